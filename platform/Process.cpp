@@ -141,8 +141,9 @@ std::string programPath(const std::string& name, int& error) {
     }
 }
 
-// What the child does between fork and exec. Only calls that are safe after a fork of a threaded
-// process; a failure is written to `report` as its errno and ends the child.
+// What the child does between its start and exec. It shares this program's memory meanwhile, with the
+// starting thread held: only plain system calls, nothing that allocates or locks; a failure is
+// written to `report` as its errno and ends the child.
 struct ChildSetup {
     int input = -1; // -1: /dev/null
     int output = -1;
@@ -178,11 +179,19 @@ bool placeDescriptor(int from, int to) {
         if (::getppid() != setup.parent)
             ::_exit(127); // this program ended already
     }
-    for (int number : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
-        struct sigaction standard {};
-        standard.sa_handler = SIG_DFL;
-        ::sigaction(number, &standard, nullptr);
+    // No handler of ours may run here on the shared memory once the mask opens: every handled
+    // signal goes back to its default, as the exec would do; those that this program ignores for
+    // itself and a child must not, too.
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    for (int number = 1; number < NSIG; ++number) {
+        struct sigaction current {};
+        if (::sigaction(number, nullptr, &current) == 0 && current.sa_handler != SIG_DFL &&
+            current.sa_handler != SIG_IGN)
+            ::sigaction(number, &standard, nullptr);
     }
+    for (int number : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+        ::sigaction(number, &standard, nullptr);
     int input = setup.input;
     if (input < 0 && (input = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) < 0)
         failInChild(setup.report, errno);
@@ -201,6 +210,16 @@ bool placeDescriptor(int from, int to) {
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::execve(setup.program, setup.argv, setup.envp);
     failInChild(setup.report, errno);
+}
+
+// The child borrows this program's memory until its exec, as a vfork, so the start costs the same for
+// a program of any size, where a fork copied the page tables of all of it. Alone in its frame, so that
+// no caller's variable lives where the child runs.
+[[gnu::noinline]] pid_t startChild(const ChildSetup& setup) {
+    const pid_t child = ::vfork();
+    if (child == 0)
+        runChild(setup);
+    return child;
 }
 
 } // namespace
@@ -318,22 +337,21 @@ bool Process::start(const Options& options) {
     sigfillset(&all);
     sigset_t previous;
     pthread_sigmask(SIG_SETMASK, &all, &previous);
-    const pid_t child = ::fork();
-    if (child == 0)
-        runChild(setup);
-    const int forkError = errno;
+    const pid_t child = startChild(setup);
+    const int startError = errno;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     closeFd(reportPipe[1]);
     closeFd(outputPipe[1]);
     closeFd(errorPipe[1]);
     closeFd(inputPipe[0]);
     if (child < 0) {
-        error_ = getSystemErrorText(forkError);
+        error_ = getSystemErrorText(startError);
         closeFd(reportPipe[0]);
         closeAll();
         return false;
     }
-    ::setpgid(child, child); // also here, so that a stop right after start reaches the group
+    // The parent waits until the child has made its group and run its exec (or failed): a stop
+    // right after the start reaches the group.
     int childError = 0;
     ssize_t got;
     do {

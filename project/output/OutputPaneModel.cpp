@@ -52,10 +52,17 @@ void OutputPaneModel::selectAll() {
     caret_ = text_.size();
 }
 
+std::size_t OutputPaneModel::takeChangedFrom() {
+    const std::size_t from = std::min(changedFrom_, text_.size());
+    changedFrom_ = text_.size();
+    return from;
+}
+
 // The text already holds the new bytes at `at`; the runs learn of them here.
 void OutputPaneModel::insertRun(std::size_t at, std::size_t length, TextKind kind) {
     if (length == 0)
         return;
+    changedFrom_ = std::min(changedFrom_, at);
     // Appends at the end are what tools do all the time: they must not walk every run.
     if (at + length == text_.size() && (runs_.empty() || runs_.back().start + runs_.back().length == at)) {
         if (!runs_.empty() && runs_.back().kind == kind)
@@ -98,6 +105,7 @@ void OutputPaneModel::eraseRange(std::size_t from, std::size_t to) {
         return;
     const std::size_t removed = to - from;
     text_.erase(from, removed);
+    changedFrom_ = std::min(changedFrom_, from);
     std::vector<Run> result;
     for (const Run& run : runs_) {
         const std::size_t runEnd = run.start + run.length;
@@ -145,6 +153,7 @@ void OutputPaneModel::openInput() {
 
 void OutputPaneModel::clear() {
     text_.clear();
+    changedFrom_ = 0;
     runs_.clear();
     inputStart_ = anchor_ = caret_ = 0;
 }

@@ -36,6 +36,9 @@ public:
     std::size_t selectionStart() const { return std::min(anchor_, caret_); }
     std::size_t selectionEnd() const { return std::max(anchor_, caret_); }
     std::size_t caret() const { return caret_; }
+    // The first byte whose text changed since the last call (text added at the end counts from where
+    // it went); the text's size when nothing changed. A view that shows the text redraws from there.
+    std::size_t takeChangedFrom();
 
     // Positions are clamped to the text and moved back to a character boundary.
     void setSelection(std::size_t anchor, std::size_t caret);
@@ -99,6 +102,7 @@ private:
     std::size_t anchor_ = 0;
     std::size_t caret_ = 0;
     std::uint64_t commandStartMs_ = 0;
+    std::size_t changedFrom_ = 0;
 };
 
 } // namespace talvor

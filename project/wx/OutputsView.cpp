@@ -11,23 +11,30 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace talvor {
 
 namespace {
 constexpr OutputPane kPanes[] = {OutputPane::Build, OutputPane::Run, OutputPane::Ant, OutputPane::Server};
 constexpr const char* kTitles[] = {"Build", "Run", "Ant", "Server"};
 
+// A burst of output goes into the control in slices of this size, as many as fit into the budget of
+// one call (the first always does); the toolkit's insertion of a whole build's output at once took
+// up to 90 ms on a busy machine.
+constexpr std::size_t kSliceBytes = 8 * 1024;
+constexpr std::chrono::milliseconds kCallBudget{6};
+
 bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 // The control counts characters, the model UTF-8 bytes.
-long charactersBefore(const std::string& text, std::size_t bytes) {
+long countCharacters(std::string_view text) {
     long characters = 0;
-    for (std::size_t i = 0; i < bytes && i < text.size(); ++i) {
-        if (!isContinuationByte(text[i]))
-            ++characters;
-    }
+    for (const char c : text)
+        characters += isContinuationByte(c) ? 0 : 1;
     return characters;
 }
 
@@ -47,14 +54,6 @@ wxColour colourOf(TextKind kind) {
     return *wxBLACK;
 }
 
-std::size_t bytesBefore(const std::string& text, long characters) {
-    std::size_t i = 0;
-    for (long seen = 0; i < text.size(); ++i) {
-        if (!isContinuationByte(text[i]) && seen++ == characters)
-            break;
-    }
-    return i;
-}
 } // namespace
 
 OutputsView::OutputsView(wxWindow* parent, OutputTabHost& host)
@@ -74,7 +73,19 @@ OutputsView::OutputsView(wxWindow* parent, OutputTabHost& host)
         texts_[i]->Bind(wxEVT_TEXT_PASTE, [this, pane](wxClipboardTextEvent&) { pasteClipboard(pane); });
         texts_[i]->Bind(wxEVT_TEXT_CUT, [this, pane](wxClipboardTextEvent&) { cutToClipboard(pane); });
         // Any change the control made by itself (a drop, its own menu) is undone: the model decides.
-        texts_[i]->Bind(wxEVT_TEXT, [this, pane](wxCommandEvent&) { refresh(pane); });
+        // Once the toolkit has finished its change: editing the text inside its signal would leave
+        // the toolkit's own positions into the text dangling.
+        texts_[i]->Bind(wxEVT_TEXT, [this, pane, i](wxCommandEvent&) {
+            if (editing_)
+                return;
+            CallAfter([this, pane, i] {
+                shown_[i] = {};
+                editing_ = true;
+                texts_[i]->ChangeValue(wxEmptyString);
+                editing_ = false;
+                refresh(pane);
+            });
+        });
         // The middle button's paste of the primary selection would pass the model by.
         texts_[i]->Bind(wxEVT_MIDDLE_DOWN, [](wxMouseEvent&) {});
         // Ours in place of the toolkit's text menu, whose commands would pass the model by too.
@@ -93,6 +104,7 @@ OutputsView::OutputsView(wxWindow* parent, OutputTabHost& host)
     sizer->Add(bar, 0, wxEXPAND);
     sizer->Add(tabs_, 1, wxEXPAND);
     SetSizer(sizer);
+    Bind(wxEVT_IDLE, &OutputsView::onIdle, this);
 }
 
 OutputPane OutputsView::shownPane() const {
@@ -164,7 +176,7 @@ void OutputsView::openLocationAt(OutputPane pane, wxMouseEvent& event) {
     if (text->HitTest(event.GetPosition(), &position) == wxTE_HT_UNKNOWN)
         return;
     OutputPaneModel& model = host_.pane(pane);
-    const std::size_t at = bytesBefore(model.text(), position);
+    const std::size_t at = byteOf(indexOf(pane), position);
     model.setSelection(at, at);
     refresh(pane);
     if (const std::optional<OutputLocation> location = model.locationAtCaret(); location && opener_)
@@ -172,36 +184,116 @@ void OutputsView::openLocationAt(OutputPane pane, wxMouseEvent& event) {
 }
 
 void OutputsView::refresh(OutputPane pane) {
-    wxTextCtrl* text = texts_[indexOf(pane)];
-    const OutputPaneModel& model = host_.pane(pane);
-    const std::string& content = model.text();
-    const wxString shown = wxString::FromUTF8(content.data(), content.size());
-    if (text->GetValue() != shown) {
-        text->ChangeValue(shown);
-        // Each run in its kind's colour; the offsets grow run by run, so one walk converts them.
-        long characters = 0;
-        std::size_t bytes = 0;
-        for (const OutputPaneModel::Run& run : model.runs()) {
-            const long start = characters +=
-                charactersBefore(content.substr(bytes, run.start - bytes), run.start - bytes);
-            bytes = run.start;
-            const long end = characters += charactersBefore(content.substr(bytes, run.length), run.length);
-            bytes = run.start + run.length;
-            if (run.kind != TextKind::Plain)
-                text->SetStyle(start, end, wxTextAttr(colourOf(run.kind)));
-        }
-        text->ShowPosition(text->GetLastPosition());
+    const int index = indexOf(pane);
+    wxTextCtrl* text = texts_[index];
+    OutputPaneModel& model = host_.pane(pane);
+    Shown& shown = shown_[index];
+    // What changed goes out of the control; the text before it is the same.
+    if (const std::size_t changed = model.takeChangedFrom(); changed < shown.bytes) {
+        // Counted from the start: the text behind the change is no longer the one shown.
+        const long from = countCharacters(std::string_view(model.text()).substr(0, changed));
+        editing_ = true;
+        text->Remove(from, text->GetLastPosition());
+        editing_ = false;
+        shown = {changed, from};
     }
+    const bool complete = showMore(index);
     text->SetEditable(!model.readOnly());
-    const long anchor = charactersBefore(
-        content, model.selectionStart() == model.caret() ? model.selectionEnd() : model.selectionStart());
-    const long caret = charactersBefore(content, model.caret());
+    // The selection waits until the text it may lie in is shown.
+    if (!complete)
+        return;
+    const long anchor = characterOf(index, model.selectionStart() == model.caret() ? model.selectionEnd()
+                                                                                   : model.selectionStart());
+    const long caret = characterOf(index, model.caret());
     long from = 0;
     long to = 0;
     text->GetSelection(&from, &to);
     if (from != std::min(anchor, caret) || to != std::max(anchor, caret) ||
         text->GetInsertionPoint() != caret)
         text->SetSelection(anchor, caret);
+}
+
+bool OutputsView::showMore(int index) {
+    wxTextCtrl* text = texts_[index];
+    const OutputPaneModel& model = host_.pane(kPanes[index]);
+    const std::string_view content = model.text();
+    const std::vector<OutputPaneModel::Run>& runs = model.runs();
+    Shown& shown = shown_[index];
+    if (shown.bytes >= content.size())
+        return true;
+    const auto start = std::chrono::steady_clock::now();
+    editing_ = true;
+    do {
+        std::size_t end = std::min(content.size(), shown.bytes + kSliceBytes);
+        while (end < content.size() && end > shown.bytes && isContinuationByte(content[end]))
+            --end;
+        const std::string_view slice = content.substr(shown.bytes, end - shown.bytes);
+        text->SetInsertionPointEnd();
+        text->WriteText(wxString::FromUTF8(slice.data(), slice.size()));
+        // Each run of the slice in its kind's colour.
+        auto run = std::partition_point(runs.begin(), runs.end(), [&](const OutputPaneModel::Run& r) {
+            return r.start + r.length <= shown.bytes;
+        });
+        long characters = shown.characters;
+        std::size_t bytes = shown.bytes;
+        for (; run != runs.end() && run->start < end; ++run) {
+            const std::size_t runStart = std::max(run->start, bytes);
+            const std::size_t runEnd = std::min(run->start + run->length, end);
+            const long first = characters + countCharacters(content.substr(bytes, runStart - bytes));
+            const long last = first + countCharacters(content.substr(runStart, runEnd - runStart));
+            if (run->kind != TextKind::Plain)
+                text->SetStyle(first, last, wxTextAttr(colourOf(run->kind)));
+            characters = last;
+            bytes = runEnd;
+        }
+        shown.characters = characters + countCharacters(content.substr(bytes, end - bytes));
+        shown.bytes = end;
+    } while (shown.bytes < content.size() && std::chrono::steady_clock::now() - start < kCallBudget);
+    editing_ = false;
+    text->ShowPosition(shown.characters);
+    return shown.bytes >= content.size();
+}
+
+void OutputsView::onIdle(wxIdleEvent& event) {
+    event.Skip();
+    for (int i = 0; i < 4; ++i) {
+        if (shown_[i].bytes < host_.pane(kPanes[i]).text().size()) {
+            refresh(kPanes[i]);
+            if (shown_[i].bytes < host_.pane(kPanes[i]).text().size())
+                event.RequestMore();
+        }
+    }
+}
+
+std::size_t OutputsView::byteOf(int index, long character) const {
+    const std::string& content = host_.pane(kPanes[index]).text();
+    const Shown& shown = shown_[index];
+    const std::size_t limit = std::min(shown.bytes, content.size());
+    character = std::clamp(character, 0L, shown.characters);
+    if (character < shown.characters / 2) {
+        std::size_t i = 0;
+        for (long seen = 0; i < limit; ++i) {
+            if (!isContinuationByte(content[i]) && seen++ == character)
+                break;
+        }
+        return i;
+    }
+    std::size_t i = limit;
+    for (long back = shown.characters - character; back > 0 && i > 0; --back) {
+        --i;
+        while (i > 0 && isContinuationByte(content[i]))
+            --i;
+    }
+    return i;
+}
+
+long OutputsView::characterOf(int index, std::size_t byte) const {
+    const std::string_view content = host_.pane(kPanes[index]).text();
+    const Shown& shown = shown_[index];
+    byte = std::min({byte, shown.bytes, content.size()});
+    if (byte < shown.bytes / 2)
+        return countCharacters(content.substr(0, byte));
+    return shown.characters - countCharacters(content.substr(byte, shown.bytes - byte));
 }
 
 void OutputsView::takeSelection(OutputPane pane) {
@@ -212,7 +304,7 @@ void OutputsView::takeSelection(OutputPane pane) {
     text->GetSelection(&from, &to);
     const long caret = text->GetInsertionPoint();
     const long anchor = caret == from ? to : from;
-    model.setSelection(bytesBefore(model.text(), anchor), bytesBefore(model.text(), caret));
+    model.setSelection(byteOf(indexOf(pane), anchor), byteOf(indexOf(pane), caret));
 }
 
 void OutputsView::onChar(OutputPane pane, wxKeyEvent& event) {

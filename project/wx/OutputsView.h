@@ -9,6 +9,7 @@
 
 class wxButton;
 class wxContextMenuEvent;
+class wxIdleEvent;
 class wxKeyEvent;
 class wxMouseEvent;
 class wxNotebook;
@@ -19,7 +20,9 @@ class wxTextCtrl;
 // runs write through it: each write goes to the host's pane model, then the tab shows the model's
 // text, so the view never needs to poll. What the user types, pastes or cuts goes to the model too,
 // which decides by the pane's rules (the Run and Ant panes send typed lines to their tool); the
-// control only shows the result and does its own caret moves and copies. UI thread only.
+// control only shows the result and does its own caret moves and copies. A burst of output goes into
+// the control in slices, a few milliseconds of them per call and the rest on idle calls, in order, so
+// that no call of the UI thread waits for the toolkit's insertion of it all. UI thread only.
 namespace talvor {
 
 class OutputsView : public wxPanel, public OutputSink {
@@ -46,8 +49,17 @@ public:
 
 private:
     static int indexOf(OutputPane pane);
-    // Shows the model's text, selection and whether it takes typing.
+    // Shows the model's text (what changed since, a budget's worth now), its selection once all is
+    // shown, and whether it takes typing.
     void refresh(OutputPane pane);
+    // Appends slices of the model's text not shown yet until the budget is spent; whether all is in.
+    bool showMore(int index);
+    // Text still to show goes in on idle calls.
+    void onIdle(wxIdleEvent& event);
+    // The model's byte offset of a character position of the control, and the reverse, within the
+    // shown text as it still is in the model; each walks from whichever end of it is nearer.
+    std::size_t byteOf(int index, long character) const;
+    long characterOf(int index, std::size_t byte) const;
     // The control's selection becomes the model's, before a key acts on it.
     void takeSelection(OutputPane pane);
     void onChar(OutputPane pane, wxKeyEvent& event);
@@ -62,6 +74,14 @@ private:
     wxButton* clear_;
     wxNotebook* tabs_;
     std::array<wxTextCtrl*, 4> texts_{};
+    // What each control shows: a prefix of its model's text, in bytes and in characters.
+    struct Shown {
+        std::size_t bytes = 0;
+        long characters = 0;
+    };
+    std::array<Shown, 4> shown_{};
+    // Our own edits of a control send text events: those are not the control's changes.
+    bool editing_ = false;
     std::function<void(const OutputLocation&)> opener_;
 };
 

@@ -13,7 +13,6 @@
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "project/workspace/WorkspaceTaskQueue.h"
-#include "resources/CommandTable.h"
 #include "resources/StringTable.h"
 #include "shell/FrameCommandRules.h"
 #include "shell/wx/CMainFrame.h"
@@ -21,9 +20,9 @@
 #include "shell/wx/ProjectTools.h"
 #include "shell/wx/ShellContext.h"
 #include "ui/CommandIds.h"
-#include "ui/wx/CommandBars.h"
 #include "ui/wx/DlgProjectList.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace talvor {
@@ -164,14 +163,26 @@ void BuildCommands::updateBuildMenu(wxMenuBar& bar) {
         if (menu == nullptr || menu->FindChildItem(windowIdOfCommand(32851)) == nullptr)
             continue;
         const bool building = this->building();
-        if ((menu->FindChildItem(windowIdOfCommand(33291)) != nullptr) == building)
+        std::size_t position = 0;
+        wxMenuItem* cancel = menu->FindChildItem(windowIdOfCommand(33291), &position);
+        if ((cancel != nullptr) == building)
             return;
-        // A fresh menu: the toolkit keeps a shown menu's window at the size it first had, so an
-        // entry added to it later would lie outside.
-        wxMenu* fresh = CommandBars::createMenu(kSubmenuBuild);
-        if (!building)
-            fresh->Destroy(windowIdOfCommand(33291));
-        delete bar.Replace(index, fresh, bar.GetMenuLabel(index));
+        // Changed only while the menu is closed: a menu's window keeps the size it was shown with.
+        if (cancel != nullptr) {
+            const wxMenuItem* before = position > 0 ? menu->FindItemByPosition(position - 1) : nullptr;
+            cancelFollows_ = before != nullptr && !before->IsSeparator() ? before->GetId() : wxID_NONE;
+            cancelPosition_ = position;
+            cancelEntry_.reset(menu->Remove(cancel));
+            return;
+        }
+        if (!cancelEntry_)
+            return;
+        std::size_t follows = 0;
+        if (cancelFollows_ != wxID_NONE && menu->FindChildItem(cancelFollows_, &follows) != nullptr)
+            position = follows + 1;
+        else
+            position = std::min(cancelPosition_, menu->GetMenuItemCount());
+        menu->Insert(position, cancelEntry_.release());
         return;
     }
 }

@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 // The main frame's Build and Run commands: build, rebuild and clean of the active project or the
@@ -46,7 +47,8 @@ public:
     void fillState(UiState& state);
     // Whether the build pane's process runs (or a build waits between two steps).
     bool building() const;
-    // The Build menu lists Cancel Build only while a build runs; kept in step while it is closed.
+    // The Build menu lists Cancel Build only while a build runs; kept in step while it is closed, by
+    // taking that one entry out or putting it back (the whole menu made anew took up to 78 ms).
     void updateBuildMenu(wxMenuBar& bar);
     // A menu opened or closed: the Build menu is never replaced while it is open.
     void menuShown(wxMenu& menu, bool shown);
@@ -65,6 +67,10 @@ private:
     bool backupHadClasses_ = false;
     std::chrono::steady_clock::time_point backupCheckedAt_;
     bool buildMenuOpen_ = false;
+    // Cancel Build while it is out of the menu, and the entry it follows there (or its position).
+    std::unique_ptr<wxMenuItem> cancelEntry_;
+    int cancelFollows_ = wxID_NONE;
+    std::size_t cancelPosition_ = 0;
 };
 
 } // namespace talvor

@@ -34,6 +34,7 @@
 #include "project/settings/EditorTextStylesInDocuments.h"
 #include "project/settings/JdkProfileActivation.h"
 #include "project/wx/OutputsView.h"
+#include "resources/CommandTable.h"
 #include "shell/wx/DynamicMenus.h"
 #include "shell/wx/FileCommands.h"
 #include "shell/wx/PaneGroups.h"
@@ -44,6 +45,7 @@
 #include "symbols/FieldInfo.h"
 #include "symbols/SymbolsLockState.h"
 #include "ui/CommandIds.h"
+#include "ui/wx/CommandBars.h"
 #include "ui/wx/DlgProjectList.h"
 #include "ui/wx/DlgSave.h"
 #include "ui/wx/HelpOpener.h"
@@ -56,6 +58,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 
 // The frame's Build and Run commands driven as the menus send them: javac builds and their backup
@@ -387,6 +390,66 @@ TEST_F(FrameCommandsTest, CompileFileOfAFileInTwoProjectsAsksWhichProject) {
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<std::string>{"one", "two"}));
     EXPECT_FALSE(tools.runner().isRunning(OutputPane::Build)); // cancelled: nothing compiles
+    close(frame);
+}
+
+// The Build menu lists Cancel Build, right after Compile File, while a build runs and not otherwise,
+// build after build; a menu open meanwhile keeps its entries until it closes. Its entries are always
+// those of a freshly made Build menu, with or without Cancel Build.
+TEST_F(FrameCommandsTest, TheBuildMenuListsCancelBuildOnlyWhileABuildRuns) {
+    TALVOR_REQUIRE_JDK();
+    createDefaultJdkProfile(model.profiles(), settings);
+    // A javac that works until the test lets it end.
+    const fs::path release = folder.path() / "release";
+    folder.write("jdk/bin/javac",
+                 "#!/bin/sh\nwhile [ ! -e '" + release.string() + "' ]; do sleep 0.05; done\n");
+    fs::permissions(folder.path() / "jdk/bin/javac", fs::perms::owner_all);
+    model.profiles().defaultCompiler()->setHomePath((folder.path() / "jdk").string());
+    CMainFrame& frame = frameWithSample();
+    // The entries by their commands (an open menu names the file of Compile File).
+    const auto entriesOf = [](const wxMenu& menu) {
+        std::vector<int> ids;
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            ids.push_back(item->IsSeparator() ? wxID_SEPARATOR : item->GetId());
+        return ids;
+    };
+    const auto buildMenu = [&]() -> wxMenu& {
+        wxMenuBar& bar = *frame.GetMenuBar();
+        return *bar.GetMenu(static_cast<std::size_t>(bar.FindMenu("Build")));
+    };
+    const std::unique_ptr<wxMenu> fresh(CommandBars::createMenu(kSubmenuBuild));
+    const std::vector<int> building = entriesOf(*fresh);
+    std::vector<int> idle = building;
+    const auto compile = std::find(idle.begin(), idle.end(), windowIdOfCommand(32851));
+    ASSERT_NE(compile, idle.end());
+    ASSERT_EQ(*(compile + 1), windowIdOfCommand(33291)); // Cancel Build
+    idle.erase(compile + 1);
+    EXPECT_EQ(entriesOf(buildMenu()), idle);
+    for (const bool openAtTheEnd : {false, true}) {
+        SCOPED_TRACE(openAtTheEnd ? "the menu open as the build ends" : "the menu closed");
+        fs::remove(release);
+        post(frame, 32850);
+        ASSERT_TRUE(tools.runner().isRunning(OutputPane::Build)) << pane(frame, OutputPane::Build);
+        EXPECT_EQ(entriesOf(buildMenu()), building);
+        if (openAtTheEnd) {
+            wxMenuEvent opened(wxEVT_MENU_OPEN, 0, &buildMenu());
+            opened.SetEventObject(&frame);
+            frame.ProcessWindowEvent(opened);
+        }
+        std::ofstream(release) << "done";
+        ASSERT_TRUE(waitFor(
+            [&] { return !tools.runner().isRunning(OutputPane::Build) && !tools.builder().waitsForIndex(); },
+            30000));
+        guitest::settle();
+        if (openAtTheEnd) {
+            EXPECT_EQ(entriesOf(buildMenu()), building);
+            wxMenuEvent closed(wxEVT_MENU_CLOSE, 0, &buildMenu());
+            closed.SetEventObject(&frame);
+            frame.ProcessWindowEvent(closed);
+            guitest::settle();
+        }
+        EXPECT_EQ(entriesOf(buildMenu()), idle);
+    }
     close(frame);
 }
 

@@ -10,7 +10,10 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace talvor {
@@ -80,6 +83,103 @@ TEST_F(OutputsViewTest, EachKindOfTextInItsColour) {
         EXPECT_GT(found, 5) << "the line drawn in its colour";
         position += static_cast<long>(std::string(k.text).size());
     }
+}
+
+// A tool's burst of output (half a megabyte before the loop turns once, characters of two, three and four
+// bytes across the control's slices) reaches the pane whole and in order, each run in its kind's colour, with
+// what comes meanwhile behind it: more output, a key typed into the run console, a Clear.
+TEST_F(OutputsViewTest, ABurstOfOutputIsShownWholeInOrderAndColoured) {
+    struct Piece {
+        std::string text;
+        TextKind kind;
+    };
+    // Runs of every length from one line to 40 KB, the kinds in turn.
+    std::vector<Piece> burst;
+    constexpr TextKind kKinds[] = {TextKind::Plain, TextKind::ToolError, TextKind::Success, TextKind::Notice};
+    for (int i = 0; i < 60; ++i) {
+        std::string text;
+        for (int line = 0; line <= (i * 37) % 400; ++line)
+            text += "G" + std::to_string(i) + ".java:" + std::to_string(line) + ": é → ✓ 😀 line\n";
+        burst.push_back({text, kKinds[i % 4]});
+    }
+    struct Case {
+        const char* name;
+        OutputPane pane;
+        // What happens before the burst is all in; answers the text that must then be shown.
+        std::function<std::string(OutputsView&, std::string shown)> meanwhile;
+    } cases[] = {
+        {"more output", OutputPane::Build,
+         [](OutputsView& view, std::string shown) {
+             view.appendToolOutput(OutputPane::Build, "Note: one more line\n", TextKind::ToolError);
+             return shown + "Note: one more line\n";
+         }},
+        {"a key into the run console", OutputPane::Run,
+         [](OutputsView& view, std::string shown) {
+             guitest::typeChar(view.textControl(OutputPane::Run), 'k');
+             view.appendToolOutput(OutputPane::Run, "after\n", TextKind::Plain);
+             return shown + "kafter\n";
+         }},
+        {"a clear", OutputPane::Ant,
+         [](OutputsView& view, std::string) {
+             view.clear(OutputPane::Ant);
+             view.appendToolOutput(OutputPane::Ant, "fresh\n", TextKind::Success);
+             return std::string("fresh\n");
+         }},
+    };
+    OutputsView& view = newView();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.show(c.pane);
+        view.toolStarting(c.pane);
+        std::string all;
+        std::vector<std::pair<std::size_t, TextKind>> runs; // each piece's middle byte
+        for (const Piece& piece : burst) {
+            runs.emplace_back(all.size() + piece.text.size() / 2, piece.kind);
+            all += piece.text;
+            view.appendToolOutput(c.pane, piece.text, piece.kind);
+        }
+        // The control holds a beginning of it at every moment.
+        const std::string early = view.shownText(c.pane);
+        EXPECT_EQ(early, all.substr(0, early.size()));
+        const std::string expected = c.meanwhile(view, all);
+        guitest::settle();
+        const std::string shown = view.shownText(c.pane);
+        ASSERT_EQ(shown.size(), expected.size());
+        EXPECT_TRUE(shown == expected)
+            << "the first difference at byte "
+            << std::mismatch(shown.begin(), shown.end(), expected.begin()).first - shown.begin();
+        EXPECT_EQ(shown, host.pane(c.pane).text());
+        if (expected != all)
+            continue;
+        wxTextCtrl& text = view.textControl(c.pane);
+        for (const auto& [byte, kind] : runs) {
+            const long position = static_cast<long>(wxString::FromUTF8(all.data(), byte).length());
+            wxTextAttr style;
+            ASSERT_TRUE(text.GetStyle(position, style));
+            const wxColour colour = style.HasTextColour() ? style.GetTextColour() : *wxBLACK;
+            EXPECT_EQ(colour, kind == TextKind::Plain       ? *wxBLACK
+                              : kind == TextKind::ToolError ? wxColour(0x00, 0x00, 0x80)
+                              : kind == TextKind::Success   ? wxColour(0x00, 0x80, 0x00)
+                                                            : wxColour(0x80, 0x00, 0x00))
+                << "at byte " << byte;
+        }
+        // The caret at the end, where the next output and typing go.
+        EXPECT_EQ(text.GetInsertionPoint(), text.GetLastPosition());
+    }
+}
+
+// A change the control makes by itself (its own menu's paste, a drop) is undone: the pane shows the
+// model's text again, with output written after it.
+TEST_F(OutputsViewTest, AChangeOfTheControlsOwnIsUndone) {
+    OutputsView& view = newView();
+    view.show(OutputPane::Build);
+    view.toolStarting(OutputPane::Build);
+    view.appendToolOutput(OutputPane::Build, "compiled é\n", TextKind::Plain);
+    guitest::settle();
+    view.textControl(OutputPane::Build).AppendText("dropped text");
+    view.appendToolOutput(OutputPane::Build, "done\n", TextKind::Success);
+    guitest::settle();
+    EXPECT_EQ(view.shownText(OutputPane::Build), "compiled é\ndone\n");
 }
 
 // Typed at the keyboard after the program's question, every key goes to the console: capitals and

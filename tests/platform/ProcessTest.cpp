@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <pthread.h>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -232,6 +233,40 @@ TEST(ProcessTest, NoDescriptorOfOursLeaksIntoTheChild) {
     EXPECT_GE(fds.size(), 3u);
     for (int fd : fds)
         EXPECT_LE(fd, 3) << got.output;
+}
+
+// The signals the starting thread holds back, catches or ignores for itself are the program's
+// own: the child starts with none held and the standard ones at their defaults.
+TEST(ProcessTest, TheChildStartsWithNoSignalOfOursHeldOrIgnored) {
+    const auto bits = [](const std::string& status, const std::string& field) {
+        const std::size_t at = status.find(field + ":\t");
+        return at == std::string::npos ? ~0ULL
+                                       : std::stoull(status.substr(at + field.size() + 2), nullptr, 16);
+    };
+    const auto bit = [](int number) { return 1ULL << (number - 1); };
+    struct sigaction ignore {
+    }, caught{}, previousPipe{}, previousTerm{}, previousUsr1{};
+    ignore.sa_handler = SIG_IGN;
+    caught.sa_handler = [](int) {};
+    ::sigaction(SIGPIPE, &ignore, &previousPipe);
+    ::sigaction(SIGTERM, &ignore, &previousTerm);
+    ::sigaction(SIGUSR1, &caught, &previousUsr1);
+    sigset_t held, previousMask;
+    sigemptyset(&held);
+    sigaddset(&held, SIGUSR1);
+    sigaddset(&held, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &held, &previousMask);
+
+    Process::Options options;
+    options.argv = {"cat", "/proc/self/status"};
+    const Captured got = runToEnd(options);
+
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    ::sigaction(SIGUSR1, &previousUsr1, nullptr);
+    ::sigaction(SIGTERM, &previousTerm, nullptr);
+    ::sigaction(SIGPIPE, &previousPipe, nullptr);
+    EXPECT_EQ(bits(got.output, "SigBlk"), 0u) << got.output;
+    EXPECT_EQ(bits(got.output, "SigIgn") & (bit(SIGPIPE) | bit(SIGTERM)), 0u) << got.output;
 }
 
 } // namespace

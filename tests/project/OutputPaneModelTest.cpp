@@ -164,6 +164,51 @@ TEST(OutputPaneModelTest, KeysFollowTheInputAreaRules) {
     }
 }
 
+// A view redraws the text from the first byte changed since it last looked: every edit lowers that
+// mark to where it acted, a refused key or a selection leaves it at the end.
+TEST(OutputPaneModelTest, TheChangeMarkIsTheFirstByteChanged) {
+    struct Case {
+        const char* name;
+        std::size_t anchor, caret;
+        std::function<void(OutputPaneModel&)> edit;
+        std::size_t changedFrom;
+    } cases[] = {
+        {"nothing", 6, 6, [](auto&) {}, 6},
+        {"a selection", 1, 3, [](auto&) {}, 6},
+        {"output appended", 6, 6, [](auto& m) { m.appendToolOutput("more\n", TextKind::ToolError); }, 6},
+        {"a line appended", 2, 2, [](auto& m) { m.append(">done\n", TextKind::Success); }, 6},
+        {"typed inside the input", 5, 5, [](auto& m) { m.typeCharacter("x"); }, 5},
+        {"a refused key in the output", 1, 1, [](auto& m) { m.typeCharacter("x"); }, 6},
+        {"backspace", 6, 6, [](auto& m) { m.pressBackspace(); }, 5},
+        {"delete at the input start", 4, 4, [](auto& m) { m.pressDelete(); }, 4},
+        {"a paste over the input", 4, 6, [](auto& m) { m.paste("pasted"); }, 4},
+        {"a cut", 5, 6, [](auto& m) { m.cut(); }, 5},
+        {"enter", 6, 6, [](auto& m) { m.pressEnter(); }, 6},
+        {"enter then more output", 5, 5,
+         [](auto& m) {
+             m.pressEnter();
+             m.appendToolOutput("x", TextKind::Plain);
+         },
+         5},
+        {"cleared", 6, 6, [](auto& m) { m.clear(); }, 0},
+        {"cleared and written again", 6, 6,
+         [](auto& m) {
+             m.clear();
+             m.appendToolOutput("new output\n", TextKind::Plain);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        OutputPaneModel model = paneWithInput(OutputPane::Build);
+        EXPECT_EQ(model.takeChangedFrom(), 0u) << c.name << ": never looked at";
+        EXPECT_EQ(model.takeChangedFrom(), 6u) << c.name;
+        model.setSelection(c.anchor, c.caret);
+        c.edit(model);
+        EXPECT_EQ(model.takeChangedFrom(), c.changedFrom) << c.name;
+        EXPECT_EQ(model.takeChangedFrom(), model.text().size()) << c.name << ": taken";
+    }
+}
+
 TEST(OutputPaneModelTest, CommandsAreGatedByTheInputArea) {
     OutputPaneModel model = paneWithInput(OutputPane::Run);
     model.setSelection(2, 6); // from the output into the input
