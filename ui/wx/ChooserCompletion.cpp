@@ -25,10 +25,15 @@ void followModel(GtkEntryCompletion* completion) {
     g_object_unref(empty);
 }
 
-// After the entry's own handlers, which drop or set the list as the typed folder changes.
+// After the entry's own handlers, which drop or set the list as the typed folder changes; a typed
+// character also queues the completion's check, so the list is followed at the insertion as well.
 void onEdited(GObject* entry, gpointer) {
     if (GtkEntryCompletion* completion = gtk_entry_get_completion(GTK_ENTRY(entry)))
         followModel(completion);
+}
+
+void onInserted(GObject* entry, gchar*, gint, gpointer, gpointer) {
+    onEdited(entry, nullptr);
 }
 
 void onCursorMoved(GObject* entry, GParamSpec*, gpointer) {
@@ -48,6 +53,7 @@ gboolean onRealize(GSignalInvocationHint*, guint count, const GValue* values, gp
         return TRUE;
     g_object_set_data(object, kWatched, GINT_TO_POINTER(1));
     g_signal_connect_after(object, "changed", G_CALLBACK(onEdited), nullptr);
+    g_signal_connect_after(object, "insert-text", G_CALLBACK(onInserted), nullptr);
     g_signal_connect_after(object, "notify::cursor-position", G_CALLBACK(onCursorMoved), nullptr);
     return TRUE;
 }
