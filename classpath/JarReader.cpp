@@ -425,7 +425,13 @@ bool JarReader::readCurrentEntry(std::string& out, std::size_t limit) {
     while (true) {
         // One byte past the limit tells an entry of exactly `limit` bytes from a larger one.
         const std::size_t room = limit - std::min(limit, out.size()) + 1;
-        const std::size_t chunk = std::min(kEntryReadChunk, room);
+        // The declared size only sizes the reads (a corrupt one costs no memory): a class file of a
+        // few hundred bytes is read without a whole chunk to fill, then one byte more meets its end.
+        const std::size_t hint = out.size() <= declaredSize
+                                     ? static_cast<std::size_t>(std::min<std::uint64_t>(
+                                           declaredSize - out.size() + 1, kEntryReadChunk))
+                                     : kEntryReadChunk;
+        const std::size_t chunk = std::min({kEntryReadChunk, room, hint});
         const std::size_t start = out.size();
         out.resize(start + chunk);
         readResult =
