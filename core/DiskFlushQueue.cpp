@@ -1,7 +1,6 @@
 #include "core/DiskFlushQueue.h"
 
 #include "core/LogLine.h"
-#include "core/WorkerRegistration.h"
 #include "platform/SafeFileWrite.h"
 
 #include <algorithm>
@@ -15,8 +14,6 @@ DiskFlushQueue& DiskFlushQueue::global() {
 }
 
 DiskFlushQueue::DiskFlushQueue() {
-    // Made before the worker lists itself there, the registry outlives this queue at the exit.
-    WorkerRegistry::global();
     worker_ = std::thread([this] { run(); });
 }
 
@@ -55,8 +52,6 @@ void DiskFlushQueue::run() {
         changed_.wait(lock, [&] { return ending_ || !queue_.empty(); });
         if (queue_.empty())
             return;
-        // Nothing to stop: a flush cannot be cut short, and the close waits for it, bounded.
-        const WorkerRegistration registered("disk flush", [] {});
         while (!queue_.empty()) {
             std::vector<std::string> batch(queue_.begin(), queue_.end());
             queue_.clear();

@@ -11,10 +11,10 @@
 namespace talvor {
 
 // Flushes files that were written without waiting for the disk (a save on the UI thread) to the
-// disk on a thread of its own, in the order they came. While it has files it is listed among the
-// running workers, so that the main frame's close waits for it as for the others; its destructor
-// flushes what is left. A file that cannot be flushed (gone meanwhile, a disk error) is logged and
-// counted, and the rest go on.
+// disk on a thread of its own, in the order they came; the destructor (the program's exit, for the
+// global queue) flushes what is left first. The close of the program does not wait for it beyond
+// that: the text is in place, only its way to the disk is pending. A file that cannot be flushed
+// (gone meanwhile, a disk error) is logged and counted, and the rest go on.
 class DiskFlushQueue {
 public:
     // The program's queue.

@@ -1,6 +1,5 @@
 #include "core/DiskFlushQueue.h"
 
-#include "core/WorkerRegistry.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +41,6 @@ TEST(DiskFlushQueueTest, FlushesWhatIsThereAndReportsWhatIsGone) {
     queue.add(folder / "src/D.java");
     EXPECT_TRUE(queue.waitFlushed(30000));
     EXPECT_EQ(queue.failures().size(), 2u);
-    EXPECT_EQ(WorkerRegistry::global().waitUntilEmpty(30000), true) << "the queue stays listed while idle";
 }
 
 } // namespace
