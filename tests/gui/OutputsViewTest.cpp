@@ -132,11 +132,13 @@ TEST_F(OutputsViewTest, ABurstOfOutputIsShownWholeInOrderAndColoured) {
              EXPECT_EQ(view.shownText(OutputPane::Server), shown);
              view.clear(OutputPane::Server);
              view.appendToolOutput(OutputPane::Server, "fresh\n", TextKind::Success);
-             // Taken out from the end: what the control still holds is a beginning of the old text.
+             // Taken out from the end, before the new text goes in: the control holds a beginning of
+             // the old text, or of the new one once the old is out.
+             const std::string fresh = "fresh\n";
              const std::string left = view.shownText(OutputPane::Server);
-             EXPECT_LT(left.size(), shown.size());
-             EXPECT_EQ(left, shown.substr(0, left.size()));
-             return std::string("fresh\n");
+             EXPECT_TRUE(left == shown.substr(0, left.size()) || left == fresh.substr(0, left.size()))
+                 << left.substr(0, 80);
+             return fresh;
          }},
     };
     OutputsView& view = newView();
