@@ -1,10 +1,12 @@
 #include "FrameProgram.h"
 
+#include "GeneratedJava.h"
 #include "editors/wx/EditorDocOpener.h"
 #include "editors/wx/EditorTemplates.h"
 #include "editors/wx/LanguageTemplates.h"
 #include "shell/wx/BrowserDocTemplate.h"
 #include "shell/wx/CMainFrame.h"
+#include "shell/wx/PaneGroups.h"
 #include "shell/wx/ViewWindowCommands.h"
 
 #include <wx/app.h>
@@ -12,10 +14,33 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <fstream>
+#include <unistd.h>
 
 namespace talvor {
 
 namespace bench {
+
+double millisSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+SampleSources::SampleSources(const std::string& name, int count, int lines)
+    : folder(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))),
+      text(generateJava(lines)) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(std::filesystem::path(TALVOR_BENCH_SOURCE_DIR) / "../data/samples/Hello",
+                          folder / "Hello", std::filesystem::copy_options::recursive);
+    for (int i = 0; i < count; ++i) {
+        paths.push_back((folder / "Hello/src" / ("Source" + std::to_string(i) + ".java")).string());
+        std::ofstream(paths.back(), std::ios::binary) << text;
+    }
+}
+
+SampleSources::~SampleSources() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
 
 FrameProgram::FrameProgram(const std::filesystem::path& folder)
     : profile((folder / "profile.ini").string()), services(model.profiles(), prompter),
@@ -49,6 +74,22 @@ CMainFrame* FrameProgram::makeFrame(const std::filesystem::path& layoutFolder) {
     opener = std::make_unique<EditorDocOpener>(*manager);
     documents.setOpener(opener.get());
     return frame;
+}
+
+std::vector<CChildFrame*> FrameProgram::openSources(const SampleSources& sources,
+                                                    const std::function<void(double)>& settle) {
+    frame->panes().showPane(pane::kProperties);
+    frame->Show();
+    settle(300);
+    if (!frame->openWorkspaceFile((sources.folder / "Hello/Hello.cws").string()))
+        return {};
+    settle(300);
+    for (const auto id : documents.documents())
+        documents.close(id);
+    for (const std::string& path : sources.paths)
+        frame->openPath(path);
+    settle(500);
+    return frame->viewCommands().childFrames();
 }
 
 void FrameProgram::close() {

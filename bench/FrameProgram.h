@@ -14,7 +14,9 @@
 #include "shell/wx/ShellContext.h"
 #include "ui/CommandRegistry.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,10 +26,28 @@ class wxWindow;
 
 namespace talvor {
 
+class CChildFrame;
 class CMainFrame;
 class EditorDocOpener;
 
 namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+double millisSince(Clock::time_point start);
+
+// The sample workspace copied into a fresh temporary folder (removed again at the end), with `count`
+// generated Java files of `lines` lines each in its source folder.
+struct SampleSources {
+    SampleSources(const std::string& name, int count, int lines);
+    ~SampleSources();
+    SampleSources(const SampleSources&) = delete;
+    SampleSources& operator=(const SampleSources&) = delete;
+
+    std::filesystem::path folder;
+    std::string text; // each file's text
+    std::vector<std::string> paths;
+};
 
 // What the program's start makes for the main frame, with the editor templates: the real frame of
 // the benchmarks that measure it, without the application object.
@@ -42,6 +62,11 @@ struct FrameProgram {
     // Closes the frame without asking, then the document manager.
     void close();
     AdmWorkspace* workspace() { return dynamic_cast<AdmWorkspace*>(model.workspace()); }
+    // Shows the frame with the properties pane, opens the sample workspace and then the generated
+    // files in place of its documents, `settle(ms)` running the loop after each step; answers the
+    // files' child frames, none when the workspace did not open.
+    std::vector<CChildFrame*> openSources(const SampleSources& sources,
+                                          const std::function<void(double)>& settle);
 
     CGlobalSetting settings{std::string()};
     ProjectModelRoot model;

@@ -8,7 +8,6 @@
 //   xvfb-run -a ./build/bench/bench/bench-tab-switch
 
 #include "FrameProgram.h"
-#include "GeneratedJava.h"
 #include "editing/wx/EditorControl.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/GenericEditorView.h"
@@ -16,7 +15,6 @@
 #include "panes/wx/PanProperties.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/CMainFrame.h"
-#include "shell/wx/PaneGroups.h"
 #include "shell/wx/ViewWindowCommands.h"
 
 #include <wx/app.h>
@@ -26,30 +24,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace talvor {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::millisSince;
 
 constexpr int kDocuments = 10;
 constexpr int kLines = 5000;
 constexpr int kSwitches = 20;
 constexpr int kBackRounds = 5;
 constexpr unsigned kBackCommand = 33297;
-
-double millisSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 void pump() {
     while (wxTheApp->Pending())
@@ -83,37 +73,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench-tab-switch needs an X display: run it under xvfb-run -a\n");
         return 1;
     }
-    const fs::path folder = fs::temp_directory_path() / ("talvor-bench-tabs-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    fs::copy(fs::path(TALVOR_BENCH_SOURCE_DIR) / "../data/samples/Hello", folder / "Hello",
-             fs::copy_options::recursive);
-    const std::string text = generateJava(kLines);
-    std::vector<std::string> paths;
-    for (int i = 0; i < kDocuments; ++i) {
-        paths.push_back((folder / "Hello/src" / ("Source" + std::to_string(i) + ".java")).string());
-        std::ofstream(paths.back(), std::ios::binary) << text;
-    }
+    const bench::SampleSources sources("talvor-bench-tabs", kDocuments, kLines);
+    const std::vector<std::string>& paths = sources.paths;
+    const std::string& text = sources.text;
 
-    auto* program = new bench::FrameProgram(folder);
-    CMainFrame* frame = program->makeFrame(folder);
+    auto* program = new bench::FrameProgram(sources.folder);
+    CMainFrame* frame = program->makeFrame(sources.folder);
     if (frame == nullptr) {
         std::fprintf(stderr, "bench-tab-switch: the main frame could not be made\n");
         return 1;
     }
-    frame->panes().showPane(pane::kProperties);
-    frame->Show();
-    pump();
-    if (!frame->openWorkspaceFile((folder / "Hello/Hello.cws").string())) {
+    std::vector<CChildFrame*> children = program->openSources(sources, [](double) { pump(); });
+    if (children.empty()) {
         std::fprintf(stderr, "bench-tab-switch: the sample workspace did not open\n");
         return 1;
     }
-    pump();
-    for (const auto id : program->documents.documents())
-        program->documents.close(id);
-    for (const std::string& path : paths)
-        frame->openPath(path);
-    pump();
-    std::vector<CChildFrame*> children = frame->viewCommands().childFrames();
 
     const auto itemOf = [&](const std::string& path) -> AdmBase* {
         for (const auto id : program->documents.documents())
@@ -262,8 +236,6 @@ int main(int argc, char** argv) {
 
     program->close();
     delete program;
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
     wxEntryCleanup();
     return 0;
 }

@@ -13,7 +13,6 @@
 //   xvfb-run -a ./build/release/bench/bench-ui-stalls
 
 #include "FrameProgram.h"
-#include "GeneratedJava.h"
 #include "core/JdkDiscovery.h"
 #include "editing/wx/EditorControl.h"
 #include "editors/wx/EditorDoc.h"
@@ -24,7 +23,6 @@
 #include "project/settings/ProfileRegistry.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/CMainFrame.h"
-#include "shell/wx/PaneGroups.h"
 #include "shell/wx/ViewWindowCommands.h"
 
 #include <wx/app.h>
@@ -53,7 +51,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::millisSince;
 
 constexpr int kDocuments = 10;
 constexpr int kLines = 5000;
@@ -64,10 +63,6 @@ constexpr unsigned kSaveAllCommand = 32931;
 constexpr unsigned kBuildProjectCommand = 32850;
 // Handlers longer than this are written to the standard error stream, one a line.
 constexpr double kLogOverMs = 30;
-
-double millisSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // The longest calls of one phase.
 struct Stalls {
@@ -231,16 +226,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     wxTheApp->CallOnInit();
-    const fs::path folder = fs::temp_directory_path() / ("talvor-bench-stalls-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    fs::copy(fs::path(TALVOR_BENCH_SOURCE_DIR) / "../data/samples/Hello", folder / "Hello",
-             fs::copy_options::recursive);
-    const std::string text = generateJava(kLines);
-    std::vector<std::string> paths;
-    for (int i = 0; i < kDocuments; ++i) {
-        paths.push_back((folder / "Hello/src" / ("Source" + std::to_string(i) + ".java")).string());
-        std::ofstream(paths.back(), std::ios::binary) << text;
-    }
+    const bench::SampleSources sources("talvor-bench-stalls", kDocuments, kLines);
+    const fs::path& folder = sources.folder;
+    const std::vector<std::string>& paths = sources.paths;
+    const std::string& text = sources.text;
     // The project of the build phase, a workspace of its own (the documents above do not compile).
     fs::create_directories(folder / "Build/src/gen");
     std::ofstream(folder / "Build/Build.cws")
@@ -261,21 +250,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench-ui-stalls: the main frame could not be made\n");
         return 1;
     }
-    frame->panes().showPane(pane::kProperties);
-    frame->Show();
     Stalls setup{.name = "setup"};
-    runFor(setup, 300);
-    if (!frame->openWorkspaceFile((folder / "Hello/Hello.cws").string())) {
+    std::vector<CChildFrame*> children = program->openSources(sources, [&](double ms) { runFor(setup, ms); });
+    if (children.empty()) {
         std::fprintf(stderr, "bench-ui-stalls: the sample workspace did not open\n");
         return 1;
     }
-    runFor(setup, 300);
-    for (const auto id : program->documents.documents())
-        program->documents.close(id);
-    for (const std::string& path : paths)
-        frame->openPath(path);
-    runFor(setup, 500);
-    std::vector<CChildFrame*> children = frame->viewCommands().childFrames();
     const auto idOf = [&](const std::string& path) -> DocumentHost::DocumentId {
         for (const auto id : program->documents.documents())
             if (program->documents.path(id) == path)
@@ -450,8 +430,6 @@ int main(int argc, char** argv) {
     bareFrame->Destroy();
     runFor(setup, 100);
     delete program;
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
     wxEntryCleanup();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "editors/EditorDocument.h"
 
+#include "core/DiskFlushQueue.h"
 #include "core/FileUtils.h"
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
@@ -166,8 +167,12 @@ bool EditorDocument::write(const std::string& path, std::string* error) {
     }
     if (writes_ != nullptr)
         writes_->beforeWrite(path);
+    // Saves run on the UI thread: the wait for the disk goes to the flush queue's thread.
     const bool written = platform::writeFileSafely(
-        path, encoding_ == TextEncoding::Kind::Bytes ? text_.characters() : std::string_view(encoded), error);
+        path, encoding_ == TextEncoding::Kind::Bytes ? text_.characters() : std::string_view(encoded), error,
+        platform::DiskWait::Later);
+    if (written)
+        DiskFlushQueue::global().add(path);
     if (writes_ != nullptr)
         writes_->afterWrite(path, written, written ? readFileStamp(path) : std::nullopt);
     return written;

@@ -132,7 +132,7 @@ bool mayReplaceFile(const std::string& path, std::string* error) {
     return mayReplace(target, existing, error);
 }
 
-bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* error) {
+bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* error, DiskWait wait) {
     if (path.empty())
         return fail(error, path, ENOENT);
 
@@ -182,7 +182,7 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
         }
     }
     // After the owner: a change of owner clears the set-id bits the mode may carry.
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+    if (::fchmod(fd, mode) != 0 || (wait == DiskWait::BeforeRename && ::fsync(fd) != 0))
         return abandon(errno);
     if (::close(fd) != 0) {
         int code = errno;
@@ -193,6 +193,24 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
         int code = errno;
         ::unlink(temporary.c_str());
         return fail(error, target, code);
+    }
+    return true;
+}
+
+bool flushToDisk(const std::string& path, std::string* error) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr)
+        return fail(error, path, errno);
+    const std::string target = resolved;
+    for (const std::string& entry : {target, folderOf(target)}) {
+        const int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return fail(error, entry, errno);
+        const bool flushed = ::fsync(fd) == 0;
+        const int code = errno;
+        ::close(fd);
+        if (!flushed)
+            return fail(error, entry, code);
     }
     return true;
 }

@@ -20,9 +20,10 @@ namespace {
 constexpr OutputPane kPanes[] = {OutputPane::Build, OutputPane::Run, OutputPane::Ant, OutputPane::Server};
 constexpr const char* kTitles[] = {"Build", "Run", "Ant", "Server"};
 
-// A burst of output goes into the control in slices of this size, as many as fit into the budget of
-// one call (the first always does); the toolkit's insertion of a whole build's output at once took
-// up to 90 ms on a busy machine.
+// A burst of output goes into the control in slices of this size (text that went out of the model
+// leaves it so too), as many as fit into the budget of one turn of the event loop, shared by the
+// turn's calls (the first slice of a turn always goes in); the toolkit's insertion of a whole
+// build's output at once took up to 90 ms on a busy machine, its removal of 35 KB 28 ms.
 constexpr std::size_t kSliceBytes = 8 * 1024;
 constexpr std::chrono::milliseconds kCallBudget{6};
 
@@ -188,14 +189,13 @@ void OutputsView::refresh(OutputPane pane) {
     wxTextCtrl* text = texts_[index];
     OutputPaneModel& model = host_.pane(pane);
     Shown& shown = shown_[index];
-    // What changed goes out of the control; the text before it is the same.
+    // What changed goes out of the control, from its end and in slices; the text before it is the same.
     if (const std::size_t changed = model.takeChangedFrom(); changed < shown.bytes) {
         // Counted from the start: the text behind the change is no longer the one shown.
         const long from = countCharacters(std::string_view(model.text()).substr(0, changed));
-        editing_ = true;
-        text->Remove(from, text->GetLastPosition());
-        editing_ = false;
-        shown = {changed, from};
+        shown.stale += shown.characters - from;
+        shown.bytes = changed;
+        shown.characters = from;
     }
     const bool complete = showMore(index);
     text->SetEditable(!model.readOnly());
@@ -219,17 +219,34 @@ bool OutputsView::showMore(int index) {
     const std::string_view content = model.text();
     const std::vector<OutputPaneModel::Run>& runs = model.runs();
     Shown& shown = shown_[index];
-    if (shown.bytes >= content.size())
+    if (shown.stale == 0 && shown.bytes >= content.size())
         return true;
+    // The first slice of a turn always goes in; later ones while the turn's budget lasts.
+    if (spentInTurn_ >= kCallBudget)
+        return false;
     const auto start = std::chrono::steady_clock::now();
+    const auto inBudget = [&] {
+        return spentInTurn_ + (std::chrono::steady_clock::now() - start) < kCallBudget;
+    };
     editing_ = true;
-    do {
+    bool appended = false;
+    for (bool firstSlice = true; firstSlice || inBudget(); firstSlice = false) {
+        if (shown.stale > 0) {
+            const long end = shown.characters + shown.stale;
+            const long piece = std::min(shown.stale, static_cast<long>(kSliceBytes));
+            text->Remove(end - piece, end);
+            shown.stale -= piece;
+            continue;
+        }
+        if (shown.bytes >= content.size())
+            break;
         std::size_t end = std::min(content.size(), shown.bytes + kSliceBytes);
         while (end < content.size() && end > shown.bytes && isContinuationByte(content[end]))
             --end;
         const std::string_view slice = content.substr(shown.bytes, end - shown.bytes);
         text->SetInsertionPointEnd();
         text->WriteText(wxString::FromUTF8(slice.data(), slice.size()));
+        appended = true;
         // Each run of the slice in its kind's colour.
         auto run = std::partition_point(runs.begin(), runs.end(), [&](const OutputPaneModel::Run& r) {
             return r.start + r.length <= shown.bytes;
@@ -248,18 +265,25 @@ bool OutputsView::showMore(int index) {
         }
         shown.characters = characters + countCharacters(content.substr(bytes, end - bytes));
         shown.bytes = end;
-    } while (shown.bytes < content.size() && std::chrono::steady_clock::now() - start < kCallBudget);
+    }
     editing_ = false;
-    text->ShowPosition(shown.characters);
-    return shown.bytes >= content.size();
+    if (appended)
+        text->ShowPosition(shown.characters);
+    spentInTurn_ += std::chrono::steady_clock::now() - start;
+    return shown.stale == 0 && shown.bytes >= content.size();
 }
 
 void OutputsView::onIdle(wxIdleEvent& event) {
     event.Skip();
+    // A new turn: the loop ran dry of events since the calls that spent the last budget.
+    spentInTurn_ = {};
     for (int i = 0; i < 4; ++i) {
-        if (shown_[i].bytes < host_.pane(kPanes[i]).text().size()) {
+        const auto pending = [&] {
+            return shown_[i].stale > 0 || shown_[i].bytes < host_.pane(kPanes[i]).text().size();
+        };
+        if (pending()) {
             refresh(kPanes[i]);
-            if (shown_[i].bytes < host_.pane(kPanes[i]).text().size())
+            if (pending())
                 event.RequestMore();
         }
     }

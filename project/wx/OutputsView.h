@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 
 #include <array>
+#include <chrono>
 #include <functional>
 
 class wxButton;
@@ -21,8 +22,10 @@ class wxTextCtrl;
 // text, so the view never needs to poll. What the user types, pastes or cuts goes to the model too,
 // which decides by the pane's rules (the Run and Ant panes send typed lines to their tool); the
 // control only shows the result and does its own caret moves and copies. A burst of output goes into
-// the control in slices, a few milliseconds of them per call and the rest on idle calls, in order, so
-// that no call of the UI thread waits for the toolkit's insertion of it all. UI thread only.
+// the control in slices, and text that went out of the model (a Clear) leaves it in slices from its
+// end, a few milliseconds of them per turn of the event loop (however many calls the turn makes) and
+// the rest on idle calls, in order, so that no call of the UI thread waits for the toolkit's insertion
+// or removal of it all. UI thread only.
 namespace talvor {
 
 class OutputsView : public wxPanel, public OutputSink {
@@ -52,7 +55,8 @@ private:
     // Shows the model's text (what changed since, a budget's worth now), its selection once all is
     // shown, and whether it takes typing.
     void refresh(OutputPane pane);
-    // Appends slices of the model's text not shown yet until the budget is spent; whether all is in.
+    // Removes slices of the text no longer in the model from the control's end, then appends slices
+    // of the model's text not shown yet, until the turn's budget is spent; whether all is in.
     bool showMore(int index);
     // Text still to show goes in on idle calls.
     void onIdle(wxIdleEvent& event);
@@ -74,12 +78,17 @@ private:
     wxButton* clear_;
     wxNotebook* tabs_;
     std::array<wxTextCtrl*, 4> texts_{};
-    // What each control shows: a prefix of its model's text, in bytes and in characters.
+    // What each control shows: a prefix of its model's text, in bytes and in characters, followed by
+    // `stale` characters that went out of the model and are still to be removed.
     struct Shown {
         std::size_t bytes = 0;
         long characters = 0;
+        long stale = 0;
     };
     std::array<Shown, 4> shown_{};
+    // The time spent on the controls' text since the last idle call: the calls of one turn of the
+    // event loop (a batch of posted output) share one budget.
+    std::chrono::steady_clock::duration spentInTurn_{};
     // Our own edits of a control send text events: those are not the control's changes.
     bool editing_ = false;
     std::function<void(const OutputLocation&)> opener_;

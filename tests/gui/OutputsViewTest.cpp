@@ -87,7 +87,8 @@ TEST_F(OutputsViewTest, EachKindOfTextInItsColour) {
 
 // A tool's burst of output (half a megabyte before the loop turns once, characters of two, three and four
 // bytes across the control's slices) reaches the pane whole and in order, each run in its kind's colour, with
-// what comes meanwhile behind it: more output, a key typed into the run console, a Clear.
+// what comes meanwhile behind it: more output, a key typed into the run console, a Clear; and a Clear once it
+// is all shown, which takes it out of the control in slices.
 TEST_F(OutputsViewTest, ABurstOfOutputIsShownWholeInOrderAndColoured) {
     struct Piece {
         std::string text;
@@ -124,6 +125,20 @@ TEST_F(OutputsViewTest, ABurstOfOutputIsShownWholeInOrderAndColoured) {
              view.clear(OutputPane::Ant);
              view.appendToolOutput(OutputPane::Ant, "fresh\n", TextKind::Success);
              return std::string("fresh\n");
+         }},
+        {"a clear once all is shown", OutputPane::Server,
+         [](OutputsView& view, std::string shown) {
+             guitest::settle();
+             EXPECT_EQ(view.shownText(OutputPane::Server), shown);
+             view.clear(OutputPane::Server);
+             view.appendToolOutput(OutputPane::Server, "fresh\n", TextKind::Success);
+             // Taken out from the end, before the new text goes in: the control holds a beginning of
+             // the old text, or of the new one once the old is out.
+             const std::string fresh = "fresh\n";
+             const std::string left = view.shownText(OutputPane::Server);
+             EXPECT_TRUE(left == shown.substr(0, left.size()) || left == fresh.substr(0, left.size()))
+                 << left.substr(0, 80);
+             return fresh;
          }},
     };
     OutputsView& view = newView();

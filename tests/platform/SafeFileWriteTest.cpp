@@ -18,21 +18,29 @@ size_t entriesIn(const fs::path& folder) {
     return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
+// Either wait for the disk: the flush before the rename, or left to the caller (then flushed so).
 TEST(SafeFileWriteTest, CreatesAndReplacesKeepingPermissionsAndLinks) {
-    testsupport::TemporaryFolder folder;
-    const std::string file = folder / "a.txt";
-    ASSERT_TRUE(platform::writeFileSafely(file, std::string("one\0two", 7)));
-    EXPECT_EQ(testsupport::readFileBytes(file), std::string("one\0two", 7));
+    for (const platform::DiskWait wait : {platform::DiskWait::BeforeRename, platform::DiskWait::Later}) {
+        SCOPED_TRACE(wait == platform::DiskWait::Later ? "flushed later" : "flushed before the rename");
+        testsupport::TemporaryFolder folder;
+        const std::string file = folder / "a.txt";
+        ASSERT_TRUE(platform::writeFileSafely(file, std::string("one\0two", 7), nullptr, wait));
+        EXPECT_EQ(testsupport::readFileBytes(file), std::string("one\0two", 7));
 
-    ::chmod(file.c_str(), 0640);
-    fs::create_symlink(file, folder / "link.txt");
-    ASSERT_TRUE(platform::writeFileSafely(folder / "link.txt", "new"));
-    EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
-    EXPECT_EQ(testsupport::readFileBytes(file), "new");
-    struct stat info {};
-    ASSERT_EQ(::stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
-    EXPECT_EQ(entriesIn(folder.path()), 2u) << "a temporary file was left behind";
+        ::chmod(file.c_str(), 0640);
+        fs::create_symlink(file, folder / "link.txt");
+        ASSERT_TRUE(platform::writeFileSafely(folder / "link.txt", "new", nullptr, wait));
+        EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
+        EXPECT_EQ(testsupport::readFileBytes(file), "new");
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0640u);
+        EXPECT_EQ(entriesIn(folder.path()), 2u) << "a temporary file was left behind";
+        std::string error;
+        EXPECT_TRUE(platform::flushToDisk(folder / "link.txt", &error)) << error;
+        EXPECT_FALSE(platform::flushToDisk(folder / "gone.txt", &error));
+        EXPECT_NE(error.find("gone.txt: No such file"), std::string::npos) << error;
+    }
 }
 
 TEST(SafeFileWriteTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
