@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <vector>
@@ -132,6 +133,27 @@ bool mayReplaceFile(const std::string& path, std::string* error) {
     return mayReplace(target, existing, error);
 }
 
+namespace {
+
+// Local file systems that write a file's data before a rename that replaces another file (ext2/3/4
+// share one magic; btrfs), and tmpfs, which keeps nothing over a crash anyway. Elsewhere (XFS, NFS,
+// FUSE...) a crash or a late write error could leave an empty file or a failure told as success.
+bool renameWritesDataFirst(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53UL:
+    case 0x9123683EUL:
+    case 0x01021994UL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* error, DiskWait wait) {
     if (path.empty())
         return fail(error, path, ENOENT);
@@ -182,7 +204,8 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, std::strin
         }
     }
     // After the owner: a change of owner clears the set-id bits the mode may carry.
-    if (::fchmod(fd, mode) != 0 || (wait == DiskWait::BeforeRename && ::fsync(fd) != 0))
+    const bool flushNow = wait == DiskWait::BeforeRename || !renameWritesDataFirst(fd);
+    if (::fchmod(fd, mode) != 0 || (flushNow && ::fsync(fd) != 0))
         return abandon(errno);
     if (::close(fd) != 0) {
         int code = errno;

@@ -11,8 +11,9 @@ enum class DiskWait {
     BeforeRename,
     // Not at all: the new file takes the old one's place at once, and the caller has it flushed
     // later (flushToDisk, on another thread), so that a save on the UI thread never waits for a busy
-    // disk. A reader still sees the old file or the new one; after a crash within that wait ext4 (by
-    // default it writes a file's data before a rename that replaces another) keeps one of them too.
+    // disk. A reader still sees the old file or the new one; after a crash within that wait ext4 and
+    // btrfs (they write a file's data before a rename that replaces another) keep one of them too. On
+    // any other file system the write waits as BeforeRename does.
     Later,
 };
 
