@@ -19,9 +19,12 @@
 #include "project/settings/ProfileRegistry.h"
 #include "tools/ToolArguments.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,49 +55,16 @@ public:
     bool failed = false;
 };
 
-} // namespace
+std::set<std::string, std::less<>> searchFlags() {
+    return {"--regex", "--case", "--word", "--symbols", "--prefix"};
+}
 
-} // namespace talvor
-
-using namespace talvor;
-
-int main(int argc, char** argv) {
-    ToolArguments arguments({"--regex", "--case", "--word", "--symbols", "--prefix"},
-                            {"--types", "--replace"});
-    if (!arguments.parse(argc, argv) || arguments.files().size() < 2) {
-        std::cerr << "usage: talvor-find [--regex] [--case] [--word] [--types \"*.java;\"] [--replace TEXT] "
-                     "PATTERN FOLDER|FILE.cpj...\n"
-                     "       talvor-find --symbols [--case] [--word] [--prefix] PATTERN FOLDER|FILE.cpj...\n";
-        return 2;
-    }
-    ProfileRegistry profiles;
-    ConsolePrompter prompter;
-    ProjectServices services(profiles, prompter);
-    ProjectTargetProvider provider;
-    std::vector<std::unique_ptr<AdmProject>> projects;
-    for (std::size_t i = 1; i < arguments.files().size(); ++i) {
-        const std::string path = std::filesystem::absolute(arguments.files()[i]).lexically_normal().string();
-        std::unique_ptr<AdmProject> project;
-        std::error_code error;
-        if (std::filesystem::is_directory(path, error)) {
-            auto folder = std::make_unique<AdmAppProject>(services);
-            folder->setFullPath(path + "/" + std::filesystem::path(path).filename().string() + ".cpj");
-            folder->addSourceRoot(path);
-            project = std::move(folder);
-        } else {
-            project = openProjectFile(path, services);
-        }
-        if (!project) {
-            std::cerr << "talvor-find: " << arguments.files()[i] << ": not opened\n";
-            return 2;
-        }
-        project->listRootFolders();
-        provider.addProject(project.get());
-        projects.push_back(std::move(project));
-    }
-
+// One search over the projects, with the options and pattern of `arguments`; answers its exit status.
+int search(const ToolArguments& arguments, const std::string& pattern, ConsolePrompter& prompter,
+           ProjectTargetProvider& provider, const std::vector<std::unique_ptr<AdmProject>>& projects) {
+    prompter.failed = false;
     FindOptions options;
-    options.findText = arguments.files()[0];
+    options.findText = pattern;
     options.regularExpression = arguments.has("--regex");
     options.matchCase = arguments.has("--case");
     options.wholeWord = arguments.has("--word");
@@ -145,4 +115,88 @@ int main(int argc, char** argv) {
     for (const OutputSearchLine& record : pane.records())
         matches += record.kind == OutputSearchLine::kMatch ? 1 : 0;
     return matches > 0 ? 0 : 1;
+}
+
+// The searches of LIST's lines in turn; a line that is no search is an error of its own.
+int searchEach(const std::string& list, ConsolePrompter& prompter, ProjectTargetProvider& provider,
+               const std::vector<std::unique_ptr<AdmProject>>& projects) {
+    std::ifstream in(list, std::ios::binary);
+    if (!in) {
+        std::cerr << "talvor-find: " << list << ": not read\n";
+        return 2;
+    }
+    int status = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty())
+            continue;
+        std::vector<std::string> fields{"talvor-find"};
+        for (std::size_t from = 0;;) {
+            const std::size_t tab = line.find('\t', from);
+            fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (tab == std::string::npos)
+                break;
+            from = tab + 1;
+        }
+        std::vector<const char*> argv;
+        for (const std::string& field : fields)
+            argv.push_back(field.c_str());
+        std::cout << "== " << line << std::endl;
+        ToolArguments arguments(searchFlags(), {"--types", "--replace"});
+        if (!arguments.parse(static_cast<int>(argv.size()), argv.data()) || arguments.files().size() != 1) {
+            std::cerr << "talvor-find: " << list << ": not one search: " << line << '\n';
+            status = 2;
+            continue;
+        }
+        status = std::max(status, search(arguments, arguments.files()[0], prompter, provider, projects));
+        std::cout.flush();
+    }
+    return status;
+}
+
+} // namespace
+
+} // namespace talvor
+
+using namespace talvor;
+
+int main(int argc, char** argv) {
+    ToolArguments arguments(searchFlags(), {"--types", "--replace", "--each"});
+    const std::optional<std::string> list =
+        arguments.parse(argc, argv) ? arguments.value("--each") : std::nullopt;
+    if (arguments.files().size() < (list ? 1u : 2u)) {
+        std::cerr << "usage: talvor-find [--regex] [--case] [--word] [--types \"*.java;\"] [--replace TEXT] "
+                     "PATTERN FOLDER|FILE.cpj...\n"
+                     "       talvor-find --symbols [--case] [--word] [--prefix] PATTERN FOLDER|FILE.cpj...\n"
+                     "       talvor-find --each LIST FOLDER|FILE.cpj...\n";
+        return 2;
+    }
+    ProfileRegistry profiles;
+    ConsolePrompter prompter;
+    ProjectServices services(profiles, prompter);
+    ProjectTargetProvider provider;
+    std::vector<std::unique_ptr<AdmProject>> projects;
+    for (std::size_t i = list ? 0 : 1; i < arguments.files().size(); ++i) {
+        const std::string path = std::filesystem::absolute(arguments.files()[i]).lexically_normal().string();
+        std::unique_ptr<AdmProject> project;
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error)) {
+            auto folder = std::make_unique<AdmAppProject>(services);
+            folder->setFullPath(path + "/" + std::filesystem::path(path).filename().string() + ".cpj");
+            folder->addSourceRoot(path);
+            project = std::move(folder);
+        } else {
+            project = openProjectFile(path, services);
+        }
+        if (!project) {
+            std::cerr << "talvor-find: " << arguments.files()[i] << ": not opened\n";
+            return 2;
+        }
+        project->listRootFolders();
+        provider.addProject(project.get());
+        projects.push_back(std::move(project));
+    }
+
+    if (list)
+        return searchEach(*list, prompter, provider, projects);
+    return search(arguments, arguments.files()[0], prompter, provider, projects);
 }

@@ -17,6 +17,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,17 +112,23 @@ TEST(CommentCorpusTest, WhatItCommentsCompilesAsBlankedAndUncommentsToItsBytes) 
                                                                blankedText};
         }
     }
+    // Every kind's trees, commented and blanked, compiled in one run.
+    std::vector<testsupport::JunitMainSources::Copy> copies;
     for (int k = 0; k < testsupport::kCommentSelections; ++k) {
-        SCOPED_TRACE(testsupport::kCommentSelectionNames[k]);
         const auto& tree = trees[static_cast<std::size_t>(k)];
         const std::string name = "kind" + std::to_string(k);
-        EXPECT_EQ(
-            junit.errorsOfCopy(
-                name + "-commented",
-                [&tree](const std::string& relative, const std::string&) { return tree.at(relative).text; }),
-            junit.errorsOfCopy(name + "-blanked", [&tree](const std::string& relative, const std::string&) {
-                return tree.at(relative).blankedText;
-            }));
+        copies.push_back({name + "-commented", [&tree](const std::string& relative, const std::string&) {
+                              return tree.at(relative).text;
+                          }});
+        copies.push_back({name + "-blanked", [&tree](const std::string& relative, const std::string&) {
+                              return tree.at(relative).blankedText;
+                          }});
+    }
+    const std::vector<std::multiset<std::string>> errors = junit.errorsOfCopies(copies);
+    ASSERT_EQ(errors.size(), copies.size());
+    for (int k = 0; k < testsupport::kCommentSelections; ++k) {
+        SCOPED_TRACE(testsupport::kCommentSelectionNames[k]);
+        EXPECT_EQ(errors[static_cast<std::size_t>(2 * k)], errors[static_cast<std::size_t>(2 * k + 1)]);
         std::cout << testsupport::kCommentSelectionNames[k] << ": commented "
                   << commented[static_cast<std::size_t>(k)] << ", refused "
                   << refused[static_cast<std::size_t>(k)] << '\n';

@@ -225,12 +225,13 @@ public:
     }
 
     // javac over copies of the tree, each changed file holding one text that did not come back as
-    // written: those that compile as the tree did.
+    // written (the copies compiled in one run): those that compile as the tree did.
     int compilingMisses(const std::vector<Miss>& misses, std::map<char, int>& byClosing, int& offered) {
         std::map<std::string, std::vector<const Miss*>> byFile;
         for (const Miss& miss : misses)
             byFile[miss.relative].push_back(&miss);
-        int compiling = 0;
+        std::vector<std::map<std::string, const Miss*>> rounds;
+        std::vector<testsupport::JavacJob> jobs;
         for (std::size_t round = 0; round < kMaxCompileRounds; ++round) {
             std::map<std::string, const Miss*> changed;
             for (const auto& [relative, list] : byFile)
@@ -248,9 +249,15 @@ public:
                                                                  ? it->second->text
                                                                  : testsupport::readFileBytes(file));
             }
-            const std::multiset<std::string> errors = testsupport::javacErrors(
-                copy, root_.parent_path() / ("round-classes-" + std::to_string(round)), classPath_);
-            for (const auto& [relative, miss] : changed) {
+            rounds.push_back(std::move(changed));
+            jobs.push_back(
+                {copy, root_.parent_path() / ("round-classes-" + std::to_string(round)), classPath_, {}});
+        }
+        const std::vector<std::multiset<std::string>> errorsOfRound = testsupport::javacErrorsOfEach(jobs);
+        int compiling = 0;
+        for (std::size_t round = 0; round < rounds.size(); ++round) {
+            const std::multiset<std::string>& errors = errorsOfRound[round];
+            for (const auto& [relative, miss] : rounds[round]) {
                 const auto ofFile = [&](const std::multiset<std::string>& all) {
                     std::multiset<std::string> mine;
                     for (const std::string& error : all)

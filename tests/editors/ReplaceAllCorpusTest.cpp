@@ -83,6 +83,8 @@ TEST(ReplaceAllCorpusTest, JUnitCompilesWithItsPrivateMembersRenamed) {
             ++filesOfLowered[word];
     }
 
+    // Each pass's tree, compiled with the other's in one run after both.
+    std::map<bool, std::map<std::string, std::string>> changedBy;
     for (const bool matchCase : {true, false}) {
         SCOPED_TRACE(matchCase ? "match case" : "any case");
         ViewSearch search(nullptr, {});
@@ -122,15 +124,21 @@ TEST(ReplaceAllCorpusTest, JUnitCompilesWithItsPrivateMembersRenamed) {
                 view.text().undo();
             EXPECT_EQ(std::string(view.text().characters()), text) << relative;
         }
-        EXPECT_EQ(junit.errorsOfCopy(matchCase ? "case" : "anycase",
-                                     [&changed](const std::string& relative, const std::string&) {
-                                         return changed.at(relative);
-                                     }),
-                  junit.errorsBefore());
+        changedBy[matchCase] = std::move(changed);
         std::cout << (matchCase ? "match case" : "any case") << ": names renamed " << renamed
                   << ", occurrences replaced " << replaced << '\n';
         EXPECT_GT(renamed, 100);
     }
+    std::vector<testsupport::JunitMainSources::Copy> copies;
+    for (const bool matchCase : {true, false})
+        copies.push_back({matchCase ? "case" : "anycase",
+                          [&changed = changedBy[matchCase]](const std::string& relative, const std::string&) {
+                              return changed.at(relative);
+                          }});
+    const std::vector<std::multiset<std::string>> errors = junit.errorsOfCopies(copies);
+    ASSERT_EQ(errors.size(), copies.size());
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        EXPECT_EQ(errors[i], junit.errorsBefore()) << copies[i].name;
 }
 
 // A method of a parsed file: where its name stands and the name of a parameter to rename.
@@ -189,6 +197,9 @@ TEST(ReplaceAllCorpusTest, JUnitCompilesWithEachMethodsParameterRenamedInTheMeth
     TALVOR_REQUIRE(junit.available(),
                    "no JUnit corpus beside the checkout or no " << testsupport::kHamcrestJar);
     enum class Where { Name, Body, Lines };
+    // Each pass's tree, compiled with the others' in one run after all.
+    std::vector<testsupport::JunitMainSources::Copy> copies;
+    std::map<Where, std::map<std::string, std::string>> changedBy;
     for (const Where where : {Where::Name, Where::Body, Where::Lines}) {
         const char* label = where == Where::Name   ? "current method, caret on the name"
                             : where == Where::Body ? "current method, caret in the body"
@@ -259,17 +270,21 @@ TEST(ReplaceAllCorpusTest, JUnitCompilesWithEachMethodsParameterRenamedInTheMeth
             }
             changed[relative] = std::string(view.text().characters());
         }
-        EXPECT_EQ(junit.errorsOfCopy(where == Where::Name   ? "method-name"
-                                     : where == Where::Body ? "method-body"
-                                                            : "method-lines",
-                                     [&changed](const std::string& relative, const std::string&) {
-                                         return changed.at(relative);
-                                     }),
-                  junit.errorsBefore());
+        changedBy[where] = std::move(changed);
+        copies.push_back({where == Where::Name   ? "method-name"
+                          : where == Where::Body ? "method-body"
+                                                 : "method-lines",
+                          [&changed = changedBy[where]](const std::string& relative, const std::string&) {
+                              return changed.at(relative);
+                          }});
         std::cout << label << ": methods tried " << tried << ", parameters renamed " << renamed
                   << ", left as they also name a member " << skipped << '\n';
         EXPECT_GT(renamed, 500);
     }
+    const std::vector<std::multiset<std::string>> errors = junit.errorsOfCopies(copies);
+    ASSERT_EQ(errors.size(), copies.size());
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        EXPECT_EQ(errors[i], junit.errorsBefore()) << copies[i].name;
 }
 
 } // namespace

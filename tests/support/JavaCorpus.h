@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,33 +55,79 @@ inline std::vector<std::string> javaFilesBelow(const std::filesystem::path& root
     return files;
 }
 
-// javac's errors over the tree (with further `options`) as "relative/File.java: message" (no line: the
-// commands move lines).
+// One tree for javac: its files, the folder of its classes, the class path and further options.
+struct JavacJob {
+    std::filesystem::path root;
+    std::filesystem::path classes;
+    std::string classPath;
+    std::vector<std::string> options;
+};
+
+// javac's errors over each tree as "relative/File.java: message" (no line: the commands move lines).
+// The trees are compiled one after the other in one virtual machine (tests/support/JavacBatch.java),
+// each by a compiler of its own as the javac command runs it; the machine runs one compiler thread
+// and one collector thread, since the tests run beside others.
+inline std::vector<std::multiset<std::string>> javacErrorsOfEach(const std::vector<JavacJob>& jobs) {
+    if (jobs.empty())
+        return {};
+    const auto quoted = [](const std::string& argument) {
+        std::string text = "\"";
+        for (const char c : argument) {
+            if (c == '"' || c == '\\')
+                text += '\\';
+            text += c;
+        }
+        return text + "\"\n";
+    };
+    std::vector<std::string> argv{
+        "java", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1",
+        (std::filesystem::path(TALVOR_FIXTURES_DIR).parent_path() / "support" / "JavacBatch.java").string()};
+    for (const JavacJob& job : jobs) {
+        std::filesystem::create_directories(job.classes);
+        std::vector<std::string> arguments{"-nowarn", "-encoding",          "UTF-8", "-Xmaxerrs",  "10000",
+                                           "-d",      job.classes.string(), "-cp",   job.classPath};
+        arguments.insert(arguments.end(), job.options.begin(), job.options.end());
+        for (const std::string& file : javaFilesBelow(job.root))
+            arguments.push_back(file);
+        std::string text;
+        for (const std::string& argument : arguments)
+            text += quoted(argument);
+        const std::string argumentFile = job.classes.string() + ".args";
+        writeFileBytes(argumentFile, text);
+        argv.push_back(argumentFile);
+    }
+    const ProgramRun run = runProgram(argv, 600000 * static_cast<int>(std::max<std::size_t>(jobs.size(), 1)));
+    EXPECT_TRUE(run.succeeded()) << run.output << run.errors;
+    std::vector<std::multiset<std::string>> errorsOfEach;
+    for (const JavacJob& job : jobs) {
+        const std::string log = readFileBytes(job.classes.string() + ".args.log");
+        std::multiset<std::string> errors;
+        std::string status;
+        // "path/File.java:LINE: error: message"
+        for (const std::string& line : linesOf(log)) {
+            if (line.starts_with("exit "))
+                status = line;
+            const std::size_t file = line.find(".java:");
+            const std::size_t error = line.find(": error: ");
+            if (file == std::string::npos || error == std::string::npos || error < file)
+                continue;
+            const std::string path = line.substr(0, file + 5);
+            errors.insert(std::filesystem::relative(path, job.root).string() + ": " + line.substr(error + 9));
+        }
+        if (errors.empty()) {
+            EXPECT_EQ(status, "exit 0") << job.root << ":\n" << log;
+        }
+        errorsOfEach.push_back(std::move(errors));
+    }
+    return errorsOfEach;
+}
+
+// javac's errors over one tree (with further `options`).
 inline std::multiset<std::string> javacErrors(const std::filesystem::path& root,
                                               const std::filesystem::path& classes,
                                               const std::string& classPath,
                                               const std::vector<std::string>& options = {}) {
-    std::filesystem::create_directories(classes);
-    std::vector<std::string> argv{"javac", "-nowarn", "-encoding",      "UTF-8", "-Xmaxerrs",
-                                  "10000", "-d",      classes.string(), "-cp",   classPath};
-    argv.insert(argv.end(), options.begin(), options.end());
-    for (const std::string& file : javaFilesBelow(root))
-        argv.push_back(file);
-    const ProgramRun run = runProgram(argv, 600000);
-    std::multiset<std::string> errors;
-    // "path/File.java:LINE: error: message"
-    for (const std::string& line : linesOf(run.output + run.errors)) {
-        const std::size_t file = line.find(".java:");
-        const std::size_t error = line.find(": error: ");
-        if (file == std::string::npos || error == std::string::npos || error < file)
-            continue;
-        const std::string path = line.substr(0, file + 5);
-        errors.insert(std::filesystem::relative(path, root).string() + ": " + line.substr(error + 9));
-    }
-    if (errors.empty()) {
-        EXPECT_TRUE(run.succeeded()) << run.errors;
-    }
-    return errors;
+    return javacErrorsOfEach({{root, classes, classPath, options}}).front();
 }
 
 // JUnit's main sources unpacked into a temporary folder, with javac's errors over the untouched tree, for
@@ -96,39 +143,70 @@ public:
         if (!std::filesystem::is_directory(root_))
             return;
         files_ = javaFilesBelow(root_);
-        errorsBefore_ = javacErrors(root_, folder_.path() / "classes", kHamcrestJar);
         available_ = !files_.empty();
     }
 
     bool available() const { return available_; }
     const std::filesystem::path& root() const { return root_; }
     const std::vector<std::string>& files() const { return files_; }
-    const std::multiset<std::string>& errorsBefore() const { return errorsBefore_; }
+    // javac's errors over the untouched tree, compiled with the first trees asked for.
+    const std::multiset<std::string>& errorsBefore() const {
+        if (!errorsBefore_)
+            javacErrorsWithBefore({});
+        return *errorsBefore_;
+    }
 
     // The temporary folder the sources are unpacked into: copies and classes go beside them.
     const std::filesystem::path& folder() const { return folder_.path(); }
 
-    // Writes a copy of the tree named `name` with each file's text through `change` (the file's path
-    // relative to the root, its text) and answers javac's errors over the copy; its classes go to
+    // A copy of the tree named `name`: each file's text through `change` (the file's path relative to
+    // the root, its text).
+    using Change = std::function<std::string(const std::string& relative, const std::string& text)>;
+    struct Copy {
+        std::string name;
+        Change change;
+    };
+
+    // Writes a copy of the tree named `name` and answers javac's errors over it; its classes go to
     // folder()/classes-NAME.
-    std::multiset<std::string>
-    errorsOfCopy(const std::string& name,
-                 const std::function<std::string(const std::string& relative, const std::string& text)>&
-                     change) const {
-        const std::filesystem::path copy = folder_.path() / name;
-        for (const std::string& file : files_) {
-            const std::filesystem::path relative = std::filesystem::relative(file, root_);
-            std::filesystem::create_directories((copy / relative).parent_path());
-            writeFileBytes(copy / relative, change(relative.string(), readFileBytes(file)));
+    std::multiset<std::string> errorsOfCopy(const std::string& name, const Change& change) const {
+        return errorsOfCopies({{name, change}}).front();
+    }
+
+    // Writes each copy, then answers javac's errors over each, all compiled in one run.
+    std::vector<std::multiset<std::string>> errorsOfCopies(const std::vector<Copy>& copies) const {
+        std::vector<JavacJob> jobs;
+        for (const Copy& copy : copies) {
+            const std::filesystem::path root = folder_.path() / copy.name;
+            for (const std::string& file : files_) {
+                const std::filesystem::path relative = std::filesystem::relative(file, root_);
+                std::filesystem::create_directories((root / relative).parent_path());
+                writeFileBytes(root / relative, copy.change(relative.string(), readFileBytes(file)));
+            }
+            jobs.push_back({root, folder_.path() / ("classes-" + copy.name), kHamcrestJar, {}});
         }
-        return javacErrors(copy, folder_.path() / ("classes-" + name), kHamcrestJar);
+        return javacErrorsWithBefore(jobs);
+    }
+
+    // javac's errors over each tree given (against hamcrest), in one run with the untouched tree's
+    // when that is not known yet.
+    std::vector<std::multiset<std::string>> javacErrorsWithBefore(std::vector<JavacJob> jobs) const {
+        const bool before = !errorsBefore_;
+        if (before)
+            jobs.insert(jobs.begin(), {root_, folder_.path() / "classes", kHamcrestJar, {}});
+        std::vector<std::multiset<std::string>> errors = javacErrorsOfEach(jobs);
+        if (before) {
+            errorsBefore_ = std::move(errors.front());
+            errors.erase(errors.begin());
+        }
+        return errors;
     }
 
 private:
     TemporaryFolder folder_;
     std::filesystem::path root_;
     std::vector<std::string> files_;
-    std::multiset<std::string> errorsBefore_;
+    mutable std::optional<std::multiset<std::string>> errorsBefore_;
     bool available_ = false;
 };
 

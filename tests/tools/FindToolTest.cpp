@@ -70,6 +70,37 @@ TEST(FindToolTest, PrintsThePaneAndReplaces) {
     EXPECT_NE(run.output.find("/run.sh\"(1,5):java --verbose Main\n"), std::string::npos) << run.output;
 }
 
+// --each: the list's searches run in turn over the folder opened once, each after a line naming it; a
+// later one finds what an earlier Replace All wrote, a line that is no search is told and the rest
+// still run, and the status is the worst of theirs.
+TEST(FindToolTest, EachSearchOfAListRunsInTurn) {
+    testsupport::TemporaryFolder folder;
+    folder.write("src/A.java", "int count;\n\tcount++;\n");
+    const std::string src = folder / "src";
+    const std::string list =
+        folder.write("list", "--word\t--replace\ttotal\tcount\n--word\ttotal\n--bogus\tx\n\nabsent\n");
+    const testsupport::ProgramRun run = runProgram({TALVOR_FIND, "--each", list, src});
+    EXPECT_EQ(run.status.exitCode, 2);
+    EXPECT_EQ(run.output, "== --word\t--replace\ttotal\tcount\n"
+                          "2 occurrence(s) replaced.\n"
+                          "== --word\ttotal\n"
+                          ">Find in Files\n"
+                          "\"" +
+                              src +
+                              "/A.java\"(1,4):int total;\n"
+                              "\"" +
+                              src +
+                              "/A.java\"(2,8):\ttotal++;\n"
+                              "2 occurrence(s) have been found.Completed in 0 sec(s)\n"
+                              "== --bogus\tx\n"
+                              "== absent\n"
+                              ">Find in Files\n"
+                              "0 occurrence(s) have been found.Completed in 0 sec(s)\n");
+    EXPECT_NE(run.errors.find("not one search: --bogus\tx"), std::string::npos) << run.errors;
+    // Without a project there is nothing to search.
+    EXPECT_EQ(runProgram({TALVOR_FIND, "--each", list}).status.exitCode, 2);
+}
+
 // Replace All over a folder with a file the user may not write: that file keeps its text and mode and
 // is named in the report; the others are replaced.
 TEST(FindToolTest, ReplaceAllSkipsAReadOnlyFileAndSaysSo) {

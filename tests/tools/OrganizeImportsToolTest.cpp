@@ -25,7 +25,6 @@ namespace talvor {
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::javacErrors;
 using testsupport::javaFilesBelow;
 using testsupport::linesOf;
 using testsupport::ProgramRun;
@@ -228,9 +227,9 @@ TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
     ASSERT_TRUE(fs::is_directory(original));
     const std::vector<std::string> files = javaFilesBelow(original);
     ASSERT_GT(files.size(), 200u);
-    // Against hamcrest 2.2 one call of JUnit's does not compile: the same errors after as before.
-    const std::multiset<std::string> before =
-        javacErrors(original, folder.path() / "classes-before", kHamcrest);
+    // Against hamcrest 2.2 one call of JUnit's does not compile: the same errors after as before. The
+    // trees are compiled in one run at the end.
+    std::vector<testsupport::JavacJob> jobs{{original, folder.path() / "classes-before", kHamcrest, {}}};
 
     // With their imports.
     const fs::path organized = folder.path() / "organized";
@@ -239,7 +238,7 @@ TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
     int changed = 0;
     for (const std::string& file : files)
         changed += readFileBytes(file) != readFileBytes(organized / fs::relative(file, original));
-    EXPECT_EQ(javacErrors(organized, folder.path() / "classes-organized", kHamcrest), before);
+    jobs.push_back({organized, folder.path() / "classes-organized", kHamcrest, {}});
     // Run again over its own result: nothing moves.
     const fs::path again = folder.path() / "again";
     fs::copy(organized, again, fs::copy_options::recursive);
@@ -274,13 +273,10 @@ TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
     const fs::path alone = folder.path() / "alone";
     fs::copy(stripped, alone, fs::copy_options::recursive);
     organizeTree(alone, original);
-    std::set<std::string> failing;
-    for (const std::string& error : javacErrors(alone, folder.path() / "classes-alone", kHamcrest,
-                                                {"-implicit:none", "-sourcepath", original.string()})) {
-        if (before.count(error) == 0)
-            failing.insert(error.substr(0, error.find(": ")));
-    }
-    EXPECT_LE(failing.size(), 6u) << ::testing::PrintToString(failing);
+    jobs.push_back({alone,
+                    folder.path() / "classes-alone",
+                    kHamcrest,
+                    {"-implicit:none", "-sourcepath", original.string()}});
 
     const std::map<std::string, std::vector<std::string>> reports = organizeTree(stripped);
     int single = 0;
@@ -304,7 +300,19 @@ TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
         for (const std::string& name : wanted)
             restored += got.count(name) != 0;
     }
-    EXPECT_EQ(javacErrors(stripped, folder.path() / "classes-stripped", kHamcrest), before);
+    jobs.push_back({stripped, folder.path() / "classes-stripped", kHamcrest, {}});
+
+    const std::vector<std::multiset<std::string>> errors = testsupport::javacErrorsOfEach(jobs);
+    ASSERT_EQ(errors.size(), 4u);
+    const std::multiset<std::string>& before = errors[0];
+    EXPECT_EQ(errors[1], before) << "organized with their imports";
+    std::set<std::string> failing;
+    for (const std::string& error : errors[2]) {
+        if (before.count(error) == 0)
+            failing.insert(error.substr(0, error.find(": ")));
+    }
+    EXPECT_LE(failing.size(), 6u) << ::testing::PrintToString(failing);
+    EXPECT_EQ(errors[3], before) << "organized without their imports";
     // The figures, for the record.
     std::cout << "files " << files.size() << ", javac errors before " << before.size()
               << ", files changed with their imports " << changed

@@ -25,14 +25,36 @@ namespace fs = std::filesystem;
 using testsupport::ProgramRun;
 using testsupport::runProgram;
 
-ProgramRun replaceAll(const std::string& pattern, const std::string& replacement, bool matchCase,
-                      const fs::path& folder) {
-    std::vector<std::string> argv{TALVOR_FIND, "--word", "--types", "*.java;", "--replace", replacement};
-    if (matchCase)
-        argv.push_back("--case");
-    argv.push_back(pattern);
-    argv.push_back(folder.string());
-    return runProgram(argv, 120000);
+// One Replace All a search of the list runs.
+struct Replacement {
+    std::string pattern;
+    std::string replacement;
+    bool matchCase;
+};
+
+// Replace All of each replacement in turn, in one run of the tool over the folder as a project (as
+// one search after another in a session): the report each printed, by its place in the list.
+std::vector<std::string> replaceEach(const std::vector<Replacement>& replacements, const fs::path& folder,
+                                     const fs::path& list) {
+    std::string lines;
+    for (const Replacement& r : replacements)
+        lines += std::string("--word\t--types\t*.java;\t--replace\t") + r.replacement +
+                 (r.matchCase ? "\t--case\t" : "\t") + r.pattern + "\n";
+    testsupport::writeFileBytes(list, lines);
+    const ProgramRun run = runProgram({TALVOR_FIND, "--each", list.string(), folder.string()},
+                                      120000 * static_cast<int>(replacements.size()));
+    EXPECT_EQ(run.status.exitCode, 0) << run.errors;
+    // "== LINE", then what that Replace All printed.
+    std::vector<std::string> reports;
+    for (const std::string& line : testsupport::linesOf(run.output)) {
+        if (line.starts_with("== "))
+            reports.emplace_back();
+        else if (!reports.empty())
+            reports.back() += line + "\n";
+    }
+    EXPECT_EQ(reports.size(), replacements.size()) << run.output;
+    reports.resize(replacements.size());
+    return reports;
 }
 
 TEST(ReplaceInFilesToolTest, JUnitCompilesWithItsFieldsRenamedAndRenamedBackIsAsItWas) {
@@ -60,23 +82,30 @@ TEST(ReplaceInFilesToolTest, JUnitCompilesWithItsFieldsRenamedAndRenamedBackIsAs
     ASSERT_GT(names.size(), 20u);
 
     // Every other one found in lower case without Match Case.
-    int replaced = 0;
+    std::vector<Replacement> renames;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const bool matchCase = i % 2 == 0;
-        const ProgramRun run = replaceAll(matchCase ? names[i] : testsupport::loweredAscii(names[i]),
-                                          names[i] + "_1", matchCase, renamed);
-        EXPECT_EQ(run.status.exitCode, 0) << names[i] << run.errors;
-        EXPECT_NE(run.output.find(std::to_string(counts[names[i]]) + " occurrence(s) replaced."),
+        renames.push_back(
+            {matchCase ? names[i] : testsupport::loweredAscii(names[i]), names[i] + "_1", matchCase});
+    }
+    const std::vector<std::string> reports = replaceEach(renames, renamed, junit.folder() / "renames");
+    int replaced = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_NE(reports[i].find(std::to_string(counts[names[i]]) + " occurrence(s) replaced."),
                   std::string::npos)
-            << names[i] << ": " << run.output;
+            << names[i] << ": " << reports[i];
         replaced += counts[names[i]];
     }
-    EXPECT_EQ(
-        testsupport::javacErrors(renamed, junit.folder() / "classes-renamed", testsupport::kHamcrestJar),
-        junit.errorsBefore());
+    EXPECT_EQ(junit
+                  .javacErrorsWithBefore(
+                      {{renamed, junit.folder() / "classes-renamed", testsupport::kHamcrestJar, {}}})
+                  .front(),
+              junit.errorsBefore());
 
+    std::vector<Replacement> back;
     for (const std::string& name : names)
-        EXPECT_EQ(replaceAll(name + "_1", name, true, renamed).status.exitCode, 0) << name;
+        back.push_back({name + "_1", name, true});
+    replaceEach(back, renamed, junit.folder() / "back");
     for (const std::string& file : junit.files())
         EXPECT_EQ(testsupport::readFileBytes(renamed / fs::relative(file, junit.root())),
                   testsupport::readFileBytes(file))

@@ -2,6 +2,7 @@
 """A first start and an exit, as a new user meets them."""
 import os
 import re
+import time
 
 import journey
 from journey import case, expect, expect_equal
@@ -68,12 +69,17 @@ def a_click_on_the_menu_bar_during_the_splash_only_closes_the_splash(s):
         frame_box = journey.wait_for(lambda: s.window_box("TALVOR Vare$"), "the main window on the display",
                                      timeout=90, interval=0.02)
         x, y, _, _ = frame_box
-        # The splash is in front at the moment of the click (its band shows): else the start is
-        # tried again, the machine was too slow.
-        shot = s.screenshot(f"splash-{attempt}")
-        if shot.count(SPLASH_BAND) > 1000:
+        # The splash is in front at the moment of the click (its band shows across the screen's
+        # middle column, read at once): else the start is tried again, the machine was too slow. A
+        # person clicks as they see it; a click that came over a second after the look may have come
+        # after the splash's own time was up, and proves nothing either way.
+        seen = time.monotonic()
+        width, height = (int(n) for n in journey.screen_size().split("x"))
+        shot = s.screenshot(f"splash-{attempt}", box=(width // 2 - 2, 0, 4, height))
+        if shot.count(SPLASH_BAND) > 8:
             s.click_at(x + 20, y + 12)
-            break
+            if time.monotonic() - seen < 1.0:
+                break
         app.process.terminate()
         app.wait_exit(timeout=30)
     else:
