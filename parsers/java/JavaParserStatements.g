@@ -293,7 +293,7 @@ protected doWhileStatement
 
 forStatement
 	:	"for"^ LPAREN!
-		(	{ forInitMayFollow() }? (forInit SEMI)=> traditionalForClause
+		(	{ forInitMayFollow() }? (forInit ~COLON)=> traditionalForClause
 		|	forEachClause
 		)
 		RPAREN!
