@@ -1,5 +1,6 @@
 #include "langservices/ExpressionValue.h"
 
+#include "classpath/InnerClassInfo.h"
 #include "core/TextConversions.h"
 #include "langservices/CallChoiceMemo.h"
 #include "langservices/GenericMembers.h"
@@ -80,6 +81,24 @@ ModelNode* firstNonDotAncestor(const ModelNode* node) {
     for (int steps = 0; up != nullptr && typeOf(up) == T::DOT && steps < kMaxClimb; ++steps)
         up = parentOf(up);
     return up;
+}
+
+// A class read from a class file holds its member classes once they are read themselves: those its
+// InnerClasses records name are read first, so that a list names them (ObjectInputStream.GetField).
+void readMemberClasses(ClassInfo& cls) {
+    if (!cls.fromClassFile || cls.innerClasses.isNull())
+        return;
+    const String own = cls.qualifiedName.toString(true);
+    for (int i = 0; i < cls.innerClasses.size(); ++i) {
+        const auto* record = dynamic_cast<const InnerClassInfo*>(cls.innerClasses.at(i).get());
+        if (record == nullptr || !(record->outerClassName() == own))
+            continue;
+        const String simple = record->simpleName();
+        if (simple.isNull())
+            continue;
+        if (const SymbolRef member = findMemberType(cls, simple.value()))
+            member->getRealSymbol();
+    }
 }
 
 void addEnumMembers(ClassInfo* cls) {
@@ -334,6 +353,9 @@ SymbolRef ExpressionValue::resolveForCompletion(int count, const NodeRef& node, 
 
 void ExpressionValue::collectMembers(SymbolResultSet& results) {
     const SymbolRef target = classOrPackage();
+    if (auto* cls = dynamic_cast<ClassInfo*>(target.get());
+        cls != nullptr && (allowedKinds & symbolkind::kType) != 0)
+        readMemberClasses(*cls);
     if (target)
         collectVisibleMembers(target.get(), results, line, column, static_cast<unsigned>(allowedKinds) & 7U,
                               accessFlags, true);
