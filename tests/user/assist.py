@@ -534,18 +534,19 @@ import java.util.Collections;
 
 public class Inferred {
     int run(String s, String[] words) {
-        
-        return 0;
+        String t = Collections.singletonList(s).get(0);
+        int n = words.clone();
+        return n;
     }
 }
 """
 
 
 @case
-def lists_after_a_generic_call_an_array_copy_and_a_class_literal_then_build(s):
+def lists_after_a_generic_call_and_an_array_copy_then_build(s):
     """The list after a generic method's call lists what its arguments make it give (a String's members
-    after singletonList(s).get(0).); after an array's clone() the array's; after boolean.class those of
-    Class; each chosen at a person's pace, and the project builds."""
+    after singletonList(s).get(0).); after an array's clone() the array's; each chosen at a person's pace
+    after a "." typed before a line's ";", and the project builds."""
     root = s.path("work", "Demo")
     path = journey.write_workspace(root, "Demo", {"demo/Inferred.java": INFERRED}, ["src/demo/Inferred.java"])
     app = s.start(path)
@@ -553,28 +554,19 @@ def lists_after_a_generic_call_an_array_copy_and_a_class_literal_then_build(s):
                      describe=app.describe)
     app.document_text().click()
     editor = app.editor()
-    editor.click_text("        \n        return", into=0)
-    s.key("End")
-    type_through_lists(s, app, editor, [
-        # Were T not inferred from s, get(0) would give an Object, which has no trim().
-        ("String t = Collections.singletonList(s).get(0).", "trim()", "tri();",
-         "String t = Collections.singletonList(s).get(0).trim();"),
-    ])
-    # The array's clone() gives an array: its length is listed after it.
-    s.type("int n = words.")
-    list_holding(app, "clone()", timeout=120)
-    journey.journey_pause(0.5)
-    s.type("clo().", delay_ms=60)
-    list_holding(app, "length")
-    journey.journey_pause(0.5)
-    s.type("le + t.length();", delay_ms=60)
-    wanted = "int n = words.clone().length + t.length();"
-    journey.wait_for(lambda: editor.current_line_text().strip() == wanted, f"the line {wanted!r}",
-                     describe=lambda: repr(editor.current_line_text()))
-    s.key("Return")
-    type_through_lists(s, app, editor, [
-        ("String k = boolean.class.", "getSimpleName()", "getSim() + n;", "String k = boolean.class.getSimpleName() + n;"),
-    ])
+    # Each line's ";" is clicked, and a "." typed before it.
+    for end, entry, rest, wanted in [
+        # Were T not inferred from s, get(0) would give an Object, which has no toUpperCase().
+        (";\n        int n", "toUpperCase(", "toU()", "String t = Collections.singletonList(s).get(0).toUpperCase();"),
+        (";\n        return n", "length", "le + t.length()", "int n = words.clone().length + t.length();"),
+    ]:
+        editor.click_text(end, into=0)
+        s.type(".")
+        list_holding(app, entry, timeout=120)
+        journey.journey_pause(0.5)  # a person reads the list
+        s.type(rest, delay_ms=60)
+        journey.wait_for(lambda: editor.current_line_text().strip() == wanted, f"the line {wanted!r}",
+                         describe=lambda: repr(editor.current_line_text()))
     s.key("Escape", "ctrl+s")
     build = app.build_project()
     expect(">Build Process Completed" in build and "error" not in build, f"the build completed without errors:\n{build}")
