@@ -1,9 +1,10 @@
 #include "langservices/ExpressionValue.h"
 
-#include "classpath/InnerClassInfo.h"
 #include "core/TextConversions.h"
+#include "langservices/CallArguments.h"
 #include "langservices/CallChoiceMemo.h"
 #include "langservices/GenericMembers.h"
+#include "langservices/MemberClassReads.h"
 #include "langservices/TypeCompatibility.h"
 #include "langservices/TypeNameClass.h"
 #include "symbols/ClassInfo.h"
@@ -81,24 +82,6 @@ ModelNode* firstNonDotAncestor(const ModelNode* node) {
     for (int steps = 0; up != nullptr && typeOf(up) == T::DOT && steps < kMaxClimb; ++steps)
         up = parentOf(up);
     return up;
-}
-
-// A class read from a class file holds its member classes once they are read themselves: those its
-// InnerClasses records name are read first, so that a list names them (ObjectInputStream.GetField).
-void readMemberClasses(ClassInfo& cls) {
-    if (!cls.fromClassFile || cls.innerClasses.isNull())
-        return;
-    const String own = cls.qualifiedName.toString(true);
-    for (int i = 0; i < cls.innerClasses.size(); ++i) {
-        const auto* record = dynamic_cast<const InnerClassInfo*>(cls.innerClasses.at(i).get());
-        if (record == nullptr || !(record->outerClassName() == own))
-            continue;
-        const String simple = record->simpleName();
-        if (simple.isNull())
-            continue;
-        if (const SymbolRef member = findMemberType(cls, simple.value()))
-            member->getRealSymbol();
-    }
 }
 
 void addEnumMembers(ClassInfo* cls) {
@@ -355,7 +338,7 @@ void ExpressionValue::collectMembers(SymbolResultSet& results) {
     const SymbolRef target = classOrPackage();
     if (auto* cls = dynamic_cast<ClassInfo*>(target.get());
         cls != nullptr && (allowedKinds & symbolkind::kType) != 0)
-        readMemberClasses(*cls);
+        MemberClassReads::readListed(*cls);
     if (target)
         collectVisibleMembers(target.get(), results, line, column, static_cast<unsigned>(allowedKinds) & 7U,
                               accessFlags, true);
@@ -694,43 +677,15 @@ void ExpressionValue::callStep(ModelNode* call) {
 
 std::vector<GenericType> ExpressionValue::argumentTypes(ModelNode* call) const {
     std::vector<GenericType> types;
-    ModelNode* list = nextOperand(firstChildOf(call));
-    if (typeOf(list) != T::ELIST)
-        return types;
-    for (ModelNode* argument = firstChildOf(list); argument != nullptr; argument = nextSiblingOf(argument)) {
-        ModelNode* expression = typeOf(argument) == T::EXPR ? firstChildOf(argument) : argument;
-        GenericType type;
-        switch (typeOf(expression)) {
-        case T::NUM_INT:
-            type.kind = TypeSpec::Int;
-            break;
-        case T::NUM_LONG:
-            type.kind = TypeSpec::Long;
-            break;
-        case T::NUM_FLOAT:
-            type.kind = TypeSpec::Float;
-            break;
-        case T::NUM_DOUBLE:
-            type.kind = TypeSpec::Double;
-            break;
-        case T::CHAR_LITERAL:
-            type.kind = TypeSpec::Char;
-            break;
-        case T::LITERAL_true:
-        case T::LITERAL_false:
-            type.kind = TypeSpec::Boolean;
-            break;
-        case T::LITERAL_null:
-            break;
-        default: {
-            ExpressionValue value;
+    for (ModelNode* expression : CallArguments::expressionsOf(call)) {
+        GenericType type = CallArguments::literalType(expression);
+        ExpressionValue value;
+        if (!CallArguments::isLiteral(expression)) {
             initContext(NodeRef(expression), value);
             if (value.context) {
                 value.evaluateNode(expression, kVariableMode, nullptr);
                 type = value.typeOfValue();
             }
-            break;
-        }
         }
         types.push_back(std::move(type));
     }
