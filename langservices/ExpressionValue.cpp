@@ -1,8 +1,10 @@
 #include "langservices/ExpressionValue.h"
 
 #include "core/TextConversions.h"
+#include "langservices/CallArguments.h"
 #include "langservices/CallChoiceMemo.h"
 #include "langservices/GenericMembers.h"
+#include "langservices/MemberClassReads.h"
 #include "langservices/TypeCompatibility.h"
 #include "langservices/TypeNameClass.h"
 #include "symbols/ClassInfo.h"
@@ -319,8 +321,10 @@ SymbolRef ExpressionValue::resolveForCompletion(int count, const NodeRef& node, 
     } else {
         const int mode = asCall ? kMethodMode : count < 1 ? modeOfNode(node) : kVariableMode;
         evaluateNode(node.get(), mode, nullptr);
-        if (asCall && (flags & kHasValue) != 0)
-            callStep();
+        if (asCall && (flags & kHasValue) != 0) {
+            ModelNode* call = firstNonDotAncestor(node.get());
+            callStep(typeOf(call) == T::METHOD_CALL ? call : nullptr);
+        }
         for (int i = 0; i < count && (flags & kHasValue) != 0; ++i)
             indexStep();
     }
@@ -332,6 +336,9 @@ SymbolRef ExpressionValue::resolveForCompletion(int count, const NodeRef& node, 
 
 void ExpressionValue::collectMembers(SymbolResultSet& results) {
     const SymbolRef target = classOrPackage();
+    if (auto* cls = dynamic_cast<ClassInfo*>(target.get());
+        cls != nullptr && (allowedKinds & symbolkind::kType) != 0)
+        MemberClassReads::readListed(*cls);
     if (target)
         collectVisibleMembers(target.get(), results, line, column, static_cast<unsigned>(allowedKinds) & 7U,
                               accessFlags, true);
@@ -455,6 +462,10 @@ void ExpressionValue::evaluateNode(ModelNode* node, int mode, EvaluationCache* c
                 continue;
             }
             ModelNode* next = nextOperand(child);
+            if (typeOf(next) == T::LITERAL_class) {
+                child = next;
+                continue;
+            }
             evaluateNode(child, next != nullptr ? kVariableOrTypeMode : mode, cache);
             if (next == nullptr)
                 break;
@@ -479,7 +490,7 @@ void ExpressionValue::evaluateNode(ModelNode* node, int mode, EvaluationCache* c
         indexStep();
         break;
     case T::METHOD_CALL:
-        callStep();
+        callStep(node);
         break;
     case T::LITERAL_new:
         newStep(node);
@@ -641,15 +652,60 @@ void ExpressionValue::methodNameStep(ModelNode* node, const String& name) {
     clearContext();
 }
 
-void ExpressionValue::callStep() {
+void ExpressionValue::callStep(ModelNode* call) {
     auto* method = dynamic_cast<MethodInfo*>(symbol.get());
     if (method == nullptr || (method->getKind() & symbolkind::kMethod) == 0) {
         clearValue();
         return;
     }
-    GenericType result = memberValueType(*method, memberBindings());
+    // An array's clone() gives an array of its own type.
+    if (method->getParent() == SymbolsDatabase::global().getArrayClass().get() &&
+        method->name == String("clone") && receiverSpec.kind() != TypeSpec::None &&
+        receiverSpec.dimensions() > 0) {
+        const GenericType array = receiver.known() && receiver.dimensions > 0 ? receiver : GenericType();
+        const TypeSpec arrayType = receiverSpec;
+        typedValueStep(arrayType, UnitRef(method->getParent()));
+        generic = array;
+        return;
+    }
+    GenericType result = call != nullptr
+                             ? calledResultType(*method, memberBindings(), argumentTypes(call), scope.get())
+                             : memberValueType(*method, memberBindings());
     typedValueStep(method->returnType, UnitRef(method->getParent()));
     generic = std::move(result);
+}
+
+std::vector<GenericType> ExpressionValue::argumentTypes(ModelNode* call) const {
+    std::vector<GenericType> types;
+    for (ModelNode* expression : CallArguments::expressionsOf(call)) {
+        GenericType type = CallArguments::literalType(expression);
+        ExpressionValue value;
+        if (!CallArguments::isLiteral(expression)) {
+            initContext(NodeRef(expression), value);
+            if (value.context) {
+                value.evaluateNode(expression, kVariableMode, nullptr);
+                type = value.typeOfValue();
+            }
+        }
+        types.push_back(std::move(type));
+    }
+    return types;
+}
+
+GenericType ExpressionValue::typeOfValue() {
+    if ((flags & kHasValue) == 0 || state == kPackageName)
+        return GenericType();
+    if (symbol && (symbol->getKind() & symbolkind::kType) != 0) {
+        // A type named is no value; this, a literal or a created instance is one of its class.
+        if (state == kPlainValue)
+            return GenericType();
+        return generic.isClassValue()
+                   ? generic
+                   : GenericType::ofClass(GenericType::ClassRef(classOfSymbol(symbol.get())));
+    }
+    if (valueType().known())
+        return generic;
+    return GenericType::fromTypeSpec(type, context ? context.get() : scope.get(), {});
 }
 
 GenericType::Bindings ExpressionValue::memberBindings() {
@@ -756,17 +812,28 @@ void ExpressionValue::classLiteralStep(ModelNode* node) {
     ModelNode* before = firstChildOf(parentOf(node));
     if (before == node)
         before = nullptr;
-    if (typeOf(before) == T::DOT)
-        before = nextOperand(firstChildOf(before));
-    SymbolRef named;
-    if (before != nullptr) {
-        ExpressionValue fresh;
-        const NodeRef beforeRef(before);
-        initContext(beforeRef, fresh);
-        named = fresh.resolveNode(beforeRef);
+    // The type named: a class, or a primitive or array type (boolean.class, int[].class, String[].class).
+    GenericType named;
+    if (typeOf(before) == T::ARRAY_DECLARATOR ||
+        TypeSpec::primitiveKindOfToken(typeOf(before)) != TypeSpec::None) {
+        named = GenericType::fromTypeSpec(TypeSpec::fromTypeNode(NodeRef(before), true), scope.get(), {});
+        if (named.known() && named.kind != TypeSpec::Reference && named.dimensions == 0)
+            named = boxedType(named.kind, scope.get());
+    } else {
+        if (typeOf(before) == T::DOT)
+            before = nextOperand(firstChildOf(before));
+        SymbolRef type;
+        if (before != nullptr) {
+            ExpressionValue fresh;
+            const NodeRef beforeRef(before);
+            initContext(beforeRef, fresh);
+            type = fresh.resolveNode(beforeRef);
+        }
+        if (type && (type->getKind() & symbolkind::kType) != 0)
+            named = GenericType::ofClass(GenericType::ClassRef(classOfSymbol(type.get())));
     }
     flags = static_cast<std::uint16_t>(flags & ~kNothingEvaluated);
-    if (!named || (named->getKind() & symbolkind::kType) == 0) {
+    if (!named.known()) {
         clearValue();
         clearContext();
         return;
@@ -775,8 +842,13 @@ void ExpressionValue::classLiteralStep(ModelNode* node) {
     static const QualifiedName javaLangClass(std::vector<std::u16string>{u"java", u"lang", u"Class"});
     const SymbolRef classClass(resolveQualifiedTypeName(from, javaLangClass, nullptr));
     symbolStep(classClass);
-    if (classClass)
-        state = kThisValue;
+    if (!classClass)
+        return;
+    state = kThisValue;
+    // Class<T> of the type named, which cast, getAnnotation and the like read T through.
+    generic = GenericType::ofClass(GenericType::ClassRef(classOfSymbol(classClass.get())));
+    generic.arguments.push_back(std::move(named));
+    genericReady = true;
 }
 
 void ExpressionValue::newStep(ModelNode* creation) {
@@ -825,6 +897,7 @@ void ExpressionValue::memberAccessStep() {
                        : GenericType::ofClass(GenericType::ClassRef(classOfSymbol(symbol.get())));
     else
         receiver = valueType();
+    receiverSpec = type;
     clearValue();
     state = kPlainValue;
     flags = static_cast<std::uint16_t>(flags | kMemberContextSet);
@@ -906,7 +979,8 @@ bool ExpressionValue::prepareChain(ModelNode* node, EvaluationCache* cache) {
         ModelNode* dot = path[level];
         ModelNode* onPath = path[level - 1];
         ModelNode* left = firstChildOf(dot);
-        if (left == onPath)
+        // A class literal reads the type before it itself (boolean.class, int[].class).
+        if (left == onPath || typeOf(onPath) == T::LITERAL_class)
             continue;
         if (!usable)
             break;

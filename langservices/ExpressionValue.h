@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace talvor {
 
@@ -101,6 +102,8 @@ public:
     // symbol was reached through a "." (else it is named at the scope).
     GenericType generic;
     GenericType receiver;
+    // The declared type of the value before the last "." passed (an array's, for its clone()).
+    TypeSpec receiverSpec;
     bool reachedThroughDot = false;
     bool genericReady = true;
     // The innermost declaration or statement unit owning the node; the code page of its file.
@@ -125,7 +128,12 @@ private:
     void symbolStep(const SymbolRef& found);
     void typedValueStep(const TypeSpec& valueType, const UnitRef& unit);
     void methodNameStep(ModelNode* node, const String& name);
-    void callStep();
+    // `call` is the METHOD_CALL node (its arguments infer a generic method's type), or null.
+    void callStep(ModelNode* call);
+    // The types of a call's arguments, unknown where not known.
+    std::vector<GenericType> argumentTypes(ModelNode* call) const;
+    // The type of the value reached, with its type arguments where known; unknown for a type name.
+    GenericType typeOfValue();
     void indexStep();
     void castStep(ModelNode* typeNode);
     void thisOrSuperStep(int newState);

@@ -261,17 +261,30 @@ Bindings withoutOwnParameters(const Bindings& bindings, const std::vector<std::u
     return result;
 }
 
-// A class-file method's generic signature read through `bindings` (its own type variables take their
-// bounds): the parameters' types and the result's; false when the text cannot be read.
+// The bindings a method's types are read through: the receiver's, without the names the method's own
+// type parameters take, and then what `own` gives those (the others stand for their bounds).
+Bindings methodBindings(const Bindings& bindings, const std::vector<std::u16string>& ownNames,
+                        const Bindings& own) {
+    Bindings result = withoutOwnParameters(bindings, ownNames);
+    for (const auto& entry : own) {
+        if (std::find(ownNames.begin(), ownNames.end(), entry.first) != ownNames.end())
+            result.push_back(entry);
+    }
+    return result;
+}
+
+// A class-file method's generic signature read through `bindings` (its own type variables as `own`
+// says, else their bounds): the parameters' types and the result's; false when the text cannot be read.
 bool readMethodSignature(const std::u16string& text, ClassInfo& cls, const Bindings& bindings,
-                         std::vector<GenericType>& parameters, GenericType& result) {
+                         std::vector<GenericType>& parameters, GenericType& result,
+                         const Bindings& own = noBindings()) {
     const Formals ofClass = classFormals(cls);
     SignatureReader formalsReader(text, &cls, bindings, {}, 0);
     const Formals ofMethod = formalsReader.formals();
-    std::vector<std::u16string> own;
+    std::vector<std::u16string> ownNames;
     for (const Formal& formal : ofMethod)
-        own.push_back(formal.name);
-    const Bindings outer = withoutOwnParameters(bindings, own);
+        ownNames.push_back(formal.name);
+    const Bindings outer = methodBindings(bindings, ownNames, own);
     SignatureReader reader(text, &cls, outer, {&ofMethod, &ofClass}, 0);
     reader.formals();
     if (!reader.expect(u'('))
@@ -475,7 +488,23 @@ GenericType::Bindings bindingsFromScope(CodeUnit* scope, ClassInfo* declaring) {
     return Bindings();
 }
 
-GenericType memberValueType(LSymbol& member, const Bindings& bindings) {
+namespace {
+
+// The own type parameters' names of a method, from its signature or its declaration.
+std::vector<std::u16string> ownTypeParameterNames(MethodInfo& method) {
+    if (!isFromClassFile(method))
+        return sourceTypeParameterNames(method);
+    std::vector<std::u16string> names;
+    const String signature = classFileSignature(method);
+    if (signature.isNull() || signature.length() == 0)
+        return names;
+    SignatureReader reader(signature.value(), classOf(method), noBindings(), {}, 0);
+    for (Formal& formal : reader.formals())
+        names.push_back(std::move(formal.name));
+    return names;
+}
+
+GenericType valueTypeWith(LSymbol& member, const Bindings& bindings, const Bindings& own) {
     auto* field = dynamic_cast<FieldInfo*>(&member);
     auto* method = dynamic_cast<MethodInfo*>(&member);
     if (field == nullptr && method == nullptr)
@@ -495,18 +524,18 @@ GenericType memberValueType(LSymbol& member, const Bindings& bindings) {
             } else {
                 std::vector<GenericType> parameters;
                 GenericType result;
-                if (readMethodSignature(text, *cls, bindings, parameters, result) && result.known())
+                if (readMethodSignature(text, *cls, bindings, parameters, result, own) && result.known())
                     return result;
             }
         }
     }
     if (field != nullptr)
         return GenericType::fromTypeSpec(field->type, declaredAt, bindings);
-    const Bindings outer = withoutOwnParameters(bindings, sourceTypeParameterNames(*method));
+    const Bindings outer = methodBindings(bindings, sourceTypeParameterNames(*method), own);
     return GenericType::fromTypeSpec(method->returnType, declaredAt, outer);
 }
 
-std::vector<GenericType> memberParameterTypes(LSymbol& member, const Bindings& bindings) {
+std::vector<GenericType> parameterTypesWith(LSymbol& member, const Bindings& bindings, const Bindings& own) {
     std::vector<GenericType> types;
     auto* method = dynamic_cast<MethodInfo*>(&member);
     if (method == nullptr)
@@ -518,15 +547,121 @@ std::vector<GenericType> memberParameterTypes(LSymbol& member, const Bindings& b
         GenericType result;
         // An inner class's constructor may carry fewer signature types than descriptor ones.
         if (!signature.isNull() && signature.length() > 0 &&
-            readMethodSignature(signature.value(), *cls, bindings, types, result) &&
+            readMethodSignature(signature.value(), *cls, bindings, types, result, own) &&
             static_cast<int>(types.size()) == count)
             return types;
         types.clear();
     }
-    const Bindings outer = withoutOwnParameters(bindings, sourceTypeParameterNames(*method));
+    const Bindings outer = methodBindings(bindings, sourceTypeParameterNames(*method), own);
     for (int i = 0; i < count; ++i)
         types.push_back(GenericType::fromTypeSpec(*method->getParameterType(i), method, outer));
     return types;
+}
+
+const char16_t* boxName(int kind) {
+    switch (kind) {
+    case TypeSpec::Boolean:
+        return u"Boolean";
+    case TypeSpec::Byte:
+        return u"Byte";
+    case TypeSpec::Char:
+        return u"Character";
+    case TypeSpec::Short:
+        return u"Short";
+    case TypeSpec::Int:
+        return u"Integer";
+    case TypeSpec::Float:
+        return u"Float";
+    case TypeSpec::Long:
+        return u"Long";
+    case TypeSpec::Double:
+        return u"Double";
+    case TypeSpec::Void:
+        return u"Void";
+    default:
+        return nullptr;
+    }
+}
+
+// Matches a parameter type holding open variables against an argument's type: each open variable
+// takes the type standing at its place (the first argument naming it decides).
+void inferFrom(const GenericType& parameter, const GenericType& argument, CodeUnit* context, Bindings& out,
+               int depth) {
+    if (!argument.known() || argument.isOpenVariable() || depth >= kMaxDepth)
+        return;
+    if (parameter.isOpenVariable()) {
+        if (findBinding(out, parameter.variable) != nullptr || argument.dimensions < parameter.dimensions)
+            return;
+        GenericType value = argument;
+        value.dimensions -= parameter.dimensions;
+        // A type variable stands for a reference type: int[] is no T[], an int is an Integer.
+        if (value.kind != TypeSpec::Reference && value.dimensions == 0) {
+            if (parameter.dimensions > 0)
+                return;
+            value = boxedType(value.kind, context);
+        }
+        if (value.known())
+            out.emplace_back(parameter.variable, std::move(value));
+        return;
+    }
+    if (!parameter.cls || parameter.arguments.empty() || parameter.dimensions != argument.dimensions ||
+        argument.kind != TypeSpec::Reference || !argument.cls)
+        return;
+    GenericType element = argument;
+    element.dimensions = 0;
+    const Bindings seen = bindingsThrough(element, parameter.cls.get());
+    const std::vector<std::u16string> names = typeParameterNames(*parameter.cls);
+    for (std::size_t i = 0; i < names.size() && i < parameter.arguments.size(); ++i) {
+        if (const GenericType* standing = findBinding(seen, names[i]))
+            inferFrom(parameter.arguments[i], *standing, context, out, depth + 1);
+    }
+}
+
+} // namespace
+
+GenericType boxedType(int kind, CodeUnit* context) {
+    const char16_t* name = boxName(kind);
+    if (name == nullptr)
+        return GenericType();
+    const QualifiedName boxed(std::vector<std::u16string>{u"java", u"lang", name});
+    return GenericType::ofClass(resolveQualifiedTypeName(context, boxed, nullptr));
+}
+
+GenericType memberValueType(LSymbol& member, const Bindings& bindings) {
+    return valueTypeWith(member, bindings, noBindings());
+}
+
+std::vector<GenericType> memberParameterTypes(LSymbol& member, const Bindings& bindings) {
+    return parameterTypesWith(member, bindings, noBindings());
+}
+
+GenericType calledResultType(LSymbol& member, const Bindings& bindings,
+                             const std::vector<GenericType>& arguments, CodeUnit* context) {
+    auto* method = dynamic_cast<MethodInfo*>(&member);
+    if (method == nullptr)
+        return GenericType();
+    const std::vector<std::u16string> ownNames = ownTypeParameterNames(*method);
+    if (ownNames.empty() || arguments.empty())
+        return valueTypeWith(member, bindings, noBindings());
+    Bindings open;
+    for (const std::u16string& name : ownNames)
+        open.emplace_back(name, GenericType::openVariable(name));
+    const std::vector<GenericType> parameters = parameterTypesWith(member, bindings, open);
+    Bindings inferred;
+    const std::size_t count = parameters.size();
+    const bool variableArity = method->isVariableArity() && count > 0 && parameters[count - 1].dimensions > 0;
+    for (std::size_t i = 0; i < arguments.size() && count > 0; ++i) {
+        const bool last = i + 1 >= count;
+        if (!last || (i + 1 == count && arguments.size() == count))
+            inferFrom(parameters[i], arguments[i], context, inferred, 0);
+        // An argument of the variable-arity parameter: one element (an array whole was tried above).
+        if (last && variableArity) {
+            GenericType element = parameters[count - 1];
+            --element.dimensions;
+            inferFrom(element, arguments[i], context, inferred, 0);
+        }
+    }
+    return valueTypeWith(member, bindings, inferred);
 }
 
 } // namespace talvor

@@ -15,7 +15,8 @@ class LSymbol;
 // header's extends and implements clauses) and from class files (their Signature attributes), and
 // how a member's type reads through the type arguments of the value it is reached from:
 // `Map<K, Set<V>>.get(k)` gives `Set<V>`, `class A extends ArrayList<String>` makes `get` of an A
-// give String. A method's own type variables take their bounds (arguments are not inferred).
+// give String. A method's own type variables take their bounds, except in a call's result type
+// (calledResultType), where its arguments give them.
 // Callers hold the database write mutex.
 
 // The names of the class's type parameters, in declaration order.
@@ -41,6 +42,16 @@ GenericType memberValueType(LSymbol& member, const GenericType::Bindings& bindin
 // The types of a method's parameters read through `bindings` (the method's own type variables take
 // their bounds); unknown where a type cannot be read.
 std::vector<GenericType> memberParameterTypes(LSymbol& method, const GenericType::Bindings& bindings);
+
+// The result type of a call of `method` with arguments of the types given (unknown where not known),
+// the method's own type variables inferred from them as Java 5 does from a call's arguments: each
+// takes the type standing at its place in the first argument that names it (a primitive boxed);
+// those no argument names take their bounds. Class names resolve from `context`.
+GenericType calledResultType(LSymbol& method, const GenericType::Bindings& bindings,
+                             const std::vector<GenericType>& arguments, CodeUnit* context);
+
+// The wrapper class of a primitive kind (Integer for int, Void for void), unknown for other kinds.
+GenericType boxedType(int kind, CodeUnit* context);
 
 // The Signature attribute's text of a symbol read from a class file, or empty.
 String classFileSignature(LSymbol& symbol);

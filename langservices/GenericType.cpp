@@ -69,6 +69,13 @@ GenericType GenericType::ofClass(const ClassRef& cls) {
     return result;
 }
 
+GenericType GenericType::openVariable(const std::u16string& name) {
+    GenericType result;
+    result.kind = TypeSpec::Reference;
+    result.variable = name;
+    return result;
+}
+
 String GenericType::typeText() const {
     String text;
     if (kind == TypeSpec::Reference) {

@@ -39,10 +39,16 @@ public:
     // unknown.
     String typeText() const;
 
+    // A method's own type variable held open while its type is inferred from a call's arguments:
+    // kind Reference, no class, the variable's name here.
+    static GenericType openVariable(const std::u16string& name);
+    bool isOpenVariable() const { return !variable.empty(); }
+
     int kind = TypeSpec::None;
     int dimensions = 0;
     ClassRef cls;
     std::vector<GenericType> arguments;
+    std::u16string variable;
 };
 
 // The binding of `name` in `bindings`, or null.

@@ -186,6 +186,14 @@ void ImportResolver::resolveImport(SourceFileInfo& file, const ImportDeclaration
         return;
     }
     if (!import.isStatic()) {
+        // A member class of a class from source is held by its outer class, not by the package: it
+        // is visible by its simple name through its outer class, as a statically imported one is.
+        if (rest.find(u'$') != std::u16string::npos) {
+            if (ClassFileNameToInfoMap::ClassRef cls = findClass(*package, rest)) {
+                file.singleNameImports.push_back(CodeUnit::SymbolRef(cls));
+                return;
+            }
+        }
         logMissing("Cannot find class for the import of ", dotted);
         file.addUnresolvedImport(import);
         return;

@@ -210,6 +210,10 @@ SymbolsDatabase::ClassRef SymbolsDatabase::getArrayClass() {
     publicOnly.set(JavaModifiers::Public);
     array->addField(antlr_improved::RefCount<FieldInfo>(
         new FieldInfo(String("length"), publicOnly, TypeSpec(TypeSpec::Int))));
+    // Public on an array, where Object's is protected; a call gives the array's own type.
+    antlr_improved::RefCount<MethodInfo> clone(new MethodInfo(String("clone"), publicOnly));
+    clone->returnType = TypeSpec::fromNameParts(ClassDef::javaLangObject());
+    array->addMethod(clone);
     arrayClass_ = array;
     return arrayClass_;
 }

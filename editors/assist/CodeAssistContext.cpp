@@ -14,6 +14,9 @@
 #include "symbols/SymbolResultSet.h"
 #include "symbols/SymbolsLockState.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
 
 namespace talvor {
@@ -59,6 +62,32 @@ struct CodeAssistContext::Pending {
 CodeAssistContext::CodeAssistContext(AssistDocument& document, RequestStates* states,
                                      const ThreadStopSync* stopSync)
     : document_(document), states_(states), stopSync_(stopSync) {}
+
+bool CodeAssistContext::namesTypeBeforeClassLiteral(const TextModel& text, int position) {
+    static constexpr std::array<std::string_view, 9> kPrimitives = {
+        "boolean", "byte", "char", "short", "int", "long", "float", "double", "void"};
+    int end = position;
+    while (end < text.length() && ExpressionEndScan::isIdentifierChar(text.charAt(end)))
+        ++end;
+    const std::string word = text.textRange(position, end);
+    if (std::find(kPrimitives.begin(), kPrimitives.end(), word) != kPrimitives.end())
+        return true;
+    // A name and empty brackets before the "." (String[].) write an array type.
+    const auto blanks = [&](int p) {
+        while (p < text.length() && (text.charAt(p) == ' ' || text.charAt(p) == '\t'))
+            ++p;
+        return p;
+    };
+    for (int p = blanks(end); p < text.length() && text.charAt(p) == '[';) {
+        p = blanks(p + 1);
+        if (p >= text.length() || text.charAt(p) != ']')
+            return false;
+        p = blanks(p + 1);
+        if (p < text.length() && text.charAt(p) == '.')
+            return true;
+    }
+    return false;
+}
 
 CodeAssistContext::~CodeAssistContext() {
     clearSuggestions();
@@ -156,6 +185,20 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
     }
     if (stopRequested())
         return;
+    // After a primitive type's keyword or an array type (boolean., int[]., String[].) only its class
+    // literal stands; a text cut short there ("boolean.cl") parses into no node at all.
+    if (kind == kMemberList && afterDotRequest && !scopeOnlyRequest && !endsWithCall && end.position >= 0 &&
+        namesTypeBeforeClassLiteral(text, end.position)) {
+        const std::lock_guard<std::recursive_mutex> guard(mutex_);
+        std::vector<std::unique_ptr<CodeCompletionSuggestion>> suggestions;
+        MemberCompletion::buildCompletionList({}, 0, completionText_, suggestions, false, nullptr,
+                                              {u"class"});
+        completionTextRequest_ = request;
+        typeSeparator_ = '?';
+        for (auto& suggestion : suggestions)
+            suggestions_.push_back(std::move(suggestion));
+        return;
+    }
     Pending pending;
     const std::optional<bool> evaluated = ClassesReadFirst::run(
         [this, onUiThread](platform::SingleLock& writing) { return lockWriteMutex(writing, onUiThread); },

@@ -116,6 +116,9 @@ public:
 
 private:
     bool stopRequested() const;
+    // Whether the name starting at `position` is a primitive type's keyword, or a name written with
+    // empty brackets before a "." (an array type).
+    static bool namesTypeBeforeClassLiteral(const TextModel& text, int position);
     // Takes the write lock through `writing` in slices, giving up when a stop is requested.
     bool lockWriteMutex(platform::SingleLock& writing, bool onUiThread) const;
     // Steps 8 to 11 under the write lock for one round; fills the pending results. With

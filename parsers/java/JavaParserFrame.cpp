@@ -243,12 +243,12 @@ void JavaParserFrame::recordPartial(int& mark, NodeRef node) {
         appendNextToFrame = true;
 }
 
-NodeRef JavaParserFrame::buildSplitErrors() {
+NodeRef JavaParserFrame::buildSplitErrors(std::size_t from) {
     NodeRef first;
     NodeRef last;
     const std::vector<NodeRef>& frame = recoveryFrames.back();
     const std::vector<bool> within = entriesWithinOthers(frame);
-    for (std::size_t i = 0; i < frame.size(); ++i) {
+    for (std::size_t i = from; i < frame.size(); ++i) {
         // A step of a chain (a.b().c) is already part of the later step's copy; copying every
         // step would make a long broken chain quadratic in time and memory.
         if (within[i])
@@ -306,6 +306,25 @@ std::vector<bool> JavaParserFrame::entriesWithinOthers(const std::vector<NodeRef
         within[i] = found;
     }
     return within;
+}
+
+void JavaParserFrame::keepArgumentPartials(NodeRef call, int mark) {
+    if (!call || mark < 0 || isGuessing() || frameSuspendCount > 0 ||
+        recoveryFrames.back().size() <= static_cast<std::size_t>(mark) + 1)
+        return;
+    NodeRef arguments = buildSplitErrors(static_cast<std::size_t>(mark) + 1);
+    if (!arguments)
+        return;
+    NodeRef list = astFactory->create(JavaTokenTypes::ELIST, "ELIST");
+    list->setFirstChild(arguments);
+    NodeRef last = call->getFirstChild();
+    if (!last) {
+        call->setFirstChild(list);
+        return;
+    }
+    while (last->getNextSibling())
+        last = last->getNextSibling();
+    last->setNextSibling(list);
 }
 
 void JavaParserFrame::addSplitErrors(NodePair& tree) {

@@ -101,8 +101,12 @@ public:
     // next replaceInFrame append behind it.
     void recordPartial(int& mark, NodeRef node);
 
-    // One SPLIT_ERROR_EXPR per entry of the current frame, linked as siblings; null for none.
-    NodeRef buildSplitErrors();
+    // One SPLIT_ERROR_EXPR per entry of the current frame (from entry `from` on), linked as siblings;
+    // null for none.
+    NodeRef buildSplitErrors(std::size_t from = 0);
+    // The partial trees recorded after the call's own entry at `mark` (its broken arguments) as the
+    // SPLIT_ERROR_EXPR entries of an ELIST below `call`: super(String.fo stays in the tree.
+    void keepArgumentPartials(NodeRef call, int mark);
     void addSplitErrors(NodePair& tree);
 
     static int getDelimiterType(JavaParserFrame* parser, int tokenType);

@@ -396,20 +396,34 @@ bool JavaParser::brokenNameTail(NodePair& currentAST, bool recover) {
 }
 
 void JavaParser::retryBodyStatement(NodePair& currentAST, RecoveryScope& scope) {
+    // What the failed attempts built (SPLIT_ERROR_EXPR nodes) stays in the body, before the
+    // statement that parses: "else if (args[i].eq" keeps args[i], which a member list reads.
+    const NodeRef partial = currentAST.root;
+    const auto keep = [&](NodeRef statement) {
+        if (partial) {
+            NodeRef last = partial;
+            while (last->getNextSibling())
+                last = last->getNextSibling();
+            last->setNextSibling(statement);
+            NodeRef block = astFactory->create(SLIST, "{");
+            block->setFirstChild(partial);
+            setNodeRange(block, partial, TokenHandle(LT(1)));
+            statement = block;
+        }
+        currentAST.root = statement;
+        currentAST.child = statement;
+        currentAST.advanceChildToEnd();
+    };
     for (;;) {
         if (scope.stopped || LA(1) == RCURLY || LA(1) == EOF_) {
             reportError(antlr::NoViableAltException(LT(1), getFilename()));
-            NodeRef empty = astFactory->create(EMPTY_STAT, ";");
-            currentAST.root = empty;
-            currentAST.child = empty;
+            keep(astFactory->create(EMPTY_STAT, ";"));
             return;
         }
         scope.clearFrame();
         try {
             blockStatement();
-            currentAST.root = returnAST;
-            currentAST.child = returnAST;
-            currentAST.advanceChildToEnd();
+            keep(returnAST);
             ++scope.itemCount;
             return;
         } catch (antlr::RecognitionException& ex) {

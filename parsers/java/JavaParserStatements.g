@@ -165,10 +165,10 @@ constructorBody
 	;
 
 explicitConstructorInvocation
-{ int frameStart = frameMark(); }
+{ int frameStart = frameMark(); int callEntry = -1; }
 	:	( typeArguments )?
-		(	"super"! s:LPAREN^ { #s->setType(SUPER_CTOR_CALL); recordPartial(frameStart, #s); }
-		|	"this"! t:LPAREN^ { #t->setType(CTOR_CALL); recordPartial(frameStart, #t); }
+		(	"super"! s:LPAREN^ { #s->setType(SUPER_CTOR_CALL); callEntry = frameStart; recordPartial(frameStart, #s); }
+		|	"this"! t:LPAREN^ { #t->setType(CTOR_CALL); callEntry = frameStart; recordPartial(frameStart, #t); }
 		)
 		argList RPAREN! SEMI!
 		{ ## = #([EXPR, "EXPR"], ##); }
@@ -176,6 +176,7 @@ explicitConstructorInvocation
 	exception catch [antlr::RecognitionException& ex] {
 		checkStop();
 		reportError(ex);
+		keepArgumentPartials(currentAST.root, callEntry);
 		explicitConstructorInvocation_AST = astFactory->make((new NodeArray(2))
 			->add(astFactory->create(EXPR, "EXPR"))->add(currentAST.root));
 	}
@@ -293,7 +294,7 @@ protected doWhileStatement
 
 forStatement
 	:	"for"^ LPAREN!
-		(	{ forInitMayFollow() }? (forInit SEMI)=> traditionalForClause
+		(	{ forInitMayFollow() }? (forInit ~COLON)=> traditionalForClause
 		|	forEachClause
 		)
 		RPAREN!

@@ -274,8 +274,9 @@ TEST(NameLookupTest, MemberListsFollowTheChainBeforeTheDot) {
     using Names = std::vector<std::string>;
     // A field and a method of one name are both members: neither hides the other.
     EXPECT_EQ(source.members("chain"), (Names{"make", "mark", "mark", "size", "weight"}));
-    EXPECT_EQ(source.members("array"), (Names{"length"}));
-    EXPECT_EQ(source.members("row"), (Names{"length"}));
+    // An array has its length and a public clone().
+    EXPECT_EQ(source.members("array"), (Names{"clone", "length"}));
+    EXPECT_EQ(source.members("row"), (Names{"clone", "length"}));
     EXPECT_EQ(source.members("self"), (Names{"b", "c", "grid", "run", "still"}));
     EXPECT_EQ(source.members("created"), (Names{"make", "mark", "mark", "size", "weight"}));
     EXPECT_EQ(source.members("typeName"), (Names{"make"})); // a type named directly: static members

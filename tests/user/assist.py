@@ -528,6 +528,53 @@ def shared_prefix_names_then_build(s):
     s.check_stderr(app)
 
 
+INFERRED = """package demo;
+
+import java.util.Collections;
+
+public class Inferred {
+    int run(String s, String[] words) {
+        String t = Collections.singletonList(s).get(0);
+        int n = words.clone();
+        return n;
+    }
+}
+"""
+
+
+@case
+def lists_after_a_generic_call_and_an_array_copy_then_build(s):
+    """The list after a generic method's call lists what its arguments make it give (a String's members
+    after singletonList(s).get(0).); after an array's clone() the array's; each chosen at a person's pace
+    after a "." typed before a line's ";", and the project builds."""
+    root = s.path("work", "Demo")
+    path = journey.write_workspace(root, "Demo", {"demo/Inferred.java": INFERRED}, ["src/demo/Inferred.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Inferred.java", "Inferred.java in front",
+                     describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    # Each line's ";" is clicked, and a "." typed before it.
+    for end, entry, rest, wanted in [
+        # Were T not inferred from s, get(0) would give an Object, which has no toUpperCase().
+        (";\n        int n", "toUpperCase(", "toU()", "String t = Collections.singletonList(s).get(0).toUpperCase();"),
+        (";\n        return n", "length", "le + t.length()", "int n = words.clone().length + t.length();"),
+    ]:
+        editor.click_text(end, into=0)
+        s.type(".")
+        list_holding(app, entry, timeout=120)
+        journey.journey_pause(0.5)  # a person reads the list
+        s.type(rest, delay_ms=60)
+        journey.wait_for(lambda: editor.current_line_text().strip() == wanted, f"the line {wanted!r}",
+                         describe=lambda: repr(editor.current_line_text()))
+    s.key("Escape", "ctrl+s")
+    build = app.build_project()
+    expect(">Build Process Completed" in build and "error" not in build, f"the build completed without errors:\n{build}")
+    expect(os.path.exists(os.path.join(root, "output", "classes", "demo", "Inferred.class")), "the class file was written")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 @case
 def shared_prefix_names_in_a_page(s):
     """The same in a JSP page's scriptlet: "names.ad(" gives names.add(; and after a class of the project

@@ -156,6 +156,25 @@ const RecoveryCase cases[] = {
      "(IMPORT (MISSING_ERROR_EXPR MISSING_ERROR_EXPR))"},
     {"@;class A{}", "1:1 unexpected token: @\n", kEmptyClassA},
     {"} class A {}", "1:1 unexpected token: }\n", kEmptyClassA},
+    // A broken condition after "else": what it held stays, in a block before the body that parses.
+    {"class A { void m(String s) { if (s.x()) { } else if (s.eq\"b\")) { g(); } } }",
+     "1:58 unexpected token: \"b\"\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m (PARAMETERS (PARAMETER_DEF MODIFIERS (TYPE String) s)) (SLIST (LITERAL_if (EXPR "
+     "(METHOD_CALL (DOT s x) ELIST)) SLIST (SLIST (SPLIT_ERROR_EXPR (DOT s eq)) (SLIST (EXPR (METHOD_CALL g "
+     "ELIST)))))))))"},
+    // Broken arguments of a constructor call stay below it.
+    {"class A { A(int x) { super(String.fo\"b\", x); g(); } }",
+     "1:37 unexpected token: \"b\"\n1:37 unexpected token: \"b\"\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (CTOR_DEF MODIFIERS A (PARAMETERS "
+     "(PARAMETER_DEF MODIFIERS (TYPE LITERAL_int) x)) (SLIST (EXPR (SUPER_CTOR_CALL (ELIST (SPLIT_ERROR_EXPR "
+     "(DOT String fo))))) (EXPR (METHOD_CALL g ELIST))))))"},
+    // A for-init cut short before ')' is no enhanced for: what its initializer held stays.
+    {"class A { void m(String s) { for (int i = s.le) - 1; i >= 0; i--) { g(); } } }",
+     "1:47 expecting ';', found ')'\n1:65 expecting ';', found ')'\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m (PARAMETERS (PARAMETER_DEF MODIFIERS (TYPE String) s)) (SLIST (SPLIT_ERROR_EXPR (DOT s "
+     "le)) (EXPR (GE i 0)) (SPLIT_ERROR_EXPR i) (SLIST (EXPR (METHOD_CALL g ELIST)))))))"},
 };
 
 TEST(JavaParserRecovery, ErrorsAndTreesOfBrokenSources) {
