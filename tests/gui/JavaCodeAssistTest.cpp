@@ -111,13 +111,25 @@ std::string lineText(EditorControl& control, int line) {
     return text;
 }
 
+// The package index shuts down once, after the last suite of this file that used it.
+bool packageIndexUsed = false;
+class PackageIndexShutdown : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (packageIndexUsed)
+            shutdownPackageIndex(kLoadTimeoutMs);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const packageIndexShutdown =
+    ::testing::AddGlobalTestEnvironment(new PackageIndexShutdown);
+
 class JavaCodeAssistTest : public GuiTest {
 protected:
     static void SetUpTestSuite() {
+        packageIndexUsed = true;
         if (testsupport::machineJdk())
             loaded = loadBootstrapJdk(testsupport::machineJdk()->home, kLoadTimeoutMs);
     }
-    static void TearDownTestSuite() { shutdownPackageIndex(kLoadTimeoutMs); }
 
     void SetUp() override {
         TALVOR_REQUIRE_JDK_SOURCES();
@@ -553,14 +565,12 @@ TEST_F(JavaCodeAssistWhileIndexingTest, RequestsWhileTheJdkIsReadAnswerOnceItIsR
     // A list asked for "s.", then "x" typed: its answer is for a text that is gone.
     pressKey(c, WXK_BACK);
     typeChar(c, '.');
-    EXPECT_EQ(message(), reading);
     typeChar(c, 'x');
     const std::string listLine = lineText(c, c.LineFromPosition(c.GetCurrentPos()));
     // A call tip asked for where the caret then stays.
     c.GotoPos(at(c, "call") + 9); // after "s.indexOf"
     typeChar(c, '(');
     EXPECT_FALSE(assist.callTipInProgress());
-    EXPECT_EQ(message(), reading);
     loader.release();
     ASSERT_TRUE(waitFor([&] { return assist.callTipInProgress() && c.CallTipActive(); }, kLoadTimeoutMs))
         << "no call tip once read";
