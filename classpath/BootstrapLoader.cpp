@@ -65,18 +65,29 @@ BootstrapLoader::~BootstrapLoader() {
 }
 
 void BootstrapLoader::setBootstrapClassPath(const PathList& paths) {
+    bool held = false;
     {
         std::lock_guard<std::mutex> guard(mutex_);
         if (paths == bootstrapClassPath_)
             return;
         bootstrapClassPath_ = paths;
-        if (held_) {
+        held = held_;
+        if (held)
             pending_ = true;
-            return;
-        }
     }
-    if (!PackageManager::core().isStopping())
+    if (PackageManager::core().isStopping())
+        return;
+    markCorePackagesOutdated();
+    if (!held)
         worker_.wake();
+}
+
+void BootstrapLoader::markCorePackagesOutdated() {
+    // From here until the load's end no manager is ready, so parses and requests wait for the JDK
+    // asked for instead of resolving against an index still empty (the first load, held until the
+    // window shows) or of the JDK before.
+    SymbolsDatabase::global().bootstrapLoadAsked();
+    PackageManager::core().getCorePackagesReady().reset();
 }
 
 void BootstrapLoader::hold() {

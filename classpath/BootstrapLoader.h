@@ -26,7 +26,8 @@ public:
     ~BootstrapLoader();
 
     // Starts a load when the list differs from the current one (an entry per folder or archive:
-    // "jre/lib/rt.jar" of an old JDK, every "jmods/*.jmod" of a newer one).
+    // "jre/lib/rt.jar" of an old JDK, every "jmods/*.jmod" of a newer one). From this call on, held
+    // or not, no manager's core packages are ready until that load has ended.
     void setBootstrapClassPath(const PathList& paths);
     PathList getBootstrapClassPath();
     // While held, a changed path starts no load: the program's start holds the reading until its
@@ -44,6 +45,7 @@ public:
     void stop();
 
 private:
+    void markCorePackagesOutdated();
     void runBootstrapLoad();
     void loadBootstrapClasses(const PathList& paths);
 

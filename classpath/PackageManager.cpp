@@ -107,6 +107,10 @@ void PackageManager::addCorePackages() {
     corePackagesReady.set();
 }
 
+void PackageManager::corePackagesOutdated() {
+    corePackagesReady.reset();
+}
+
 void PackageManager::removeCorePackages(const PackageManager& coreIndex) {
     for (const SymbolsTable::SymbolRef& symbol : packages.symbols()) {
         const auto* package = dynamic_cast<const PackageInfo*>(symbol.get());

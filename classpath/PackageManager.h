@@ -75,6 +75,8 @@ public:
     SymbolRef makePackage(const String& dottedName) override;
     // Puts the core packages into this manager's table; once, until they are removed again.
     void addCorePackages() override;
+    // Not ready until the load asked for hands the core packages over again.
+    void corePackagesOutdated() override;
     void stop() override;
     // Joins the loader's thread once it has seen the stop; after a successful waitForThreads it has
     // no work left, so the join returns at once.
@@ -83,7 +85,7 @@ public:
     // Takes the core manager's packages out of this manager (a bootstrap load rebuilds them).
     void removeCorePackages(const PackageManager& coreManager);
     bool hasCorePackages();
-    // Signalled while the core packages are in this manager's table.
+    // Signalled while the core packages of the JDK asked for are in this manager's table.
     platform::ManualResetEvent& getCorePackagesReady() { return corePackagesReady; }
 
     // ---- packages (callers hold the write lock) ----

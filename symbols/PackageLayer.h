@@ -27,6 +27,10 @@ public:
     virtual SymbolRef makePackage(const String& dottedName) = 0;
     // A registered manager receives the core packages (those of the database's own manager).
     virtual void addCorePackages() = 0;
+    // A bootstrap load was asked for: the core packages shown are no longer those to answer from,
+    // until addCorePackages after the load. Called under the database's listener mutex: it calls
+    // nothing back.
+    virtual void corePackagesOutdated() = 0;
     // Shut-down: the manager starts no more work and asks its workers to stop.
     virtual void stop() = 0;
     // After stop: waits until the manager's workers have ended and joins their threads.

@@ -154,6 +154,19 @@ void SymbolsDatabase::setBootstrapLoading(bool loading) {
     bootstrapLoading_ = loading;
 }
 
+void SymbolsDatabase::bootstrapLoadAsked() {
+    // Under the listener mutex no manager leaves the set, so each is told without the write lock.
+    std::lock_guard<std::mutex> guard(listenerMutex_);
+    bootstrapLoading_ = true;
+    for (PackageLayer* manager : packageManagers_)
+        manager->corePackagesOutdated();
+}
+
+bool SymbolsDatabase::isBootstrapLoading() {
+    std::lock_guard<std::mutex> guard(listenerMutex_);
+    return bootstrapLoading_;
+}
+
 bool SymbolsDatabase::addDeltaListener(DeltaListener* listener) {
     platform::SingleLock writing(lockState().writeMutex, true);
     if (!writing.isLocked() || shutDown_.load())
@@ -177,7 +190,7 @@ SymbolRef SymbolsDatabase::findJavaLangPackage() {
         return javaLangPackage_;
     if (!javaLangPackage_ && ownLayer_) {
         javaLangPackage_ = ownLayer_->packageTable().find(SymbolsTable::Key{String("java.lang"), nullptr, 0});
-        if (!javaLangPackage_ && !javaLangWarned_) {
+        if (!javaLangPackage_ && !javaLangWarned_ && !isBootstrapLoading()) {
             javaLangWarned_ = true;
             TLOG_WARNING(talvor::logcat::CoreConsistency, "Package java.lang is not found.");
         }

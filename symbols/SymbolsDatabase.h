@@ -62,12 +62,18 @@ public:
     std::size_t forEachPackageManager(const std::function<void(PackageLayer&)>& visit);
     // Set while the core packages are being rebuilt.
     void setBootstrapLoading(bool loading);
+    // A bootstrap load was asked for (it may begin later: the loader may be held): from now until
+    // its end no manager answers from the core packages, and one registered meanwhile gets them at
+    // the load's end. Takes no write lock (the caller may be the UI thread).
+    void bootstrapLoadAsked();
+    bool isBootstrapLoading();
 
     // Listeners receive every published change set; none are added after shut-down began.
     bool addDeltaListener(DeltaListener* listener);
     bool removeDeltaListener(DeltaListener* listener);
 
-    // The core package "java.lang", looked up on first use (a warning is logged once when absent).
+    // The core package "java.lang", looked up on first use (a warning is logged once when absent
+    // from a settled index; before or during a bootstrap load it is simply not there yet).
     SymbolRef getJavaLangPackage();
     SymbolRef findJavaLangPackage();
     // Forgets java.lang (the core packages are being rebuilt).

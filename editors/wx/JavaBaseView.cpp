@@ -315,7 +315,7 @@ void JavaBaseView::onDwellStart(wxStyledTextEvent& event) {
     if (tip.empty()) {
         // No error there: the model's tip on what the mouse rests on, when it has one; while the
         // class path is read, once it is, if the mouse still rests there.
-        if (assist_ && !assist_->classPathReady()) {
+        if (assist_ && !assist_->readyOrSayWhy()) {
             waitingDwell_ = event.GetPosition();
             waitingDwellTick_ = assist_->tick();
             dwellWait_.Start(200);

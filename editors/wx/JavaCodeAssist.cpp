@@ -23,11 +23,21 @@
 #include "sourcemodel/JavaSourceFile.h"
 
 #include <wx/stc/stc.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <utility>
 
 namespace talvor {
+
+class JavaCodeAssist::ReadyWatch : public wxTimer {
+public:
+    explicit ReadyWatch(JavaCodeAssist& assist) : assist_(assist) {}
+    void Notify() override { assist_.readyWatched(); }
+
+private:
+    JavaCodeAssist& assist_;
+};
 
 JavaCodeAssist::JavaCodeAssist(GenericEditorView& view, CallTipScanner::StylePredicates styles,
                                ShowTip showTip, bool page)
@@ -41,6 +51,9 @@ void JavaCodeAssist::stop() {
     if (stopped_)
         return;
     stopped_ = true;
+    if (readyWatch_)
+        readyWatch_->Stop();
+    waitingCallTip_.reset();
     // Workers still in the context see the stop at their next check; the pumping wait lets the
     // UI thread go on while they leave. Their posted results are dropped with the poster.
     sync_.stopThreadingPumping();
@@ -83,11 +96,23 @@ bool JavaCodeAssist::classPathReady() {
     return hasModel() && (packages_ == nullptr || packages_->getCorePackagesReady().wait(0));
 }
 
+bool JavaCodeAssist::readyOrSayWhy() {
+    if (classPathReady())
+        return true;
+    if (!stopped_ && hasModel())
+        sayReading();
+    return false;
+}
+
 void JavaCodeAssist::sayReading() {
     saidReading_ = true;
     if (EditorShell* shell = view_.services().shell)
         shell->setStatusText(EditorStatusPane::Message,
                              loadResourceString(resources::IDS_READING_CLASS_PATH));
+    if (!readyWatch_)
+        readyWatch_ = std::make_unique<ReadyWatch>(*this);
+    if (!readyWatch_->IsRunning())
+        readyWatch_->Start(kReadyWatchMs);
 }
 
 void JavaCodeAssist::sayReadyWhenRead() {
@@ -96,6 +121,17 @@ void JavaCodeAssist::sayReadyWhenRead() {
     saidReading_ = false;
     if (EditorShell* shell = view_.services().shell)
         shell->setStatusText(EditorStatusPane::Message, loadResourceString(resources::IDS_READY));
+}
+
+void JavaCodeAssist::readyWatched() {
+    if (stopped_ || !classPathReady())
+        return;
+    readyWatch_->Stop();
+    sayReadyWhenRead();
+    const std::optional<WaitingCallTip> waiting = std::exchange(waitingCallTip_, std::nullopt);
+    // Only for the text and the caret it was asked for: the user who typed on asked for something else.
+    if (waiting && waiting->tick == tick_ && waiting->caret == view_.control().GetCurrentPos())
+        requestCallTip(waiting->direct, waiting->typed);
 }
 
 AssistRequests::Snapshot JavaCodeAssist::snapshot() {
@@ -283,11 +319,13 @@ void JavaCodeAssist::requestCallTip(bool direct, char typed) {
     const int open = (!direct && typed == '(') ? caret - 1 : scan.findOpenParen(caret);
     if (open < 0)
         return;
-    // On the UI thread nothing waits for the class path.
+    // On the UI thread nothing waits for the class path: the tip comes once it is read.
     if (!classPathReady()) {
+        waitingCallTip_ = WaitingCallTip{direct, typed, caret, tick_};
         sayReading();
         return;
     }
+    waitingCallTip_.reset();
     const std::optional<Place> place = placeAt(open);
     if (!place)
         return;
@@ -377,8 +415,9 @@ void JavaCodeAssist::caretMoved() {
 
 bool JavaCodeAssist::keyDown(int keyCode) {
     if (keyCode == WXK_ESCAPE) {
-        // The control closes the tip itself.
+        // The control closes the tip itself; one still waiting for the class path is not wanted.
         callTipInProgress_ = false;
+        waitingCallTip_.reset();
         return false;
     }
     if (!callTipInProgress_ || callTipPages_.size() < 2 || (keyCode != WXK_UP && keyCode != WXK_DOWN))

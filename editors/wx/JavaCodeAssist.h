@@ -30,10 +30,12 @@ class GenericEditorView;
 // worker over a snapshot of the text, shown when the text is still the one asked about), call tips
 // paged through overloads with the current parameter highlighted, hover tips on a dwell, and go to
 // definition. Works for a file of a project: a Java file through its item's source model, a JSP
-// page through the Java of its code (PageJavaText). While the project's class path is still being
-// read the status bar says so; a member list asked for meanwhile comes once it is read, the
-// requests answered on the UI thread wait for nothing and answer nothing. UI thread only; `stop`
-// (the view closing) ends and joins every worker, after which nothing reaches the view.
+// page through the Java of its code (PageJavaText). While the project's class path (the JDK's
+// classes with it) is still being read the status bar says so, and says "Ready" again once it is
+// read, whatever the user does meanwhile; a member list or call tip asked for meanwhile comes then,
+// if the text and the caret are still those it was asked for (an answer for another text is
+// dropped). Nothing on the UI thread waits for the reading. UI thread only; `stop` (the view
+// closing) ends and joins every worker, after which nothing reaches the view.
 class JavaCodeAssist {
 public:
     // Shows a tip the way the view shows its tips (position, UTF-8 text).
@@ -89,6 +91,8 @@ public:
     bool hasModel();
     // The project's class path (with the JDK's classes) is read, so that requests can be answered.
     bool classPathReady();
+    // classPathReady(); when not, the status bar says why nothing is answered yet.
+    bool readyOrSayWhy();
     bool callTipInProgress() const { return callTipInProgress_; }
     int callTipPage() const { return callTipPage_; }
     const std::vector<std::string>& callTipPages() const { return callTipPages_; }
@@ -108,9 +112,11 @@ private:
     };
     std::optional<Place> placeAt(int position);
     AssistRequests::Snapshot snapshot();
-    // The status bar says the class path is being read, until it is.
+    // The status bar says the class path is being read, until it is: a watch looks every
+    // kReadyWatchMs and then says "Ready" and asks a call tip that waited.
     void sayReading();
     void sayReadyWhenRead();
+    void readyWatched();
     // A list for the caret: after a "." the members of what is before it, or (`scopeOnly`) what is
     // visible there; the list completes the word from `wordStart` (-1: the caret).
     // `retries`: how often the same list was asked again after another request's answer took its
@@ -128,6 +134,17 @@ private:
 
     bool page_ = false;
     bool saidReading_ = false;
+    class ReadyWatch;
+    std::unique_ptr<ReadyWatch> readyWatch_;
+    static constexpr int kReadyWatchMs = 200;
+    // A call tip asked for while the class path was read: where and for which text.
+    struct WaitingCallTip {
+        bool direct = false;
+        char typed = 0;
+        int caret = -1;
+        std::uint64_t tick = 0;
+    };
+    std::optional<WaitingCallTip> waitingCallTip_;
     bool stopped_ = false;
     bool modelLooked_ = false;
     antlr_improved::RefCount<PageJavaSource> pageModel_;

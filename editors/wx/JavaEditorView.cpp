@@ -1,5 +1,7 @@
 #include "editors/wx/JavaEditorView.h"
 
+#include "classpath/PackageManager.h"
+
 #include "core/ResourceStrings.h"
 #include "editing/LongLines.h"
 #include "editors/EditorPaneLinks.h"
@@ -198,6 +200,13 @@ void JavaEditorView::appendContextMenuItems(wxMenu& menu) {
     appendCommandItem(menu, kOrganizeImportsCommand, resources::IDS_ORGANIZE_IMPORTS);
 }
 
+bool JavaEditorView::hasProjectModel() {
+    EditorDoc* doc = editorDoc();
+    AdmFile* item = doc != nullptr ? services().registry.item(doc->id()) : nullptr;
+    return item != nullptr && item->getProject() != nullptr &&
+           dynamic_cast<JavaSourceFile*>(item->getSourceModel().get()) != nullptr;
+}
+
 JavaSourceFile* JavaEditorView::currentModel() {
     EditorDoc* doc = editorDoc();
     AdmFile* item = doc != nullptr ? services().registry.item(doc->id()) : nullptr;
@@ -206,6 +215,14 @@ JavaSourceFile* JavaEditorView::currentModel() {
     auto* model = dynamic_cast<JavaSourceFile*>(item->getSourceModel().get());
     if (model == nullptr)
         return nullptr;
+    // Its parse waits for the JDK's classes, and this thread waits for nothing: until they are read
+    // the status bar says why a command that needs them does nothing.
+    if (PackageManager* packages = model->getPackageManager();
+        packages != nullptr && !packages->getCorePackagesReady().isSet()) {
+        if (JavaCodeAssist* assist = codeAssist())
+            assist->readyOrSayWhy();
+        return nullptr;
+    }
     if (modelTick_ != changeTick_) {
         // What the command works on is the text as the user sees it, not the last parse of it.
         EditorControl& c = control();
@@ -235,21 +252,32 @@ void JavaEditorView::organizeImportsCommand() {
         services().panes->showBuildReport(report);
 }
 
+antlr_improved::RefCount<JavaSourceFile> JavaEditorView::parseOutsideTheIndex() {
+    EditorControl& c = control();
+    antlr_improved::RefCount<JavaSourceFile> parsed(new JavaSourceFile());
+    std::istringstream in{std::string(c.textModel().characters())};
+    parsed->parseStream(in, "", c.GetTabWidth(), nullptr, 0, 0);
+    return parsed;
+}
+
 std::optional<std::pair<int, int>> JavaEditorView::methodRangeAtCaret() {
     EditorControl& c = control();
     if (JavaSourceFile* model = currentModel())
         return EnclosingMethod::rangeAt(*model, c.textModel(), c.GetCurrentPos());
-    // A file outside the projects: its own model, outside every package index.
-    antlr_improved::RefCount<JavaSourceFile> parsed(new JavaSourceFile());
-    std::istringstream in{std::string(c.textModel().characters())};
-    parsed->parseStream(in, "", c.GetTabWidth(), nullptr, 0, 0);
-    return EnclosingMethod::rangeAt(*parsed, c.textModel(), c.GetCurrentPos());
+    // A file outside the projects, or the JDK's classes still read: the text's own model.
+    return EnclosingMethod::rangeAt(*parseOutsideTheIndex(), c.textModel(), c.GetCurrentPos());
 }
 
 void JavaEditorView::gotoAdjacentMethod(bool next) {
+    antlr_improved::RefCount<JavaSourceFile> own;
     JavaSourceFile* model = currentModel();
-    if (model == nullptr)
-        return;
+    if (model == nullptr) {
+        // The methods' places need no class path: the text's own model while the JDK's classes are read.
+        if (!hasProjectModel())
+            return;
+        own = parseOutsideTheIndex();
+        model = own.get();
+    }
     EditorControl& c = control();
     const int target = AdjacentMethod::target(*model, c.textModel(), c.GetCurrentPos(), next);
     if (target < 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RefCount.h"
 #include "editors/ApiDocPage.h"
 #include "editors/language/SyntaxCheck.h"
 #include "editors/wx/JavaBaseView.h"
@@ -70,8 +71,12 @@ private:
     // when neither applies.
     std::string noticeText();
     // The project file's Java model parsed from the view's text as it is now; null for a file
-    // outside the projects.
+    // outside the projects, and while the JDK's classes are read (the status bar says so).
     JavaSourceFile* currentModel();
+    bool hasProjectModel();
+    // The view's text parsed into a model of its own, outside every package index: the structure
+    // of the text, no class path needed.
+    antlr_improved::RefCount<JavaSourceFile> parseOutsideTheIndex();
 
     std::unique_ptr<JavaFoldingController> folding_;
     SyntaxCheck syntaxCheck_;

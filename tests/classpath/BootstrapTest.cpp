@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -205,6 +206,47 @@ TEST_F(BootstrapTest, AHeldLoaderLoadsOnReleaseTheLastPathAskedFor) {
     loadBootstrap({});
     EXPECT_EQ(loader.loadsStarted(), before + 2);
     EXPECT_FALSE(corePackage("java.util"));
+}
+
+// The program's start holds the first load until its window shows, and the workspace opens
+// meanwhile; a JDK chosen later is read while the projects stay open. Either way a manager must not
+// pass for ready before the load asked for has ended: its parses and requests would resolve
+// against an empty index (or the JDK before) and nothing would ask again. Ready comes with the
+// load, for a manager made before the load was asked for and for one made while it waits.
+TEST_F(BootstrapTest, ManagersAreReadyOnlyOnceTheLoadAskedForHasEnded) {
+    BootstrapLoader& loader = BootstrapLoader::global();
+    PackageManager& core = PackageManager::core();
+    for (const bool held : {true, false}) {
+        loadBootstrap({});
+        PackageManager before;
+        ASSERT_TRUE(before.getCorePackagesReady().isSet()) << held;
+        if (held)
+            loader.hold();
+        // A load that cannot begin yet: the loader's serializing lock is taken, as by a scan.
+        std::optional<platform::SingleLock> busy;
+        if (!held)
+            busy.emplace(SymbolsLockState::global().serializeSemaphore, true);
+        loader.setBootstrapClassPath(bootstrapPathOf("jdk17"));
+        PackageManager during;
+        for (PackageManager* manager : {&core, &before, &during})
+            EXPECT_FALSE(manager->getCorePackagesReady().isSet()) << held;
+        {
+            platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+            EXPECT_FALSE(during.findPackage(String("java.lang"))) << held;
+            EXPECT_FALSE(SymbolsDatabase::global().getJavaLangPackage()) << held;
+        }
+        if (held)
+            loader.release();
+        busy.reset();
+        for (PackageManager* manager : {&core, &before, &during})
+            ASSERT_TRUE(manager->getCorePackagesReady().wait(120000)) << held;
+        ASSERT_TRUE(core.waitForThreads(120000));
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        for (PackageManager* manager : {&before, &during})
+            EXPECT_EQ(manager->findPackage(String("java.util")), corePackage("java.util")) << held;
+        EXPECT_TRUE(SymbolsDatabase::global().getJavaLangPackage()) << held;
+    }
+    loadBootstrap({});
 }
 
 TEST_F(BootstrapTest, ProjectPackageOfACoreNameStaysThroughReloads) {

@@ -1,3 +1,4 @@
+#include "FakeEditorShell.h"
 #include "GuiTest.h"
 #include "GuiTestSupport.h"
 
@@ -6,7 +7,6 @@
 #include "editors/EditorCommandCases.h"
 #include "editors/EditorCommands.h"
 #include "editors/EditorServices.h"
-#include "editors/EditorShell.h"
 #include "editors/FakeBookmarkLinks.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/ControlViewState.h"
@@ -38,28 +38,6 @@ namespace talvor {
 namespace {
 
 using EditorParentFrame = wxDocParentFrameAny<wxAuiMDIParentFrame>;
-
-struct FakeShell : EditorShell {
-    explicit FakeShell(UserPrompter& p) : prompter_(p) {}
-    void setStatusText(EditorStatusPane pane, const std::string& text) override { status[pane] = text; }
-    void startProgress(const std::string&, int) override {}
-    void stepProgress(int) override {}
-    void endProgress() override {}
-    void setTabText(DocumentHost::DocumentId id, const std::string& text) override { tabs[id] = text; }
-    void activate(DocumentHost::DocumentId) override {}
-    void runFrameCommand(int id) override { frameCommands.push_back(id); }
-    UserPrompter& prompter() override { return prompter_; }
-    std::optional<int> askLineNumber(int, int, const std::string& prompt) override {
-        lastPrompt = prompt;
-        return line;
-    }
-    UserPrompter& prompter_;
-    std::map<EditorStatusPane, std::string> status;
-    std::map<DocumentHost::DocumentId, std::string> tabs;
-    std::vector<int> frameCommands;
-    std::optional<int> line;
-    std::string lastPrompt;
-};
 
 // The editors' doc/view as the program runs it: a document manager, an AUI MDI parent frame, the
 // generic templates and the registry, with a scripted prompter and a fake frame shell.
@@ -117,7 +95,7 @@ protected:
     CGlobalSetting settings{std::string()};
     OpenDocumentRegistry registry{prompter};
     EditorServices services{registry, prompter};
-    FakeShell shell{prompter};
+    FakeEditorShell shell{prompter};
     wxDocManager* manager = nullptr;
     EditorParentFrame* frame = nullptr;
     std::unique_ptr<EditorDocOpener> opener;

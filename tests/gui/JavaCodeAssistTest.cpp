@@ -3,11 +3,13 @@
 // parameter highlighted, hover tips, Ctrl+click and Go To Definition, and a view closed while its
 // worker runs.
 
+#include "FakeEditorShell.h"
 #include "GuiTest.h"
 #include "GuiTestSupport.h"
 
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
+#include "core/ResourceStrings.h"
 #include "editors/EditorServices.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/EditorDoc.h"
@@ -25,6 +27,7 @@
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/ProfileRegistry.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "resources/StringTable.h"
 #include "support/SourceMarkers.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
@@ -108,13 +111,25 @@ std::string lineText(EditorControl& control, int line) {
     return text;
 }
 
+// The package index shuts down once, after the last suite of this file that used it.
+bool packageIndexUsed = false;
+class PackageIndexShutdown : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (packageIndexUsed)
+            shutdownPackageIndex(kLoadTimeoutMs);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const packageIndexShutdown =
+    ::testing::AddGlobalTestEnvironment(new PackageIndexShutdown);
+
 class JavaCodeAssistTest : public GuiTest {
 protected:
     static void SetUpTestSuite() {
+        packageIndexUsed = true;
         if (testsupport::machineJdk())
             loaded = loadBootstrapJdk(testsupport::machineJdk()->home, kLoadTimeoutMs);
     }
-    static void TearDownTestSuite() { shutdownPackageIndex(kLoadTimeoutMs); }
 
     void SetUp() override {
         TALVOR_REQUIRE_JDK_SOURCES();
@@ -143,11 +158,13 @@ protected:
         project = owned.get();
         ASSERT_TRUE(workspace.addProject(owned, true));
         registry.setWorkspace(&workspace);
-        ASSERT_TRUE(project->getPackageManager().getCorePackagesReady().wait(kLoadTimeoutMs));
-        // The other class of the package is known to the project, as after its background parse.
-        AdmFile* other = project->findSourceFile("/app/Other.java");
-        ASSERT_NE(other, nullptr);
-        other->reparseIfModified(false, false);
+        if (!indexHeld) {
+            ASSERT_TRUE(project->getPackageManager().getCorePackagesReady().wait(kLoadTimeoutMs));
+            // The other class of the package is known to the project, as after its background parse.
+            AdmFile* other = project->findSourceFile("/app/Other.java");
+            ASSERT_NE(other, nullptr);
+            other->reparseIfModified(false, false);
+        }
         frame->Show();
         guitest::settle();
     }
@@ -187,6 +204,8 @@ protected:
     AdmFile* probeItem() { return project->findSourceFile("/app/Probe.java"); }
 
     static inline bool loaded = false;
+    // Set by a fixture that holds the JDK's load while the project opens.
+    bool indexHeld = false;
     testsupport::SourceMarkers markers{kProbe};
     testsupport::TemporaryFolder folder;
     testsupport::ScriptedPrompter prompter;
@@ -480,6 +499,87 @@ TEST_F(JavaCodeAssistTest, AViewClosedWhileItsWorkerRunsGetsNothing) {
     manager->CloseDocuments(true);
     waitFor([] { return false; }, 500);
     EXPECT_EQ(registry.findOpen(probePath), 0u);
+}
+
+// As at the program's start: the JDK's classes are asked for but not read yet (their load held,
+// as until the window shows) when the project opens and the user types. The suite's JDK is asked
+// for again at the end.
+class JavaCodeAssistWhileIndexingTest : public JavaCodeAssistTest {
+protected:
+    void SetUp() override {
+        TALVOR_REQUIRE_JDK_SOURCES();
+        ASSERT_TRUE(loaded);
+        services.shell = &shell;
+        BootstrapLoader::global().hold();
+        indexHeld = true;
+        // Another list than the suite's, so that a load is asked for: java.base alone.
+        BootstrapLoader::global().setBootstrapClassPath({String(machineArchives().front()).value()});
+        JavaCodeAssistTest::SetUp();
+    }
+    void TearDown() override {
+        BootstrapLoader::global().release();
+        JavaCodeAssistTest::TearDown();
+        if (indexHeld) {
+            EXPECT_TRUE(loadBootstrapJdk(testsupport::machineJdk()->home, kLoadTimeoutMs));
+        }
+    }
+    static std::vector<std::string> machineArchives() { return testsupport::machineJdk()->classArchives; }
+    std::string message() { return shell.status[EditorStatusPane::Message]; }
+
+    FakeEditorShell shell{prompter};
+};
+
+// A member list and a call tip asked for while the JDK's classes are read: the status bar says
+// why nothing shows, nothing waits on the UI thread, and each comes once the classes are read if
+// the text and the caret are still those it was asked for; a list asked for a text typed on since
+// is dropped. Then "Ready". The same when another JDK is chosen with the file open.
+TEST_F(JavaCodeAssistWhileIndexingTest, RequestsWhileTheJdkIsReadAnswerOnceItIsReadForTheTextAtTheCaret) {
+    const std::string reading = loadResourceString(resources::IDS_READING_CLASS_PATH);
+    const std::string ready = loadResourceString(resources::IDS_READY);
+    BootstrapLoader& loader = BootstrapLoader::global();
+    JavaEditorView& view = openProbe();
+    EditorControl& c = view.control();
+    JavaCodeAssist& assist = *view.codeAssist();
+    ASSERT_FALSE(assist.classPathReady());
+    c.GotoPos(at(c, "dot"));
+    typeChar(c, '.');
+    EXPECT_EQ(message(), reading);
+    // Held, the load never ends: no list from the index as it is, and the view goes on.
+    EXPECT_FALSE(waitFor([&] { return c.AutoCompActive(); }, 1000));
+    loader.release();
+    ASSERT_TRUE(waitFor([&] { return c.AutoCompActive(); }, kLoadTimeoutMs)) << "no member list once read";
+    EXPECT_NE(assist.context()->getCompletionText().find("\nlength()  -  int"), std::string::npos);
+    EXPECT_EQ(message(), ready);
+    pressKey(c, WXK_ESCAPE);
+    guitest::settle();
+
+    // Another JDK chosen (the suite's again): the open file's requests wait for it too.
+    loader.hold();
+    loader.setBootstrapClassPath([] {
+        PathList all;
+        for (const std::string& archive : machineArchives())
+            all.push_back(String(archive).value());
+        return all;
+    }());
+    EXPECT_FALSE(assist.classPathReady());
+    // A list asked for "s.", then "x" typed: its answer is for a text that is gone.
+    pressKey(c, WXK_BACK);
+    typeChar(c, '.');
+    typeChar(c, 'x');
+    const std::string listLine = lineText(c, c.LineFromPosition(c.GetCurrentPos()));
+    // A call tip asked for where the caret then stays.
+    c.GotoPos(at(c, "call") + 9); // after "s.indexOf"
+    typeChar(c, '(');
+    EXPECT_FALSE(assist.callTipInProgress());
+    loader.release();
+    ASSERT_TRUE(waitFor([&] { return assist.callTipInProgress() && c.CallTipActive(); }, kLoadTimeoutMs))
+        << "no call tip once read";
+    EXPECT_NE(assist.callTipPages().front().find("indexOf"), std::string::npos)
+        << assist.callTipPages().front();
+    EXPECT_EQ(message(), ready);
+    waitFor([] { return false; }, 300);
+    EXPECT_FALSE(c.AutoCompActive()) << "a list for \"s.\" over " << listLine;
+    indexHeld = false;
 }
 
 } // namespace

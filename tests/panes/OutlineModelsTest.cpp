@@ -92,6 +92,7 @@ public:
     SymbolRef findType(const LSymbol&, const String&) override { return {}; }
     SymbolRef makePackage(const String&) override { return {}; }
     void addCorePackages() override {}
+    void corePackagesOutdated() override {}
     void stop() override {}
     void joinWorkers() override {}
 

@@ -47,6 +47,7 @@ public:
         return made;
     }
     void addCorePackages() override { ++coreHandOvers; }
+    void corePackagesOutdated() override {}
     void stop() override {}
     void joinWorkers() override {}
 

@@ -293,6 +293,64 @@ def jsp_list(s):
     s.check_stderr(app)
 
 
+NAMES = """package site;
+
+import java.util.ArrayList;
+import java.util.List;
+
+public class Names {
+    void run() {
+        List<String> names = new ArrayList<String>();
+        
+    }
+}
+"""
+
+READING = "Reading the class path ..."
+
+
+@case
+def a_list_asked_for_right_after_start(s):
+    """A member list asked for as soon as the window shows, while the JDK's classes may still be
+    read: on a new home in a Java file, after a restart in a JSP page's scriptlet. The list comes;
+    until it does the status bar says why, and says "Ready" once it came; standard error stays empty."""
+    root = s.path("work", "Site")
+    sessions = [
+        ("src/site/Names.java", "Names.java", "        \n    }\n}", "names.", "add(java.lang.String)  -  boolean"),
+        ("web/index.jsp", "index.jsp", "    \n%>", "g.", "getTime()  -  long"),
+    ]
+    for opened, tab, anchor, typed, wanted in sessions:
+        # The same home each time: the second start is a restart.
+        path = journey.write_workspace(root, "Site", {"site/Names.java": NAMES}, [opened],
+                                       web_pages={"index.jsp": PAGE})
+        app = s.start(path)
+        journey.wait_for(lambda: app.active_document_tab() == tab, f"{tab} in front", describe=app.describe)
+        app.document_text().click()
+        editor = app.editor()
+        editor.click_text(anchor, into=0)
+        s.key("End")
+        s.type(typed)
+        said = []
+
+        def listed_or_said():
+            entries = app.shown_member_list()
+            message = (app.status_texts() or [""])[0]
+            if not said or said[-1] != message:
+                said.append(message)
+            return entries
+
+        # A person waits as long as the status bar says the program is working for it.
+        entries = journey.wait_for(listed_or_said, f"a member list after {typed!r} in {tab}", timeout=90,
+                                   describe=lambda: f"the status bar said {said}")
+        expect(wanted in entries, f"{wanted!r} in {tab}: {entries}")
+        if READING in said:
+            journey.wait_for(lambda: (app.status_texts() or [""])[0] != READING, "the status bar to stop reading",
+                             describe=lambda: f"the status bar says {app.status_texts()}")
+        s.key("Escape")
+        app.exit_discarding_changes()
+        s.check_stderr(app, empty=True)
+
+
 @case
 def jsp_definition_and_creation_list(s):
     """In a JSP page: go to definition on a scriptlet's local selects its declaration in the page; a

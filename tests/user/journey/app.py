@@ -215,20 +215,20 @@ class App:
                     return chosen[0]
         return None
 
+    def shown_member_list(self):
+        """The entries of the editor's member list when one shows, else None."""
+        for window in self.windows():
+            if window.role in ("window", "frame") and not _has_menu_bar(window):
+                lists = window.find_all("list")
+                for found in lists:
+                    names = [c.name for c in found.children() if c.role == "list item"]
+                    if names and any(names):
+                        return names
+        return None
+
     def member_list(self, timeout=DEFAULT_TIMEOUT):
         """The entries of the editor's member list once it shows."""
-
-        def rows():
-            for window in self.windows():
-                if window.role in ("window", "frame") and not _has_menu_bar(window):
-                    lists = window.find_all("list")
-                    for found in lists:
-                        names = [c.name for c in found.children() if c.role == "list item"]
-                        if names and any(names):
-                            return names
-            return None
-
-        return wait_for(rows, "a member list", timeout, describe=self.describe)
+        return wait_for(self.shown_member_list, "a member list", timeout, describe=self.describe)
 
     def document_tabs(self):
         """The names of the document tabs, in order."""
