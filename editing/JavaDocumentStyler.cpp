@@ -171,8 +171,18 @@ bool JavaDocumentStyler::keepsFacts(const TextModel& model, const TextChange& ch
     // Inside the body of one comment or string: no delimiter next to it, the same style on both sides.
     if (JavaStyle::isCommentOrString(before) || JavaStyle::isCommentOrString(after))
         return wordsAndBlanks && before == after && !isDelimiter(charBefore) && !isDelimiter(charAfter);
-    if (!words)
-        return false;
+    if (!words) {
+        // Blanks in code that split no token (a word, a number, a comment's or a string's delimiter)
+        // and make no line long: the scan meets the same tokens (a space typed in a file of
+        // 300,000 lines scanned all 13 MB again).
+        const bool blanks =
+            std::all_of(inserted.begin(), inserted.end(), [](char c) { return c == ' ' || c == '\t'; });
+        const auto joins = [&](char c) { return wordChar(c) || c == '.' || c == '@'; };
+        const int line = model.lineFromPosition(p);
+        const int next = line + 1 < model.lineCount() ? model.lineStart(line + 1) : model.length();
+        return blanks && next - model.lineStart(line) <= kLongLineBytes && !isDelimiter(charBefore) &&
+               !isDelimiter(charAfter) && !(joins(charBefore) && joins(charAfter));
+    }
     // In code: the word typed into, before and after, is neither keyword that the facts follow ...
     std::size_t start = static_cast<std::size_t>(p);
     while (start > 0 && wordChar(text[start - 1]))

@@ -42,7 +42,7 @@ public:
     char charAt(int position) const;
     std::string textRange(int start, int end) const;
     // An immutable copy of the whole text for a worker thread.
-    std::shared_ptr<const std::string> snapshot() const;
+    virtual std::shared_ptr<const std::string> snapshot() const;
 
     virtual int lineCount() const = 0;
     virtual int lineFromPosition(int position) const = 0;

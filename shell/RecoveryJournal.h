@@ -2,6 +2,7 @@
 
 #include "project/workspace/DocumentHost.h"
 #include "shell/RecoveryStore.h"
+#include "shell/RecoveryWriter.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +12,8 @@
 // Keeps the recovery store in step with the open documents while the program runs, so that an end
 // that asks nothing (a kill, a crash, the display gone) loses at most the last pause's typing: each
 // modified editor document is copied once its typing pauses (and at least every few seconds while it
-// goes on), and forgotten once saved, reverted or closed. UI thread only.
+// goes on), and forgotten once saved, reverted or closed. Called on the UI thread only, which takes
+// each text's snapshot; a RecoveryWriter writes it on its own thread.
 namespace talvor {
 
 class RecoveryJournal {
@@ -21,16 +23,20 @@ public:
     // ...or when its last copy is this old while the typing goes on.
     static constexpr std::uint64_t kLongestMs = 10000;
 
-    // `now`: milliseconds on the clock of DocumentText::changedAtMs.
-    RecoveryJournal(DocumentHost& documents, RecoveryStore& store, std::function<std::uint64_t()> now);
+    // `now`: milliseconds on the clock of DocumentText::changedAtMs. The store is written only
+    // through this journal's writer while the journal lives.
+    RecoveryJournal(DocumentHost& documents, RecoveryStore& store, std::function<std::uint64_t()> now,
+                    RecoveryWriter::Mode mode = RecoveryWriter::Mode::Thread);
 
-    // Copies what is due and forgets what is no longer modified or open. A copy that fails is tried
-    // again at the next change; its reason is returned once (empty otherwise) for the caller to show.
+    // Hands what is due to the writer and forgets what is no longer modified or open. A copy that
+    // failed is tried again at the next change; its reason is returned once, by the first update
+    // after the writer tried it (empty otherwise), for the caller to show.
     std::string update();
-    // Copies every modified document now, whatever the pauses (the program ends without asking);
-    // false with the first reason when one was not kept.
+    // Copies every modified document now, whatever the pauses (the program ends without asking), and
+    // waits for the writer: false with the first reason when one was not kept.
     bool keepAll(std::string* error = nullptr);
-    // Everything was asked about or saved: nothing is kept any more.
+    // Everything was asked about or saved: nothing is kept any more. The writer forgets the copies
+    // before the journal's destructor returns.
     void clear();
 
 private:
@@ -41,13 +47,16 @@ private:
     };
 
     std::string keyOf(DocumentHost::DocumentId id) const;
-    bool copy(DocumentHost::DocumentId id, const DocumentText& text, std::string* error);
+    void copy(DocumentHost::DocumentId id, const DocumentText& text);
+    // Marks the copies the writer could not write; the first reason, or empty.
+    std::string takeFailures();
 
     DocumentHost& documents_;
-    RecoveryStore& store_;
     std::function<std::uint64_t()> now_;
     std::string session_;
     std::map<DocumentHost::DocumentId, Copied> copied_;
+    // Last: it is destroyed first, carrying out what waits while the rest still stands.
+    RecoveryWriter writer_;
 };
 
 } // namespace talvor

@@ -37,6 +37,16 @@ std::string_view StcTextModel::span(int start, int end) const {
     return {control_.GetRangePointer(start, end - start), static_cast<std::size_t>(end - start)};
 }
 
+std::shared_ptr<const std::string> StcTextModel::snapshot() const {
+    const int size = length();
+    const int gap = std::clamp(control_.GetGapPosition(), 0, size);
+    auto text = std::make_shared<std::string>();
+    text->reserve(static_cast<std::size_t>(size));
+    text->append(span(0, gap));
+    text->append(span(gap, size));
+    return text;
+}
+
 int StcTextModel::lineCount() const {
     return control_.GetLineCount();
 }

@@ -24,6 +24,9 @@ public:
     int length() const override;
     std::string_view characters() const override;
     std::string_view span(int start, int end) const override;
+    // Copied in the two parts the control keeps, around its gap: the gap is not moved (for 13 MB,
+    // a move of the text after the caret on top of the copy).
+    std::shared_ptr<const std::string> snapshot() const override;
 
     int lineCount() const override;
     int lineFromPosition(int position) const override;

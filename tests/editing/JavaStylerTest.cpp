@@ -390,6 +390,17 @@ TEST(JavaStylerTest, FactsKeptAcrossTypedWordsAreThoseOfAScan) {
         {"plain code", "class A { int |y; }\n", "x"},
         {"between two strings", "String s = \"a\"|\"b\"; class A {}\n", " class Z "},
         {"between two comments", "/* a */|/* b */ class A {}\n", "class Z "},
+        // Blanks in code: the scan's tokens stay unless a blank splits one.
+        {"a blank between two words", "class A { int |y; }\n", " "},
+        {"a blank splitting the keyword", "cla|ss A {}\n", " "},
+        {"a blank splitting class from its name", "class|Foo {}\nclass B {}\n", "\t"},
+        {"a blank in a number before class", "int x = 1.|class Foo;\n", " "},
+        {"a blank after an annotation's @", "@|interface A {}\nclass B {}\n", " "},
+        {"a blank splitting a comment's start", "class A { /|/ class B\n}\n", " "},
+        {"a blank splitting a comment's end", "/* a *|/ class B {}\n", " "},
+        {"a blank before a quote", "class A { String s = |\"class B\"; }\n", "  "},
+        {"a blank before a declared name", "class |Foo {}\n", " "},
+        {"a blank at a line's start before import", "class A {}\n|import b.C;\n", "\t "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

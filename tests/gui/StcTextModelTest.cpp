@@ -32,6 +32,23 @@ TEST_F(StcTextModelTest, MeetsTheConformanceTable) {
         [this](std::string_view text) { return std::make_unique<StcTextModel>(newControl(text)); });
 }
 
+// A snapshot is the whole text wherever the control's gap stands, and taking it leaves the gap there.
+TEST_F(StcTextModelTest, ASnapshotCopiesTheTextAroundTheGapWithoutMovingIt) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    wxStyledTextCtrl& control = newControl(text);
+    StcTextModel model(control);
+    for (const int at : {0, 7, static_cast<int>(text.size()) / 2, static_cast<int>(text.size())}) {
+        SCOPED_TRACE(at);
+        model.insertText(at, "<>");
+        text.insert(static_cast<std::size_t>(at), "<>");
+        const int gap = control.GetGapPosition();
+        EXPECT_EQ(*model.snapshot(), text);
+        EXPECT_EQ(control.GetGapPosition(), gap);
+    }
+}
+
 // Our brace match and the control's agree at every position, styles included: brackets of another
 // style do not balance, and beyond the styled text styles are not compared.
 TEST_F(StcTextModelTest, BraceMatchAgreesWithTheControl) {

@@ -12,11 +12,17 @@ using testsupport::FakeDocumentHost;
 using testsupport::TemporaryFolder;
 
 struct Bed {
+    // Inline: each copy is written before the journal's call returns, so a test follows the policy
+    // step by step.
+    explicit Bed(RecoveryWriter::Mode mode = RecoveryWriter::Mode::Inline)
+        : journal(
+              documents, store, [this] { return now; }, mode) {}
+
     TemporaryFolder folder;
     FakeDocumentHost documents;
     RecoveryStore store{folder.path() / "recovery"};
     std::uint64_t now = 100000;
-    RecoveryJournal journal{documents, store, [this] { return now; }};
+    RecoveryJournal journal;
 
     DocumentHost::DocumentId edited(const std::string& path, const std::string& text) {
         FakeDocumentHost::Document document;
@@ -113,6 +119,25 @@ TEST(RecoveryJournalTest, AFailedCopyIsToldOnceAndTriedAgainAfterTheNextChange) 
     bed.now += RecoveryJournal::kPauseMs;
     EXPECT_EQ(bed.journal.update(), "");
     EXPECT_EQ(bed.kept(), (std::vector<std::string>{"a2"}));
+}
+
+TEST(RecoveryJournalTest, OnItsWriterThreadKeepAllWaitsForEveryCopyAndTellsOneNotKept) {
+    Bed bed(RecoveryWriter::Mode::Thread);
+    const auto a = bed.edited("/w/A.java", "a1");
+    bed.now += RecoveryJournal::kPauseMs;
+    bed.journal.update(); // a1 handed to the writer, perhaps not yet written
+    bed.type(a, "a2");
+    bed.edited("/w/B.java", "b1");
+    ASSERT_TRUE(bed.journal.keepAll());
+    EXPECT_EQ(bed.kept(), (std::vector<std::string>{"a2", "b1"}));
+
+    // The disk refuses: the end is told which copy was not kept and why.
+    std::filesystem::remove_all(bed.folder.path() / "recovery");
+    const std::string blocker = bed.folder.write("recovery", "a file where the folder should be");
+    bed.type(a, "a3");
+    std::string error;
+    EXPECT_FALSE(bed.journal.keepAll(&error));
+    EXPECT_NE(error.find(blocker), std::string::npos) << error;
 }
 
 } // namespace
