@@ -28,14 +28,8 @@ def output_folder_and_run_profiles(s):
         "the row of the built-in profile", describe=lambda: profiles.dump())
     run_row.click()
     expect(not profiles.wait("push button", "Delete").enabled, "the Delete button is greyed for Run")
-    # On a busy machine the list may still be taking the first click's selection: a person whose
-    # right click showed nothing clicks again.
     run_row.click(button=3)
-    try:
-        menu = app.context_menu(timeout=15)
-    except journey.JourneyFailure:
-        run_row.click(button=3)
-        menu = app.context_menu()
+    menu = app.context_menu()
     delete = menu.wait("menu item", "Delete")
     expect(not delete.enabled, "the menu's Delete is greyed for the built-in profile")
     s.key("Escape")

@@ -196,6 +196,16 @@ class App:
                             return m
             return None
 
+        # On a busy machine a right click taken while the program catches up can show no menu; a person
+        # clicks again, once, at the same place.
+        again = self.session.last_right_click
+        self.session.last_right_click = None
+        if again is not None:
+            try:
+                return wait_for(find, "a context menu", min(15, timeout / 2), describe=self.describe)
+            except JourneyFailure:
+                self.session.click_at(*again, button=3)
+                self.session.last_right_click = None
         return wait_for(find, "a context menu", timeout, describe=self.describe)
 
     # Tabs and panes

@@ -56,6 +56,7 @@ class Session:
         self._write_opener_stand_in()
         self.apps = []
         self._children = []
+        self.last_right_click = None
         self.env = self._base_env()
         self._start_display()
         self._start_bus()
@@ -267,6 +268,8 @@ class Session:
         return ["mousemove", "--sync", str(x), str(y)]
 
     def click_at(self, x, y, button=1, count=1, modifiers=()):
+        # A right click is remembered: a person whose right click showed no menu clicks again.
+        self.last_right_click = (x, y) if button == 3 and count == 1 and not modifiers else None
         args = self._move(x, y)
         for modifier in modifiers:
             args += ["keydown", modifier]
