@@ -54,6 +54,7 @@ void JavaCodeAssist::stop() {
     if (readyWatch_)
         readyWatch_->Stop();
     waitingCallTip_.reset();
+    waitingCommand_.reset();
     // Workers still in the context see the stop at their next check; the pumping wait lets the
     // UI thread go on while they leave. Their posted results are dropped with the poster.
     sync_.stopThreadingPumping();
@@ -96,6 +97,15 @@ bool JavaCodeAssist::classPathReady() {
     return hasModel() && (packages_ == nullptr || packages_->getCorePackagesReady().wait(0));
 }
 
+void JavaCodeAssist::runWhenRead(std::function<void()> command) {
+    if (readyOrSayWhy()) {
+        command();
+        return;
+    }
+    if (!stopped_ && hasModel())
+        waitingCommand_ = WaitingCommand{std::move(command), tick_};
+}
+
 bool JavaCodeAssist::readyOrSayWhy() {
     if (classPathReady())
         return true;
@@ -132,6 +142,9 @@ void JavaCodeAssist::readyWatched() {
     // Only for the text and the caret it was asked for: the user who typed on asked for something else.
     if (waiting && waiting->tick == tick_ && waiting->caret == view_.control().GetCurrentPos())
         requestCallTip(waiting->direct, waiting->typed);
+    const std::optional<WaitingCommand> command = std::exchange(waitingCommand_, std::nullopt);
+    if (command && command->tick == tick_)
+        command->run();
 }
 
 AssistRequests::Snapshot JavaCodeAssist::snapshot() {

@@ -93,6 +93,9 @@ public:
     bool classPathReady();
     // classPathReady(); when not, the status bar says why nothing is answered yet.
     bool readyOrSayWhy();
+    // A command asked for while the class path is read runs once it is, if the text is still the
+    // one it was asked for; the status bar says why it waits. A later command takes its place.
+    void runWhenRead(std::function<void()> command);
     bool callTipInProgress() const { return callTipInProgress_; }
     int callTipPage() const { return callTipPage_; }
     const std::vector<std::string>& callTipPages() const { return callTipPages_; }
@@ -145,6 +148,11 @@ private:
         std::uint64_t tick = 0;
     };
     std::optional<WaitingCallTip> waitingCallTip_;
+    struct WaitingCommand {
+        std::function<void()> run;
+        std::uint64_t tick = 0;
+    };
+    std::optional<WaitingCommand> waitingCommand_;
     bool stopped_ = false;
     bool modelLooked_ = false;
     antlr_improved::RefCount<PageJavaSource> pageModel_;

@@ -234,6 +234,14 @@ JavaSourceFile* JavaEditorView::currentModel() {
 }
 
 void JavaEditorView::organizeImportsCommand() {
+    // The imports need the JDK's classes: asked while they are read, the command runs once they are.
+    if (hasProjectModel()) {
+        JavaCodeAssist* assist = codeAssist();
+        if (assist != nullptr && !assist->classPathReady()) {
+            assist->runWhenRead([this] { organizeImportsCommand(); });
+            return;
+        }
+    }
     JavaSourceFile* model = currentModel();
     if (model == nullptr || model->getPackageManager() == nullptr || !folding_)
         return;
