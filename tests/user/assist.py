@@ -649,19 +649,29 @@ public class Chained {
 """
 
 
-@case
-def chained_lists_typed_quickly(s):
+CHAINED_PAGE = """<%@ page import="java.util.*" %>
+<html><body>
+<%
+    List<String> names = new ArrayList<String>();
+    String s = "x";
+    
+%>
+</body></html>
+"""
+
+
+def chained_lists_typed_quickly(s, sources, opened, line_end, web_pages=None):
     """Lists asked for one after another at typing speed, one of them left before it answers (a class's
-    list closed with Escape and its text erased): what a fill-up character puts in is the entry
-    highlighted in the list shown, never one of an earlier list."""
-    root = s.path("work", "Demo")
-    path = journey.write_workspace(root, "Demo", {"demo/Chained.java": CHAINED}, ["src/demo/Chained.java"])
+    list closed with Escape and its text erased), on the empty line that `line_end` begins: what a
+    fill-up character puts in is the entry highlighted in the list shown, never one of an earlier
+    list, and each list comes."""
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo", sources, [opened], web_pages=web_pages)
     app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Chained.java", "Chained.java in front",
-                     describe=app.describe)
+    tab = os.path.basename(opened)
+    journey.wait_for(lambda: app.active_document_tab() == tab, f"{tab} in front", describe=app.describe)
     app.document_text().click()
     editor = app.editor()
-    editor.click_text("        \n        return", into=0)
+    editor.click_text(line_end, into=0)
     s.key("End")
     for left, before, entry, rest, wanted in [
         ("Collections.", "names.get(0).", "toUpperCase(", "toU();", "names.get(0).toUpperCase();"),
@@ -669,8 +679,8 @@ def chained_lists_typed_quickly(s):
         ("java.nio.file.Files.", "s = names.get(0).", "toLowerCase(", "toL().", "s = names.get(0).toLowerCase()."),
         ("java.util.stream.Collectors.", "names.", "isEmpty(", "isE();", "names.isEmpty();"),
     ]:
-        # A list asked for and left at once (the class's members read for the first time): its answer
-        # comes while the next lists are asked.
+        # The class's members are read for the first time: its answer comes while the next lists are
+        # asked.
         s.type(left, delay_ms=10)
         s.key("Escape", delay_ms=10)
         s.key(*["BackSpace"] * len(left), delay_ms=10)
@@ -683,6 +693,16 @@ def chained_lists_typed_quickly(s):
     s.key("ctrl+s")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
+
+
+@case
+def chained_lists_typed_quickly_in_a_class(s):
+    chained_lists_typed_quickly(s, {"demo/Chained.java": CHAINED}, "src/demo/Chained.java", "        \n        return")
+
+
+@case
+def chained_lists_typed_quickly_in_a_page(s):
+    chained_lists_typed_quickly(s, {}, "web/chained.jsp", "    \n%>", web_pages={"chained.jsp": CHAINED_PAGE})
 
 
 @case
