@@ -676,7 +676,8 @@ def chained_lists_typed_quickly(s, sources, opened, line_end, web_pages=None):
     for left, before, entry, rest, wanted in [
         ("Collections.", "names.get(0).", "toUpperCase(", "toU();", "names.get(0).toUpperCase();"),
         ("java.util.Arrays.", "s = s.", "trim(", "tri();", "s = s.trim();"),
-        ("java.nio.file.Files.", "s = names.get(0).", "toLowerCase(", "toL().", "s = names.get(0).toLowerCase()."),
+        ("java.nio.file.Files.", "int n = names.get(0).", "toLowerCase(", "toL().length();",
+         "int n = names.get(0).toLowerCase().length();"),
         ("java.util.stream.Collectors.", "names.", "isEmpty(", "isE();", "names.isEmpty();"),
     ]:
         # The class's members are read for the first time: its answer comes while the next lists are
