@@ -160,9 +160,6 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
             tipCandidates_.clear();
         }
         if (kind == kMemberList) {
-            // A newer request has claimed the list: its answer stands, this one's is not wanted.
-            if (request < completionTextRequest_)
-                return;
             completionText_.clear();
             completionTextRequest_ = request;
             listSymbols_.clear();
@@ -193,14 +190,11 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
     if (kind == kMemberList && afterDotRequest && !scopeOnlyRequest && !endsWithCall && end.position >= 0 &&
         namesTypeBeforeClassLiteral(text, end.position)) {
         const std::lock_guard<std::recursive_mutex> guard(mutex_);
-        if (completionTextRequest_ != request)
-            return;
         std::vector<std::unique_ptr<CodeCompletionSuggestion>> suggestions;
-        completionText_.clear();
         MemberCompletion::buildCompletionList({}, 0, completionText_, suggestions, false, nullptr,
                                               {u"class"});
+        completionTextRequest_ = request;
         typeSeparator_ = '?';
-        listSymbols_.clear();
         suggestions_ = std::move(suggestions);
         return;
     }
@@ -222,12 +216,13 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
         return;
     }
     const std::lock_guard<std::recursive_mutex> guard(mutex_);
-    // Text, symbols and entries all of one answer: a request that another claimed the list from
-    // since it began (two workers evaluate in either order) stores none of its own.
-    if (pending.storeList && completionTextRequest_ == request) {
+    if (pending.storeList) {
         completionText_ = std::move(pending.listText);
+        completionTextRequest_ = request;
         listSymbols_ = std::move(pending.listSymbols);
         typeSeparator_ = '?';
+        // Text and entries of this one answer: another request's worker may have stored its own
+        // since this one cleared them.
         suggestions_ = std::move(pending.suggestions);
     }
     if (pending.storeTip) {

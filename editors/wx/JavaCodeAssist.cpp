@@ -210,9 +210,9 @@ void JavaCodeAssist::requestMemberList(int caret, int wordStart, bool scopeOnly,
     std::optional<Place> place = placeAt(caret);
     if (!place)
         return;
-    // Every request is made, whatever one still runs: its worker (which may set the state late)
-    // answers for a text or a place that is gone, and its answer is not shown.
-    states_.completionState = 1;
+    int idle = 0;
+    if (!states_.completionState.compare_exchange_strong(idle, 1))
+        return;
     context_->completionLine = place->line;
     context_->completionColumn = place->column;
     context_->scopeOnly = scopeOnly;
@@ -250,16 +250,17 @@ void JavaCodeAssist::memberListDone(const AssistRequests::Outcome& outcome, std:
     const int caret = c.GetCurrentPos();
     if (outcome.tick != tick_ || caret != completionCaret_)
         return;
-    states_.completionState = 0;
-    // Text and entries of this request's own answer, or none.
+    int ready = 2;
+    const bool made = states_.completionState.compare_exchange_strong(ready, 0);
     const std::optional<CodeAssistContext::MemberList> list = context_->memberList(request);
     if (!list) {
-        // The answer was not stored (the worker gave up): the same text is asked again.
+        // An older request's worker stored its answer over this one's: the same text is asked again.
+        states_.completionState = 0;
         if (retries < kMemberListRetries)
             requestMemberList(completionCaret_, completionWordStart_, completionScopeOnly_, retries + 1);
         return;
     }
-    if (list->text.empty())
+    if (!made || list->text.empty())
         return;
     const std::string& text = list->text;
     c.AutoCompSetSeparator('\n');

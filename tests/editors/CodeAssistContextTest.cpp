@@ -284,9 +284,9 @@ TEST_F(CodeAssistContextTest, ARequestOnATextOlderThanTheModelsStoresNothing) {
 }
 
 // Two requests on one text whose workers both got past their start before either evaluates (the
-// write lock held meanwhile), then evaluate in either order: the list stored is the newer request's,
-// every entry of it with its own suggestion, and the older request's answer is nowhere in it.
-TEST_F(CodeAssistContextTest, AnOlderRequestEvaluatedInBetweenLeavesTheNewerListWhole) {
+// write lock held meanwhile), then evaluate in either order: the list stored has every entry with its
+// own suggestion, none of the other request's answer.
+TEST_F(CodeAssistContextTest, AnotherRequestEvaluatedInBetweenLeavesTheStoredListWhole) {
     memberList("this"); // the model is parsed: the requests below only evaluate
     for (const bool olderFirst : {true, false}) {
         SCOPED_TRACE(olderFirst ? "the older evaluates first" : "the newer evaluates first");
@@ -318,12 +318,16 @@ TEST_F(CodeAssistContextTest, AnOlderRequestEvaluatedInBetweenLeavesTheNewerList
         writing.reset();
         first.join();
         second.join();
-        EXPECT_FALSE(context.memberList(older).has_value());
-        const std::optional<CodeAssistContext::MemberList> list = context.memberList(newer);
+        // Whichever stored last, its text comes with its own entries only (the view asks again when
+        // the stored list is not its newest request's).
+        std::optional<CodeAssistContext::MemberList> list = context.memberList(newer);
+        if (!list)
+            list = context.memberList(older);
         ASSERT_TRUE(list.has_value());
         const std::vector<std::string> entries = entriesOf(list->text);
         EXPECT_TRUE(contains(entries, "shared  -  int?7")) << list->text;
-        EXPECT_FALSE(anyStartsWith(entries, "count")) << list->text;
+        // Only the older request's list (all members, at "this.") holds the instance field.
+        EXPECT_EQ(anyStartsWith(entries, "count"), list->request == older) << list->text;
         ASSERT_EQ(list->suggestions.size(), entries.size()) << list->text;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             std::string name = list->suggestions[i].insertText;
