@@ -195,8 +195,7 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
                                               {u"class"});
         completionTextRequest_ = request;
         typeSeparator_ = '?';
-        for (auto& suggestion : suggestions)
-            suggestions_.push_back(std::move(suggestion));
+        suggestions_ = std::move(suggestions);
         return;
     }
     Pending pending;
@@ -222,8 +221,9 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
         completionTextRequest_ = request;
         listSymbols_ = std::move(pending.listSymbols);
         typeSeparator_ = '?';
-        for (auto& suggestion : pending.suggestions)
-            suggestions_.push_back(std::move(suggestion));
+        // Text and entries of this one answer: another request's worker may have stored its own
+        // since this one cleared them.
+        suggestions_ = std::move(pending.suggestions);
     }
     if (pending.storeTip) {
         tipText_ = std::move(pending.tipText);

@@ -283,6 +283,62 @@ TEST_F(CodeAssistContextTest, ARequestOnATextOlderThanTheModelsStoresNothing) {
     EXPECT_EQ(document.reparses.load(), 1) << "the model is never parsed back to an older text";
 }
 
+// Two requests on one text whose workers both got past their start before either evaluates (the
+// write lock held meanwhile), then evaluate in either order: the list stored has every entry with its
+// own suggestion, none of the other request's answer.
+TEST_F(CodeAssistContextTest, AnotherRequestEvaluatedInBetweenLeavesTheStoredListWhole) {
+    memberList("this"); // the model is parsed: the requests below only evaluate
+    for (const bool olderFirst : {true, false}) {
+        SCOPED_TRACE(olderFirst ? "the older evaluates first" : "the newer evaluates first");
+        const std::uint64_t older = olderFirst ? 10 : 20;
+        const std::uint64_t newer = older + 1;
+        std::optional<platform::SingleLock> writing(std::in_place, SymbolsLockState::global().writeMutex);
+        ASSERT_TRUE(writing->lock(1000));
+        auto request = [&](const std::string& marker, std::uint64_t number) {
+            return std::thread([this, marker, number] {
+                const auto [line, column] = caret(marker);
+                context.run(CodeAssistContext::kMemberList, false, text, tick, line, column, 0, false, true,
+                            false, 0, number);
+            });
+        };
+        // Each worker has claimed the list (stored its number) before the next starts; all then wait for
+        // the lock.
+        auto claimed = [&](std::uint64_t number) {
+            while (!context.memberList(number))
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        };
+        // The older request lists all of Members' members, the newer only its statics.
+        std::thread first = request(olderFirst ? "this" : "staticImport", olderFirst ? older : newer);
+        claimed(olderFirst ? older : newer);
+        std::thread second = request(olderFirst ? "staticImport" : "this", olderFirst ? newer : older);
+        if (olderFirst)
+            claimed(newer);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the older one, refused or waiting
+        writing.reset();
+        first.join();
+        second.join();
+        // Whichever stored last, its text comes with its own entries only (the view asks again when
+        // the stored list is not its newest request's).
+        std::optional<CodeAssistContext::MemberList> list = context.memberList(newer);
+        if (!list)
+            list = context.memberList(older);
+        ASSERT_TRUE(list.has_value());
+        const std::vector<std::string> entries = entriesOf(list->text);
+        EXPECT_TRUE(contains(entries, "shared  -  int?7")) << list->text;
+        // Only the older request's list (all members, at "this.") holds the instance field.
+        EXPECT_EQ(anyStartsWith(entries, "count"), list->request == older) << list->text;
+        ASSERT_EQ(list->suggestions.size(), entries.size()) << list->text;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            std::string name = list->suggestions[i].insertText;
+            if (const std::size_t call = name.find('('); call != std::string::npos)
+                name.resize(call);
+            EXPECT_EQ(entries[i].rfind(name, 0), 0U) << entries[i] << " / " << name;
+        }
+        EXPECT_EQ(context.getSuggestions().size(), entries.size());
+    }
+}
+
 TEST_F(CodeAssistContextTest, RequestsAfterAnEditReparseTheSnapshotFirst) {
     memberList("this");
     ASSERT_TRUE(contains(entriesOf(context.getCompletionText()), "count  -  int?7"));

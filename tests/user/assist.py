@@ -633,6 +633,79 @@ def lists_after_a_generic_call_and_an_array_copy_then_build(s):
     s.check_stderr(app)
 
 
+CHAINED = """package demo;
+
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.List;
+
+public class Chained {
+    String run(String s) {
+        List<String> names = new ArrayList<String>();
+        
+        return s;
+    }
+}
+"""
+
+
+CHAINED_PAGE = """<%@ page import="java.util.*" %>
+<html><body>
+<%
+    List<String> names = new ArrayList<String>();
+    String s = "x";
+    
+%>
+</body></html>
+"""
+
+
+def chained_lists_typed_quickly(s, sources, opened, line_end, web_pages=None):
+    """Lists asked for one after another at typing speed, one of them left before it answers (a class's
+    list closed with Escape and its text erased), on the empty line that `line_end` begins: what a
+    fill-up character puts in is the entry highlighted in the list shown, never one of an earlier
+    list, and each list comes."""
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo", sources, [opened], web_pages=web_pages)
+    app = s.start(path)
+    tab = os.path.basename(opened)
+    journey.wait_for(lambda: app.active_document_tab() == tab, f"{tab} in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text(line_end, into=0)
+    s.key("End")
+    for left, before, entry, rest, wanted in [
+        ("Collections.", "names.get(0).", "toUpperCase(", "toU();", "names.get(0).toUpperCase();"),
+        ("java.util.Arrays.", "s = s.", "trim(", "tri();", "s = s.trim();"),
+        ("java.nio.file.Files.", "int n = names.get(0).", "toLowerCase(", "toL().length();",
+         "int n = names.get(0).toLowerCase().length();"),
+        ("java.util.stream.Collectors.", "names.", "isEmpty(", "isE();", "names.isEmpty();"),
+    ]:
+        # The class's members are read for the first time: its answer comes while the next lists are
+        # asked.
+        s.type(left, delay_ms=10)
+        s.key("Escape", delay_ms=10)
+        s.key(*["BackSpace"] * len(left), delay_ms=10)
+        s.type(before, delay_ms=10)
+        list_holding(app, entry, timeout=120)
+        s.type(rest, delay_ms=25)
+        journey.wait_for(lambda: editor.current_line_text().strip() == wanted, f"the line {wanted!r}",
+                         describe=lambda: repr(editor.current_line_text()))
+        s.key("Escape", "End", "Return")
+    s.key("ctrl+s")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def chained_lists_typed_quickly_in_a_class(s):
+    chained_lists_typed_quickly(s, {"demo/Chained.java": CHAINED}, "src/demo/Chained.java", "        \n        return")
+
+
+@case
+def chained_lists_typed_quickly_in_a_page(s):
+    chained_lists_typed_quickly(s, {}, "web/chained.jsp", "    \n%>", web_pages={"chained.jsp": CHAINED_PAGE})
+
+
 @case
 def shared_prefix_names_in_a_page(s):
     """The same in a JSP page's scriptlet: "names.ad(" gives names.add(; and after a class of the project
