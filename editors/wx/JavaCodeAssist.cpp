@@ -224,8 +224,12 @@ void JavaCodeAssist::requestMemberList(int caret, int wordStart, bool scopeOnly,
     if (!place)
         return;
     int idle = 0;
-    if (!states_.completionState.compare_exchange_strong(idle, 1))
+    if (!states_.completionState.compare_exchange_strong(idle, 1)) {
+        // Another list is still worked out: this one is asked as soon as that one has answered.
+        pendingList_ = PendingList{caret, wordStart, scopeOnly};
         return;
+    }
+    pendingList_.reset();
     context_->completionLine = place->line;
     context_->completionColumn = place->column;
     context_->scopeOnly = scopeOnly;
@@ -256,13 +260,18 @@ void JavaCodeAssist::memberListDone(const AssistRequests::Outcome& outcome, std:
     if (outcome.failed) {
         TLOG_WARNING(logcat::UserTriggerCodeSensing, outcome.failure);
         states_.completionState = 0;
+        askPendingList();
         return;
     }
-    // A list for a text changed since, or a caret moved away, is not shown.
+    // A list for a text changed since, or a caret moved away, is not shown; the request is over, so
+    // that the next one (a list asked meanwhile, or the next ".") is taken.
     EditorControl& c = view_.control();
     const int caret = c.GetCurrentPos();
-    if (outcome.tick != tick_ || caret != completionCaret_)
+    if (outcome.tick != tick_ || caret != completionCaret_) {
+        states_.completionState = 0;
+        askPendingList();
         return;
+    }
     int ready = 2;
     const bool made = states_.completionState.compare_exchange_strong(ready, 0);
     const std::optional<CodeAssistContext::MemberList> list = context_->memberList(request);
@@ -286,6 +295,12 @@ void JavaCodeAssist::memberListDone(const AssistRequests::Outcome& outcome, std:
     c.AutoCompSetTypeSeparator(previous);
     // What an entry chosen from this list inserts, whatever requests answer after it.
     shownSuggestions_ = list->suggestions;
+}
+
+void JavaCodeAssist::askPendingList() {
+    const std::optional<PendingList> pending = std::exchange(pendingList_, std::nullopt);
+    if (pending && pending->caret == view_.control().GetCurrentPos())
+        requestMemberList(pending->caret, pending->wordStart, pending->scopeOnly);
 }
 
 void JavaCodeAssist::completionChosen(EditorControlEvent& event) {

@@ -125,6 +125,8 @@ private:
     // `retries`: how often the same list was asked again after another request's answer took its
     // place.
     void requestMemberList(int caret, int wordStart = -1, bool scopeOnly = false, int retries = 0);
+    // Asks the list that waited for another request, if the caret is still where it was asked.
+    void askPendingList();
     void memberListDone(const AssistRequests::Outcome& outcome, std::uint64_t request, int retries);
     void hoverDone(const AssistRequests::Outcome& outcome);
     void refreshCallTip();
@@ -173,6 +175,13 @@ private:
     int completionCaret_ = -1;
     int completionWordStart_ = -1;
     bool completionScopeOnly_ = false;
+    // A list asked for while another was worked out.
+    struct PendingList {
+        int caret = -1;
+        int wordStart = -1;
+        bool scopeOnly = false;
+    };
+    std::optional<PendingList> pendingList_;
     // The entries of the list shown, which a choice indexes.
     std::vector<CodeCompletionSuggestion> shownSuggestions_;
     int hoverAnchor_ = -1;
