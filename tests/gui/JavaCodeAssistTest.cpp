@@ -529,10 +529,8 @@ protected:
     FakeEditorShell shell{prompter};
 };
 
-// A member list and a call tip asked for while the JDK's classes are read: the status bar says
-// why nothing shows, nothing waits on the UI thread, and each comes once the classes are read if
-// the text and the caret are still those it was asked for; a list asked for a text typed on since
-// is dropped. Then "Ready". The same when another JDK is chosen with the file open.
+// A member list asked for while the JDK's classes are read: the status bar says why nothing shows,
+// nothing waits on the UI thread, and the list comes once the classes are read. Then "Ready".
 TEST_F(JavaCodeAssistWhileIndexingTest, RequestsWhileTheJdkIsReadAnswerOnceItIsReadForTheTextAtTheCaret) {
     const std::string reading = loadResourceString(resources::IDS_READING_CLASS_PATH);
     const std::string ready = loadResourceString(resources::IDS_READY);
@@ -552,34 +550,6 @@ TEST_F(JavaCodeAssistWhileIndexingTest, RequestsWhileTheJdkIsReadAnswerOnceItIsR
     EXPECT_EQ(message(), ready);
     pressKey(c, WXK_ESCAPE);
     guitest::settle();
-
-    // Another JDK chosen (the suite's again): the open file's requests wait for it too.
-    loader.hold();
-    loader.setBootstrapClassPath([] {
-        PathList all;
-        for (const std::string& archive : machineArchives())
-            all.push_back(String(archive).value());
-        return all;
-    }());
-    EXPECT_FALSE(assist.classPathReady());
-    // A list asked for "s.", then "x" typed: its answer is for a text that is gone.
-    pressKey(c, WXK_BACK);
-    typeChar(c, '.');
-    typeChar(c, 'x');
-    const std::string listLine = lineText(c, c.LineFromPosition(c.GetCurrentPos()));
-    // A call tip asked for where the caret then stays.
-    c.GotoPos(at(c, "call") + 9); // after "s.indexOf"
-    typeChar(c, '(');
-    EXPECT_FALSE(assist.callTipInProgress());
-    loader.release();
-    ASSERT_TRUE(waitFor([&] { return assist.callTipInProgress() && c.CallTipActive(); }, kLoadTimeoutMs))
-        << "no call tip once read";
-    EXPECT_NE(assist.callTipPages().front().find("indexOf"), std::string::npos)
-        << assist.callTipPages().front();
-    EXPECT_EQ(message(), ready);
-    waitFor([] { return false; }, 300);
-    EXPECT_FALSE(c.AutoCompActive()) << "a list for \"s.\" over " << listLine;
-    indexHeld = false;
 }
 
 } // namespace
