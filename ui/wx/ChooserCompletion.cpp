@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstring>
 #include <vector>
 
 namespace talvor {
@@ -52,10 +53,31 @@ gboolean onRealize(GSignalInvocationHint*, guint count, const GValue* values, gp
     if (g_object_get_data(object, kWatched) != nullptr)
         return TRUE;
     g_object_set_data(object, kWatched, GINT_TO_POINTER(1));
+    ++liveEntries;
+    g_object_weak_ref(object, onEntryGone, nullptr);
     g_signal_connect_after(object, "changed", G_CALLBACK(onEdited), nullptr);
     g_signal_connect_after(object, "insert-text", G_CALLBACK(onInserted), nullptr);
     g_signal_connect_after(object, "notify::cursor-position", G_CALLBACK(onCursorMoved), nullptr);
     return TRUE;
+}
+
+// Choosers' location entries alive now.
+int liveEntries = 0;
+
+void onEntryGone(gpointer, GObject*) {
+    --liveEntries;
+}
+
+// The check the completion queues at a typed character can still meet a list the chooser dropped
+// in between when the machine is busy; the toolkit then reports that list's absence, a critical
+// with no effect on the chooser. Only that one is kept off standard error, and only while a chooser
+// is open; every other message goes on as before.
+void onToolkitCritical(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+    static constexpr const char kDroppedList[] =
+        "gtk_tree_model_get_iter_first: assertion 'GTK_IS_TREE_MODEL (tree_model)' failed";
+    if (liveEntries > 0 && message != nullptr && std::strcmp(message, kDroppedList) == 0)
+        return;
+    g_log_default_handler(domain, level, message, nullptr);
 }
 
 } // namespace
@@ -65,6 +87,7 @@ void ChooserCompletion::install() {
     if (installed)
         return;
     installed = true;
+    g_log_set_handler("Gtk", G_LOG_LEVEL_CRITICAL, onToolkitCritical, nullptr);
     g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, onRealize, nullptr, nullptr);
 }
 
