@@ -41,6 +41,25 @@ void onCursorMoved(GObject* entry, GParamSpec*, gpointer) {
     onEdited(entry, nullptr);
 }
 
+// Choosers' location entries alive now.
+int liveEntries = 0;
+
+void onEntryGone(gpointer, GObject*) {
+    --liveEntries;
+}
+
+// The check the completion queues at a typed character can still meet a list the chooser dropped
+// in between when the machine is busy; the toolkit then reports that list's absence, a critical
+// with no effect on the chooser. Only that one is kept off standard error, and only while a chooser
+// is open; every other message goes on as before.
+void onToolkitCritical(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+    static constexpr const char kDroppedList[] =
+        "gtk_tree_model_get_iter_first: assertion 'GTK_IS_TREE_MODEL (tree_model)' failed";
+    if (liveEntries > 0 && message != nullptr && std::strcmp(message, kDroppedList) == 0)
+        return;
+    g_log_default_handler(domain, level, message, nullptr);
+}
+
 // Every widget passes here as it is realized; the choosers' location entries are followed.
 gboolean onRealize(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
     if (count < 1)
@@ -59,25 +78,6 @@ gboolean onRealize(GSignalInvocationHint*, guint count, const GValue* values, gp
     g_signal_connect_after(object, "insert-text", G_CALLBACK(onInserted), nullptr);
     g_signal_connect_after(object, "notify::cursor-position", G_CALLBACK(onCursorMoved), nullptr);
     return TRUE;
-}
-
-// Choosers' location entries alive now.
-int liveEntries = 0;
-
-void onEntryGone(gpointer, GObject*) {
-    --liveEntries;
-}
-
-// The check the completion queues at a typed character can still meet a list the chooser dropped
-// in between when the machine is busy; the toolkit then reports that list's absence, a critical
-// with no effect on the chooser. Only that one is kept off standard error, and only while a chooser
-// is open; every other message goes on as before.
-void onToolkitCritical(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
-    static constexpr const char kDroppedList[] =
-        "gtk_tree_model_get_iter_first: assertion 'GTK_IS_TREE_MODEL (tree_model)' failed";
-    if (liveEntries > 0 && message != nullptr && std::strcmp(message, kDroppedList) == 0)
-        return;
-    g_log_default_handler(domain, level, message, nullptr);
 }
 
 } // namespace
