@@ -157,7 +157,7 @@ void OutputsView::showContextMenu(OutputPane pane, wxContextMenuEvent& event) {
             model.selectAll();
             break;
         }
-        refresh(pane);
+        refresh(pane, true);
     };
     OutputContextMenu::show(*texts_[indexOf(pane)], event.GetPosition(), target);
 }
@@ -179,12 +179,12 @@ void OutputsView::openLocationAt(OutputPane pane, wxMouseEvent& event) {
     OutputPaneModel& model = host_.pane(pane);
     const std::size_t at = byteOf(indexOf(pane), position);
     model.setSelection(at, at);
-    refresh(pane);
+    refresh(pane, true);
     if (const std::optional<OutputLocation> location = model.locationAtCaret(); location && opener_)
         opener_(*location);
 }
 
-void OutputsView::refresh(OutputPane pane) {
+void OutputsView::refresh(OutputPane pane, bool byUser) {
     const int index = indexOf(pane);
     wxTextCtrl* text = texts_[index];
     OutputPaneModel& model = host_.pane(pane);
@@ -197,7 +197,7 @@ void OutputsView::refresh(OutputPane pane) {
         shown.bytes = changed;
         shown.characters = from;
     }
-    const bool complete = showMore(index);
+    const bool complete = showMore(index, byUser);
     text->SetEditable(!model.readOnly());
     // The selection waits until the text it may lie in is shown.
     if (!complete)
@@ -213,7 +213,7 @@ void OutputsView::refresh(OutputPane pane) {
         text->SetSelection(anchor, caret);
 }
 
-bool OutputsView::showMore(int index) {
+bool OutputsView::showMore(int index, bool byUser) {
     wxTextCtrl* text = texts_[index];
     const OutputPaneModel& model = host_.pane(kPanes[index]);
     const std::string_view content = model.text();
@@ -221,8 +221,9 @@ bool OutputsView::showMore(int index) {
     Shown& shown = shown_[index];
     if (shown.stale == 0 && shown.bytes >= content.size())
         return true;
-    // The first slice of a turn always goes in; later ones while the turn's budget lasts.
-    if (spentInTurn_ >= kCallBudget)
+    // The first slice of a turn, or of the user's own edit, always goes in; later ones while the
+    // turn's budget lasts.
+    if (spentInTurn_ >= kCallBudget && !byUser)
         return false;
     const auto start = std::chrono::steady_clock::now();
     const auto inBudget = [&] {
@@ -351,7 +352,7 @@ void OutputsView::onChar(OutputPane pane, wxKeyEvent& event) {
         event.Skip(); // caret moves, Copy, Select All: the control's own
         return;
     }
-    refresh(pane);
+    refresh(pane, true);
 }
 
 void OutputsView::pasteClipboard(OutputPane pane) {
@@ -365,7 +366,7 @@ void OutputsView::pasteClipboard(OutputPane pane) {
     const std::string text = data.GetText().utf8_string();
     if (!text.empty())
         host_.pane(pane).paste(text);
-    refresh(pane);
+    refresh(pane, true);
 }
 
 void OutputsView::cutToClipboard(OutputPane pane) {
@@ -375,7 +376,7 @@ void OutputsView::cutToClipboard(OutputPane pane) {
         wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(*taken)));
         wxTheClipboard->Close();
     }
-    refresh(pane);
+    refresh(pane, true);
 }
 
 std::string OutputsView::shownText(OutputPane pane) const {

@@ -53,11 +53,12 @@ public:
 private:
     static int indexOf(OutputPane pane);
     // Shows the model's text (what changed since, a budget's worth now), its selection once all is
-    // shown, and whether it takes typing.
-    void refresh(OutputPane pane);
+    // shown, and whether it takes typing. What the user did (a key, a paste) shows at once: it gets
+    // its first slice even when output has spent the turn's budget.
+    void refresh(OutputPane pane, bool byUser = false);
     // Removes slices of the text no longer in the model from the control's end, then appends slices
     // of the model's text not shown yet, until the turn's budget is spent; whether all is in.
-    bool showMore(int index);
+    bool showMore(int index, bool byUser);
     // Text still to show goes in on idle calls.
     void onIdle(wxIdleEvent& event);
     // The model's byte offset of a character position of the control, and the reverse, within the
