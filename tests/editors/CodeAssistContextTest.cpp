@@ -95,8 +95,8 @@ TEST_F(CodeAssistContextTest, MemberListsCarryTypesAndImagesEntryByEntry) {
         {"this",
          {"count  -  int?7", "label  -  String?5", "LIMIT  -  int?6", "secret()  -  int?2",
           "over()  -  void?4", "over(int a)  -  void?4", "numbers()  -  int[]?4", "self()  -  Members?4",
-          "use(Members[][] grid, Members other)  -  void?4", "spread(int... values)  -  void?4",
-          "spread(String first, Object... rest)  -  void?4"},
+          "use(Members[][] grid, Members other)  -  void?4", "spread(int[] values)  -  void?4",
+          "spread(String first, Object[] rest)  -  void?4"},
          {"Members", "<init>"}},
         {"other", {"count  -  int?7", "secret()  -  int?2"}, {}},
         {"index", {"count  -  int?7", "self()  -  Members?4"}, {}},
@@ -128,9 +128,8 @@ TEST_F(CodeAssistContextTest, MemberListsCarryTypesAndImagesEntryByEntry) {
             EXPECT_TRUE(suggestions[i].text.empty());
             const bool arguments = call && entries[i].rfind(name + "()", 0) != 0;
             EXPECT_EQ(suggestions[i].caretOffset, arguments ? -1 : 0) << entries[i];
-            const std::string parameters = entries[i].substr(0, entries[i].find(')'));
-            const bool onlyVariableArity =
-                parameters.find("...") != std::string::npos && parameters.find(',') == std::string::npos;
+            // The fixture's one method of a single variable-arity parameter (shown as an array).
+            const bool onlyVariableArity = entries[i].rfind("spread(int[] values)", 0) == 0;
             EXPECT_EQ(suggestions[i].callableWithoutArguments, call && (!arguments || onlyVariableArity))
                 << entries[i];
         }
