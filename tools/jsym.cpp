@@ -299,7 +299,7 @@ bool chooseEntry(const std::string& where, const std::string& choice, talvor::Co
     const std::vector<talvor::CodeCompletionSuggestion> suggestions = context.getSuggestions();
     const auto entry = std::find_if(suggestions.begin(), suggestions.end(), [&](const auto& one) {
         return talvor::CompletionInsertion::nameOf(one) == plain &&
-               (!call || (one.insertText == name && one.caretOffset == 0));
+               (!call || (one.insertText == name && one.callableWithoutArguments));
     });
     if (entry == suggestions.end()) {
         std::cerr << "talvor-jsym: " << where << ": no entry " << name << " in the member list\n";

@@ -32,9 +32,10 @@ CompletionInsertion::Edit CompletionInsertion::choose(const TextModel& text, int
         edit.caret = wordStart + static_cast<int>(insert.size());
         return edit;
     }
-    if (closing == '.' && entry.caretOffset < 0) {
-        // A method that takes arguments: its call goes in with the caret inside, the "." is dropped
-        // and the call tip shows what to type.
+    if (closing == '.' && entry.caretOffset < 0 && !entry.callableWithoutArguments) {
+        // A method that needs arguments: its call goes in with the caret inside, the "." is dropped
+        // and the call tip shows what to type. One whose only parameter is variable-arity is called
+        // with none, as one without parameters is.
         edit.consumed = true;
         edit.inserted = insert;
         edit.caret = wordStart + static_cast<int>(insert.size()) + entry.caretOffset;

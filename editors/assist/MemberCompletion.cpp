@@ -405,6 +405,9 @@ void MemberCompletion::buildCompletionList(
             method != nullptr && !method->isConstructor() && !item.name.isNull()) {
             suggestion->insertText += "()";
             suggestion->caretOffset = method->getParameterCount() > 0 ? -1 : 0;
+            suggestion->callableWithoutArguments =
+                method->getParameterCount() == 0 ||
+                (method->getParameterCount() == 1 && method->isVariableArity());
         }
         // A package goes in after the prefix already typed ("util" after "java."), as it is shown.
         if (isPackage && prefixLength > 0 && !item.name.isNull() && prefixLength < item.name.length())

@@ -77,6 +77,8 @@ private:
 	void recoverCaseLabel(bool& shouldConsume);
 	bool brokenNameTail(NodePair& currentAST, bool recover);
 	void retryBodyStatement(NodePair& currentAST, RecoveryScope& scope);
+	bool keepBrokenForHeader(NodePair& currentAST, const antlr::RecognitionException& ex, int headerMark,
+	                         int partMark);
 	void parenthesisRange(NodeRef inner, TokenHandle open, TokenHandle close);
 	NodeRef missingErrorPair();
 }
@@ -424,10 +426,12 @@ wildcardType
 		)?
 	;
 
+// A bound cut short ("? extends Map.En" before a name) is kept as a plain type argument is: in the
+// enclosing frame, so that the error nodes hold it and a member list answers there.
 typeArgumentBounds
 { bool upper = false; }
 	:	( "extends"! { upper = true; } | "super"! )
-		classOrInterfaceType[false, true, true]
+		classOrInterfaceType[false, false, true]
 		{
 			if (upper)
 				## = #([TYPE_UPPER_BOUNDS, "TYPE_UPPER_BOUNDS"], ##);

@@ -136,9 +136,11 @@ primaryExpression
 	|	newExpression
 	|	{ lp = LT(1); } LPAREN! e:assignmentExpression { rp = LT(1); } RPAREN!
 		{ parenthesisRange(#e, lp, rp); }
+	// Kept in the frame as a named class literal is: "boolean.class." before a ";" lists Class's
+	// members.
 	|	builtInType
 		( lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); } RBRACK! )*
-		DOT^ "class"
+		DOT^ "class" { addToFrame(currentAST.root); }
 	;
 
 identPrimary

@@ -433,6 +433,54 @@ void JavaParser::retryBodyStatement(NodePair& currentAST, RecoveryScope& scope) 
     }
 }
 
+bool JavaParser::keepBrokenForHeader(NodePair& currentAST, const antlr::RecognitionException& ex,
+                                     int headerMark, int partMark) {
+    const NodeRef loop = currentAST.root;
+    NodeRef part = loop ? loop->getFirstChild() : NodeRef();
+    if (headerMark < 0 || !part || part->getType() != FOR_INIT)
+        return false;
+    reportError(ex);
+    restoreLtCounter();
+    // The parts the header did not reach stand empty, as the tree walk expects them.
+    int parts = 1;
+    while (part->getNextSibling()) {
+        part = part->getNextSibling();
+        ++parts;
+    }
+    if (parts < 2) {
+        part->setNextSibling(astFactory->create(FOR_CONDITION, "FOR_CONDITION"));
+        part = part->getNextSibling();
+    }
+    if (parts < 3) {
+        part->setNextSibling(astFactory->create(FOR_ITERATOR, "FOR_ITERATOR"));
+        part = part->getNextSibling();
+    }
+    // What the broken part had parsed becomes the body, in the loop's scope; the enclosing frame
+    // forgets it so that it is not kept twice.
+    const NodeRef partials = buildSplitErrors(static_cast<std::size_t>(partMark));
+    truncateFrame(headerMark);
+    NodeRef body;
+    if (partials) {
+        NodeRef last = partials;
+        while (last->getNextSibling())
+            last = last->getNextSibling();
+        body = astFactory->create(SLIST, "{");
+        body->setFirstChild(partials);
+        setNodeRange(body, partials, last);
+    } else {
+        body = astFactory->create(EMPTY_STAT, ";");
+    }
+    part->setNextSibling(body);
+    currentAST.child = body;
+    // On to where a statement can begin, as a broken statement goes: the rest of the header.
+    ++frameSuspendCount;
+    skipToStatement();
+    if (LA(1) == SEMI)
+        consume();
+    --frameSuspendCount;
+    return true;
+}
+
 void JavaParser::parenthesisRange(NodeRef inner, TokenHandle open, TokenHandle close) {
     if (!inner)
         return;

@@ -292,18 +292,30 @@ protected doWhileStatement
 		doWhileStatement_AST = currentAST.root;
 	}
 
+// A traditional header that breaks after its initialiser keeps the loop: its variables stay declared
+// for what the header had parsed ("for (Iterator it = c.iterator(); it.ha"), which the loop's body
+// holds as error nodes. The parts are marked in the frame so that only the broken one is kept.
 forStatement
+{
+	int headerMark = -1;
+	int partMark = -1;
+}
 	:	"for"^ LPAREN!
-		(	{ forInitMayFollow() }? (forInit ~COLON)=> traditionalForClause
+		(	{ forInitMayFollow() }? (forInit ~COLON)=>
+			forInit { headerMark = frameMark(); partMark = headerMark; }
+			SEMI! forCond { partMark = frameMark(); }
+			SEMI! forIter { partMark = frameMark(); }
 		|	forEachClause
 		)
 		RPAREN!
 		bodyStatement
 	;
-
-traditionalForClause
-	:	forInit SEMI! forCond SEMI! forIter
-	;
+	exception catch [antlr::RecognitionException& ex] {
+		checkStop();
+		if (!keepBrokenForHeader(currentAST, ex, headerMark, partMark))
+			throw;
+		forStatement_AST = currentAST.root;
+	}
 
 forInit
 	:	(	{ declarationMayFollow() }? (declarationStart)=> declaration

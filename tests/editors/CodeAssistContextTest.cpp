@@ -95,7 +95,8 @@ TEST_F(CodeAssistContextTest, MemberListsCarryTypesAndImagesEntryByEntry) {
         {"this",
          {"count  -  int?7", "label  -  String?5", "LIMIT  -  int?6", "secret()  -  int?2",
           "over()  -  void?4", "over(int a)  -  void?4", "numbers()  -  int[]?4", "self()  -  Members?4",
-          "use(Members[][] grid, Members other)  -  void?4"},
+          "use(Members[][] grid, Members other)  -  void?4", "spread(int[] values)  -  void?4",
+          "spread(String first, Object[] rest)  -  void?4"},
          {"Members", "<init>"}},
         {"other", {"count  -  int?7", "secret()  -  int?2"}, {}},
         {"index", {"count  -  int?7", "self()  -  Members?4"}, {}},
@@ -114,7 +115,8 @@ TEST_F(CodeAssistContextTest, MemberListsCarryTypesAndImagesEntryByEntry) {
         for (const std::string& prefix : c.absentPrefixes)
             EXPECT_FALSE(anyStartsWith(entries, prefix)) << prefix << " in\n" << context.getCompletionText();
         // Entry i belongs to suggestion i, which inserts the member's name; a method's with "()",
-        // the caret between them when it takes arguments.
+        // the caret between them when it takes arguments. One may be called without any when it
+        // declares none or only a variable-arity one.
         const std::vector<CodeCompletionSuggestion> suggestions = context.getSuggestions();
         ASSERT_EQ(suggestions.size(), entries.size());
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -126,6 +128,10 @@ TEST_F(CodeAssistContextTest, MemberListsCarryTypesAndImagesEntryByEntry) {
             EXPECT_TRUE(suggestions[i].text.empty());
             const bool arguments = call && entries[i].rfind(name + "()", 0) != 0;
             EXPECT_EQ(suggestions[i].caretOffset, arguments ? -1 : 0) << entries[i];
+            // The fixture's one method of a single variable-arity parameter (shown as an array).
+            const bool onlyVariableArity = entries[i].rfind("spread(int[] values)", 0) == 0;
+            EXPECT_EQ(suggestions[i].callableWithoutArguments, call && (!arguments || onlyVariableArity))
+                << entries[i];
         }
         EXPECT_EQ(context.getTypeSeparator(), '?');
     }

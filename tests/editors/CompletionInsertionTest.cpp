@@ -24,11 +24,19 @@ TEST(CompletionInsertionTest, EntriesReplaceTheTypedWord) {
         bool list;
         bool callTip;
         int caretOffset = 0;
+        bool callableWithoutArguments = false;
     } cases[] = {
         // A method goes in called; with arguments to type the caret stays inside, a "." is dropped
         // and the call tip opens; without, a "." follows the call and lists what it returns.
-        {"x.^toStr|", "toString()", '.', "x.toString().|", true, true, false},
+        {"x.^toStr|", "toString()", '.', "x.toString().|", true, true, false, 0, true},
         {"x.^subs|", "substring()", '.', "x.substring(|)", true, false, true, -1},
+        // Only a variable-arity parameter: a "." calls it with no arguments; the other keys leave
+        // the caret inside for any. A fixed parameter before it must be given.
+        {"c.^getC|", "getConstructor()", '.', "c.getConstructor().|", true, true, false, -1, true},
+        {"c.^getConstructor|", "getConstructor()", '.', "c.getConstructor().|", true, true, false, -1, true},
+        {"c.^getC|", "getConstructor()", 0, "c.getConstructor(|)", false, false, true, -1, true},
+        {"c.^getC|", "getConstructor()", '(', "c.getConstructor|", false, false, false, -1, true},
+        {"S.^form|", "format()", '.', "S.format(|)", true, false, true, -1},
         {"x.^subs|", "substring()", 0, "x.substring(|)", false, false, true, -1},
         {"x.^si|;", "size()", 0, "x.size()|;", false, false, false},
         {"x.^co|;", "count", 0, "x.count|;", false, false, false},
@@ -59,7 +67,8 @@ TEST(CompletionInsertionTest, EntriesReplaceTheTypedWord) {
         source.erase(static_cast<std::size_t>(caret), 1);
         MemoryTextModel text(source);
         const CompletionInsertion::Edit edit = CompletionInsertion::choose(
-            text, caret, wordStart, CodeCompletionSuggestion{"", c.entry, c.caretOffset}, c.closing);
+            text, caret, wordStart,
+            CodeCompletionSuggestion{"", c.entry, c.caretOffset, c.callableWithoutArguments}, c.closing);
         CompletionInsertion::apply(text, edit);
         std::string after(text.characters());
         after.insert(static_cast<std::size_t>(edit.caret), "|");

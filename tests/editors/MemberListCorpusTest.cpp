@@ -133,8 +133,9 @@ std::vector<std::string> entriesOf(const std::string& listText) {
     return entries;
 }
 
-// The entry the developer takes for the name closed with `closing`: a call without arguments for "."
-// after "()", a method for "(", else the entry that is no method; the first of the name otherwise.
+// The entry the developer takes for the name closed with `closing`: a call without arguments (none
+// declared, or only a variable-arity one) for "." after "()", a method for "(", else the entry that is
+// no method; the first of the name otherwise.
 int entryOf(const std::vector<CodeCompletionSuggestion>& suggestions, const std::string& name,
             const Closing& closing) {
     int firstOfName = -1;
@@ -143,7 +144,7 @@ int entryOf(const std::vector<CodeCompletionSuggestion>& suggestions, const std:
         if (CompletionInsertion::nameOf(s) != name)
             continue;
         const bool method = s.insertText.ends_with("()");
-        const bool fits = closing.written == "()." ? method && s.caretOffset == 0
+        const bool fits = closing.written == "()." ? method && s.callableWithoutArguments
                           : closing.written == "(" ? method
                                                    : !method;
         if (fits)

@@ -245,6 +245,63 @@ TEST_F(CompletionJdkTest, UnfinishedImportsAndSupertypesOfferThePackagesClasses)
     EXPECT_EQ(util->getText(), "util");
 }
 
+// Code as it stands while a name is typed, cut short where the typing stopped: each source is parsed
+// alone with its errors, and the list after the marked "." must hold the names the finished code uses.
+TEST_F(CompletionJdkTest, MemberListsAnswerInCodeCutShortWhereTheNameIsTyped) {
+    const std::string head = "package app;\n"
+                             "import java.util.*;\n"
+                             "class Probe {\n"
+                             "    interface A { interface B { interface C {} } }\n"
+                             "    static Probe spread(String... s) { return null; }\n"
+                             "    Probe(String... s) {}\n"
+                             "    int count;\n";
+    struct Case {
+        std::string body;
+        std::vector<std::string> present;
+    };
+    std::vector<Case> cases = {
+        // A for header broken in its condition or its update: the loop's variables are known there.
+        {"    void m(List<String> names) {\n"
+         "        for (Iterator<String> it = names.iterator(); it./*.at*/ha); ) { }\n    }\n",
+         {"hasNext", "next"}},
+        {"    void m(List<String> names) {\n"
+         "        for (Iterator<String> it = names.iterator(); it.hasNext(); it./*.at*/ne { }\n    }\n",
+         {"next", "remove"}},
+        {"    void m(List<String> names) {\n"
+         "        for (ListIterator<String> a = names.listIterator(), b = a; b./*.at*/; ) { }\n    }\n",
+         {"previous", "hasNext"}},
+        // A wildcard's bound: either direction, nested levels, a later or a nested type argument.
+        {"    Class<? extends Map./*.at*/En c;\n", {"Entry"}},
+        {"    Class<? super Map./*.at*/En c;\n", {"Entry"}},
+        {"    Map<String, ? extends A.B./*.at*/C m;\n", {"C"}},
+        {"    List<List<? super A./*.at*/B l;\n", {"B"}},
+        {"    void m(Class<? extends A./*.at*/B c, int x) {}\n", {"B"}},
+        {"    void m() { Comparator<? super java.util.Map./*.at*/En c; }\n", {"Entry"}},
+        // A call of a variable-arity method or constructor with none, one or several arguments.
+        {"    void m() { spread()./*.at*/co }\n", {"count"}},
+        {"    void m() { spread(\"a\")./*.at*/co }\n", {"count"}},
+        {"    void m() { spread(\"a\", \"b\")./*.at*/co }\n", {"count"}},
+        {"    void m() { new Probe()./*.at*/co }\n", {"count"}},
+        {"    void m() { new Probe(\"a\", \"b\")./*.at*/co }\n", {"count"}},
+        {"    void m() throws Exception { getClass().getConstructor()./*.at*/ne }\n", {"newInstance"}},
+    };
+    // The class literal of every primitive type, of void and of arrays, before what may follow it.
+    for (const char* type : {"boolean", "byte", "char", "short", "int", "long", "float", "double", "void",
+                             "int[]", "boolean[][]", "String[]"}) {
+        cases.push_back(
+            {std::string("    void m() { Object o = ") + type + ".class./*.at*/; }\n", {"getName"}});
+        cases.push_back({std::string("    void m() { f(") + type + ".class./*.at*/); }\n", {"getName"}});
+        cases.push_back({std::string("    void m() { f(") + type + ".class./*.at*/, 1); }\n", {"isArray"}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        load((head + c.body + "}\n").c_str());
+        const std::map<std::string, int> offered = members("at");
+        for (const std::string& name : c.present)
+            EXPECT_GE(offered.count(name), 1u) << name;
+    }
+}
+
 } // namespace
 
 namespace {

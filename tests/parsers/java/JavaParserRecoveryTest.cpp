@@ -173,8 +173,46 @@ const RecoveryCase cases[] = {
     {"class A { void m(String s) { for (int i = s.le) - 1; i >= 0; i--) { g(); } } }",
      "1:47 expecting ';', found ')'\n1:65 expecting ';', found ')'\n",
      "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
-     "LITERAL_void) m (PARAMETERS (PARAMETER_DEF MODIFIERS (TYPE String) s)) (SLIST (SPLIT_ERROR_EXPR (DOT s "
-     "le)) (EXPR (GE i 0)) (SPLIT_ERROR_EXPR i) (SLIST (EXPR (METHOD_CALL g ELIST)))))))"},
+     "LITERAL_void) m (PARAMETERS (PARAMETER_DEF MODIFIERS (TYPE String) s)) (SLIST (LITERAL_for (FOR_INIT "
+     "(VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) i (ASSIGN (EXPR (DOT s le))))) FOR_CONDITION FOR_ITERATOR "
+     "EMPTY_STAT) (EXPR (GE i 0)) (SPLIT_ERROR_EXPR i) (SLIST (EXPR (METHOD_CALL g ELIST)))))))"},
+    // A traditional header broken after its initializer keeps the loop and its variables; what the
+    // broken part had parsed becomes the loop's body (in its scope), the rest parses on after it.
+    {"class A { void m(C c) { for (It it = c.it(); it.ha); ) { g(); } } }",
+     "1:51 expecting ';', found ')'\n1:54 unexpected token: )\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m (PARAMETERS (PARAMETER_DEF MODIFIERS (TYPE C) c)) (SLIST (LITERAL_for (FOR_INIT "
+     "(VARIABLE_DEF MODIFIERS (TYPE It) it (ASSIGN (EXPR (METHOD_CALL (DOT c it) ELIST))))) (FOR_CONDITION "
+     "(EXPR (DOT it ha))) FOR_ITERATOR EMPTY_STAT) (SLIST (EXPR (METHOD_CALL g ELIST)))))))"},
+    {"class A { void m(C c) { for (It it = c.it(), u = it; u.; ) { g(); } } }",
+     "1:55 unexpected token: .\n1:58 unexpected token: )\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m (PARAMETERS (PARAMETER_DEF MODIFIERS (TYPE C) c)) (SLIST (LITERAL_for (FOR_INIT "
+     "(VARIABLE_DEF MODIFIERS (TYPE It) it (ASSIGN (EXPR (METHOD_CALL (DOT c it) ELIST)))) (VARIABLE_DEF "
+     "MODIFIERS (TYPE It) u (ASSIGN (EXPR it)))) FOR_CONDITION FOR_ITERATOR (SLIST (SPLIT_ERROR_EXPR u))) "
+     "(SLIST (EXPR (METHOD_CALL g ELIST)))))))"},
+    {"class A { void m(S s) { for (int i = 0; i < 3; s.le { g(); } } }", "1:53 expecting ')', found '{'\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m (PARAMETERS (PARAMETER_DEF MODIFIERS (TYPE S) s)) (SLIST (LITERAL_for (FOR_INIT "
+     "(VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) i (ASSIGN (EXPR 0)))) (FOR_CONDITION (EXPR (LT_ i 3))) "
+     "(FOR_ITERATOR (ELIST (EXPR (DOT s le)))) EMPTY_STAT) (SLIST (EXPR (METHOD_CALL g ELIST)))))))"},
+    // A wildcard's bound cut short stays as a plain type argument does, whatever its nesting.
+    {"class A { List<? extends Map.En x; int y; }",
+     "1:33 (currentLtLevel != 0) || ltCounter == currentLtLevel\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (SPLIT_ERROR_EXPR (DOT Map En)) "
+     "(VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) y)))"},
+    {"class A { Map<String, ? super a.B.C x; int y; }",
+     "1:37 (currentLtLevel != 0) || ltCounter == currentLtLevel\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (SPLIT_ERROR_EXPR String) "
+     "(SPLIT_ERROR_EXPR (DOT (DOT a B) C)) (VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) y)))"},
+    // The class literal of a primitive type, void or an array of them before a non-name.
+    {"class A { void m() { Object o = boolean.class.; Object p = int[][].class. ; f(void.class.); } }",
+     "1:46 unexpected token: .\n1:73 unexpected token: .\n1:89 unexpected token: .\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR Object) (SPLIT_ERROR_EXPR (DOT LITERAL_boolean "
+     "LITERAL_class)) (SPLIT_ERROR_EXPR Object) (SPLIT_ERROR_EXPR (DOT (ARRAY_DECLARATOR (ARRAY_DECLARATOR "
+     "LITERAL_int)) LITERAL_class)) (SPLIT_ERROR_EXPR (METHOD_CALL f)) (SPLIT_ERROR_EXPR (DOT LITERAL_void "
+     "LITERAL_class))))))"},
 };
 
 TEST(JavaParserRecovery, ErrorsAndTreesOfBrokenSources) {
