@@ -1,6 +1,7 @@
 #include "langservices/GenericMembers.h"
 
 #include "classpath/AttributeInfo.h"
+#include "langservices/PrimitiveBoxes.h"
 #include "langservices/TypeNameClass.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
@@ -558,31 +559,6 @@ std::vector<GenericType> parameterTypesWith(LSymbol& member, const Bindings& bin
     return types;
 }
 
-const char16_t* boxName(int kind) {
-    switch (kind) {
-    case TypeSpec::Boolean:
-        return u"Boolean";
-    case TypeSpec::Byte:
-        return u"Byte";
-    case TypeSpec::Char:
-        return u"Character";
-    case TypeSpec::Short:
-        return u"Short";
-    case TypeSpec::Int:
-        return u"Integer";
-    case TypeSpec::Float:
-        return u"Float";
-    case TypeSpec::Long:
-        return u"Long";
-    case TypeSpec::Double:
-        return u"Double";
-    case TypeSpec::Void:
-        return u"Void";
-    default:
-        return nullptr;
-    }
-}
-
 // Matches a parameter type holding open variables against an argument's type: each open variable
 // takes the type standing at its place (the first argument naming it decides).
 void inferFrom(const GenericType& parameter, const GenericType& argument, CodeUnit* context, Bindings& out,
@@ -620,10 +596,10 @@ void inferFrom(const GenericType& parameter, const GenericType& argument, CodeUn
 } // namespace
 
 GenericType boxedType(int kind, CodeUnit* context) {
-    const char16_t* name = boxName(kind);
-    if (name == nullptr)
+    const PrimitiveBoxes::Entry* box = PrimitiveBoxes::ofKind(kind);
+    if (box == nullptr)
         return GenericType();
-    const QualifiedName boxed(std::vector<std::u16string>{u"java", u"lang", name});
+    const QualifiedName boxed(std::vector<std::u16string>{u"java", u"lang", box->box});
     return GenericType::ofClass(resolveQualifiedTypeName(context, boxed, nullptr));
 }
 

@@ -2,6 +2,7 @@
 
 #include "langservices/CallChoiceMemo.h"
 #include "langservices/ExpressionValue.h"
+#include "langservices/PrimitiveBoxes.h"
 #include "langservices/TypeNameClass.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/MethodInfo.h"
@@ -130,17 +131,9 @@ private:
     bool reentered_ = false;
 };
 
-struct Boxing {
-    const char16_t* primitive;
-    const char16_t* box;
-};
-constexpr Boxing kBoxings[] = {{u"boolean", u"Boolean"}, {u"byte", u"Byte"},    {u"short", u"Short"},
-                               {u"char", u"Character"},  {u"int", u"Integer"},  {u"long", u"Long"},
-                               {u"float", u"Float"},     {u"double", u"Double"}};
-
 // The primitive type of a primitive or of its box ("Integer", "java.lang.Integer"); empty otherwise.
 String unboxedType(const String& type) {
-    for (const Boxing& boxing : kBoxings) {
+    for (const PrimitiveBoxes::Entry& boxing : PrimitiveBoxes::conversions()) {
         if (isText(type, boxing.primitive) ||
             (endsWithName(type, boxing.box) &&
              (type.value() == boxing.box || type.value() == std::u16string(u"java.lang.") + boxing.box)))
@@ -150,7 +143,7 @@ String unboxedType(const String& type) {
 }
 
 String boxedType(const String& type) {
-    for (const Boxing& boxing : kBoxings) {
+    for (const PrimitiveBoxes::Entry& boxing : PrimitiveBoxes::conversions()) {
         if (isText(type, boxing.primitive))
             return String(std::u16string(u"java.lang.") + boxing.box);
     }

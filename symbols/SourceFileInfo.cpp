@@ -274,6 +274,7 @@ void SourceFileInfo::clear(bool keepStamps) {
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     if (!writing.isLocked())
         return;
+    ++treeGeneration_;
     if (!keepStamps) {
         std::lock_guard<std::mutex> guard(parseMutex);
         lastParseStartTick = 0;

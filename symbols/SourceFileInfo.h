@@ -12,6 +12,7 @@
 #include "symbols/KeptNode.h"
 #include "symbols/ModelNode.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <istream>
@@ -147,6 +148,9 @@ public:
     // Empties the model of the last parse. With keepStamps the stamps, the classes and the package
     // stay, so that the next tree parse merges into them. Takes the write mutex itself.
     void clear(bool keepStamps);
+    // Counts the clears (each parse's install clears first), under the write mutex: a count that
+    // changed since a parse of one's own means another parse replaced that tree.
+    std::uint64_t treeGeneration() const { return treeGeneration_.load(); }
 
     // Parse bookkeeping. beginParse answers false when the parse is to be skipped, after waiting
     // until no other parse of the file runs: a stamp (seconds) or tick (ms) not newer than the
@@ -247,6 +251,7 @@ private:
     int activeParseCount = 0;
     std::int64_t parsedModificationTime = -1;
     std::int64_t parsedSize = -1;
+    std::atomic<std::uint64_t> treeGeneration_{0};
 };
 
 } // namespace talvor

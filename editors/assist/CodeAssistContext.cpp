@@ -137,21 +137,40 @@ void CodeAssistContext::clearSuggestions() {
 void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, std::uint64_t tick, int line,
                             int column, int callTipMode, bool scopeOnlyRequest, bool afterDotRequest,
                             bool endsWithCall, int stepCount, std::uint64_t request) {
+    // Another parse of the model (the project's background parse of an older snapshot, a command's
+    // own) may put its tree in between this request's parse and its evaluation: the request then
+    // parses its text again, a few times at most, and never answers from another text's tree.
+    for (int attempt = 1;; ++attempt) {
+        const Attempt outcome = runOnce(kind, onUiThread, text, tick, line, column, callTipMode,
+                                        scopeOnlyRequest, afterDotRequest, endsWithCall, stepCount, request);
+        if (outcome != Attempt::ForeignTree || attempt >= kParseAttempts || stopRequested())
+            return;
+    }
+}
+
+CodeAssistContext::Attempt CodeAssistContext::runOnce(int kind, bool onUiThread, const TextModel& text,
+                                                      std::uint64_t tick, int line, int column,
+                                                      int callTipMode, bool scopeOnlyRequest,
+                                                      bool afterDotRequest, bool endsWithCall, int stepCount,
+                                                      std::uint64_t request) {
     AssistDocument::FileRef model = document_.sourceModel();
     if (!model)
-        return;
+        return Attempt::Done;
     if (document_.parseStamp() < tick) {
         if (stopRequested())
-            return;
+            return Attempt::Done;
         document_.reparse(text, tick, onUiThread, stopSync_);
         model = document_.sourceModel();
         if (!model)
-            return;
+            return Attempt::Done;
     }
     // A later request has parsed a newer text: this one's place is in a text that is gone. The
     // results stored stay those of the newer request.
-    if (document_.parseStamp() > tick)
-        return;
+    const std::uint64_t parsed = document_.parseStamp();
+    if (parsed > tick)
+        return Attempt::Done;
+    if (parsed < tick)
+        return Attempt::ForeignTree;
     {
         const std::lock_guard<std::recursive_mutex> guard(mutex_);
         if (kind == kTip) {
@@ -167,12 +186,12 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
         }
     }
     if ((kind != kMemberList && kind != kTip && kind != kDefinition) || stopRequested())
-        return;
+        return Attempt::Done;
     // A page has no Java model of its own yet: nothing to evaluate there.
     if (dynamic_cast<HtmlSource*>(model.get()) != nullptr)
-        return;
+        return Attempt::Done;
     if (line < 0 || line >= text.lineCount() || column < 0)
-        return;
+        return Attempt::Done;
     const int requestLine = line;
     const int position = text.findColumn(line, column);
     const ExpressionEndScan::Result end =
@@ -184,7 +203,7 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
         column = text.column(end.position);
     }
     if (stopRequested())
-        return;
+        return Attempt::Done;
     // After a primitive type's keyword or an array type (boolean., int[]., String[].) only its class
     // literal stands; a text cut short there ("boolean.cl") parses into no node at all.
     if (kind == kMemberList && afterDotRequest && !scopeOnlyRequest && !endsWithCall && end.position >= 0 &&
@@ -196,24 +215,31 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
         completionTextRequest_ = request;
         typeSeparator_ = '?';
         suggestions_ = std::move(suggestions);
-        return;
+        return Attempt::Done;
     }
     Pending pending;
+    bool foreign = false;
     const std::optional<bool> evaluated = ClassesReadFirst::run(
         [this, onUiThread](platform::SingleLock& writing) { return lockWriteMutex(writing, onUiThread); },
         [&] {
             pending = Pending();
+            // Under the write lock no parse installs a tree: the one here is this text's or not.
+            foreign = document_.parseStamp() != tick;
+            if (foreign)
+                return false;
             return evaluate(kind, *model, line, column, callTipMode, scopeOnlyRequest, afterDotRequest,
                             endsWithCall, stepCount, end.parenthesised, pending);
         });
     if (!evaluated || stopRequested())
-        return;
+        return Attempt::Done;
+    if (foreign)
+        return Attempt::ForeignTree;
     if (kind == kDefinition) {
         if (definitionPort_ != nullptr) {
             definitionPort_->recordNavigationPoint(requestLine);
             definitionPort_->gotoSymbolDefinition(pending.definition);
         }
-        return;
+        return Attempt::Done;
     }
     const std::lock_guard<std::recursive_mutex> guard(mutex_);
     if (pending.storeList) {
@@ -232,6 +258,7 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
         if (pending.tipCount >= 0)
             tipCount_ = pending.tipCount;
     }
+    return Attempt::Done;
 }
 
 bool CodeAssistContext::evaluate(int kind, SourceFileInfo& model, int line, int column, int callTipMode,

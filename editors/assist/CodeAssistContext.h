@@ -115,6 +115,12 @@ public:
     bool afterDot = false;
 
 private:
+    // How often a request parses its text again after another parse replaced the tree meanwhile.
+    static constexpr int kParseAttempts = 3;
+    enum class Attempt { Done, ForeignTree };
+    Attempt runOnce(int kind, bool onUiThread, const TextModel& text, std::uint64_t tick, int line,
+                    int column, int callTipMode, bool scopeOnly, bool afterDot, bool endsWithCall,
+                    int stepCount, std::uint64_t request);
     bool stopRequested() const;
     // Whether the name starting at `position` is a primitive type's keyword, or a name written with
     // empty brackets before a "." (an array type).

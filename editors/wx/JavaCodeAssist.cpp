@@ -54,6 +54,7 @@ void JavaCodeAssist::stop() {
     if (readyWatch_)
         readyWatch_->Stop();
     waitingCallTip_.reset();
+    waitingList_.reset();
     waitingCommand_.reset();
     // Workers still in the context see the stop at their next check; the pumping wait lets the
     // UI thread go on while they leave. Their posted results are dropped with the poster.
@@ -142,6 +143,9 @@ void JavaCodeAssist::readyWatched() {
     // Only for the text and the caret it was asked for: the user who typed on asked for something else.
     if (waiting && waiting->tick == tick_ && waiting->caret == view_.control().GetCurrentPos())
         requestCallTip(waiting->direct, waiting->typed);
+    const std::optional<PendingList> list = std::exchange(waitingList_, std::nullopt);
+    if (list && list->tick == tick_ && list->caret == view_.control().GetCurrentPos())
+        requestMemberList(list->caret, list->wordStart, list->scopeOnly);
     const std::optional<WaitingCommand> command = std::exchange(waitingCommand_, std::nullopt);
     if (command && command->tick == tick_)
         command->run();
@@ -180,7 +184,8 @@ CallTipScanner JavaCodeAssist::scanner() {
 
 void JavaCodeAssist::textChanged(bool byUser) {
     ++tick_;
-    states_.completionState = 0;
+    // The list asked for is of a text that is gone: the next "." asks at once, its answer is dropped.
+    endListRequest();
     EditorControl& c = view_.control();
     if (!byUser && c.AutoCompActive())
         c.AutoCompCancel();
@@ -223,13 +228,23 @@ void JavaCodeAssist::requestMemberList(int caret, int wordStart, bool scopeOnly,
     std::optional<Place> place = placeAt(caret);
     if (!place)
         return;
-    int idle = 0;
-    if (!states_.completionState.compare_exchange_strong(idle, 1)) {
-        // Another list is still worked out: this one is asked as soon as that one has answered.
-        pendingList_ = PendingList{caret, wordStart, scopeOnly};
+    // Nothing on the UI thread waits for the class path, and no list comes from an index read half:
+    // the list is asked once it is read, if the text and the caret are still those.
+    if (!classPathReady()) {
+        waitingList_ = PendingList{caret, wordStart, scopeOnly, tick_};
+        sayReading();
+        return;
+    }
+    waitingList_.reset();
+    if (listAsked_) {
+        // Another list is still worked out for this text: this one is asked once that one has
+        // answered.
+        pendingList_ = PendingList{caret, wordStart, scopeOnly, tick_};
         return;
     }
     pendingList_.reset();
+    listAsked_ = true;
+    states_.completionState = 1;
     context_->completionLine = place->line;
     context_->completionColumn = place->column;
     context_->scopeOnly = scopeOnly;
@@ -239,14 +254,16 @@ void JavaCodeAssist::requestMemberList(int caret, int wordStart, bool scopeOnly,
     completionCaret_ = caret;
     completionWordStart_ = wordStart < 0 ? caret : wordStart;
     completionScopeOnly_ = scopeOnly;
-    // The worker waits for the class path; the list shows once it is read.
-    if (!classPathReady())
-        sayReading();
     if (!requests_->startMemberList(std::move(place->snapshot),
                                     [this, request, retries](const AssistRequests::Outcome& o) {
                                         memberListDone(o, request, retries);
                                     }))
-        states_.completionState = 0;
+        endListRequest();
+}
+
+void JavaCodeAssist::endListRequest() {
+    listAsked_ = false;
+    states_.completionState = 0;
 }
 
 void JavaCodeAssist::memberListDone(const AssistRequests::Outcome& outcome, std::uint64_t request,
@@ -254,36 +271,44 @@ void JavaCodeAssist::memberListDone(const AssistRequests::Outcome& outcome, std:
     if (stopped_)
         return;
     sayReadyWhenRead();
-    // The answer of an earlier request (the user typed on meanwhile) is not this list.
+    // The answer of an earlier request (the user typed on meanwhile) is not this list; the request
+    // asked since answers in its turn.
     if (request != completionRequest_)
         return;
+    // Whatever this answer is, the request is over: every way out below asks again, asks the list
+    // that waited, or shows this one.
+    endListRequest();
     if (outcome.failed) {
         TLOG_WARNING(logcat::UserTriggerCodeSensing, outcome.failure);
-        states_.completionState = 0;
         askPendingList();
         return;
     }
-    // A list for a text changed since, or a caret moved away, is not shown; the request is over, so
-    // that the next one (a list asked meanwhile, or the next ".") is taken.
+    // A list for a text changed since, or a caret moved away, is not shown.
     EditorControl& c = view_.control();
     const int caret = c.GetCurrentPos();
     if (outcome.tick != tick_ || caret != completionCaret_) {
-        states_.completionState = 0;
         askPendingList();
         return;
     }
-    int ready = 2;
-    const bool made = states_.completionState.compare_exchange_strong(ready, 0);
     const std::optional<CodeAssistContext::MemberList> list = context_->memberList(request);
     if (!list) {
-        // An older request's worker stored its answer over this one's: the same text is asked again.
-        states_.completionState = 0;
-        if (retries < kMemberListRetries)
+        // Another request's answer (or another parse of the file) took this one's place: the same
+        // text is asked again.
+        if (retries < kMemberListRetries && !pendingList_) {
             requestMemberList(completionCaret_, completionWordStart_, completionScopeOnly_, retries + 1);
+            return;
+        }
+        TLOG_INFO(logcat::UserTriggerCodeSensing, "member list at " + std::to_string(caret) +
+                                                      " not answered after " + std::to_string(retries) +
+                                                      " retries");
+        askPendingList();
         return;
     }
-    if (!made || list->text.empty())
+    if (list->text.empty()) {
+        askPendingList();
         return;
+    }
+    pendingList_.reset();
     const std::string& text = list->text;
     c.AutoCompSetSeparator('\n');
     c.AutoCompSetIgnoreCase(true);
@@ -299,7 +324,7 @@ void JavaCodeAssist::memberListDone(const AssistRequests::Outcome& outcome, std:
 
 void JavaCodeAssist::askPendingList() {
     const std::optional<PendingList> pending = std::exchange(pendingList_, std::nullopt);
-    if (pending && pending->caret == view_.control().GetCurrentPos())
+    if (pending && pending->tick == tick_ && pending->caret == view_.control().GetCurrentPos())
         requestMemberList(pending->caret, pending->wordStart, pending->scopeOnly);
 }
 
@@ -428,8 +453,8 @@ void JavaCodeAssist::caretMoved() {
     sayReadyWhenRead();
     EditorControl& c = view_.control();
     const int caret = c.GetCurrentPos();
-    if (caret != completionCaret_ && !c.AutoCompActive())
-        states_.completionState = 0;
+    if (caret != completionCaret_ && !c.AutoCompActive() && listAsked_)
+        endListRequest();
     if (!callTipInProgress_)
         return;
     if (scanner().followCaret(openParen_, caret) == CallTipScanner::Follow::Cancel) {
@@ -446,6 +471,7 @@ bool JavaCodeAssist::keyDown(int keyCode) {
         // The control closes the tip itself; one still waiting for the class path is not wanted.
         callTipInProgress_ = false;
         waitingCallTip_.reset();
+        waitingList_.reset();
         return false;
     }
     if (!callTipInProgress_ || callTipPages_.size() < 2 || (keyCode != WXK_UP && keyCode != WXK_DOWN))

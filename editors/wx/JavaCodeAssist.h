@@ -127,6 +127,8 @@ private:
     void requestMemberList(int caret, int wordStart = -1, bool scopeOnly = false, int retries = 0);
     // Asks the list that waited for another request, if the caret is still where it was asked.
     void askPendingList();
+    // No list is asked for any longer (answered, dropped, or its text is gone).
+    void endListRequest();
     void memberListDone(const AssistRequests::Outcome& outcome, std::uint64_t request, int retries);
     void hoverDone(const AssistRequests::Outcome& outcome);
     void refreshCallTip();
@@ -175,13 +177,18 @@ private:
     int completionCaret_ = -1;
     int completionWordStart_ = -1;
     bool completionScopeOnly_ = false;
-    // A list asked for while another was worked out.
+    // A member list is asked for and not answered yet (the UI thread's own account: workers write
+    // `states_` too).
+    bool listAsked_ = false;
+    // A list asked for while another was worked out; one asked for while the class path was read.
     struct PendingList {
         int caret = -1;
         int wordStart = -1;
         bool scopeOnly = false;
+        std::uint64_t tick = 0;
     };
     std::optional<PendingList> pendingList_;
+    std::optional<PendingList> waitingList_;
     // The entries of the list shown, which a choice indexes.
     std::vector<CodeCompletionSuggestion> shownSuggestions_;
     int hoverAnchor_ = -1;

@@ -345,6 +345,55 @@ TEST_F(CodeAssistContextTest, AnotherRequestEvaluatedInBetweenLeavesTheStoredLis
     }
 }
 
+// Another parse puts the tree of another text into the model (the project's background parse of an
+// older snapshot, a command's parse): before a request, between its parse and its evaluation, or
+// after each of its parses. The request answers for its own text or stores nothing, never from the
+// other text's tree (there its place is a line off).
+TEST_F(CodeAssistContextTest, AnotherTextParsedIntoTheModelMeanwhileIsNeverAnswered) {
+    const std::string other = "// typed\n" + source;
+    const auto parseOther = [&] {
+        std::istringstream in(other);
+        document.file().parseEditorText(in, 4, nullptr, 0, 0);
+    };
+    const auto [line, column] = caret("this");
+    struct Case {
+        const char* when;
+        int otherParses; // after the request's own parses; -1: once before the request
+        bool answered;
+    };
+    const Case cases[] = {{"before the request", -1, true},
+                          {"between its parse and its evaluation", 1, true},
+                          {"after each of its parses", 1000, false}};
+    std::uint64_t request = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        ++request;
+        int left = c.otherParses;
+        document.afterReparse = [&] {
+            if (left > 0) {
+                --left;
+                parseOther();
+            }
+        };
+        if (c.otherParses < 0) {
+            memberList("this");
+            parseOther();
+        } else {
+            ++tick; // a text the model was not parsed from
+        }
+        context.run(CodeAssistContext::kMemberList, false, text, tick, line, column, 0, false, true, false, 0,
+                    request);
+        const std::optional<CodeAssistContext::MemberList> list = context.memberList(request);
+        if (c.answered) {
+            ASSERT_TRUE(list.has_value());
+            EXPECT_TRUE(contains(entriesOf(list->text), "count  -  int?7")) << list->text;
+        } else {
+            EXPECT_FALSE(list && !list->text.empty()) << list->text;
+        }
+        document.afterReparse = nullptr;
+    }
+}
+
 TEST_F(CodeAssistContextTest, RequestsAfterAnEditReparseTheSnapshotFirst) {
     memberList("this");
     ASSERT_TRUE(contains(entriesOf(context.getCompletionText()), "count  -  int?7"));

@@ -55,6 +55,8 @@ public:
         if (beforeReparse)
             beforeReparse();
         SourceFileDocument::reparse(text, tick, onUiThread, stop);
+        if (afterReparse)
+            afterReparse();
     }
 
     JavaSourceFile& file() { return *file_; }
@@ -62,6 +64,8 @@ public:
     std::atomic<int> reparses{0};
     // Runs at the start of every re-parse (a test's hook: throw, or wait).
     std::function<void()> beforeReparse;
+    // Runs at the end of every re-parse (another parse of the model coming in just then).
+    std::function<void()> afterReparse;
 
 private:
     static FileRef newFile(const std::string& path, PackageManager* manager) {
