@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/event.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/splash.h>
@@ -90,9 +91,16 @@ TEST(SplashTest, APressMadeWhileItShowedIsItsOwnThoughItsTimeRunsOutBeforeThePro
     guitest::settle();
     wxSplashScreen* splash = shownSplash();
     ASSERT_NE(splash, nullptr);
-    mouse.MouseDown();   // on File, not read yet
+    // The press on File reaches a program busy elsewhere, whose splash time runs out before it
+    // reads the press; then its loop goes on as ever, the input it has before its idle call.
+    mouse.MouseDown();
+    wxMilliSleep(200);
     splash->Close(true); // what its timer does
-    guitest::settle();
+    for (int round = 0; round < 20; ++round) {
+        while (wxEventLoopBase::GetActive()->Pending())
+            wxEventLoopBase::GetActive()->Dispatch();
+        wxMilliSleep(10);
+    }
     mouse.MouseUp();
     guitest::settle();
     EXPECT_FALSE(CSplashDlg::isShown());
