@@ -3,6 +3,7 @@
 #include "core/LogLine.h"
 #include "core/Version.h"
 
+#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/splash.h>
 
@@ -35,26 +36,35 @@ void CSplashDlg::showSplashScreen(int periodMs) {
     splash_ = new wxSplashScreen(picture(), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, periodMs, nullptr,
                                  wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP);
-    // Closed by its timer or by us: either way the pointer is cleared as the window goes. The timer
-    // closes it and the window is deleted at a later idle call, which a busy start delays: from the
-    // close on it is gone for the user, and a press meanwhile is the user's own.
-    const auto gone = [](wxEvent& event) {
+    // Its timer's close waits until the program has read the input already waiting (the idle call
+    // comes after it): a press made while the splash showed, which a busy start has not read yet,
+    // still meets the splash and is taken as the splash's. From the close on it is gone for the
+    // user, and a press is the user's own.
+    splash_->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
+        if (event.GetEventObject() != splash_) {
+            event.Skip();
+            return;
+        }
+        wxTheApp->CallAfter([splash = splash_] {
+            if (splash_ == splash)
+                hideSplashScreen("its time was up");
+        });
+    });
+    splash_->Bind(wxEVT_DESTROY, [](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == splash_) {
             splash_ = nullptr;
             TLOG_INFO(logcat::GuiConsistency, "splash closed");
         }
         event.Skip();
-    };
-    splash_->Bind(wxEVT_CLOSE_WINDOW, gone);
-    splash_->Bind(wxEVT_DESTROY, gone);
+    });
     splash_->Update();
 }
 
-void CSplashDlg::hideSplashScreen() {
+void CSplashDlg::hideSplashScreen(const char* why) {
     if (splash_ != nullptr) {
         wxSplashScreen* splash = splash_;
         splash_ = nullptr;
-        TLOG_INFO(logcat::GuiConsistency, "splash closed");
+        TLOG_INFO(logcat::GuiConsistency, "splash closed: " << why);
         splash->Destroy();
     }
 }
@@ -66,7 +76,7 @@ bool CSplashDlg::isShown() {
 bool CSplashDlg::takeMenuBarPress() {
     if (!isShown())
         return false;
-    hideSplashScreen();
+    hideSplashScreen("a press on the menu bar took it");
     return true;
 }
 
@@ -77,7 +87,7 @@ bool CSplashDlg::preTranslateAppMessage(const wxEvent& event) {
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_KEY_DOWN || type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN ||
         type == wxEVT_MIDDLE_DOWN) {
-        hideSplashScreen();
+        hideSplashScreen("a press");
         return true;
     }
     return false;

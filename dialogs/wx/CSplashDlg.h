@@ -13,9 +13,11 @@ class CSplashDlg {
 public:
     static constexpr int kDefaultPeriodMs = 2000;
 
-    // Shows the splash unless one is up; it closes itself after periodMs.
+    // Shows the splash unless one is up; it closes itself after periodMs, once the program has read
+    // the input waiting then.
     static void showSplashScreen(int periodMs = kDefaultPeriodMs);
-    static void hideSplashScreen();
+    // Closes it at once; why goes to the log.
+    static void hideSplashScreen(const char* why = "closed by the program");
     static bool isShown();
     // Every event of the program passes here first (the application's filter): a key or button
     // press closes the splash. Answers whether it closed it; the event goes on either way.

@@ -561,7 +561,7 @@ int CQuixGuiApp::FilterEvent(wxEvent& event) {
     // A dialog never comes up under the splash: the splash goes first.
     if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown() &&
         dynamic_cast<wxDialog*>(event.GetEventObject()) != nullptr) {
-        CSplashDlg::hideSplashScreen();
+        CSplashDlg::hideSplashScreen("a dialog came up");
         // One that comes up while the program ends goes again.
         if (ending_)
             CallAfter([this] { finishEnding(); });

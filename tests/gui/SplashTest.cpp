@@ -1,12 +1,16 @@
 #include "GuiTestSupport.h"
 
 #include "dialogs/wx/CSplashDlg.h"
+#include "ui/wx/MenuBarPress.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/event.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/splash.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <vector>
@@ -52,26 +56,73 @@ TEST(SplashTest, APressClosesItAndAReleaseOrMoveDoesNot) {
     EXPECT_FALSE(CSplashDlg::preTranslateAppMessage(click));
 }
 
-// Its timer closes it and the window goes at a later idle call, which a busy start delays. From the
-// close on it takes no press: one on the menu bar meanwhile opens the menu, as the user meant.
-TEST(SplashTest, ASplashItsTimerClosedTakesNoPressBeforeItIsDeleted) {
-    // The main window is up behind it, as when the program starts.
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "behind");
-    frame->Show();
-    CSplashDlg::showSplashScreen(600000);
-    guitest::settle();
-    wxSplashScreen* splash = nullptr;
+wxSplashScreen* shownSplash() {
     for (wxWindow* window : wxTopLevelWindows)
         if (auto* found = dynamic_cast<wxSplashScreen*>(window); found != nullptr && found->IsShown())
-            splash = found;
+            return found;
+    return nullptr;
+}
+
+// Its timer's close waits for the program to read the input already waiting: a press on the menu
+// bar made while the splash showed, which a busy start has not read yet when the time is up, is
+// still the splash's and opens no menu. Once it has gone, a press is the user's own.
+TEST(SplashTest, APressMadeWhileItShowedIsItsOwnThoughItsTimeRunsOutBeforeTheProgramReadsIt) {
+    // The main window with its menu bar is up behind it, as when the program starts.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "behind", wxPoint(0, 0), wxSize(320, 200));
+    auto* bar = new wxMenuBar;
+    auto* file = new wxMenu;
+    file->Append(wxID_EXIT, "Exit");
+    bar->Append(file, "File");
+    frame->SetMenuBar(bar);
+    frame->Show();
+    frame->Raise();
+    guitest::settle();
+    int opened = 0;
+    frame->Bind(wxEVT_MENU_OPEN, [&opened](wxMenuEvent& event) {
+        ++opened;
+        event.Skip();
+    });
+    MenuBarPress::watch(*bar, &CSplashDlg::takeMenuBarPress);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(frame->GetScreenPosition() + wxPoint(12, 8));
+    guitest::settle();
+
+    CSplashDlg::showSplashScreen(600000);
+    guitest::settle();
+    wxSplashScreen* splash = shownSplash();
     ASSERT_NE(splash, nullptr);
-    splash->Close(true); // what its timer does; no idle call follows yet
+    // The press on File reaches a program busy elsewhere, whose splash time runs out before it
+    // reads the press; then its loop goes on as ever, the input it has before its idle call.
+    mouse.MouseDown();
+    wxMilliSleep(200);
+    splash->Close(true); // what its timer does
+    for (int round = 0; round < 20; ++round) {
+        while (wxEventLoopBase::GetActive()->Pending())
+            wxEventLoopBase::GetActive()->Dispatch();
+        wxMilliSleep(10);
+    }
+    mouse.MouseUp();
+    guitest::settle();
+    EXPECT_FALSE(CSplashDlg::isShown());
+    EXPECT_EQ(opened, 0) << "the press made while the splash showed opened the menu";
+
+    // A time that runs out with no input waiting closes it; the next press is the user's.
+    CSplashDlg::showSplashScreen(600000);
+    guitest::settle();
+    splash = shownSplash();
+    ASSERT_NE(splash, nullptr);
+    splash->Close(true);
+    guitest::settle();
     EXPECT_FALSE(CSplashDlg::isShown());
     EXPECT_FALSE(CSplashDlg::takeMenuBarPress());
     wxMouseEvent click(wxEVT_LEFT_DOWN);
     EXPECT_FALSE(CSplashDlg::preTranslateAppMessage(click));
+    mouse.MouseClick();
+    for (int i = 0; i < 20 && opened == 0; ++i)
+        guitest::settle();
+    EXPECT_EQ(opened, 1);
+    mouse.Char(WXK_ESCAPE);
     guitest::settle();
-    EXPECT_FALSE(CSplashDlg::isShown());
 
     // One still up takes the press on the menu bar and goes.
     CSplashDlg::showSplashScreen(600000);

@@ -2,7 +2,7 @@
 """A first start and an exit, as a new user meets them."""
 import os
 import re
-import time
+import subprocess
 
 import journey
 from journey import case, expect, expect_equal
@@ -56,36 +56,47 @@ def a_later_start_without_a_path_shows_the_start_page_as_help_says(s):
     s.check_stderr(app)
 
 
-# The band across the splash picture.
-SPLASH_BAND = (0xF2, 0xA9, 0x00)
+def splash_window(s, app):
+    """The splash's window while the display maps it, or None: a window of the program of the splash's
+    size. Asked of the display, not read off the screen: a closed splash's picture stays there until
+    the busy window behind it paints over it."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(app.pid), ""], env=s.env,
+                           capture_output=True, text=True).stdout.split()
+    for window in found:
+        box = s.box_of(window)
+        if box is not None and abs(box[2] - 560) <= 4 and abs(box[3] - 400) <= 4:
+            return window
+    return None
 
 
 @case
 def a_click_on_the_menu_bar_during_the_splash_only_closes_the_splash(s):
     """The splash is up in front of the window: a person's first click on the menu bar's File closes
     the splash and opens no menu; the next click opens the menu."""
-    for attempt in range(4):
+    for attempt in range(6):
         app = s.start(wait_window=False)
         frame_box = journey.wait_for(lambda: s.window_box("TALVOR Vare$"), "the main window on the display",
                                      timeout=90, interval=0.02)
         x, y, _, _ = frame_box
-        # The splash is in front at the moment of the click (its band shows across the screen's
-        # middle column, read at once): else the start is tried again, the machine was too slow. A
-        # person clicks as they see it; a click that came over a second after the look may have come
-        # after the splash's own time was up, and proves nothing either way.
-        seen = time.monotonic()
-        width, height = (int(n) for n in journey.screen_size().split("x"))
-        shot = s.screenshot(f"splash-{attempt}", box=(width // 2 - 2, 0, 4, height))
-        if shot.count(SPLASH_BAND) > 8:
-            s.click_at(x + 20, y + 12)
-            if time.monotonic() - seen < 1.0:
-                break
+        # A press on File as soon as the window is there. Only a press that met the splash proves
+        # anything: the splash still mapped once the press went down (the display takes the press
+        # and the question in turn), or the program saying the press took it. A press after the
+        # splash's own time was up is the user's, and the start is tried again.
+        s._xdotool(*s._move(x + 20, y + 12), "mousedown", "1")
+        met = splash_window(s, app) is not None
+        s._xdotool("mouseup", "1")
+        app.wait_splash_gone(timeout=30)
+        log = journey.read(os.path.join(s.state, "talvor", "talvor.log"))
+        met = met or "splash closed: a press on the menu bar took it" in log
+        print(f"attempt {attempt}: the press {'met' if met else 'came after'} the splash", flush=True)
+        if met:
+            break
         app.process.terminate()
         app.wait_exit(timeout=30)
     else:
-        raise journey.JourneyFailure("the splash was never up when the main window showed")
+        raise journey.JourneyFailure("no press met the splash: it was never up long enough after the main window "
+                                     "showed")
     frame = app.main_window()
-    app.wait_splash_gone(timeout=10)
     file_menu = frame.wait("menu bar").wait("menu", "File")
     journey.journey_pause(1.5)
     expect(not file_menu.find("menu item", "Exit"), "the click that closed the splash opened the File menu as well")

@@ -308,20 +308,25 @@ class Session:
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], env=self.env,
                                capture_output=True, text=True).stdout.split()
         for window in reversed(found):
-            info = subprocess.run(["xwininfo", "-id", window], env=self.env, capture_output=True,
-                                  text=True).stdout
-            fields = {}
-            for line in info.splitlines():
-                key, _, value = line.strip().partition(":")
-                fields[key] = value.strip()
-            try:
-                box = (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
-                       int(fields["Width"]), int(fields["Height"]))
-            except (KeyError, ValueError):
-                continue
-            if box[2] > 1 and box[3] > 1:
+            box = self.box_of(window)
+            if box is not None:
                 return box
         return None
+
+    def box_of(self, window):
+        """The (x, y, w, h) on screen of the X window with this id, or None when it is gone or empty."""
+        info = subprocess.run(["xwininfo", "-id", str(window)], env=self.env, capture_output=True,
+                              text=True).stdout
+        fields = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(":")
+            fields[key] = value.strip()
+        try:
+            box = (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                   int(fields["Width"]), int(fields["Height"]))
+        except (KeyError, ValueError):
+            return None
+        return box if box[2] > 1 and box[3] > 1 else None
 
     # Pixels
     def screenshot(self, name, box=None):
