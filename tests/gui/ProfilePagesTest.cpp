@@ -164,7 +164,11 @@ TEST_F(ProfilePagesTest, ThePasswordQuestionIsMaskedAndAnswersWhatWasTyped) {
                 field = edit;
         ASSERT_NE(field, nullptr);
         EXPECT_TRUE(field->HasFlag(wxTE_PASSWORD));
-        // Two passwords of one length look the same.
+        // Two passwords of one length look the same. The focus is elsewhere, so no blinking caret
+        // tells the two pictures apart.
+        wxWindow* okButton = dialog.FindWindow(wxID_OK);
+        ASSERT_NE(okButton, nullptr);
+        okButton->SetFocus();
         for (const char* typed : {"abcd1234", "zyxw9876"}) {
             field->SetValue(typed);
             guitest::settle();
