@@ -543,13 +543,19 @@ enumBlock
 			( COMMA! )?
 		)?
 		(	SEMI!
-			( classField | SEMI! )*
+			enumMembers
 		)?
 		rc=closingBrace
 		{
 			## = #([OBJBLOCK, "OBJBLOCK"], ##);
 			setNodeRange(##, lc, rc);
 		}
+	;
+
+// The members after the constants, skipped past when broken as a class body's are.
+protected enumMembers
+{ RecoveryScope scope(currentAST, "enumFields", *this, [this] { return skipToClassField(); }, false); }
+	:	( options { greedy = true; } : { !scope.stopped }? classBlockItem[scope] )*
 	;
 
 enumConstant!

@@ -312,6 +312,12 @@ TEST_F(CompletionJdkTest, MemberListsAnswerInCodeCutShortWhereTheNameIsTyped) {
         cases.push_back({"    " + type, member.present});
         cases.push_back({"    interface I { " + type + " }\n", member.present});
     }
+    // The same in an enum's members, top-level and in the class.
+    for (const std::string& type : {std::string("enum E { A; Class<Map./*.at*/En x; int y; }\n"),
+                                    std::string("enum E { A, B; List<? extends Map./*.at*/En[] x; }\n")}) {
+        cases.push_back({"", {"Entry"}, type});
+        cases.push_back({"    " + type, {"Entry"}});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body + c.after);
         load((head + c.body + "}\n" + c.after).c_str());

@@ -221,6 +221,11 @@ const RecoveryCase cases[] = {
      "1:57 unexpected token: .\n",
      "(INTERFACE_DEF MODIFIERS I EXTENDS_CLAUSE (OBJBLOCK (ANNOTATION_DEF MODIFIERS P (OBJBLOCK "
      "(SPLIT_ERROR_EXPR Integer) (ANNOTATION_FIELD_DEF MODIFIERS (TYPE String) s)))))"},
+    // The same in the members of an enum.
+    {"enum E { A; Class<Map.En x; int y; }", "1:26 (currentLtLevel != 0) || ltCounter == currentLtLevel\n",
+     "(ENUM_DEF MODIFIERS E IMPLEMENTS_CLAUSE (OBJBLOCK (ENUM_CONSTANT_DEF ANNOTATIONS A) (SPLIT_ERROR_EXPR "
+     "(DOT "
+     "Map En)) (VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) y)))"},
     // The class literal of a primitive type, void or an array of them before a non-name.
     {"class A { void m() { Object o = boolean.class.; Object p = int[][].class. ; f(void.class.); } }",
      "1:46 unexpected token: .\n1:73 unexpected token: .\n1:89 unexpected token: .\n",
