@@ -543,13 +543,19 @@ enumBlock
 			( COMMA! )?
 		)?
 		(	SEMI!
-			( classField | SEMI! )*
+			enumMembers
 		)?
 		rc=closingBrace
 		{
 			## = #([OBJBLOCK, "OBJBLOCK"], ##);
 			setNodeRange(##, lc, rc);
 		}
+	;
+
+// The members after the constants, skipped past when broken as a class body's are.
+protected enumMembers
+{ RecoveryScope scope(currentAST, "enumFields", *this, [this] { return skipToClassField(); }, false); }
+	:	( options { greedy = true; } : { !scope.stopped }? classBlockItem[scope] )*
 	;
 
 enumConstant!
@@ -589,16 +595,33 @@ enumConstantField!
 		{ ## = #(#[INSTANCE_INIT, "INSTANCE_INIT"], #i); }
 	;
 
+// A broken member is skipped by the body's scope as in a class body, so that the annotation type and
+// its other members stay, and the partial trees of the broken one stay in the error nodes.
 annotationBlock
-{ TokenHandle rc; NestingLevel nesting(*this); }
+{ TokenHandle rc; NestingLevel nesting(*this); RecoveryScope scope(currentAST, "annotationFields", *this, [this] { return skipToClassField(); }, false); }
 	:	lc:LCURLY!
-		( annotationField | SEMI! )*
+		( options { greedy = true; } : { !scope.stopped }? annotationBlockItem[scope] )*
 		rc=closingBrace
 		{
 			## = #([OBJBLOCK, "OBJBLOCK"], ##);
 			setNodeRange(##, lc, rc);
 		}
 	;
+
+protected annotationBlockItem[RecoveryScope& scope]
+	:	{ scope.clearFrame(); }
+		(	options { generateAmbigWarnings = false; } :
+			annotationField
+		|	SEMI!
+		|	{ requireAlt(false) }? ( BLOCK..LCURLY | LITERAL_class..FLOAT_SUFFIX )
+		)
+		{ ++scope.itemCount; }
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		checkStop();
+		scope.handleError(ex);
+		annotationBlockItem_AST = NodeRef();
+	}
 
 annotationField!
 	:	m:modifiers

@@ -187,6 +187,14 @@ bool JavaParser::skipToClassField() {
             }
             continue;
         }
+        // A class literal ("default Object.class;") starts no member.
+        if (LA(1) == DOT && LA(2) == LITERAL_class) {
+            if (!skipped)
+                skipped = astFactory->create(LT(1));
+            consume();
+            consume();
+            continue;
+        }
         if (isClassMemberStart(LA(1)) || LA(1) == SEMI) {
             returnAST = skipped;
             return true;

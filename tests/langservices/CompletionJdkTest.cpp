@@ -258,6 +258,7 @@ TEST_F(CompletionJdkTest, MemberListsAnswerInCodeCutShortWhereTheNameIsTyped) {
     struct Case {
         std::string body;
         std::vector<std::string> present;
+        std::string after = {};
     };
     std::vector<Case> cases = {
         // A for header broken in its condition or its update: the loop's variables are known there.
@@ -293,9 +294,33 @@ TEST_F(CompletionJdkTest, MemberListsAnswerInCodeCutShortWhereTheNameIsTyped) {
         cases.push_back({std::string("    void m() { f(") + type + ".class./*.at*/); }\n", {"getName"}});
         cases.push_back({std::string("    void m() { f(") + type + ".class./*.at*/, 1); }\n", {"isArray"}});
     }
+    // An annotation type's member cut short in its type (a type argument, a wildcard's bound, an array
+    // of either) or in its default value, before a member or the end of the body: top-level, in the
+    // class, and in an interface of the class.
+    const std::vector<Case> annotationMembers = {
+        {"Class<Map./*.at*/En value();", {"Entry"}},
+        {"Class<Map./*.at*/En value(); int n() default 1;", {"Entry"}},
+        {"Class<? extends Map./*.at*/En value() default Object.class;", {"Entry"}},
+        {"Class<? super Thread./*.at*/St value();", {"State"}},
+        {"List<Map./*.at*/En[] value();", {"Entry"}},
+        {"Map<String, ? extends Character./*.at*/Un[] value(); String s();", {"UnicodeBlock"}},
+        {"int value() default Integer./*.at*/;", {"MAX_VALUE"}},
+    };
+    for (const Case& member : annotationMembers) {
+        const std::string type = "@interface P { " + member.body + " }\n";
+        cases.push_back({"", member.present, "public " + type});
+        cases.push_back({"    " + type, member.present});
+        cases.push_back({"    interface I { " + type + " }\n", member.present});
+    }
+    // The same in an enum's members, top-level and in the class.
+    for (const std::string& type : {std::string("enum E { A; Class<Map./*.at*/En x; int y; }\n"),
+                                    std::string("enum E { A, B; List<? extends Map./*.at*/En[] x; }\n")}) {
+        cases.push_back({"", {"Entry"}, type});
+        cases.push_back({"    " + type, {"Entry"}});
+    }
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.body);
-        load((head + c.body + "}\n").c_str());
+        SCOPED_TRACE(c.body + c.after);
+        load((head + c.body + "}\n" + c.after).c_str());
         const std::map<std::string, int> offered = members("at");
         for (const std::string& name : c.present)
             EXPECT_GE(offered.count(name), 1u) << name;

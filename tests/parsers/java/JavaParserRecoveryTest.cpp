@@ -205,6 +205,27 @@ const RecoveryCase cases[] = {
      "1:37 (currentLtLevel != 0) || ltCounter == currentLtLevel\n",
      "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (SPLIT_ERROR_EXPR String) "
      "(SPLIT_ERROR_EXPR (DOT (DOT a B) C)) (VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) y)))"},
+    // An annotation type's member cut short in a type argument, a wildcard's bound, an array type or a
+    // default value: the annotation type and its other members stay, top-level or nested.
+    {"public @interface P { Class<Map.En value(); int n(); }",
+     "1:36 (currentLtLevel != 0) || ltCounter == currentLtLevel\n",
+     "(ANNOTATION_DEF (MODIFIERS LITERAL_public) P (OBJBLOCK (SPLIT_ERROR_EXPR (DOT Map En)) "
+     "(ANNOTATION_FIELD_DEF MODIFIERS (TYPE LITERAL_int) n)))"},
+    {"class A { @interface P { Class<? extends Map.En[] value() default Object.class; int n(); } int y; }",
+     "1:48 (currentLtLevel != 0) || ltCounter == currentLtLevel\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (ANNOTATION_DEF MODIFIERS P "
+     "(OBJBLOCK "
+     "(SPLIT_ERROR_EXPR (DOT Map En)) (ANNOTATION_FIELD_DEF MODIFIERS (TYPE LITERAL_int) n))) (VARIABLE_DEF "
+     "MODIFIERS (TYPE LITERAL_int) y)))"},
+    {"interface I { @interface P { int value() default Integer.; String s(); } }",
+     "1:57 unexpected token: .\n",
+     "(INTERFACE_DEF MODIFIERS I EXTENDS_CLAUSE (OBJBLOCK (ANNOTATION_DEF MODIFIERS P (OBJBLOCK "
+     "(SPLIT_ERROR_EXPR Integer) (ANNOTATION_FIELD_DEF MODIFIERS (TYPE String) s)))))"},
+    // The same in the members of an enum.
+    {"enum E { A; Class<Map.En x; int y; }", "1:26 (currentLtLevel != 0) || ltCounter == currentLtLevel\n",
+     "(ENUM_DEF MODIFIERS E IMPLEMENTS_CLAUSE (OBJBLOCK (ENUM_CONSTANT_DEF ANNOTATIONS A) (SPLIT_ERROR_EXPR "
+     "(DOT "
+     "Map En)) (VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) y)))"},
     // The class literal of a primitive type, void or an array of them before a non-name.
     {"class A { void m() { Object o = boolean.class.; Object p = int[][].class. ; f(void.class.); } }",
      "1:46 unexpected token: .\n1:73 unexpected token: .\n1:89 unexpected token: .\n",
