@@ -259,13 +259,12 @@ TEST_F(BootstrapTest, ALoadEndingAfterAnotherPathWasAskedForLeavesManagersUnread
     PackageManager project;
     ASSERT_TRUE(project.getCorePackagesReady().isSet());
     const unsigned before = loader.loadsStarted();
+    loader.setBootstrapClassPath(bootstrapPathOf("jdk17"));
+    while (loader.loadsStarted() == before)
+        std::this_thread::yield();
     {
-        // The load of jdk17 begins and waits for the write lock, with its path read.
+        // The load of jdk17 has read its path; it waits at its next write (its hand-over at the latest).
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-        loader.setBootstrapClassPath(bootstrapPathOf("jdk17"));
-        for (int tries = 0; loader.loadsStarted() == before && tries < 12000; ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_EQ(loader.loadsStarted(), before + 1);
         loader.hold();
         loader.setBootstrapClassPath(bootstrapPathOf("jdk8"));
     }
