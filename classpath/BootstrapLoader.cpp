@@ -71,6 +71,7 @@ void BootstrapLoader::setBootstrapClassPath(const PathList& paths) {
         if (paths == bootstrapClassPath_)
             return;
         bootstrapClassPath_ = paths;
+        ++asked_;
         held = held_;
         if (held)
             pending_ = true;
@@ -122,17 +123,25 @@ void BootstrapLoader::stop() {
 
 void BootstrapLoader::runBootstrapLoad() {
     PathList paths;
+    unsigned asked = 0;
     {
         // Waits for the batch in progress, so the load starts from a settled model.
         platform::SingleLock serializing(lockState().serializeSemaphore, true);
         if (!serializing.isLocked())
             return;
-        paths = getBootstrapClassPath();
+        std::lock_guard<std::mutex> guard(mutex_);
+        paths = bootstrapClassPath_;
+        asked = asked_;
     }
-    loadBootstrapClasses(paths);
+    loadBootstrapClasses(paths, asked);
 }
 
-void BootstrapLoader::loadBootstrapClasses(const PathList& paths) {
+bool BootstrapLoader::isLastAsked(unsigned asked) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return asked == asked_;
+}
+
+void BootstrapLoader::loadBootstrapClasses(const PathList& paths, unsigned asked) {
     PackageManager& core = PackageManager::core();
     SymbolsDatabase& database = SymbolsDatabase::global();
     if (core.isStopping())
@@ -148,9 +157,21 @@ void BootstrapLoader::loadBootstrapClasses(const PathList& paths) {
     core.cacheJars(true, paths);
     core.applyClasspath(paths, PackageManager::kClasspathList);
 
+    // Another path asked for meanwhile (another JDK chosen, held or not): this load's classes are
+    // not those to answer from, and no manager is ready until the load of that path has ended.
+    if (!isLastAsked(asked)) {
+        TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic,
+                  "Loading bootstrap classes from path " << first << "... superseded");
+        return;
+    }
     database.setBootstrapLoading(false);
     core.getCorePackagesReady().set();
     addCorePackagesToManagers();
+    // A change between the check and the hand-over: its own marking may have come first.
+    if (!isLastAsked(asked)) {
+        markCorePackagesOutdated();
+        return;
+    }
     TLOG_INFO(talvor::logcat::AuxiliaryCoreLogic,
               "Loading bootstrap classes from path " << first << "... done");
 

@@ -47,12 +47,16 @@ public:
 private:
     void markCorePackagesOutdated();
     void runBootstrapLoad();
-    void loadBootstrapClasses(const PathList& paths);
+    void loadBootstrapClasses(const PathList& paths, unsigned asked);
+    // True while no path was asked for since the one numbered `asked`.
+    bool isLastAsked(unsigned asked);
 
     std::mutex mutex_;
     PathList bootstrapClassPath_;
     bool held_ = false;
     bool pending_ = false;
+    // Counts the paths asked for: a load ends ready only for the last one.
+    unsigned asked_ = 0;
     std::atomic<unsigned> loadsStarted_{0};
     PackageLoadWorker worker_;
 };

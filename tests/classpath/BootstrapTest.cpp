@@ -249,6 +249,42 @@ TEST_F(BootstrapTest, ManagersAreReadyOnlyOnceTheLoadAskedForHasEnded) {
     loadBootstrap({});
 }
 
+// Another JDK chosen while the load of the one before runs (the profile changed twice, or while
+// the first JDK is read): that load's end is not the end of the load asked for. Every manager stays
+// unready until the last path's load has ended, the held one only once released.
+TEST_F(BootstrapTest, ALoadEndingAfterAnotherPathWasAskedForLeavesManagersUnready) {
+    BootstrapLoader& loader = BootstrapLoader::global();
+    PackageManager& core = PackageManager::core();
+    loadBootstrap(bootstrapPathOf("jdk8"));
+    PackageManager project;
+    ASSERT_TRUE(project.getCorePackagesReady().isSet());
+    const unsigned before = loader.loadsStarted();
+    loader.setBootstrapClassPath(bootstrapPathOf("jdk17"));
+    while (loader.loadsStarted() == before)
+        std::this_thread::yield();
+    {
+        // The load of jdk17 has read its path; it waits at its next write (its hand-over at the latest).
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        loader.hold();
+        loader.setBootstrapClassPath(bootstrapPathOf("jdk8"));
+    }
+    ASSERT_TRUE(core.waitForThreads(120000));
+    EXPECT_EQ(loader.loadsStarted(), before + 1);
+    for (PackageManager* manager : {&core, &project})
+        EXPECT_FALSE(manager->getCorePackagesReady().isSet());
+    EXPECT_TRUE(SymbolsDatabase::global().isBootstrapLoading());
+
+    loader.release();
+    for (PackageManager* manager : {&core, &project})
+        ASSERT_TRUE(manager->getCorePackagesReady().wait(120000));
+    ASSERT_TRUE(core.waitForThreads(120000));
+    EXPECT_EQ(loader.loadsStarted(), before + 2);
+    EXPECT_FALSE(SymbolsDatabase::global().isBootstrapLoading());
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    EXPECT_EQ(project.findPackage(String("java.util")), corePackage("java.util"));
+    EXPECT_TRUE(corePackage("java.util"));
+}
+
 TEST_F(BootstrapTest, ProjectPackageOfACoreNameStaysThroughReloads) {
     loadBootstrap(bootstrapPathOf("jdk8"));
     PackageManager project;

@@ -53,6 +53,8 @@ using guitest::typeChar;
 using EditorParentFrame = wxDocParentFrameAny<wxAuiMDIParentFrame>;
 
 constexpr unsigned kLoadTimeoutMs = 300000;
+// An answer once the JDK is read: the worker's parse and evaluation on a busy machine.
+constexpr unsigned kAnswerTimeoutMs = 60000;
 
 const char* const kProbe = "package app;\n"
                            "\n"
@@ -525,6 +527,8 @@ protected:
     }
     static std::vector<std::string> machineArchives() { return testsupport::machineJdk()->classArchives; }
     std::string message() { return shell.status[EditorStatusPane::Message]; }
+    const std::string reading = loadResourceString(resources::IDS_READING_CLASS_PATH);
+    const std::string ready = loadResourceString(resources::IDS_READY);
 
     FakeEditorShell shell{prompter};
 };
@@ -532,8 +536,6 @@ protected:
 // A member list asked for while the JDK's classes are read: the status bar says why nothing shows,
 // nothing waits on the UI thread, and the list comes once the classes are read. Then "Ready".
 TEST_F(JavaCodeAssistWhileIndexingTest, RequestsWhileTheJdkIsReadAnswerOnceItIsReadForTheTextAtTheCaret) {
-    const std::string reading = loadResourceString(resources::IDS_READING_CLASS_PATH);
-    const std::string ready = loadResourceString(resources::IDS_READY);
     BootstrapLoader& loader = BootstrapLoader::global();
     JavaEditorView& view = openProbe();
     EditorControl& c = view.control();
@@ -550,6 +552,51 @@ TEST_F(JavaCodeAssistWhileIndexingTest, RequestsWhileTheJdkIsReadAnswerOnceItIsR
     EXPECT_EQ(message(), ready);
     pressKey(c, WXK_ESCAPE);
     guitest::settle();
+}
+
+// Another JDK chosen while the file is open: no manager passes for ready before its load has
+// ended, and a call tip asked for meanwhile comes once it is read if the caret is still where it
+// was asked for; a list asked for a text typed on since is dropped.
+TEST_F(JavaCodeAssistWhileIndexingTest, RequestsWhileAnotherJdkIsReadAnswerOnceItIsRead) {
+    BootstrapLoader& loader = BootstrapLoader::global();
+    JavaEditorView& view = openProbe();
+    EditorControl& c = view.control();
+    JavaCodeAssist& assist = *view.codeAssist();
+    loader.release();
+    ASSERT_TRUE(waitFor([&] { return assist.classPathReady(); }, kLoadTimeoutMs))
+        << "the first JDK never read";
+
+    // Another JDK chosen (the suite's again): the open file's requests wait for it too.
+    loader.hold();
+    loader.setBootstrapClassPath([] {
+        PathList all;
+        for (const std::string& archive : machineArchives())
+            all.push_back(String(archive).value());
+        return all;
+    }());
+    EXPECT_FALSE(assist.classPathReady());
+    // A list asked for "s.", then "x" typed: its answer is for a text that is gone.
+    c.GotoPos(at(c, "dot"));
+    typeChar(c, '.');
+    typeChar(c, 'x');
+    const std::string listLine = lineText(c, c.LineFromPosition(c.GetCurrentPos()));
+    // A call tip asked for where the caret then stays.
+    c.GotoPos(at(c, "call") + 9); // after "s.indexOf"
+    typeChar(c, '(');
+    EXPECT_FALSE(assist.callTipInProgress());
+    EXPECT_EQ(message(), reading);
+    EXPECT_FALSE(assist.classPathReady());
+    loader.release();
+    // The load's own time is the machine's; the tip is asked as soon as it has ended.
+    ASSERT_TRUE(waitFor([&] { return assist.classPathReady(); }, kLoadTimeoutMs)) << "the JDK never read";
+    ASSERT_TRUE(waitFor([&] { return assist.callTipInProgress() && c.CallTipActive(); }, kAnswerTimeoutMs))
+        << "no call tip once read; the status bar says " << message();
+    EXPECT_NE(assist.callTipPages().front().find("indexOf"), std::string::npos)
+        << assist.callTipPages().front();
+    EXPECT_EQ(message(), ready);
+    waitFor([] { return false; }, 300);
+    EXPECT_FALSE(c.AutoCompActive()) << "a list for \"s.\" over " << listLine;
+    indexHeld = false;
 }
 
 } // namespace
