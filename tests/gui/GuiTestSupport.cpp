@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/event.h>
 #include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -33,6 +35,23 @@ void settle() {
             break;
         wxMilliSleep(5);
     }
+}
+
+wxFrame* frameWithFileMenu(const char* title, int& opened) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, title, wxPoint(0, 0), wxSize(320, 200));
+    auto* bar = new wxMenuBar;
+    auto* file = new wxMenu;
+    file->Append(wxID_EXIT, "Exit");
+    bar->Append(file, "File");
+    frame->SetMenuBar(bar);
+    frame->Show();
+    frame->Raise();
+    settle();
+    frame->Bind(wxEVT_MENU_OPEN, [&opened](wxMenuEvent& event) {
+        ++opened;
+        event.Skip();
+    });
+    return frame;
 }
 
 namespace {

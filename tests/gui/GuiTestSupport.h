@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class wxFrame;
 class wxWindow;
 
 namespace talvor {
@@ -19,6 +20,10 @@ namespace guitest {
 
 // Handles pending events, idle work and repaints until none is left (bounded).
 void settle();
+
+// A frame at the screen's top left whose bar holds File > Exit, shown and settled, as the program's
+// window is when it starts; each menu opened on it counts in `opened`.
+wxFrame* frameWithFileMenu(const char* title, int& opened);
 // The window's client area as shown on the screen (after `settle`).
 wxImage capture(wxWindow& window);
 // Keeps the image as `name`.png in the build folder, for a person to look at.

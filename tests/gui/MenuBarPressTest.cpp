@@ -14,20 +14,9 @@ namespace {
 
 TEST(MenuBarPressTest, APressTheWatchTakesOpensNoMenuAndOneItLeavesOpensIt) {
     // The bar is in place before the frame shows, at the screen's top left.
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "bar", wxPoint(0, 0), wxSize(320, 200));
-    auto* bar = new wxMenuBar;
-    auto* file = new wxMenu;
-    file->Append(wxID_EXIT, "Exit");
-    bar->Append(file, "File");
-    frame->SetMenuBar(bar);
-    frame->Show();
-    frame->Raise();
-    guitest::settle();
     int opened = 0;
-    frame->Bind(wxEVT_MENU_OPEN, [&opened](wxMenuEvent& event) {
-        ++opened;
-        event.Skip();
-    });
+    wxFrame* frame = guitest::frameWithFileMenu("bar", opened);
+    wxMenuBar* bar = frame->GetMenuBar();
     int pressed = 0;
     bool take = true;
     MenuBarPress::watch(*bar, [&] {

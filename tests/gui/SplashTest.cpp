@@ -68,20 +68,9 @@ wxSplashScreen* shownSplash() {
 // still the splash's and opens no menu. Once it has gone, a press is the user's own.
 TEST(SplashTest, APressMadeWhileItShowedIsItsOwnThoughItsTimeRunsOutBeforeTheProgramReadsIt) {
     // The main window with its menu bar is up behind it, as when the program starts.
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "behind", wxPoint(0, 0), wxSize(320, 200));
-    auto* bar = new wxMenuBar;
-    auto* file = new wxMenu;
-    file->Append(wxID_EXIT, "Exit");
-    bar->Append(file, "File");
-    frame->SetMenuBar(bar);
-    frame->Show();
-    frame->Raise();
-    guitest::settle();
     int opened = 0;
-    frame->Bind(wxEVT_MENU_OPEN, [&opened](wxMenuEvent& event) {
-        ++opened;
-        event.Skip();
-    });
+    wxFrame* frame = guitest::frameWithFileMenu("behind", opened);
+    wxMenuBar* bar = frame->GetMenuBar();
     MenuBarPress::watch(*bar, &CSplashDlg::takeMenuBarPress);
     wxUIActionSimulator mouse;
     mouse.MouseMove(frame->GetScreenPosition() + wxPoint(12, 8));
