@@ -15,6 +15,8 @@
 // With --sample [--rounds N] [--against PROGRAM] it runs only the starts with the sample beside geany's
 // viewable window (and beside another build of talvor, in alternating order: a change compared with
 // the program before it in one run on a shared machine), and prints the median of every phase.
+#include "support/X11ErrorsIgnored.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -86,6 +88,7 @@ std::vector<Window> topLevelWindowsOf(Display* display, pid_t pid) {
     Window* children = nullptr;
     unsigned count = 0;
     std::vector<Window> windows;
+    const testsupport::X11ErrorsIgnored vanishedWindows(display);
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
         return windows;
     for (unsigned i = 0; i < count; ++i) {
@@ -107,6 +110,7 @@ std::vector<Window> topLevelWindowsOf(Display* display, pid_t pid) {
 }
 
 bool viewableWindowOf(Display* display, pid_t pid) {
+    const testsupport::X11ErrorsIgnored vanishedWindows(display);
     for (const Window window : topLevelWindowsOf(display, pid)) {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable &&
@@ -141,6 +145,7 @@ void endChild(pid_t pid) {
 bool titleStartsWith(Display* display, pid_t pid, const std::string& prefix) {
     const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const testsupport::X11ErrorsIgnored vanishedWindows(display);
     for (const Window window : topLevelWindowsOf(display, pid)) {
         Atom type = 0;
         int format = 0;

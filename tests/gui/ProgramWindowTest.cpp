@@ -4,6 +4,7 @@
 
 #include "platform/Process.h"
 #include "support/TemporaryFolder.h"
+#include "support/X11ErrorsIgnored.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -44,6 +45,7 @@ Window findWindowOf(Display* display, pid_t pid) {
     Window* children = nullptr;
     unsigned count = 0;
     Window found = 0;
+    const testsupport::X11ErrorsIgnored vanishedWindows(display);
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
         return 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
