@@ -4,7 +4,6 @@
 
 #include "platform/Process.h"
 #include "support/TemporaryFolder.h"
-#include "support/X11ErrorsIgnored.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -15,6 +14,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+// After gtest: X11's macros clash with its names.
+#include "support/X11ErrorsIgnored.h"
 
 #include <chrono>
 #include <fstream>
