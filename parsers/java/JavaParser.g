@@ -79,6 +79,7 @@ private:
 	void retryBodyStatement(NodePair& currentAST, RecoveryScope& scope);
 	bool keepBrokenForHeader(NodePair& currentAST, const antlr::RecognitionException& ex, int headerMark,
 	                         int partMark);
+	void keepBrokenValue(NodePair& currentAST, int mark);
 	void parenthesisRange(NodeRef inner, TokenHandle open, TokenHandle close);
 	NodeRef missingErrorPair();
 }
@@ -299,7 +300,10 @@ annotationMemberArrayInitializer
 		closingBrace
 	;
 
+// A broken value keeps what it had parsed as error nodes of the array ("{ String. }" keeps String, so a
+// member list answers there); the values after it still parse.
 annotationMemberArrayValueInitializer
+{ int mark = frameMark(); }
 	:	(	options { generateAmbigWarnings = false; } :
 			conditionalExpression
 		|	annotation
@@ -308,6 +312,7 @@ annotationMemberArrayValueInitializer
 	;
 	exception catch [antlr::RecognitionException& ex] {
 		reportError(ex);
+		keepBrokenValue(currentAST, mark);
 		++frameSuspendCount;
 		skipBalanced();
 		--frameSuspendCount;
@@ -422,16 +427,20 @@ typeArgument
 wildcardType
 	:	q:QUESTION^ { #q->setType(WILDCARD_TYPE); }
 		(	options { greedy = true; } :
-			(("extends" | "super") IDENT)=> typeArgumentBounds
+			(("extends" | "super") ( IDENT | builtInType ))=> typeArgumentBounds
 		)?
 	;
 
-// A bound cut short ("? extends Map.En" before a name) is kept as a plain type argument is: in the
-// enclosing frame, so that the error nodes hold it and a member list answers there.
+// A bound is a class type or an array type ("? extends Map.Entry[]", "? super int[]"). A bound cut short
+// ("? extends Map.En" before a name) is kept as a plain type argument is: in the enclosing frame, so
+// that the error nodes hold it and a member list answers there.
 typeArgumentBounds
 { bool upper = false; }
 	:	( "extends"! { upper = true; } | "super"! )
-		classOrInterfaceType[false, false, true]
+		(	classTypeSpec[false, false]
+		|	builtInType
+			( options { greedy = true; } : lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); } RBRACK! )+
+		)
 		{
 			if (upper)
 				## = #([TYPE_UPPER_BOUNDS, "TYPE_UPPER_BOUNDS"], ##);
@@ -565,16 +574,34 @@ enumConstant!
 		{ ## = #(#[ENUM_CONSTANT_DEF, "ENUM_CONSTANT_DEF"], #an, #i, #a, #b); }
 	;
 
+// A constant's body recovers as a class body does: a broken member is skipped by the body's scope, so
+// that the constant, the enum and the other members stay, and the partial trees of the broken one stay
+// in the error nodes.
 enumConstantBlock
-{ TokenHandle rc; NestingLevel nesting(*this); }
+{ TokenHandle rc; NestingLevel nesting(*this); RecoveryScope scope(currentAST, "enumConstantFields", *this, [this] { return skipToClassField(); }, false); }
 	:	lc:LCURLY! { checkStop(); }
-		( enumConstantField | SEMI! )*
+		( options { greedy = true; } : { !scope.stopped }? enumConstantBlockItem[scope] )*
 		rc=closingBrace
 		{
 			## = #([OBJBLOCK, "OBJBLOCK"], ##);
 			setNodeRange(##, lc, rc);
 		}
 	;
+
+protected enumConstantBlockItem[RecoveryScope& scope]
+	:	{ scope.clearFrame(); }
+		(	options { generateAmbigWarnings = false; } :
+			enumConstantField
+		|	SEMI!
+		|	{ requireAlt(false) }? ( BLOCK..LCURLY | LITERAL_class..FLOAT_SUFFIX )
+		)
+		{ ++scope.itemCount; }
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		checkStop();
+		scope.handleError(ex);
+		enumConstantBlockItem_AST = NodeRef();
+	}
 
 enumConstantField!
 	:	m:modifiers

@@ -489,6 +489,16 @@ bool JavaParser::keepBrokenForHeader(NodePair& currentAST, const antlr::Recognit
     return true;
 }
 
+void JavaParser::keepBrokenValue(NodePair& currentAST, int mark) {
+    if (mark < 0)
+        return;
+    // Copies: the frame keeps its entries, for the enclosing scope when the declaration that the
+    // annotation modifies fails too (a local's guess, a parameter's).
+    const NodeRef partials = buildSplitErrors(static_cast<std::size_t>(mark));
+    if (partials)
+        astFactory->addASTChild(currentAST, partials);
+}
+
 void JavaParser::parenthesisRange(NodeRef inner, TokenHandle open, TokenHandle close) {
     if (!inner)
         return;

@@ -168,6 +168,7 @@ annotationMemberValue
 	|	#(	ANNOTATION_ARRAY_INIT
 			(	dropped = annotation
 			|	conditionalExpression
+			|	nameFragment
 			)*
 		)
 	|	conditionalExpression
@@ -294,9 +295,10 @@ wildcardType
 	:	#(WILDCARD_TYPE ( typeArgumentBounds )? )
 	;
 
+// A wildcard's bound is a class type or an array type.
 typeArgumentBounds
-	:	#(TYPE_UPPER_BOUNDS ( classOrInterfaceType )+ )
-	|	#(TYPE_LOWER_BOUNDS ( classOrInterfaceType )+ )
+	:	#(TYPE_UPPER_BOUNDS ( typeSpecArray )+ )
+	|	#(TYPE_LOWER_BOUNDS ( typeSpecArray )+ )
 	;
 
 typeParameters[std::vector<SymbolRef>& parameters]

@@ -318,6 +318,67 @@ TEST_F(CompletionJdkTest, MemberListsAnswerInCodeCutShortWhereTheNameIsTyped) {
         cases.push_back({"", {"Entry"}, type});
         cases.push_back({"    " + type, {"Entry"}});
     }
+    // An annotation's array value cut short: alone, before or after other values, as a named value,
+    // in an annotation nested in the array; on a type, a method, a field, an enum constant, a local, a
+    // parameter and a member of an anonymous class, and as an annotation type member's default.
+    const std::vector<std::string> arrayValues = {
+        "{ Integer./*.at*/ }",
+        "{ 1, Integer./*.at*/ }",
+        "{ Integer./*.at*/, 2 }",
+        "{ Integer./*.at*/ , }",
+        "v = { Integer./*.at*/ }",
+        "{ @A(Integer./*.at*/) }",
+        "{ @A(v = { 1, Integer./*.at*/ }) }",
+    };
+    for (const std::string& value : arrayValues) {
+        const std::string annotation = "@SuppressWarnings(" + value + ")";
+        cases.push_back({"", {"MAX_VALUE"}, annotation + " class Q { int y; }\n"});
+        cases.push_back({"    " + annotation + " void f() {}\n    int y;\n", {"MAX_VALUE"}});
+        cases.push_back({"    interface I { " + annotation + " int f(); int g(); }\n", {"MAX_VALUE"}});
+        cases.push_back({"    enum E { " + annotation + " ONE, TWO; int y; }\n", {"MAX_VALUE"}});
+        cases.push_back({"    void m() { " + annotation + " int x = 1; }\n", {"MAX_VALUE"}});
+        cases.push_back({"    void m(" + annotation + " int x) {}\n", {"MAX_VALUE"}});
+        cases.push_back({"    Object o = new Object() { " + annotation + " int y; };\n", {"MAX_VALUE"}});
+        if (value[0] == '{') {
+            cases.push_back(
+                {"", {"MAX_VALUE"}, "@interface P { int[] value() default " + value + "; int n(); }\n"});
+            cases.push_back({"    interface I { @interface P { int[] value() default " + value + "; } }\n",
+                             {"MAX_VALUE"}});
+        }
+    }
+    // A member of an enum constant's body cut short: the list answers in it, and in the rest of the
+    // enum, which stays (its field names is known in the next constant's body); top-level, in the
+    // class and in an interface of the class.
+    const std::vector<Case> constantBodies = {
+        {"Class<Map./*.at*/En x; void f() {}", {"Entry"}},
+        {"int n = Integer./*.at*/; int m;", {"MAX_VALUE"}},
+        {"void f(Map./*.at*/) {}", {"Entry"}},
+        {"void f() { names./*.at*/ }", {"add"}},
+        {"Class<Map.En x;", {"add"}, "void f() { names./*.at*/ }"},
+        {"int n = Integer.; void g() {}", {"add"}, "void f() { names./*.at*/ }"},
+        {"List<? super Thread./*.at*/St[] x;", {"State"}},
+    };
+    for (const Case& body : constantBodies) {
+        const std::string type =
+            "enum E { ONE { " + body.body + " }, TWO { " + body.after + " }, THREE; List<String> names; }\n";
+        cases.push_back({"", body.present, type});
+        cases.push_back({"    " + type, body.present});
+        cases.push_back({"    interface I { " + type + " }\n", body.present});
+    }
+    // An array as a wildcard's bound, written in full or cut short; the declaration is read, so its
+    // variable is known after it.
+    const std::vector<Case> arrayBounds = {
+        {"    Class<? extends Map./*.at*/Entry[]> c;\n", {"Entry"}},
+        {"    Class<? extends Map./*.at*/En[] c;\n    int y;\n", {"Entry"}},
+        {"    List<? super Thread./*.at*/St[][]> l;\n", {"State"}},
+        {"    Map<String, ? extends A.B./*.at*/C[]> m;\n", {"C"}},
+        {"    void m(List<? super int[]> l) { l./*.at*/ }\n", {"add"}},
+        {"    void m(Map<String, ? extends Map.Entry<String, int[]>[]> m) { m./*.at*/ }\n", {"put"}},
+        {"    List<? extends String[]> words;\n    void m() { words./*.at*/ }\n", {"size"}},
+        {"    void m() { Comparator<? super java.lang.Thread./*.at*/St[]> c; }\n", {"State"}},
+        {"    Object o = new Object() { List<? extends Map./*.at*/En[] x; };\n", {"Entry"}},
+    };
+    cases.insert(cases.end(), arrayBounds.begin(), arrayBounds.end());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body + c.after);
         load((head + c.body + "}\n" + c.after).c_str());

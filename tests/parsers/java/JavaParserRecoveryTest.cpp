@@ -212,7 +212,7 @@ const RecoveryCase cases[] = {
      "(ANNOTATION_DEF (MODIFIERS LITERAL_public) P (OBJBLOCK (SPLIT_ERROR_EXPR (DOT Map En)) "
      "(ANNOTATION_FIELD_DEF MODIFIERS (TYPE LITERAL_int) n)))"},
     {"class A { @interface P { Class<? extends Map.En[] value() default Object.class; int n(); } int y; }",
-     "1:48 (currentLtLevel != 0) || ltCounter == currentLtLevel\n",
+     "1:51 (currentLtLevel != 0) || ltCounter == currentLtLevel\n",
      "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (ANNOTATION_DEF MODIFIERS P "
      "(OBJBLOCK "
      "(SPLIT_ERROR_EXPR (DOT Map En)) (ANNOTATION_FIELD_DEF MODIFIERS (TYPE LITERAL_int) n))) (VARIABLE_DEF "
@@ -226,6 +226,68 @@ const RecoveryCase cases[] = {
      "(ENUM_DEF MODIFIERS E IMPLEMENTS_CLAUSE (OBJBLOCK (ENUM_CONSTANT_DEF ANNOTATIONS A) (SPLIT_ERROR_EXPR "
      "(DOT "
      "Map En)) (VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) y)))"},
+    // A value of an annotation's array cut short keeps its partial name in the array, alone or among
+    // other values, named, in an annotation nested in the array; on a type, a method, an interface's
+    // method, an enum constant and a member of an anonymous class, and as an annotation type member's
+    // default. A local's guess fails on it, and its block keeps the names.
+    {"@interface A { Class<?>[] value() default { String. }; int n(); }", "1:51 unexpected token: .\n",
+     "(ANNOTATION_DEF MODIFIERS A (OBJBLOCK (ANNOTATION_FIELD_DEF MODIFIERS (TYPE (ARRAY_DECLARATOR Class "
+     "(TYPE_ARGUMENTS (TYPE_ARGUMENT WILDCARD_TYPE) GT))) value (ANNOTATION_ARRAY_INIT (SPLIT_ERROR_EXPR "
+     "String))) (ANNOTATION_FIELD_DEF MODIFIERS (TYPE LITERAL_int) n)))"},
+    {"@A({ String., Integer.MAX_VALUE }) class C { int x; }", "1:12 unexpected token: .\n",
+     "(CLASS_DEF (MODIFIERS (ANNOTATION A (ANNOTATION_ARRAY_INIT (SPLIT_ERROR_EXPR String) (DOT Integer "
+     "MAX_VALUE)))) C EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) "
+     "x)))"},
+    {"class C { @A(v = { 1, String. }) void m() {} int x; }", "1:29 unexpected token: .\n",
+     "(CLASS_DEF MODIFIERS C EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF (MODIFIERS (ANNOTATION A "
+     "(ANNOTATION_MEMBER_VALUE_PAIR v (ANNOTATION_ARRAY_INIT 1 (SPLIT_ERROR_EXPR String))))) (TYPE "
+     "LITERAL_void) m PARAMETERS SLIST) (VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) x)))"},
+    {"interface I { @A({ @B(String.) }) int f(); int g(); }", "1:29 unexpected token: .\n",
+     "(INTERFACE_DEF MODIFIERS I EXTENDS_CLAUSE (OBJBLOCK (METHOD_DEF (MODIFIERS (ANNOTATION A "
+     "(ANNOTATION_ARRAY_INIT (SPLIT_ERROR_EXPR B) (SPLIT_ERROR_EXPR String)))) (TYPE LITERAL_int) f "
+     "PARAMETERS) (METHOD_DEF MODIFIERS (TYPE LITERAL_int) g PARAMETERS)))"},
+    {"enum E { @A({ String. }) ONE, TWO; int x; }", "1:21 unexpected token: .\n",
+     "(ENUM_DEF MODIFIERS E IMPLEMENTS_CLAUSE (OBJBLOCK (ENUM_CONSTANT_DEF (ANNOTATIONS (ANNOTATION A "
+     "(ANNOTATION_ARRAY_INIT (SPLIT_ERROR_EXPR String)))) ONE) (ENUM_CONSTANT_DEF ANNOTATIONS TWO) "
+     "(VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) x)))"},
+    {"class C { Object o = new Object() { @A({ String. }) int y; int z; }; }", "1:48 unexpected token: .\n",
+     "(CLASS_DEF MODIFIERS C EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (VARIABLE_DEF MODIFIERS (TYPE "
+     "Object) "
+     "o (ASSIGN (EXPR (LITERAL_new Object ELIST (OBJBLOCK (VARIABLE_DEF (MODIFIERS (ANNOTATION A "
+     "(ANNOTATION_ARRAY_INIT (SPLIT_ERROR_EXPR String)))) (TYPE LITERAL_int) y) (VARIABLE_DEF MODIFIERS "
+     "(TYPE LITERAL_int) z))))))))"},
+    {"class C { void m() { @A({ String. }) int q = 1; } }",
+     "1:33 unexpected token: .\n1:38 expecting \"class\", found 'int'\n",
+     "(CLASS_DEF MODIFIERS C EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
+     "LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR A) (SPLIT_ERROR_EXPR String)))))"},
+    // A broken member of an enum constant's body is skipped by the body's scope: the constant, the
+    // other constants and members and the enclosing type stay, whatever the nesting, and so do the
+    // partial trees, of one or several broken members.
+    {"enum E { ONE { Class<Map.En x; void f() {} }, TWO; int x; }",
+     "1:29 (currentLtLevel != 0) || ltCounter == currentLtLevel\n",
+     "(ENUM_DEF MODIFIERS E IMPLEMENTS_CLAUSE (OBJBLOCK (ENUM_CONSTANT_DEF ANNOTATIONS ONE (OBJBLOCK "
+     "(SPLIT_ERROR_EXPR (DOT Map En)) (METHOD_DEF MODIFIERS (TYPE LITERAL_void) f PARAMETERS SLIST))) "
+     "(ENUM_CONSTANT_DEF ANNOTATIONS TWO) (VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) x)))"},
+    {"class A { enum E { ONE { int n = Integer.; }, TWO { void f( { } }; } int y; }",
+     "1:41 unexpected token: .\n1:61 unexpected token: {\n",
+     "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (ENUM_DEF MODIFIERS E "
+     "IMPLEMENTS_CLAUSE (OBJBLOCK (ENUM_CONSTANT_DEF ANNOTATIONS ONE (OBJBLOCK (SPLIT_ERROR_EXPR Integer))) "
+     "(ENUM_CONSTANT_DEF ANNOTATIONS TWO (OBJBLOCK (INSTANCE_INIT SLIST))))) (VARIABLE_DEF MODIFIERS (TYPE "
+     "LITERAL_int) y)))"},
+    {"interface I { enum E { ONE { Class<Map.En x; Class<Map.Ke y; int z; } } }",
+     "1:43 (currentLtLevel != 0) || ltCounter == currentLtLevel\n1:59 (currentLtLevel != 0) || ltCounter "
+     "== currentLtLevel\n",
+     "(INTERFACE_DEF MODIFIERS I EXTENDS_CLAUSE (OBJBLOCK (ENUM_DEF MODIFIERS E IMPLEMENTS_CLAUSE (OBJBLOCK "
+     "(ENUM_CONSTANT_DEF ANNOTATIONS ONE (OBJBLOCK (SPLIT_ERROR_EXPR (DOT Map En)) (SPLIT_ERROR_EXPR (DOT "
+     "Map Ke)) (VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) z)))))))"},
+    // An array bound cut short keeps its name; a primitive type without brackets is no bound.
+    {"class C { List<? extends Map.En[] a; int x; }",
+     "1:35 (currentLtLevel != 0) || ltCounter == currentLtLevel\n",
+     "(CLASS_DEF MODIFIERS C EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (SPLIT_ERROR_EXPR (DOT Map En)) "
+     "(VARIABLE_DEF MODIFIERS (TYPE LITERAL_int) x)))"},
+    {"class C { List<? super int> a; int x; }", "1:27 unexpected token: >\n",
+     "(CLASS_DEF MODIFIERS C EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (VARIABLE_DEF MODIFIERS (TYPE "
+     "LITERAL_int) x)))"},
     // The class literal of a primitive type, void or an array of them before a non-name.
     {"class A { void m() { Object o = boolean.class.; Object p = int[][].class. ; f(void.class.); } }",
      "1:46 unexpected token: .\n1:73 unexpected token: .\n1:89 unexpected token: .\n",

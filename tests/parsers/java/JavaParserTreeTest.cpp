@@ -132,6 +132,14 @@ const ShapeCase memberCases[] = {
      "X))) GT)) w) (VARIABLE_DEF MODIFIERS (TYPE List (TYPE_ARGUMENTS (TYPE_ARGUMENT WILDCARD_TYPE) GT)) q) "
      "(VARIABLE_DEF MODIFIERS (TYPE List (TYPE_ARGUMENTS (TYPE_ARGUMENT (TYPE (ARRAY_DECLARATOR "
      "LITERAL_int))) GT)) r)"},
+    // An array type as a wildcard's bound: of a class, a generic class or a primitive type.
+    {"List<? extends Fac[]> a; Class<? super int[][]> b; Map<K, ? extends Map.Entry<K, V>[]> m;",
+     "(VARIABLE_DEF MODIFIERS (TYPE List (TYPE_ARGUMENTS (TYPE_ARGUMENT (WILDCARD_TYPE (TYPE_UPPER_BOUNDS "
+     "(ARRAY_DECLARATOR Fac)))) GT)) a) (VARIABLE_DEF MODIFIERS (TYPE Class (TYPE_ARGUMENTS (TYPE_ARGUMENT "
+     "(WILDCARD_TYPE (TYPE_LOWER_BOUNDS (ARRAY_DECLARATOR (ARRAY_DECLARATOR LITERAL_int))))) GT)) b) "
+     "(VARIABLE_DEF MODIFIERS (TYPE Map (TYPE_ARGUMENTS (TYPE_ARGUMENT (TYPE K)) (TYPE_ARGUMENT "
+     "(WILDCARD_TYPE (TYPE_UPPER_BOUNDS (ARRAY_DECLARATOR (DOT Map Entry (TYPE_ARGUMENTS (TYPE_ARGUMENT "
+     "(TYPE K)) (TYPE_ARGUMENT (TYPE V)) GT)))))) GT)) m)"},
     {"void m(final @A int x, String... rest) {}",
      "(METHOD_DEF MODIFIERS (TYPE LITERAL_void) m (PARAMETERS (PARAMETER_DEF (MODIFIERS LITERAL_final "
      "(ANNOTATION A)) (TYPE LITERAL_int) x) (VARIABLE_PARAMETER_DEF MODIFIERS (TYPE String) rest)) SLIST)"},
