@@ -306,12 +306,16 @@ TEST_F(CompletionJdkTest, MemberListsAnswerInCodeCutShortWhereTheNameIsTyped) {
         {"Map<String, ? extends Character./*.at*/Un[] value(); String s();", {"UnicodeBlock"}},
         {"int value() default Integer./*.at*/;", {"MAX_VALUE"}},
     };
-    for (const Case& member : annotationMembers) {
-        const std::string type = "@interface P { " + member.body + " }\n";
-        cases.push_back({"", member.present, "public " + type});
-        cases.push_back({"    " + type, member.present});
-        cases.push_back({"    interface I { " + type + " }\n", member.present});
-    }
+    // A type declared at the top level (after the class, with `modifiers`), in the class, and in an
+    // interface of the class.
+    const auto inEveryTypeScope = [&cases](const std::string& type, const std::vector<std::string>& present,
+                                           const std::string& modifiers) {
+        cases.push_back({"", present, modifiers + type});
+        cases.push_back({"    " + type, present});
+        cases.push_back({"    interface I { " + type + " }\n", present});
+    };
+    for (const Case& member : annotationMembers)
+        inEveryTypeScope("@interface P { " + member.body + " }\n", member.present, "public ");
     // The same in an enum's members, top-level and in the class.
     for (const std::string& type : {std::string("enum E { A; Class<Map./*.at*/En x; int y; }\n"),
                                     std::string("enum E { A, B; List<? extends Map./*.at*/En[] x; }\n")}) {
@@ -358,13 +362,10 @@ TEST_F(CompletionJdkTest, MemberListsAnswerInCodeCutShortWhereTheNameIsTyped) {
         {"int n = Integer.; void g() {}", {"add"}, "void f() { names./*.at*/ }"},
         {"List<? super Thread./*.at*/St[] x;", {"State"}},
     };
-    for (const Case& body : constantBodies) {
-        const std::string type =
-            "enum E { ONE { " + body.body + " }, TWO { " + body.after + " }, THREE; List<String> names; }\n";
-        cases.push_back({"", body.present, type});
-        cases.push_back({"    " + type, body.present});
-        cases.push_back({"    interface I { " + type + " }\n", body.present});
-    }
+    for (const Case& body : constantBodies)
+        inEveryTypeScope("enum E { ONE { " + body.body + " }, TWO { " + body.after +
+                             " }, THREE; List<String> names; }\n",
+                         body.present, "");
     // An array as a wildcard's bound, written in full or cut short; the declaration is read, so its
     // variable is known after it.
     const std::vector<Case> arrayBounds = {
