@@ -318,8 +318,19 @@ class App:
     def exit_discarding_changes(self, timeout=DEFAULT_TIMEOUT):
         """File > Exit, the changed files discarded in the Save Files dialog; returns the exit status."""
         self.menu("File", "Exit")
+        deadline = time.monotonic() + timeout
         self.dialog("Save Files", timeout=timeout).wait("push button", "Discard All").click()
-        return self.wait_exit(timeout=timeout)
+        # On a loaded machine a click made as the dialog first shows can land before it takes input; a
+        # person whose click did nothing clicks again.
+        while time.monotonic() < deadline:
+            try:
+                return self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                button = _safe(lambda: self.dialog("Save Files", timeout=1).find("push button", "Discard All"),
+                               None)
+                if button is not None:
+                    _safe(button.click, None)
+        return self.wait_exit(timeout=1)
 
     def status_texts(self):
         """The texts of the main window's status-bar fields, in order."""
