@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace talvor {
@@ -53,7 +54,12 @@ struct Item {
 
 constexpr char kBox = '\x01';
 
-class CollapsedBlockKeysTest : public GuiTest, public testing::WithParamInterface<Language> {
+// The caret's moves (each followed by a typed key) and the other edits run as two tests: each runs
+// on an editor of its own, and one test of all of them outlasts a loaded machine's time limit.
+enum class Group { Moves, Edits };
+
+class CollapsedBlockKeysTest : public GuiTest,
+                               public testing::WithParamInterface<std::tuple<Language, Group>> {
 protected:
     EditorControl& open(const Language& language) {
         EditorControl& c = newEditor(language.text);
@@ -301,8 +307,10 @@ TEST_P(CollapsedBlockKeysTest, EveryKeyLandsWhereTheRowShowsTheCaret) {
         {"pasted after the box", clickHalf(true), At::AfterBox, Edit::Paste},
         {"the deleted box brought back by undo", clickHalf(false), At::BeforeBox, Edit::Undo},
     };
-    const Language& language = GetParam();
+    const auto& [language, group] = GetParam();
     for (const Action& action : actions) {
+        if ((action.edit == Edit::Type) != (group == Group::Moves))
+            continue;
         SCOPED_TRACE(std::string(language.name) + ": " + action.name);
         EditorControl& c = open(language);
         if (!c.HasFocus())
@@ -456,9 +464,12 @@ TEST_P(CollapsedBlockKeysTest, EveryKeyLandsWhereTheRowShowsTheCaret) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, CollapsedBlockKeysTest, testing::ValuesIn(kLanguages),
-                         [](const testing::TestParamInfo<Language>& info) {
-                             return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Languages, CollapsedBlockKeysTest,
+                         testing::Combine(testing::ValuesIn(kLanguages),
+                                          testing::Values(Group::Moves, Group::Edits)),
+                         [](const testing::TestParamInfo<std::tuple<Language, Group>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Group::Moves ? "_Moves" : "_Edits");
                          });
 
 } // namespace
