@@ -14,6 +14,9 @@ namespace bench {
 double bestSeconds(const std::function<void()>& work, int runs = 3);
 // One wall-clock time of the work, in milliseconds.
 double milliseconds(const std::function<void()>& work);
+// This thread's CPU time: on a machine shared with other work the wall time of a call also counts
+// the time the thread waited for a core.
+double threadCpuSeconds();
 // The median and the 95th percentile of a set of times (not empty).
 struct Spread {
     double median = 0;

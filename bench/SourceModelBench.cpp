@@ -9,6 +9,7 @@
 //                                       temporary folder with unzip and removed afterwards)
 
 #include "bench/BenchMemory.h"
+#include "bench/BenchTiming.h"
 #include "bench/JavaBaseSources.h"
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
@@ -59,14 +60,6 @@ void recordHold(Clock::duration held) {
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// This thread's CPU time: on a machine shared with other builds the wall time of a pass also
-// counts the time the thread waited for a core.
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // This thread's minor page faults: on a virtual machine a fault on fresh memory can cost
@@ -128,7 +121,7 @@ Pass parseOnly(const std::vector<fs::path>& files) {
     const long faultsStart = threadMinorFaults();
     const std::size_t heapStart = bench::heapBytes();
     const auto start = Clock::now();
-    const double cpuStart = threadCpuSeconds();
+    const double cpuStart = bench::threadCpuSeconds();
     for (const fs::path& file : files) {
         try {
             std::ifstream in(file);
@@ -140,7 +133,7 @@ Pass parseOnly(const std::vector<fs::path>& files) {
         }
     }
     pass.seconds = secondsSince(start);
-    pass.cpuSeconds = threadCpuSeconds() - cpuStart;
+    pass.cpuSeconds = bench::threadCpuSeconds() - cpuStart;
     pass.minorFaults = threadMinorFaults() - faultsStart;
     pass.heapGrowthMb = (static_cast<double>(bench::heapBytes()) - static_cast<double>(heapStart)) / 1e6;
     return pass;
@@ -152,7 +145,7 @@ Pass parseModels(const std::vector<fs::path>& files, std::vector<std::unique_ptr
     const long faultsStart = threadMinorFaults();
     const std::size_t heapStart = bench::heapBytes();
     const auto start = Clock::now();
-    const double cpuStart = threadCpuSeconds();
+    const double cpuStart = bench::threadCpuSeconds();
     for (currentFile = 0; currentFile < files.size(); ++currentFile) {
         auto& model = models.emplace_back(std::make_unique<JavaSourceFile>());
         model->setPath(String(files[currentFile].string()));
@@ -166,7 +159,7 @@ Pass parseModels(const std::vector<fs::path>& files, std::vector<std::unique_ptr
         }
     }
     pass.seconds = secondsSince(start);
-    pass.cpuSeconds = threadCpuSeconds() - cpuStart;
+    pass.cpuSeconds = bench::threadCpuSeconds() - cpuStart;
     pass.minorFaults = threadMinorFaults() - faultsStart;
     pass.heapGrowthMb = (static_cast<double>(bench::heapBytes()) - static_cast<double>(heapStart)) / 1e6;
     return pass;

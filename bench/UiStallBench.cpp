@@ -8,11 +8,14 @@
 // the loop: one toolkit event dispatched, one batch of posted calls, one idle call. The bare frame:
 // AUI MDI children with bare editing controls, the same switches and keys, SaveFile, and the same
 // build text appended to a text box in as many pieces. A frame is 16.7 ms; the goal is no call over
-// 50 ms. Runs on an X display (xvfb-run -a); never asserted.
+// 50 ms. Beside each longest call stands the UI thread's CPU time in it: on a loaded machine the wall
+// time also counts the waits for a core, which the bare frame meets as much. Runs on an X display
+// (xvfb-run -a); never asserted.
 //
 //   xvfb-run -a ./build/release/bench/bench-ui-stalls
 
 #include "FrameProgram.h"
+#include "bench/BenchTiming.h"
 #include "core/JdkDiscovery.h"
 #include "editing/wx/EditorControl.h"
 #include "editors/wx/EditorDoc.h"
@@ -28,6 +31,7 @@
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/init.h>
+#include <wx/stc/stc.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -41,6 +45,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <typeinfo>
 #include <unistd.h>
 #include <vector>
@@ -67,12 +72,16 @@ constexpr double kLogOverMs = 30;
 // The longest calls of one phase.
 struct Stalls {
     const char* name = "";
-    double handler = 0; // one event handler
+    double handler = 0;    // one event handler
+    double handlerCpu = 0; // the UI thread's CPU time in it
     std::string handlerEvent;
-    double dispatch = 0; // one toolkit event with all its handlers
-    double posted = 0;   // one batch of posted calls
-    double idle = 0;     // one idle call of every window
-    int over50 = 0;      // loop turns over 50 ms
+    double command = 0; // the command's own call (Save All; the bare frame's SaveFile), wall and CPU
+    double commandCpu = 0;
+    long commandBlocks = 0; // the times the UI thread slept in it (a disk, a lock), not preempted
+    double dispatch = 0;    // one toolkit event with all its handlers
+    double posted = 0;      // one batch of posted calls
+    double idle = 0;        // one idle call of every window
+    int over50 = 0;         // loop turns over 50 ms
     int turns = 0;
     double step = 0;           // the longest call of the step under way (a switch, a key, a save)
     std::vector<double> steps; // the longest call of each step
@@ -93,18 +102,21 @@ public:
     void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override {
         ++depth_;
         const Clock::time_point start = Clock::now();
+        const double cpuStart = bench::threadCpuSeconds();
         wxApp::CallEventHandler(handler, functor, event);
         const double ms = millisSince(start);
+        const double cpuMs = (bench::threadCpuSeconds() - cpuStart) * 1000;
         --depth_;
         if (depth_ != 0 || current == nullptr)
             return;
         if (ms > current->handler) {
             current->handler = ms;
+            current->handlerCpu = cpuMs;
             current->handlerEvent = eventName(event.GetEventType()) + " of " + className(handler);
         }
         // Every long handler with the window or object it went to, to find what to slice.
         if (ms > kLogOverMs)
-            std::fprintf(stderr, "%s: %.1f ms, %s of %s\n", current->name, ms,
+            std::fprintf(stderr, "%s: %.1f ms (CPU %.1f ms), %s of %s\n", current->name, ms, cpuMs,
                          eventName(event.GetEventType()).c_str(), className(handler).c_str());
     }
 
@@ -119,15 +131,48 @@ private:
     }
     static std::string eventName(wxEventType type) {
         static const std::map<wxEventType, const char*> names = {
-            {wxEVT_PAINT, "paint"},        {wxEVT_IDLE, "idle"},           {wxEVT_CHAR, "char"},
-            {wxEVT_KEY_DOWN, "key down"},  {wxEVT_SET_FOCUS, "set focus"}, {wxEVT_SIZE, "size"},
-            {wxEVT_MENU, "command"},       {wxEVT_TIMER, "timer"},         {wxEVT_ACTIVATE, "activate"},
-            {wxEVT_UPDATE_UI, "update UI"}};
+            {wxEVT_PAINT, "paint"},
+            {wxEVT_IDLE, "idle"},
+            {wxEVT_CHAR, "char"},
+            {wxEVT_KEY_DOWN, "key down"},
+            {wxEVT_SET_FOCUS, "set focus"},
+            {wxEVT_SIZE, "size"},
+            {wxEVT_MENU, "command"},
+            {wxEVT_TIMER, "timer"},
+            {wxEVT_ACTIVATE, "activate"},
+            {wxEVT_UPDATE_UI, "update UI"},
+            {wxEVT_STC_SAVEPOINTREACHED, "save point reached"},
+            {wxEVT_STC_SAVEPOINTLEFT, "save point left"},
+            {wxEVT_STC_MODIFIED, "text modified"},
+            {wxEVT_STC_CHARADDED, "character added"},
+            {wxEVT_STC_UPDATEUI, "control update UI"},
+            {wxEVT_STC_PAINTED, "control painted"}};
         const auto it = names.find(type);
         return it != names.end() ? it->second : "event " + std::to_string(type);
     }
     mutable int depth_ = 0;
 };
+
+// The times this thread gave up its core of its own accord (to wait for a disk or a lock).
+long threadBlocks() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// The command's call timed: the longest wall time, its CPU time and the thread's sleeps in it.
+void timeCommand(Stalls& stalls, const std::function<void()>& call) {
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = bench::threadCpuSeconds();
+    const long blocksStart = threadBlocks();
+    call();
+    const double ms = millisSince(start);
+    if (ms > stalls.command) {
+        stalls.command = ms;
+        stalls.commandCpu = (bench::threadCpuSeconds() - cpuStart) * 1000;
+        stalls.commandBlocks = threadBlocks() - blocksStart;
+    }
+}
 
 void note(double ms, double& field) {
     field = std::max(field, ms);
@@ -184,15 +229,21 @@ void typeKey(wxWindow& window, wxChar character) {
 
 void print(const char* phase, const Stalls& ours, const Stalls& bare) {
     std::printf(
-        "%-14s main frame: longest handler %6.1f ms (%s), dispatch %6.1f, posted calls %6.1f, idle call "
-        "%6.1f; turns over 50 ms %d of %d\n",
-        phase, ours.handler, ours.handlerEvent.c_str(), ours.dispatch, ours.posted, ours.idle, ours.over50,
-        ours.turns);
+        "%-14s main frame: longest handler %6.1f ms (CPU %.1f ms, %s), dispatch %6.1f, posted calls %6.1f, "
+        "idle call %6.1f; turns over 50 ms %d of %d\n",
+        phase, ours.handler, ours.handlerCpu, ours.handlerEvent.c_str(), ours.dispatch, ours.posted,
+        ours.idle, ours.over50, ours.turns);
     std::printf(
-        "%-14s bare frame: longest handler %6.1f ms (%s), dispatch %6.1f, posted calls %6.1f, idle call "
-        "%6.1f; turns over 50 ms %d of %d\n",
-        "", bare.handler, bare.handlerEvent.c_str(), bare.dispatch, bare.posted, bare.idle, bare.over50,
-        bare.turns);
+        "%-14s bare frame: longest handler %6.1f ms (CPU %.1f ms, %s), dispatch %6.1f, posted calls %6.1f, "
+        "idle call %6.1f; turns over 50 ms %d of %d\n",
+        "", bare.handler, bare.handlerCpu, bare.handlerEvent.c_str(), bare.dispatch, bare.posted, bare.idle,
+        bare.over50, bare.turns);
+    if (ours.command > 0)
+        std::printf(
+            "%-14s the command's call, longest: main frame %.1f ms (CPU %.1f ms), bare frame %.1f ms (CPU "
+            "%.1f ms); the UI thread slept in them %ld and %ld times\n",
+            "", ours.command, ours.commandCpu, bare.command, bare.commandCpu, ours.commandBlocks,
+            bare.commandBlocks);
     if (!ours.steps.empty())
         std::printf(
             "%-14s longest call a step (%zu steps) p50 / p95 / max: main frame %.1f / %.1f / %.1f ms, "
@@ -308,7 +359,7 @@ int main(int argc, char** argv) {
         typeKey(control, 'x');
         runFor(saves, 50);
         const Clock::time_point start = Clock::now();
-        program->commands.execute(kSaveAllCommand);
+        timeCommand(saves, [&] { program->commands.execute(kSaveAllCommand); });
         note(millisSince(start), saves.dispatch);
         runFor(saves, 500);
         saves.endStep();
@@ -396,7 +447,7 @@ int main(int argc, char** argv) {
         typeKey(bareControl, 'x');
         runFor(bareSaves, 50);
         const Clock::time_point start = Clock::now();
-        bareControl.SaveFile(wxString::FromUTF8(paths[0]));
+        timeCommand(bareSaves, [&] { bareControl.SaveFile(wxString::FromUTF8(paths[0])); });
         note(millisSince(start), bareSaves.dispatch);
         runFor(bareSaves, 500);
         bareSaves.endStep();

@@ -197,8 +197,9 @@ void GenericEditorView::OnActivateView(bool activate, wxView* activeView, wxView
 
 void GenericEditorView::updateTabTitle(const std::string& title, bool modified) {
     const std::string text = modified ? title + "*" : title;
-    if (wxWindow* frame = GetFrame())
-        frame->SetLabel(wxString::FromUTF8(text));
+    const wxString label = wxString::FromUTF8(text);
+    if (wxWindow* frame = GetFrame(); frame != nullptr && frame->GetLabel() != label)
+        frame->SetLabel(label);
     EditorDoc* doc = editorDoc();
     if (doc != nullptr && services().shell != nullptr)
         services().shell->setTabText(doc->id(), text);

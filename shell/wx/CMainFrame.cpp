@@ -445,8 +445,12 @@ void CMainFrame::endProgress() {
 
 void CMainFrame::setTabText(DocumentHost::DocumentId document, const std::string& value) {
     auto* doc = dynamic_cast<wxDocument*>(context_.documents.editor(document));
-    if (doc != nullptr && doc->GetFirstView() != nullptr && doc->GetFirstView()->GetFrame() != nullptr) {
-        doc->GetFirstView()->GetFrame()->SetLabel(wxString::FromUTF8(value));
+    const wxString label = wxString::FromUTF8(value);
+    wxWindow* frame =
+        doc != nullptr && doc->GetFirstView() != nullptr ? doc->GetFirstView()->GetFrame() : nullptr;
+    // A label set again still redraws the tab strip and waits for the display.
+    if (frame != nullptr && frame->GetLabel() != label) {
+        frame->SetLabel(label);
     }
     // The tab's tip follows the document's path or origin.
     if (viewCommands_)

@@ -49,6 +49,8 @@
 #include "ui/wx/HelpOpener.h"
 
 #include <wx/app.h>
+#include <wx/aui/auibook.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
@@ -182,6 +184,42 @@ TEST_F(FrameCommandsTest, SaveAllWritesNamedDocumentsAndLeavesAnUnnamedOneAlone)
     EXPECT_FALSE(documents.isModified(named));
     EXPECT_TRUE(documents.isModified(unnamed));
     EXPECT_EQ(documents.path(unnamed), "");
+    close(frame);
+}
+
+// Every time a tab's text is set the tab strip is drawn at once and the display is waited for: on a
+// loaded machine each wait is a stall. A save draws its tab once, whatever the title goes through.
+TEST_F(FrameCommandsTest, ASaveDrawsItsTabOnceAndTheTabLosesItsMark) {
+    CMainFrame& frame = frameWithSample();
+    const fs::path hello = folder.path() / "Hello/src/Hello.java";
+    DocumentHost::DocumentId id = documents.findOpen(hello.string());
+    if (id == 0) {
+        id = documents.open(hello.string(), "", nullptr);
+    }
+    ASSERT_NE(id, 0u);
+    EditorDoc* doc = editorOf(id);
+    ASSERT_NE(doc, nullptr);
+    wxWindow* page = doc->GetFirstView()->GetFrame();
+    wxAuiTabCtrl* tabs = nullptr;
+    int index = -1;
+    ASSERT_TRUE(frame.GetClientWindow()->FindTab(page, &tabs, &index));
+    doc->document().text().insertText(0, "// saved once\n");
+    guitest::settle();
+    ASSERT_EQ(tabs->GetPage(static_cast<size_t>(index)).caption, "Hello.java*");
+    int draws = 0;
+    tabs->Bind(wxEVT_PAINT, [&draws](wxPaintEvent& event) {
+        ++draws;
+        event.Skip();
+    });
+    ASSERT_TRUE(documents.save(id, false));
+    EXPECT_LE(draws, 1);
+    EXPECT_EQ(tabs->GetPage(static_cast<size_t>(index)).caption, "Hello.java");
+    EXPECT_EQ(page->GetLabel(), "Hello.java");
+    EXPECT_NE(testsupport::readFileBytes(hello).find("// saved once"), std::string::npos);
+    // The next key marks it again.
+    doc->document().text().insertText(0, "x");
+    guitest::settle();
+    EXPECT_EQ(tabs->GetPage(static_cast<size_t>(index)).caption, "Hello.java*");
     close(frame);
 }
 
