@@ -318,7 +318,10 @@ void JavaDocumentStyler::stylePlainLine(TextModel& model, FoldData& folds, int l
             model.fillStyle(from, window.start - from, hiddenStyle_);
             model.fillStyle(window.start, window.stop - window.start, JavaStyle::kDefault);
             model.fillStyle(window.stop, end - window.stop, hiddenStyle_);
-            model.fillStyle(end, to - end, JavaStyle::kDefault);
+            // The line end takes the style of the character before it: the control keeps a line's
+            // layout after a change of styles only when the two match, and lays out the whole long
+            // line again otherwise (at each paint after a key).
+            model.fillStyle(end, to - end, window.stop < end ? hiddenStyle_ : JavaStyle::kDefault);
         } else {
             model.fillStyle(from, to - from, JavaStyle::kDefault);
         }
