@@ -282,7 +282,9 @@ int JavaDocumentStyler::style(TextModel& model, FoldData& folds, int start, int 
 }
 
 void JavaDocumentStyler::styleLines(TextModel& model, FoldData& folds, int from, int to) {
-    const int initStyle = from > 0 ? model.styleAt(from - 1) : 0;
+    // A long line's end may hold the hidden style: the lines after it start as after a plain one.
+    const int before = from > 0 ? model.styleAt(from - 1) : JavaStyle::kDefault;
+    const int initStyle = before == hiddenStyle_ ? JavaStyle::kDefault : before;
     colouriseJavaDoc(model, from, to - from, initStyle, lists_, facts_, properties_, styles_);
     model.setStyles(from, styles_);
     if (properties_.getInt("fold", 0) != 0)

@@ -266,6 +266,9 @@ void EditorControl::followCaretInLongLine() {
         Colourise(start, GetLineEndPosition(line));
         StartStyling(std::max(endStyled, GetEndStyled()));
     }
+    // The scroll was set for the caret's x in the line as it was shown before: the hidden text
+    // before the caret is now shown, or the other way round, and the caret was left out of view.
+    EnsureCaretVisible();
 }
 
 void EditorControl::setClientScriptKeywords(std::string_view words) {
