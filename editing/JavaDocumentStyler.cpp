@@ -282,9 +282,7 @@ int JavaDocumentStyler::style(TextModel& model, FoldData& folds, int start, int 
 }
 
 void JavaDocumentStyler::styleLines(TextModel& model, FoldData& folds, int from, int to) {
-    // A long line's end may hold the hidden style: the lines after it start as after a plain one.
-    const int before = from > 0 ? model.styleAt(from - 1) : JavaStyle::kDefault;
-    const int initStyle = before == hiddenStyle_ ? JavaStyle::kDefault : before;
+    const int initStyle = from > 0 ? model.styleAt(from - 1) : 0;
     colouriseJavaDoc(model, from, to - from, initStyle, lists_, facts_, properties_, styles_);
     model.setStyles(from, styles_);
     if (properties_.getInt("fold", 0) != 0)
@@ -320,10 +318,7 @@ void JavaDocumentStyler::stylePlainLine(TextModel& model, FoldData& folds, int l
             model.fillStyle(from, window.start - from, hiddenStyle_);
             model.fillStyle(window.start, window.stop - window.start, JavaStyle::kDefault);
             model.fillStyle(window.stop, end - window.stop, hiddenStyle_);
-            // The line end takes the style of the character before it: the control keeps a line's
-            // layout after a change of styles only when the two match, and lays out the whole long
-            // line again otherwise (at each paint after a key).
-            model.fillStyle(end, to - end, window.stop < end ? hiddenStyle_ : JavaStyle::kDefault);
+            model.fillStyle(end, to - end, JavaStyle::kDefault);
         } else {
             model.fillStyle(from, to - from, JavaStyle::kDefault);
         }

@@ -69,8 +69,8 @@ EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos
     styler_.setHiddenStyle(kHiddenStyle);
     hideLongLineStyle();
     // The stock cache keeps one line's layout, whichever line was laid out last: painting the rows
-    // after the caret's threw the caret line's away, so each key laid out the caret's whole line
-    // twice (a long line's every byte, hidden ones included). Per page, the caret line keeps a slot.
+    // after the caret's threw the caret line's away, and its next layout took new buffers of the
+    // line's size (60 MB for a line of 10 MB, at each key). Per page, the caret line keeps a slot.
     SetLayoutCache(wxSTC_CACHE_PAGE);
     attachFolds();
     // Fill-ups are ours (see onChar): the stock list must not complete on them by itself.

@@ -453,14 +453,14 @@ TEST(JavaStylerTest, ALongLineIsShownPlainInAWindowAndLeavesTheLinesAroundItAlon
         EXPECT_EQ(with.model.foldLevel(line) & ~FoldLevel::kWhiteFlag,
                   without.model.foldLevel(line) & ~FoldLevel::kWhiteFlag);
         EXPECT_EQ(with.model.lineState(line), 0);
-        // Shown from its start, plain; the rest hidden, its line end as the character before it.
+        // Shown from its start, plain; the rest hidden; its line end plain.
         const int from = with.model.lineStart(line);
         const int end = with.model.lineEnd(line);
         for (const auto& [position, style] : {std::pair{from, 0},
                                               {from + kLongLineWindowBytes - 1, 0},
                                               {from + kLongLineWindowBytes, kHidden},
                                               {end - 1, kHidden},
-                                              {end, kHidden}})
+                                              {end, 0}})
             EXPECT_EQ(with.model.styleAt(position), style) << "at " << position - from;
     }
 }

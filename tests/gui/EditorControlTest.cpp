@@ -86,8 +86,7 @@ TEST_F(EditorControlTest, RestylingOnTheControlAfterEditsEqualsAFreshPass) {
 
 // A long line is laid out in part: the text around the caret, the rest hidden. There the caret's x
 // and the character under the mouse are those of the same text laid out whole as a short line, with
-// tabs, two- and three-byte, wide and combining characters in it; the line end takes the hidden
-// style when the shown part stops before it (else each paint laid the whole line out again).
+// tabs, two- and three-byte, wide and combining characters in it.
 TEST_F(EditorControlTest, ALongLinePlacesTheCaretAndHitsAsTheSameShortLine) {
     const std::string unit = "ab\tc\xC3\xA9\xE4\xB8\xAD"
                              "e\xCC\x81 ";
@@ -118,7 +117,6 @@ TEST_F(EditorControlTest, ALongLinePlacesTheCaretAndHitsAsTheSameShortLine) {
             ++stop;
         ASSERT_LT(stop - start, kLongLineBytes);
         ASSERT_TRUE(start > from || stop < end);
-        EXPECT_EQ(control.GetStyleAt(end), control.GetStyleAt(end - 1));
         // The same text on a line of its own, measured whole.
         const wxCharBuffer shown = control.GetTextRangeRaw(start, stop);
         EditorControl& plain = newEditor(std::string_view(shown.data(), stop - start), wxSize(900, 200));
