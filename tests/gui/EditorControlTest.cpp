@@ -169,6 +169,10 @@ TEST_F(EditorControlTest, KeysTypedIntoALongLineShowWhereTheCaretWas) {
     EXPECT_GE(typed.GetWidth(), width / 2);
     EXPECT_GE(typed.GetTop(), at.y);
     EXPECT_LE(typed.GetBottom(), at.y + control.TextHeight(0));
+    // End stops at the line's end, past the hidden text, not at the next line.
+    guitest::pressKey(control, WXK_END);
+    guitest::settle();
+    EXPECT_EQ(control.GetCurrentPos(), control.GetLineEndPosition(0));
 }
 
 // Two controls on one document share its fold data, and a change moves it once.
