@@ -119,7 +119,8 @@ TEST_F(EditorControlTest, ALongLinePlacesTheCaretAndHitsAsTheSameShortLine) {
         ASSERT_TRUE(start > from || stop < end);
         // The same text on a line of its own, measured whole.
         const wxCharBuffer shown = control.GetTextRangeRaw(start, stop);
-        EditorControl& plain = newEditor(std::string_view(shown.data(), stop - start), wxSize(900, 200));
+        EditorControl& plain = newEditor(
+            std::string_view(shown.data(), static_cast<std::size_t>(stop - start)), wxSize(900, 200));
         const int left = control.PointFromPosition(start).x;
         const int plainLeft = plain.PointFromPosition(0).x;
         const int y = control.PointFromPosition(caret).y + control.TextHeight(1) / 2;
