@@ -68,6 +68,10 @@ EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos
     styler_.useJavaKeywords();
     styler_.setHiddenStyle(kHiddenStyle);
     hideLongLineStyle();
+    // The stock cache keeps one line's layout, whichever line was laid out last: painting the rows
+    // after the caret's threw the caret line's away, and its next layout took new buffers of the
+    // line's size (60 MB for a line of 10 MB, at each key). Per page, the caret line keeps a slot.
+    SetLayoutCache(wxSTC_CACHE_PAGE);
     attachFolds();
     // Fill-ups are ours (see onChar): the stock list must not complete on them by itself.
     AutoCompSetFillUps(wxEmptyString);
@@ -262,6 +266,9 @@ void EditorControl::followCaretInLongLine() {
         Colourise(start, GetLineEndPosition(line));
         StartStyling(std::max(endStyled, GetEndStyled()));
     }
+    // The scroll was set for the caret's x in the line as it was shown before: the hidden text
+    // before the caret is now shown, or the other way round, and the caret was left out of view.
+    EnsureCaretVisible();
 }
 
 void EditorControl::setClientScriptKeywords(std::string_view words) {

@@ -84,6 +84,98 @@ TEST_F(EditorControlTest, RestylingOnTheControlAfterEditsEqualsAFreshPass) {
     }
 }
 
+// A long line is laid out in part: the text around the caret, the rest hidden. There the caret's x
+// and the character under the mouse are those of the same text laid out whole as a short line, with
+// tabs, two- and three-byte, wide and combining characters in it.
+TEST_F(EditorControlTest, ALongLinePlacesTheCaretAndHitsAsTheSameShortLine) {
+    const std::string unit = "ab\tc\xC3\xA9\xE4\xB8\xAD"
+                             "e\xCC\x81 ";
+    std::string line;
+    while (line.size() < 3 * static_cast<std::size_t>(kLongLineBytes))
+        line += unit;
+    EditorControl& control = newEditor({}, wxSize(900, 200));
+    control.useLexer(EditorLexer::Java);
+    const std::string text = "short\n" + line + "\nend\n";
+    control.AppendTextRaw(text.data(), static_cast<int>(text.size()));
+    const int from = control.PositionFromLine(1);
+    const int end = control.GetLineEndPosition(1);
+    const struct {
+        const char* where;
+        int caret;
+    } cases[] = {{"start", from}, {"middle", from + (end - from) / 2}, {"end", end}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const int caret = control.PositionAfter(control.PositionBefore(c.caret));
+        control.GotoPos(caret);
+        guitest::settle();
+        // The shown part: the run of plain styles around the caret.
+        int start = caret;
+        while (start > from && control.GetStyleAt(start - 1) != EditorControl::kHiddenStyle)
+            --start;
+        int stop = caret;
+        while (stop < end && control.GetStyleAt(stop) != EditorControl::kHiddenStyle)
+            ++stop;
+        ASSERT_LT(stop - start, kLongLineBytes);
+        ASSERT_TRUE(start > from || stop < end);
+        // The same text on a line of its own, measured whole.
+        const wxCharBuffer shown = control.GetTextRangeRaw(start, stop);
+        EditorControl& plain = newEditor(
+            std::string_view(shown.data(), static_cast<std::size_t>(stop - start)), wxSize(900, 200));
+        const int left = control.PointFromPosition(start).x;
+        const int plainLeft = plain.PointFromPosition(0).x;
+        const int y = control.PointFromPosition(caret).y + control.TextHeight(1) / 2;
+        const int plainY = plain.PointFromPosition(0).y + plain.TextHeight(0) / 2;
+        const int first = std::max(start, caret - 40);
+        const int last = std::min(stop, caret + 40);
+        for (int p = first; p <= last; p = control.PositionAfter(p)) {
+            const int x = control.PointFromPosition(p).x - left;
+            ASSERT_EQ(x, plain.PointFromPosition(p - start).x - plainLeft) << "position " << p - start;
+            EXPECT_EQ(control.PositionFromPoint(wxPoint(left + x + 1, y)) - start,
+                      plain.PositionFromPoint(wxPoint(plainLeft + x + 1, plainY)))
+                << "position " << p - start;
+            if (p == stop)
+                break;
+        }
+    }
+}
+
+// Keys typed into the middle of a long line show at once where the caret was, in the colour the
+// test gave the plain style, and nowhere else.
+TEST_F(EditorControlTest, KeysTypedIntoALongLineShowWhereTheCaretWas) {
+    const std::string line = "class One { String s = \"" + std::string(3 * kLongLineBytes, ' ') + "\"; }";
+    EditorControl& control = newEditor({}, wxSize(640, 200));
+    control.useLexer(EditorLexer::Java);
+    const wxColour red(255, 0, 0);
+    control.StyleSetForeground(0, red);
+    control.AppendTextRaw((line + "\n").data(), static_cast<int>(line.size() + 1));
+    const int caret = static_cast<int>(line.size()) / 2;
+    control.GotoPos(caret);
+    guitest::settle();
+    const wxImage before = guitest::capture(control);
+    EXPECT_EQ(guitest::countPixels(before, red, wxRect(wxPoint(0, 0), before.GetSize())), 0);
+    const wxPoint at = control.PointFromPosition(caret);
+    for (const char key : {'W', 'W', 'W'}) {
+        guitest::typeChar(control, key);
+        guitest::settle();
+    }
+    EXPECT_EQ(control.GetCurrentPos(), caret + 3);
+    const wxImage after = guitest::capture(control);
+    guitest::keepScreenshot(after, "long-line-typed");
+    EXPECT_EQ(control.PointFromPosition(caret), at);
+    const wxRect typed = guitest::boundsOf(after, red, wxRect(wxPoint(0, 0), after.GetSize()));
+    ASSERT_FALSE(typed.IsEmpty());
+    const int width = control.TextWidth(0, "WWW");
+    EXPECT_GE(typed.GetLeft(), at.x);
+    EXPECT_LE(typed.GetRight(), at.x + width);
+    EXPECT_GE(typed.GetWidth(), width / 2);
+    EXPECT_GE(typed.GetTop(), at.y);
+    EXPECT_LE(typed.GetBottom(), at.y + control.TextHeight(0));
+    // End stops at the line's end, past the hidden text, not at the next line.
+    guitest::pressKey(control, WXK_END);
+    guitest::settle();
+    EXPECT_EQ(control.GetCurrentPos(), control.GetLineEndPosition(0));
+}
+
 // Two controls on one document share its fold data, and a change moves it once.
 // The control lays out the caret's whole line at each blink: in a long line the caret stands still,
 // and blinks as set again once it leaves. The caret's column is the control's own count there, and
