@@ -40,6 +40,11 @@ struct SearchBed {
         ASSERT_TRUE(project.listRootFolders());
         provider.projectList = {&project};
     }
+    // The walk over the sources, as when the project opens (no JDK classes here).
+    void startParse() {
+        project.getPackageManager().getCorePackagesReady().set();
+        ASSERT_TRUE(project.createThreadForParsingChildFiles());
+    }
     // The pane's text with the folder's path shown as ROOT.
     std::string paneText() const {
         std::string text = pane;
@@ -352,9 +357,8 @@ TEST(SearchUtilTest, SymbolSearchWhileTheSourcesAreReadSaysTheListMayBeShort) {
     bed.write("src/p/Alpha.java", "package p;\npublic class Alpha {}\n");
     bed.write("src/p/Beta.java", "package p;\npublic class Beta { int alpha; }\n");
     bed.list();
-    bed.project.getPackageManager().getCorePackagesReady().set(); // no JDK classes here
     bed.parser.open.reset();
-    ASSERT_TRUE(bed.project.createThreadForParsingChildFiles());
+    bed.startParse();
     SymbolSearchOptions options;
     options.pattern = "alpha";
     options.includePackage = false;
@@ -385,8 +389,7 @@ TEST(SearchUtilTest, SymbolSearchListsMatchesWithTheirPlaces) {
     bed.write("src/p/map/MyString.java",
               "package p.map;\nclass MyString { String str() { return \"\"; } }\n");
     bed.list();
-    bed.project.getPackageManager().getCorePackagesReady().set(); // no JDK classes here
-    ASSERT_TRUE(bed.project.createThreadForParsingChildFiles());
+    bed.startParse();
     bed.project.getParseThreads().waitUntilDone();
     SymbolSearchOptions options;
     options.pattern = "map";

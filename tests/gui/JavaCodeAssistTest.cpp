@@ -695,10 +695,12 @@ public:
     std::string labelPath;
 };
 
-std::string lineOf(const std::string& text, const std::string& wanted) {
-    return text.find(wanted + "\n") != std::string::npos || text.find(wanted + "\r\n") != std::string::npos
-               ? wanted
-               : std::string();
+// Whether the text holds the line (not only as a part of another: "  // import a.B;").
+bool hasLine(const std::string& text, const std::string& line) {
+    for (const char* end : {"\n", "\r\n"})
+        if (("\n" + text).find("\n" + line + end) != std::string::npos)
+            return true;
+    return false;
 }
 
 // Organize Imports writes nothing from an index read in part (it would import java.awt.Label), and
@@ -739,8 +741,8 @@ const HeldCommand kHeldCommands[]{
      },
      [](SourcesHeldFixture&, JavaEditorView& view) -> std::string {
          const std::string text(view.control().textModel().characters());
-         if (lineOf(text, "import shop.Label;").empty() || lineOf(text, "import shop.Sticker;").empty() ||
-             !lineOf(text, "import java.awt.Label;").empty())
+         if (!hasLine(text, "import shop.Label;") || !hasLine(text, "import shop.Sticker;") ||
+             hasLine(text, "import java.awt.Label;"))
              return "the imports written:\n" + text;
          return {};
      },
