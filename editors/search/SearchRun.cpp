@@ -23,11 +23,15 @@ void SearchRun::add(const ResultBlock& block) {
     pane_.bufferText(block.text);
 }
 
-void SearchRun::finish(std::size_t count, bool stopped) {
+void SearchRun::finish(std::size_t count, bool stopped, bool partial) {
     if (abandoned_ || finished_)
         return;
     finished_ = true;
     pane_.flushBuffer();
+    if (partial) {
+        pane_.bufferText(loadResourceString(resources::IDS_SYMBOLS_STILL_READ) + "\n");
+        pane_.setLineInfo(OutputSearchLine::kPlain, "", -1, 0);
+    }
     const std::string number = std::to_string(count);
     std::string summary;
     if (stopped) {

@@ -23,7 +23,9 @@ public:
 
     void begin(const std::string& header);
     void add(const ResultBlock& block);
-    void finish(std::size_t count, bool stopped);
+    // `partial`: the index searched was read only in part (a project's sources still parsed); a
+    // line before the summary says the list may miss what they declare.
+    void finish(std::size_t count, bool stopped, bool partial = false);
     // A newer search took the pane: later calls do nothing.
     void abandon() { abandoned_ = true; }
     bool finished() const { return finished_; }

@@ -246,15 +246,18 @@ bool SearchUtil::findSymbols() {
     std::vector<std::pair<PackageManager*, int>> indexes;
     for (AdmProject* project : projects)
         indexes.emplace_back(&project->getPackageManager(), project->services().tabWidth);
+    // A project whose sources are still parsed lacks what they declare: the list says it may be short.
+    const bool partial =
+        std::any_of(projects.begin(), projects.end(), [](const AdmProject* p) { return !p->sourcesRead(); });
     auto search = std::make_shared<SymbolSearch>(symbolOptions_, std::move(files));
     if (poster_ == nullptr) {
         const std::atomic<bool> never{false};
         for (const auto& [index, tabWidth] : indexes)
             search->searchPackages(*index, tabWidth, never, [this](ResultBlock block) { run_->add(block); });
-        run_->finish(search->hitCount(), false);
+        run_->finish(search->hitCount(), false, partial);
         return true;
     }
-    worker_.start([search, indexes, run = run_, poster = poster_](const std::atomic<bool>& stop) {
+    worker_.start([search, indexes, partial, run = run_, poster = poster_](const std::atomic<bool>& stop) {
         const auto deliver = [&](ResultBlock block) {
             poster->post([run, block = std::move(block)] { run->add(block); });
         };
@@ -263,7 +266,7 @@ bool SearchUtil::findSymbols() {
                 search->searchPackages(*index, tabWidth, stop, deliver);
         const std::size_t count = search->hitCount();
         const bool stopped = stop.load();
-        poster->post([run, count, stopped] { run->finish(count, stopped); });
+        poster->post([run, count, stopped, partial] { run->finish(count, stopped, partial); });
     });
     return true;
 }

@@ -94,8 +94,20 @@ bool JavaCodeAssist::hasModel() {
     return true;
 }
 
+bool JavaCodeAssist::jdkRead() {
+    return packages_ == nullptr || packages_->getCorePackagesReady().wait(0);
+}
+
 bool JavaCodeAssist::classPathReady() {
-    return hasModel() && (packages_ == nullptr || packages_->getCorePackagesReady().wait(0));
+    if (!hasModel() || !jdkRead())
+        return false;
+    // The project's own sources as well: a class of theirs is in the index only once parsed, and an
+    // answer without it is wrong, not partial (an import of the JDK's class of that name, "no
+    // declaration found").
+    EditorDoc* doc = view_.editorDoc();
+    AdmFile* item = doc != nullptr ? view_.services().registry.item(doc->id()) : nullptr;
+    AdmProject* project = item != nullptr ? item->getProject() : nullptr;
+    return project == nullptr || project->sourcesRead();
 }
 
 void JavaCodeAssist::runWhenRead(std::function<void()> command) {
@@ -117,9 +129,12 @@ bool JavaCodeAssist::readyOrSayWhy() {
 
 void JavaCodeAssist::sayReading() {
     saidReading_ = true;
+    // What is read: the JDK's classes first, then the project's sources.
+    saidJdkRead_ = jdkRead();
     if (EditorShell* shell = view_.services().shell)
         shell->setStatusText(EditorStatusPane::Message,
-                             loadResourceString(resources::IDS_READING_CLASS_PATH));
+                             loadResourceString(saidJdkRead_ ? resources::IDS_READING_PROJECT_SOURCES
+                                                             : resources::IDS_READING_CLASS_PATH));
     if (!readyWatch_)
         readyWatch_ = std::make_unique<ReadyWatch>(*this);
     if (!readyWatch_->IsRunning())
@@ -135,8 +150,14 @@ void JavaCodeAssist::sayReadyWhenRead() {
 }
 
 void JavaCodeAssist::readyWatched() {
-    if (stopped_ || !classPathReady())
+    if (stopped_)
         return;
+    if (!classPathReady()) {
+        // The JDK's classes are read, the project's sources not yet: the status bar says so.
+        if (saidReading_ && !saidJdkRead_ && jdkRead())
+            sayReading();
+        return;
+    }
     readyWatch_->Stop();
     sayReadyWhenRead();
     const std::optional<WaitingCallTip> waiting = std::exchange(waitingCallTip_, std::nullopt);

@@ -31,8 +31,9 @@ class GenericEditorView;
 // paged through overloads with the current parameter highlighted, hover tips on a dwell, and go to
 // definition. Works for a file of a project: a Java file through its item's source model, a JSP
 // page through the Java of its code (PageJavaText). While the project's class path (the JDK's
-// classes with it) is still being read the status bar says so, and says "Ready" again once it is
-// read, whatever the user does meanwhile; a member list or call tip asked for meanwhile comes then,
+// classes with it) is still being read, or its own sources parsed into its index, the status bar
+// says so, and says "Ready" again once they are, whatever the user does meanwhile; a member list,
+// call tip or command asked for meanwhile comes then,
 // if the text and the caret are still those it was asked for (an answer for another text is
 // dropped). Nothing on the UI thread waits for the reading. UI thread only; `stop` (the view
 // closing) ends and joins every worker, after which nothing reaches the view.
@@ -89,7 +90,8 @@ public:
 
     // For the view and tests.
     bool hasModel();
-    // The project's class path (with the JDK's classes) is read, so that requests can be answered.
+    // The project's class path (with the JDK's classes) is read and its sources are parsed, so that
+    // requests can be answered: no answer comes from an index read in part.
     bool classPathReady();
     // classPathReady(); when not, the status bar says why nothing is answered yet.
     bool readyOrSayWhy();
@@ -118,6 +120,8 @@ private:
     // The status bar says the class path is being read, until it is: a watch looks every
     // kReadyWatchMs and then says "Ready" and asks a call tip that waited.
     void sayReading();
+    // The JDK's classes are in the project's index (its sources may still be parsed).
+    bool jdkRead();
     void sayReadyWhenRead();
     void readyWatched();
     // A list for the caret: after a "." the members of what is before it, or (`scopeOnly`) what is
@@ -141,6 +145,8 @@ private:
 
     bool page_ = false;
     bool saidReading_ = false;
+    // What the status bar said was read: the project's sources (true) or the class path.
+    bool saidJdkRead_ = false;
     class ReadyWatch;
     std::unique_ptr<ReadyWatch> readyWatch_;
     static constexpr int kReadyWatchMs = 200;

@@ -234,7 +234,8 @@ JavaSourceFile* JavaEditorView::currentModel() {
 }
 
 void JavaEditorView::organizeImportsCommand() {
-    // The imports need the JDK's classes: asked while they are read, the command runs once they are.
+    // The imports need the JDK's classes and every class of the project's sources (else another
+    // class of the name would be imported): asked while they are read, the command runs once they are.
     if (hasProjectModel()) {
         JavaCodeAssist* assist = codeAssist();
         if (assist != nullptr && !assist->classPathReady()) {

@@ -161,6 +161,10 @@ bool AdmProject::parseForEditing() {
     return !sourcesWalked_ && createThreadForParsingChildFiles();
 }
 
+bool AdmProject::sourcesRead() const {
+    return !parseThreads_->busy();
+}
+
 void AdmProject::parseProjectFiles() {
     createThreadForParsingChildFiles(true);
 }

@@ -70,6 +70,8 @@ public:
     // active project's are when the tree shows it, so that what the file uses from the project
     // resolves also while another project is the active one. False when nothing started.
     bool parseForEditing();
+    // No parse of the project's sources runs or waits: what they declare is in its index. UI thread.
+    bool sourcesRead() const;
 
     // ---- ClasspathOwner ----
     // The class path gained or lost entries: every file is parsed again, since its names may now

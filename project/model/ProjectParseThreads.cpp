@@ -12,6 +12,7 @@
 #include "project/workspace/DocumentHost.h"
 #include "symbols/SourceFileInfo.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <sstream>
@@ -127,6 +128,16 @@ void ProjectParseThreads::forget(const SourceFileInfo& model) {
 std::size_t ProjectParseThreads::queuedCount() const {
     std::lock_guard<std::mutex> held(queueLock_);
     return queued_.size();
+}
+
+bool ProjectParseThreads::busy() const {
+    {
+        std::lock_guard<std::mutex> held(queueLock_);
+        if (!queued_.empty() || draining_)
+            return true;
+    }
+    return std::any_of(workers_.begin(), workers_.end(),
+                       [](const Worker& worker) { return !worker.done->load(); });
 }
 
 bool ProjectParseThreads::launch(std::function<void()> body) {

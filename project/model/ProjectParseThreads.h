@@ -74,6 +74,9 @@ public:
     // by the worker is parsed to its end. Any thread.
     void forget(const SourceFileInfo& model);
     std::size_t queuedCount() const;
+    // A walk or a queued file is still being parsed: the project's index is read only in part. UI
+    // thread.
+    bool busy() const;
     // Blocks until every started walk has finished.
     void waitUntilDone();
     // Requests the stop and waits up to boundMs for the workers, then joins them; never terminates

@@ -8,6 +8,7 @@
 #include "project/model/ProjectServices.h"
 #include "project/settings/ProfileRegistry.h"
 #include "support/FileSizeLimit.h"
+#include "support/HeldSourceParse.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,11 @@ struct SearchBed {
         ASSERT_TRUE(project.listRootFolders());
         provider.projectList = {&project};
     }
+    // The walk over the sources, as when the project opens (no JDK classes here).
+    void startParse() {
+        project.getPackageManager().getCorePackagesReady().set();
+        ASSERT_TRUE(project.createThreadForParsingChildFiles());
+    }
     // The pane's text with the folder's path shown as ROOT.
     std::string paneText() const {
         std::string text = pane;
@@ -57,8 +63,10 @@ struct SearchBed {
     testsupport::TemporaryFolder root;
     ProfileRegistry profiles;
     testsupport::ScriptedPrompter prompter;
+    // Parses as the program does; a test closes it to hold the walk over the sources.
+    testsupport::HeldSourceParse parser;
     ProjectServices services{profiles, prompter};
-    AdmAppProject project{services};
+    AdmAppProject project{(services.backgroundParser = &parser, services)};
     FakeTargetProvider provider;
     std::string pane;
     SearchResultsModel results{[this](std::string_view text) { pane.append(text); },
@@ -342,6 +350,34 @@ TEST(SearchUtilTest, FindNextWalksTargetsAndComesRoundToTheFirstMatch) {
     bed.engine.findNext();
 }
 
+// A symbol search while the project's sources are parsed answers with what its index holds and says
+// that the list may be short; once they are read, the whole list without that line.
+TEST(SearchUtilTest, SymbolSearchWhileTheSourcesAreReadSaysTheListMayBeShort) {
+    SearchBed bed;
+    bed.write("src/p/Alpha.java", "package p;\npublic class Alpha {}\n");
+    bed.write("src/p/Beta.java", "package p;\npublic class Beta { int alpha; }\n");
+    bed.list();
+    bed.parser.open.reset();
+    bed.startParse();
+    SymbolSearchOptions options;
+    options.pattern = "alpha";
+    options.includePackage = false;
+    bed.engine.setSymbolOptions(options);
+    ASSERT_TRUE(bed.engine.findSymbols());
+    EXPECT_EQ(bed.paneText(), ">Find Symbol in Project\n"
+                              "The project's sources are still being read: what they declare may be missing "
+                              "from this list.\n"
+                              "0 occurrence(s) have been found.Completed in 0 sec(s)\n");
+    EXPECT_EQ(bed.results.records().size(), 4u) << "a record for each line and the one after the summary";
+    bed.parser.open.set();
+    bed.project.getParseThreads().waitUntilDone();
+    ASSERT_TRUE(bed.engine.findSymbols());
+    EXPECT_EQ(bed.paneText(), ">Find Symbol in Project\n"
+                              "Class: \"Alpha\" - ROOT/src/p/Alpha.java(2,14)\n"
+                              "Field: int \"Beta.alpha\" - ROOT/src/p/Beta.java(2,25)\n"
+                              "2 occurrence(s) have been found.Completed in 0 sec(s)\n");
+}
+
 TEST(SearchUtilTest, SymbolSearchListsMatchesWithTheirPlaces) {
     SearchBed bed;
     bed.write("src/p/util/Map.java", "package p.util;\n"
@@ -353,8 +389,7 @@ TEST(SearchUtilTest, SymbolSearchListsMatchesWithTheirPlaces) {
     bed.write("src/p/map/MyString.java",
               "package p.map;\nclass MyString { String str() { return \"\"; } }\n");
     bed.list();
-    bed.project.getPackageManager().getCorePackagesReady().set(); // no JDK classes here
-    ASSERT_TRUE(bed.project.createThreadForParsingChildFiles());
+    bed.startParse();
     bed.project.getParseThreads().waitUntilDone();
     SymbolSearchOptions options;
     options.pattern = "map";

@@ -23,11 +23,13 @@
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmFile.h"
 #include "project/model/AdmSource.h"
+#include "project/model/ProjectParseThreads.h"
 #include "project/model/ProjectServices.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/ProfileRegistry.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "resources/StringTable.h"
+#include "support/HeldSourceParse.h"
 #include "support/SourceMarkers.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
@@ -160,7 +162,11 @@ protected:
         project = owned.get();
         ASSERT_TRUE(workspace.addProject(owned, true));
         registry.setWorkspace(&workspace);
-        if (!indexHeld) {
+        if (sourcesHeld) {
+            ASSERT_TRUE(project->getPackageManager().getCorePackagesReady().wait(kLoadTimeoutMs));
+            // As when the project opens: its walk over every source file has begun.
+            ASSERT_TRUE(project->createThreadForParsingChildFiles());
+        } else if (!indexHeld) {
             ASSERT_TRUE(project->getPackageManager().getCorePackagesReady().wait(kLoadTimeoutMs));
             // The other class of the package is known to the project, as after its background parse.
             AdmFile* other = project->findSourceFile("/app/Other.java");
@@ -184,8 +190,9 @@ protected:
         GuiTest::TearDown();
     }
 
-    JavaEditorView& openProbe() {
-        const auto id = registry.open(probePath, project->getName(), nullptr);
+    JavaEditorView& openProbe() { return openFile(probePath); }
+    JavaEditorView& openFile(const std::string& path) {
+        const auto id = registry.open(path, project->getName(), nullptr);
         EXPECT_NE(id, 0u);
         guitest::settle();
         auto* view =
@@ -208,6 +215,8 @@ protected:
     static inline bool loaded = false;
     // Set by a fixture that holds the JDK's load while the project opens.
     bool indexHeld = false;
+    // Set by a fixture whose parser holds the walk over the project's sources.
+    bool sourcesHeld = false;
     testsupport::SourceMarkers markers{kProbe};
     testsupport::TemporaryFolder folder;
     testsupport::ScriptedPrompter prompter;
@@ -598,6 +607,206 @@ TEST_F(JavaCodeAssistWhileIndexingTest, RequestsWhileAnotherJdkIsReadAnswerOnceI
     EXPECT_FALSE(c.AutoCompActive()) << "a list for \"s.\" over " << listLine;
     indexHeld = false;
 }
+
+// The project's own classes: shop.Label, whose name the JDK has too (java.awt.Label).
+const char* const kShopLabel = "package shop;\n"
+                               "\n"
+                               "public class Label {\n"
+                               "    public String printed(String prefix) {\n"
+                               "        return prefix;\n"
+                               "    }\n"
+                               "}\n";
+const char* const kShopSticker = "package shop;\n"
+                                 "\n"
+                                 "public class Sticker {\n"
+                                 "}\n";
+const char* const kLabels = "package app;\n"
+                            "\n"
+                            "import shop.Label;\n"
+                            "\n"
+                            "public class Labels {\n"
+                            "    /*@type*/Label label;\n"
+                            "\n"
+                            "    void use() {\n"
+                            "        String text = label.printed/*.call*/;\n"
+                            "        Object other = label/*.dot*/;\n"
+                            "    }\n"
+                            "}\n";
+// Without imports: Sticker is the project's alone, so Label is the one of the package the file draws on.
+const char* const kUnsorted = "package app;\n"
+                              "\n"
+                              "public class Unsorted {\n"
+                              "    Label label;\n"
+                              "    Sticker sticker;\n"
+                              "}\n";
+
+class JavaCodeAssistWhileSourcesAreReadTest;
+using SourcesHeldFixture = JavaCodeAssistWhileSourcesAreReadTest;
+
+// A command over the project's own classes, asked for while its sources are read.
+struct HeldCommand {
+    const char* name;
+    // The file of the project's app package it is asked in.
+    const char* file;
+    std::function<void(SourcesHeldFixture&, JavaEditorView&)> ask;
+    // The answer has come (it never may before the sources are read).
+    std::function<bool(SourcesHeldFixture&, JavaEditorView&)> answered;
+    // What is wrong with the answer; empty when it is the project's.
+    std::function<std::string(SourcesHeldFixture&, JavaEditorView&)> wrong;
+    // The text stays as it was until the answer comes (the requests typed a character).
+    bool writesNothingMeanwhile = true;
+};
+
+// As after the project opens on a busy machine: the JDK's classes are read, the walk over the
+// project's sources is not done.
+class JavaCodeAssistWhileSourcesAreReadTest : public JavaCodeAssistTest,
+                                              public ::testing::WithParamInterface<HeldCommand> {
+protected:
+    void SetUp() override {
+        services.shell = &shell;
+        projectServices.backgroundParser = &parser;
+        parser.open.reset();
+        sourcesHeld = true;
+        labelPath = folder.write("src/shop/Label.java", kShopLabel);
+        folder.write("src/shop/Sticker.java", kShopSticker);
+        folder.write("src/app/Labels.java", kLabels);
+        folder.write("src/app/Unsorted.java", kUnsorted);
+        JavaCodeAssistTest::SetUp();
+    }
+
+public:
+    void TearDown() override {
+        // The walk ends before the parser goes.
+        parser.open.set();
+        if (project != nullptr)
+            project->getParseThreads().waitUntilDone();
+        JavaCodeAssistTest::TearDown();
+    }
+    int at(EditorControl& c, const std::string& marker, bool caret) {
+        const auto [line, column] = caret ? labels.caret(marker) : labels.at(marker);
+        return c.FindColumn(line - 1, column - 1);
+    }
+    std::string message() { return shell.status[EditorStatusPane::Message]; }
+    OpenDocumentRegistry& documents() { return registry; }
+
+    testsupport::HeldSourceParse parser;
+    FakeEditorShell shell{prompter};
+    testsupport::SourceMarkers labels{kLabels};
+    std::string labelPath;
+};
+
+// Whether the text holds the line (not only as a part of another: "  // import a.B;").
+bool hasLine(const std::string& text, const std::string& line) {
+    for (const char* end : {"\n", "\r\n"})
+        if (("\n" + text).find("\n" + line + end) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Organize Imports writes nothing from an index read in part (it would import java.awt.Label), and
+// no request answers from it (nothing found, an empty list) as if that were final: each says so in
+// the status bar and answers with the project's class once its sources are read.
+TEST_P(JavaCodeAssistWhileSourcesAreReadTest, WaitsForTheProjectsSourcesAndAnswersWithItsClass) {
+    const HeldCommand& command = GetParam();
+    JavaEditorView& view = openFile(folder / (std::string("src/app/") + command.file));
+    EditorControl& c = view.control();
+    const std::string before(c.textModel().characters());
+    command.ask(*this, view);
+    EXPECT_FALSE(waitFor([&] { return command.answered(*this, view); }, 1000))
+        << "answered from the index read in part:\n"
+        << std::string(c.textModel().characters());
+    EXPECT_EQ(message(), loadResourceString(resources::IDS_READING_PROJECT_SOURCES));
+    EXPECT_EQ(registry.findOpen(labelPath), 0u);
+    EXPECT_TRUE(prompter.done()) << "a message while the sources are read";
+    if (command.writesNothingMeanwhile) {
+        EXPECT_EQ(std::string(c.textModel().characters()), before) << "written before the sources are read";
+    }
+    parser.open.set();
+    ASSERT_TRUE(waitFor([&] { return command.answered(*this, view); }, kAnswerTimeoutMs))
+        << "no answer once the sources are read; the status bar says " << message();
+    EXPECT_EQ(command.wrong(*this, view), "");
+    // "Ready" again, unless the answer (a file opened) said something else since.
+    EXPECT_NE(message(), loadResourceString(resources::IDS_READING_PROJECT_SOURCES));
+    pressKey(c, WXK_ESCAPE);
+    guitest::settle();
+}
+
+const HeldCommand kHeldCommands[]{
+    {"OrganizeImports", "Unsorted.java",
+     [](SourcesHeldFixture&, JavaEditorView& view) {
+         view.runCommand(JavaEditorView::kOrganizeImportsCommand);
+     },
+     [](SourcesHeldFixture&, JavaEditorView& view) {
+         return view.control().textModel().characters().find("import ") != std::string::npos;
+     },
+     [](SourcesHeldFixture&, JavaEditorView& view) -> std::string {
+         const std::string text(view.control().textModel().characters());
+         if (!hasLine(text, "import shop.Label;") || !hasLine(text, "import shop.Sticker;") ||
+             hasLine(text, "import java.awt.Label;"))
+             return "the imports written:\n" + text;
+         return {};
+     },
+     true},
+    {"GoToDefinition", "Labels.java",
+     [](SourcesHeldFixture& t, JavaEditorView& view) {
+         view.control().GotoPos(t.at(view.control(), "type", false) + 2);
+         view.runCommand(JavaBaseView::kGoToDefinitionCommand);
+     },
+     [](SourcesHeldFixture& t, JavaEditorView&) { return t.documents().findOpen(t.labelPath) != 0; },
+     [](SourcesHeldFixture& t, JavaEditorView&) -> std::string {
+         EditorControl& opened =
+             dynamic_cast<EditorDoc*>(t.documents().editor(t.documents().findOpen(t.labelPath)))
+                 ->editorView()
+                 ->control();
+         const std::string selected(opened.GetSelectedText().utf8_str());
+         return selected == "Label" ? std::string() : "selected in Label.java: " + selected;
+     },
+     true},
+    {"MemberList", "Labels.java",
+     [](SourcesHeldFixture& t, JavaEditorView& view) {
+         view.control().GotoPos(t.at(view.control(), "dot", true));
+         typeChar(view.control(), '.');
+     },
+     [](SourcesHeldFixture&, JavaEditorView& view) { return view.control().AutoCompActive(); },
+     [](SourcesHeldFixture&, JavaEditorView& view) -> std::string {
+         const std::string list = view.codeAssist()->context()->getCompletionText();
+         return list.find("printed(String prefix)") != std::string::npos ? std::string()
+                                                                         : "the list:\n" + list;
+     },
+     false},
+    {"CallTip", "Labels.java",
+     [](SourcesHeldFixture& t, JavaEditorView& view) {
+         view.control().GotoPos(t.at(view.control(), "call", true));
+         typeChar(view.control(), '(');
+     },
+     [](SourcesHeldFixture&, JavaEditorView& view) {
+         return view.codeAssist()->callTipInProgress() && view.control().CallTipActive();
+     },
+     [](SourcesHeldFixture&, JavaEditorView& view) -> std::string {
+         const std::string page = view.codeAssist()->callTipPages().front();
+         return page.find("prefix") != std::string::npos ? std::string() : "the tip: " + page;
+     },
+     false},
+    {"HoverTip", "Labels.java",
+     [](SourcesHeldFixture& t, JavaEditorView& view) {
+         EditorControl& c = view.control();
+         wxStyledTextEvent dwell(wxEVT_STC_DWELLSTART, c.GetId());
+         dwell.SetEventObject(&c);
+         dwell.SetPosition(t.at(c, "type", false) + 2);
+         c.ProcessWindowEvent(dwell);
+     },
+     [](SourcesHeldFixture&, JavaEditorView& view) { return view.control().CallTipActive(); },
+     [](SourcesHeldFixture&, JavaEditorView& view) -> std::string {
+         const std::string tip = view.codeAssist()->context()->getTipText();
+         return tip == "class shop.Label" ? std::string() : "the tip: " + tip;
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, JavaCodeAssistWhileSourcesAreReadTest, ::testing::ValuesIn(kHeldCommands),
+                         [](const ::testing::TestParamInfo<HeldCommand>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 // The member list's eight images: sizes, colours, and one shape per access shared by methods and

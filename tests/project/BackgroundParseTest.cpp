@@ -403,6 +403,37 @@ TEST(BackgroundParseTest, ASecondReleaseDoesNotWaitAgain) {
     EXPECT_TRUE(noWorkerCounted(bed.project.getStopSync()));
 }
 
+// The project's sources count as read (its index holds what they declare) only while no walk runs
+// and no reported file waits for its parse: commands over the project's classes wait for that.
+TEST(BackgroundParseTest, TheSourcesAreReadOnceNoWalkRunsAndNoReportedFileWaits) {
+    ParseProject bed({"src/A.java", "src/B.java"});
+    EXPECT_TRUE(bed.project.sourcesRead()) << "no parse asked for";
+    bed.parser.mode = RecordingParser::Mode::BlockUntilOpened;
+    ASSERT_TRUE(bed.project.createThreadForParsingChildFiles());
+    bed.parser.waitForParses(1);
+    EXPECT_FALSE(bed.project.sourcesRead()) << "the walk holds on A.java";
+    bed.parser.open();
+    bed.project.getParseThreads().waitUntilDone();
+    EXPECT_TRUE(bed.project.sourcesRead());
+    EXPECT_EQ(bed.parser.taken(), (std::vector<std::string>{"A.java", "B.java"}));
+
+    {
+        std::lock_guard<std::mutex> held(bed.parser.lock);
+        bed.parser.opened = false;
+    }
+    bed.writeFile("src/B.java", "// written later\n");
+    auto* b =
+        dynamic_cast<AdmFile*>(bed.project.getSourceRoots().front()->findChild(bed.folder("src/B.java")));
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->queueParse());
+    EXPECT_FALSE(bed.project.sourcesRead()) << "a reported file waits";
+    bed.parser.waitForParses(1);
+    EXPECT_FALSE(bed.project.sourcesRead()) << "its parse holds";
+    bed.parser.open();
+    bed.project.getParseThreads().waitUntilDone();
+    EXPECT_TRUE(bed.project.sourcesRead());
+}
+
 TEST(BackgroundParseTest, WatcherReportedFilesQueueForOneWorkerWhichSkipsWhatWentMeanwhile) {
     ParseProject bed({"src/w/Seed.java"});
     bed.parser.mode = RecordingParser::Mode::BlockUntilOpened; // a parse on the reporting thread would hang
