@@ -420,6 +420,8 @@ void ExpressionValue::evaluateNode(ModelNode* node, int mode, EvaluationCache* c
         evaluateNode(firstChildOf(node), kMethodMode, cache);
         break;
     case T::LITERAL_new:
+        if (arrayCreationStep(node))
+            return;
         evaluateNode(firstChildOf(node), kTypeMode, cache);
         break;
     case T::IDENT:
@@ -658,12 +660,9 @@ void ExpressionValue::callStep(ModelNode* call) {
         clearValue();
         return;
     }
-    // An array's clone() gives an array of its own type.
-    if (method->getParent() == SymbolsDatabase::global().getArrayClass().get() &&
-        method->name == String("clone") && receiverSpec.kind() != TypeSpec::None &&
-        receiverSpec.dimensions() > 0) {
-        const GenericType array = receiver.known() && receiver.dimensions > 0 ? receiver : GenericType();
-        const TypeSpec arrayType = receiverSpec;
+    if (clonesArray(*method)) {
+        const GenericType array = receiver.known() ? receiver : GenericType();
+        const TypeSpec arrayType = receiverSpec.dimensions() > 0 ? receiverSpec : method->returnType;
         typedValueStep(arrayType, UnitRef(method->getParent()));
         generic = array;
         return;
@@ -677,19 +676,20 @@ void ExpressionValue::callStep(ModelNode* call) {
 
 std::vector<GenericType> ExpressionValue::argumentTypes(ModelNode* call) const {
     std::vector<GenericType> types;
-    for (ModelNode* expression : CallArguments::expressionsOf(call)) {
-        GenericType type = CallArguments::literalType(expression);
-        ExpressionValue value;
-        if (!CallArguments::isLiteral(expression)) {
-            initContext(NodeRef(expression), value);
-            if (value.context) {
-                value.evaluateNode(expression, kVariableMode, nullptr);
-                type = value.typeOfValue();
-            }
-        }
-        types.push_back(std::move(type));
-    }
+    for (ModelNode* expression : CallArguments::expressionsOf(call))
+        types.push_back(typeOfExpression(NodeRef(expression)));
     return types;
+}
+
+GenericType ExpressionValue::typeOfExpression(const NodeRef& expression) {
+    if (CallArguments::isLiteral(expression.get()))
+        return CallArguments::literalType(expression.get());
+    ExpressionValue value;
+    initContext(expression, value);
+    if (!value.context)
+        return GenericType();
+    value.evaluateNode(expression.get(), kVariableMode, nullptr);
+    return value.typeOfValue();
 }
 
 GenericType ExpressionValue::typeOfValue() {
@@ -721,7 +721,20 @@ GenericType::Bindings ExpressionValue::memberBindings() {
 
 GenericType ExpressionValue::callResultType() {
     auto* method = dynamic_cast<MethodInfo*>(symbol.get());
+    if (method != nullptr && clonesArray(*method))
+        return receiver.known() ? receiver : GenericType();
     return method != nullptr ? memberValueType(*method, memberBindings()) : GenericType();
+}
+
+bool ExpressionValue::clonesArray(const MethodInfo& method) const {
+    // An array's clone() gives an array of its own type; a type argument may have given it (the
+    // receiver's declared type is then a type variable).
+    const bool arrayReceiver = receiver.known()
+                                   ? receiver.dimensions > 0
+                                   : receiverSpec.kind() != TypeSpec::None && receiverSpec.dimensions() > 0;
+    return arrayReceiver && reachedThroughDot &&
+           method.getParent() == SymbolsDatabase::global().getArrayClass().get() &&
+           method.name == String("clone");
 }
 
 const GenericType& ExpressionValue::valueType() {
@@ -734,6 +747,8 @@ const GenericType& ExpressionValue::valueType() {
 }
 
 void ExpressionValue::indexStep() {
+    // The type with its type arguments decides when known: a type variable's value (List<String[]>'s
+    // get(0)) is declared with no dimensions.
     GenericType genericElement = valueType();
     if (genericElement.known() && genericElement.dimensions > 0)
         --genericElement.dimensions;
@@ -741,11 +756,12 @@ void ExpressionValue::indexStep() {
         genericElement = GenericType();
     TypeSpec element = type;
     const int dimensions = element.dimensions() - 1;
-    if (element.kind() == TypeSpec::None || dimensions < 0) {
+    if (!genericElement.known() && (element.kind() == TypeSpec::None || dimensions < 0)) {
         clearValue();
         return;
     }
-    element.setDimensions(dimensions);
+    if (dimensions >= 0)
+        element.setDimensions(dimensions);
     const UnitRef unit = symbol ? UnitRef(symbol->getParent()) : context;
     typedValueStep(element, unit);
     generic = std::move(genericElement);
@@ -878,6 +894,33 @@ void ExpressionValue::newStep(ModelNode* creation) {
     }
 }
 
+bool ExpressionValue::arrayCreationStep(ModelNode* creation) {
+    // new String[n][], new int[] {1}: the element type written, then one ARRAY_DECLARATOR holding
+    // the next for each dimension.
+    ModelNode* written = firstChildOf(creation);
+    while (typeOf(written) == T::TYPE_ARGUMENTS)
+        written = nextSiblingOf(written);
+    ModelNode* declarator = nextSiblingOf(written);
+    while (typeOf(declarator) == T::TYPE_ARGUMENTS)
+        declarator = nextSiblingOf(declarator);
+    if (written == nullptr || typeOf(declarator) != T::ARRAY_DECLARATOR)
+        return false;
+    int dimensions = 0;
+    for (int steps = 0; typeOf(declarator) == T::ARRAY_DECLARATOR && steps < kMaxClimb; ++steps) {
+        ++dimensions;
+        declarator = firstChildOf(declarator);
+    }
+    TypeSpec array = TypeSpec::fromTypeNode(NodeRef(written), true);
+    if (array.kind() == TypeSpec::None) {
+        clearValue();
+        return true;
+    }
+    array.setDimensions(dimensions);
+    typedValueStep(array, scope);
+    generic = GenericType::fromTypeSpec(array, scope.get(), {});
+    return true;
+}
+
 void ExpressionValue::memberAccessStep() {
     if (state == kPackageName) {
         if ((flags & kPackageContinues) == 0)
@@ -931,6 +974,16 @@ UnitRef ExpressionValue::memberContext(int& newAccessFlags) {
         addEnumMembers(cls);
         newAccessFlags = lookupflag::kOwnFieldsAndMethods;
         return UnitRef(cls);
+    }
+    // A type argument or a binding may have made the declared type (a type variable) an array or
+    // a primitive: the type with its type arguments decides.
+    if (state == kPlainValue && generic.known() && !generic.isOpenVariable()) {
+        if (generic.dimensions > 0) {
+            newAccessFlags = lookupflag::kOwnFieldsAndMethods;
+            return UnitRef(SymbolsDatabase::global().getArrayClass().get());
+        }
+        if (generic.kind != TypeSpec::Reference)
+            return UnitRef();
     }
     if (type.kind() == TypeSpec::Reference && type.dimensions() == 0 && state == kPlainValue) {
         CodeUnit* from = context ? context.get() : scope.get();

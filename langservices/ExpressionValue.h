@@ -16,6 +16,7 @@ namespace talvor {
 class ClassInfo;
 class CodeUnit;
 class LSymbol;
+class MethodInfo;
 class SymbolResultSet;
 class SymbolsTable;
 
@@ -74,6 +75,9 @@ public:
     SymbolRef resolveForCompletion(int count, const NodeRef& node, int& accessFlags, bool asCall);
     // The members of the value's class (or the classes of its package) into `results`.
     void collectMembers(SymbolResultSet& results);
+    // The type of an expression with its type arguments (List<String[]>'s get(0) is a String[]);
+    // unknown where not known.
+    static GenericType typeOfExpression(const NodeRef& expression);
     // When the value spells a package: every package whose name begins with it and ".".
     void collectPackagePrefix(SymbolResultSet& results, String* prefix = nullptr);
 
@@ -128,6 +132,8 @@ private:
     void symbolStep(const SymbolRef& found);
     void typedValueStep(const TypeSpec& valueType, const UnitRef& unit);
     void methodNameStep(ModelNode* node, const String& name);
+    // Whether the method reached is clone() of an array receiver, which gives the receiver's type.
+    bool clonesArray(const MethodInfo& method) const;
     // `call` is the METHOD_CALL node (its arguments infer a generic method's type), or null.
     void callStep(ModelNode* call);
     // The types of a call's arguments, unknown where not known.
@@ -143,6 +149,8 @@ private:
     void classLiteralStep(ModelNode* node);
     // `creation` is the new expression's node.
     void newStep(ModelNode* creation);
+    // An array creation's value (new String[0]); false when the creation makes no array.
+    bool arrayCreationStep(ModelNode* creation);
     void memberAccessStep();
     // The class a member name after the value is looked up in, with the access flags it gives.
     UnitRef memberContext(int& newAccessFlags);

@@ -422,16 +422,19 @@ typeArgument
 wildcardType
 	:	q:QUESTION^ { #q->setType(WILDCARD_TYPE); }
 		(	options { greedy = true; } :
-			(("extends" | "super") IDENT)=> typeArgumentBounds
+			(("extends" | "super") (IDENT | builtInType))=> typeArgumentBounds
 		)?
 	;
 
 // A bound cut short ("? extends Map.En" before a name) is kept as a plain type argument is: in the
-// enclosing frame, so that the error nodes hold it and a member list answers there.
+// enclosing frame, so that the error nodes hold it and a member list answers there. A bound may be an
+// array type ("? extends String[]", "? super int[][]").
 typeArgumentBounds
 { bool upper = false; }
 	:	( "extends"! { upper = true; } | "super"! )
-		classOrInterfaceType[false, false, true]
+		(	classTypeSpec[false, false]
+		|	builtInTypeSpec[false]
+		)
 		{
 			if (upper)
 				## = #([TYPE_UPPER_BOUNDS, "TYPE_UPPER_BOUNDS"], ##);

@@ -295,8 +295,8 @@ wildcardType
 	;
 
 typeArgumentBounds
-	:	#(TYPE_UPPER_BOUNDS ( classOrInterfaceType )+ )
-	|	#(TYPE_LOWER_BOUNDS ( classOrInterfaceType )+ )
+	:	#(TYPE_UPPER_BOUNDS ( typeSpecArray )+ )
+	|	#(TYPE_LOWER_BOUNDS ( typeSpecArray )+ )
 	;
 
 typeParameters[std::vector<SymbolRef>& parameters]
