@@ -2,6 +2,7 @@
 
 #include "core/RefCount.h"
 #include "core/String.h"
+#include "langservices/ExpressionNodes.h"
 #include "langservices/GenericType.h"
 #include "symbols/TypeSpec.h"
 
@@ -163,18 +164,5 @@ private:
     // The class or package whose members follow the value; empty when none.
     SymbolRef classOrPackage();
 };
-
-// The identifiers under nested DOT nodes joined with ".".
-String dottedNameOfNode(const NodeRef& node);
-// The innermost declaration or statement unit owning the node (a class header answers the class's
-// parent); null when no node above carries one.
-CodeUnit* scopeUnitOfNode(const NodeRef& node);
-// The innermost declaration owning the node: scopeUnitOfNode, or for a statement unit the
-// declaration that encloses it (its method).
-LSymbol* scopeOfNode(const NodeRef& node);
-// The kind mask an identifier at this node is evaluated with (ExpressionValue::k*Mode).
-int modeOfNode(const NodeRef& node);
-// The first ancestor that is not a DOT is the keyword new.
-bool isInNewExpression(const NodeRef& node);
 
 } // namespace talvor
