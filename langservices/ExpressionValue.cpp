@@ -30,36 +30,10 @@ namespace T = ModelTokenTypes;
 
 namespace {
 
+using namespace expressionnodes;
+
 using SymbolRef = ExpressionValue::SymbolRef;
 using UnitRef = ExpressionValue::UnitRef;
-
-// Deeper than any real expression; a corrupt parent cycle ends here.
-constexpr int kMaxClimb = 100000;
-
-ModelNode* parentOf(const ModelNode* node) {
-    const auto* model = node;
-    return model != nullptr ? model->getParentNode() : nullptr;
-}
-
-ModelNode* firstChildOf(const ModelNode* node) {
-    return node != nullptr ? node->getFirstChild().get() : nullptr;
-}
-
-ModelNode* nextSiblingOf(const ModelNode* node) {
-    return node != nullptr ? node->getNextSibling().get() : nullptr;
-}
-
-int typeOf(const ModelNode* node) {
-    return node != nullptr ? node->getType() : 0;
-}
-
-// The next sibling that is not a type-argument list (a.<T>m(), Map.Entry<K, V>).
-ModelNode* nextOperand(const ModelNode* node) {
-    ModelNode* next = nextSiblingOf(node);
-    while (next != nullptr && typeOf(next) == T::TYPE_ARGUMENTS)
-        next = nextSiblingOf(next);
-    return next;
-}
 
 // The type arguments of an instance creation: after the class name, or inside the dotted name of
 // a qualified one (new java.util.ArrayList<String>()); the last list written. Null when none.
@@ -76,14 +50,6 @@ ModelNode* typeArgumentsOfCreation(const ModelNode* creation) {
     return found;
 }
 
-// The first ancestor that is not a DOT.
-ModelNode* firstNonDotAncestor(const ModelNode* node) {
-    ModelNode* up = parentOf(node);
-    for (int steps = 0; up != nullptr && typeOf(up) == T::DOT && steps < kMaxClimb; ++steps)
-        up = parentOf(up);
-    return up;
-}
-
 void addEnumMembers(ClassInfo* cls) {
     if (auto* enumeration = dynamic_cast<EnumInfo*>(cls))
         enumeration->addImplicitMembers();
@@ -95,88 +61,6 @@ ExpressionValue::ExpressionValue() = default;
 ExpressionValue::ExpressionValue(const ExpressionValue& other) = default;
 ExpressionValue& ExpressionValue::operator=(const ExpressionValue& other) = default;
 ExpressionValue::~ExpressionValue() = default;
-
-// ---- free helpers ----
-
-String dottedNameOfNode(const NodeRef& node) {
-    std::vector<std::string> parts;
-    const ModelNode* current = node.get();
-    for (int steps = 0; current != nullptr && typeOf(current) == T::DOT && steps < kMaxClimb; ++steps) {
-        const ModelNode* left = firstChildOf(current);
-        const ModelNode* right = nextOperand(left);
-        parts.push_back(right != nullptr ? right->getText() : std::string());
-        current = left;
-    }
-    std::string text = current != nullptr ? current->getText() : std::string();
-    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
-        text += "." + *part;
-    return String(text);
-}
-
-CodeUnit* scopeUnitOfNode(const NodeRef& node) {
-    const ModelNode* below = nullptr;
-    const ModelNode* current = node.get();
-    for (int steps = 0; current != nullptr && steps < kMaxClimb; ++steps) {
-        const auto* model = current;
-        if (model == nullptr)
-            return nullptr;
-        if (CodeUnit* unit = model->getStatementUnit())
-            return unit;
-        if (LSymbol* symbol = model->getDeclaringSymbol()) {
-            // In a class header (extends, implements) names are seen from outside the class.
-            if ((symbol->getKind() & symbolkind::kType) != 0 && typeOf(current) != T::OBJBLOCK &&
-                typeOf(below) != T::OBJBLOCK)
-                return symbol->getParent();
-            return symbol;
-        }
-        below = current;
-        current = model->getParentNode();
-    }
-    return nullptr;
-}
-
-LSymbol* scopeOfNode(const NodeRef& node) {
-    CodeUnit* unit = scopeUnitOfNode(node);
-    for (int steps = 0; unit != nullptr && steps < kMaxClimb; ++steps, unit = unit->owner) {
-        if (auto* symbol = dynamic_cast<LSymbol*>(unit))
-            return symbol;
-    }
-    return nullptr;
-}
-
-int modeOfNode(const NodeRef& node) {
-    const ModelNode* current = node.get();
-    ModelNode* parent = parentOf(current);
-    if (parent == nullptr)
-        return ExpressionValue::kVariableOrTypeMode;
-    for (int steps = 0; steps < kMaxClimb; ++steps) {
-        const int type = typeOf(parent);
-        if (type == T::CTOR_DEF || type == T::METHOD_DEF)
-            return ExpressionValue::kMethodMode;
-        if (type == T::DOT && parentOf(parent) != nullptr && firstChildOf(parent) != current) {
-            current = parent;
-            parent = parentOf(parent);
-            continue;
-        }
-        break;
-    }
-    const int type = typeOf(parent);
-    if (firstChildOf(parent) == current) {
-        if (type == T::INDEX_OP)
-            return ExpressionValue::kVariableMode;
-        if (type == T::METHOD_CALL)
-            return ExpressionValue::kMethodMode;
-        if (type == T::DOT)
-            return ExpressionValue::kVariableOrTypeMode;
-    }
-    if (type == T::SPLIT_ERROR_EXPR || type == T::STATIC_IMPORT)
-        return ExpressionValue::kAnyMode;
-    return ExpressionValue::kVariableOrTypeMode;
-}
-
-bool isInNewExpression(const NodeRef& node) {
-    return typeOf(firstNonDotAncestor(node.get())) == T::LITERAL_new;
-}
 
 // ---- entry points ----
 
@@ -420,6 +304,8 @@ void ExpressionValue::evaluateNode(ModelNode* node, int mode, EvaluationCache* c
         evaluateNode(firstChildOf(node), kMethodMode, cache);
         break;
     case T::LITERAL_new:
+        if (arrayCreationStep(node))
+            return;
         evaluateNode(firstChildOf(node), kTypeMode, cache);
         break;
     case T::IDENT:
@@ -658,12 +544,9 @@ void ExpressionValue::callStep(ModelNode* call) {
         clearValue();
         return;
     }
-    // An array's clone() gives an array of its own type.
-    if (method->getParent() == SymbolsDatabase::global().getArrayClass().get() &&
-        method->name == String("clone") && receiverSpec.kind() != TypeSpec::None &&
-        receiverSpec.dimensions() > 0) {
-        const GenericType array = receiver.known() && receiver.dimensions > 0 ? receiver : GenericType();
-        const TypeSpec arrayType = receiverSpec;
+    if (clonesArray(*method)) {
+        const GenericType array = receiver.known() ? receiver : GenericType();
+        const TypeSpec arrayType = receiverSpec.dimensions() > 0 ? receiverSpec : method->returnType;
         typedValueStep(arrayType, UnitRef(method->getParent()));
         generic = array;
         return;
@@ -677,19 +560,20 @@ void ExpressionValue::callStep(ModelNode* call) {
 
 std::vector<GenericType> ExpressionValue::argumentTypes(ModelNode* call) const {
     std::vector<GenericType> types;
-    for (ModelNode* expression : CallArguments::expressionsOf(call)) {
-        GenericType type = CallArguments::literalType(expression);
-        ExpressionValue value;
-        if (!CallArguments::isLiteral(expression)) {
-            initContext(NodeRef(expression), value);
-            if (value.context) {
-                value.evaluateNode(expression, kVariableMode, nullptr);
-                type = value.typeOfValue();
-            }
-        }
-        types.push_back(std::move(type));
-    }
+    for (ModelNode* expression : CallArguments::expressionsOf(call))
+        types.push_back(typeOfExpression(NodeRef(expression)));
     return types;
+}
+
+GenericType ExpressionValue::typeOfExpression(const NodeRef& expression) {
+    if (CallArguments::isLiteral(expression.get()))
+        return CallArguments::literalType(expression.get());
+    ExpressionValue value;
+    initContext(expression, value);
+    if (!value.context)
+        return GenericType();
+    value.evaluateNode(expression.get(), kVariableMode, nullptr);
+    return value.typeOfValue();
 }
 
 GenericType ExpressionValue::typeOfValue() {
@@ -721,7 +605,20 @@ GenericType::Bindings ExpressionValue::memberBindings() {
 
 GenericType ExpressionValue::callResultType() {
     auto* method = dynamic_cast<MethodInfo*>(symbol.get());
+    if (method != nullptr && clonesArray(*method))
+        return receiver.known() ? receiver : GenericType();
     return method != nullptr ? memberValueType(*method, memberBindings()) : GenericType();
+}
+
+bool ExpressionValue::clonesArray(const MethodInfo& method) const {
+    // An array's clone() gives an array of its own type; a type argument may have given it (the
+    // receiver's declared type is then a type variable).
+    const bool arrayReceiver = receiver.known()
+                                   ? receiver.dimensions > 0
+                                   : receiverSpec.kind() != TypeSpec::None && receiverSpec.dimensions() > 0;
+    return arrayReceiver && reachedThroughDot &&
+           method.getParent() == SymbolsDatabase::global().getArrayClass().get() &&
+           method.name == String("clone");
 }
 
 const GenericType& ExpressionValue::valueType() {
@@ -734,6 +631,8 @@ const GenericType& ExpressionValue::valueType() {
 }
 
 void ExpressionValue::indexStep() {
+    // The type with its type arguments decides when known: a type variable's value (List<String[]>'s
+    // get(0)) is declared with no dimensions.
     GenericType genericElement = valueType();
     if (genericElement.known() && genericElement.dimensions > 0)
         --genericElement.dimensions;
@@ -741,11 +640,12 @@ void ExpressionValue::indexStep() {
         genericElement = GenericType();
     TypeSpec element = type;
     const int dimensions = element.dimensions() - 1;
-    if (element.kind() == TypeSpec::None || dimensions < 0) {
+    if (!genericElement.known() && (element.kind() == TypeSpec::None || dimensions < 0)) {
         clearValue();
         return;
     }
-    element.setDimensions(dimensions);
+    if (dimensions >= 0)
+        element.setDimensions(dimensions);
     const UnitRef unit = symbol ? UnitRef(symbol->getParent()) : context;
     typedValueStep(element, unit);
     generic = std::move(genericElement);
@@ -878,6 +778,33 @@ void ExpressionValue::newStep(ModelNode* creation) {
     }
 }
 
+bool ExpressionValue::arrayCreationStep(ModelNode* creation) {
+    // new String[n][], new int[] {1}: the element type written, then one ARRAY_DECLARATOR holding
+    // the next for each dimension.
+    ModelNode* written = firstChildOf(creation);
+    while (typeOf(written) == T::TYPE_ARGUMENTS)
+        written = nextSiblingOf(written);
+    ModelNode* declarator = nextSiblingOf(written);
+    while (typeOf(declarator) == T::TYPE_ARGUMENTS)
+        declarator = nextSiblingOf(declarator);
+    if (written == nullptr || typeOf(declarator) != T::ARRAY_DECLARATOR)
+        return false;
+    int dimensions = 0;
+    for (int steps = 0; typeOf(declarator) == T::ARRAY_DECLARATOR && steps < kMaxClimb; ++steps) {
+        ++dimensions;
+        declarator = firstChildOf(declarator);
+    }
+    TypeSpec array = TypeSpec::fromTypeNode(NodeRef(written), true);
+    if (array.kind() == TypeSpec::None) {
+        clearValue();
+        return true;
+    }
+    array.setDimensions(dimensions);
+    typedValueStep(array, scope);
+    generic = GenericType::fromTypeSpec(array, scope.get(), {});
+    return true;
+}
+
 void ExpressionValue::memberAccessStep() {
     if (state == kPackageName) {
         if ((flags & kPackageContinues) == 0)
@@ -931,6 +858,16 @@ UnitRef ExpressionValue::memberContext(int& newAccessFlags) {
         addEnumMembers(cls);
         newAccessFlags = lookupflag::kOwnFieldsAndMethods;
         return UnitRef(cls);
+    }
+    // A type argument or a binding may have made the declared type (a type variable) an array or
+    // a primitive: the type with its type arguments decides.
+    if (state == kPlainValue && generic.known() && !generic.isOpenVariable()) {
+        if (generic.dimensions > 0) {
+            newAccessFlags = lookupflag::kOwnFieldsAndMethods;
+            return UnitRef(SymbolsDatabase::global().getArrayClass().get());
+        }
+        if (generic.kind != TypeSpec::Reference)
+            return UnitRef();
     }
     if (type.kind() == TypeSpec::Reference && type.dimensions() == 0 && state == kPlainValue) {
         CodeUnit* from = context ? context.get() : scope.get();

@@ -2,6 +2,7 @@
 
 #include "core/RefCount.h"
 #include "core/String.h"
+#include "langservices/ExpressionNodes.h"
 #include "langservices/GenericType.h"
 #include "symbols/TypeSpec.h"
 
@@ -16,6 +17,7 @@ namespace talvor {
 class ClassInfo;
 class CodeUnit;
 class LSymbol;
+class MethodInfo;
 class SymbolResultSet;
 class SymbolsTable;
 
@@ -74,6 +76,9 @@ public:
     SymbolRef resolveForCompletion(int count, const NodeRef& node, int& accessFlags, bool asCall);
     // The members of the value's class (or the classes of its package) into `results`.
     void collectMembers(SymbolResultSet& results);
+    // The type of an expression with its type arguments (List<String[]>'s get(0) is a String[]);
+    // unknown where not known.
+    static GenericType typeOfExpression(const NodeRef& expression);
     // When the value spells a package: every package whose name begins with it and ".".
     void collectPackagePrefix(SymbolResultSet& results, String* prefix = nullptr);
 
@@ -128,6 +133,8 @@ private:
     void symbolStep(const SymbolRef& found);
     void typedValueStep(const TypeSpec& valueType, const UnitRef& unit);
     void methodNameStep(ModelNode* node, const String& name);
+    // Whether the method reached is clone() of an array receiver, which gives the receiver's type.
+    bool clonesArray(const MethodInfo& method) const;
     // `call` is the METHOD_CALL node (its arguments infer a generic method's type), or null.
     void callStep(ModelNode* call);
     // The types of a call's arguments, unknown where not known.
@@ -143,6 +150,8 @@ private:
     void classLiteralStep(ModelNode* node);
     // `creation` is the new expression's node.
     void newStep(ModelNode* creation);
+    // An array creation's value (new String[0]); false when the creation makes no array.
+    bool arrayCreationStep(ModelNode* creation);
     void memberAccessStep();
     // The class a member name after the value is looked up in, with the access flags it gives.
     UnitRef memberContext(int& newAccessFlags);
@@ -155,18 +164,5 @@ private:
     // The class or package whose members follow the value; empty when none.
     SymbolRef classOrPackage();
 };
-
-// The identifiers under nested DOT nodes joined with ".".
-String dottedNameOfNode(const NodeRef& node);
-// The innermost declaration or statement unit owning the node (a class header answers the class's
-// parent); null when no node above carries one.
-CodeUnit* scopeUnitOfNode(const NodeRef& node);
-// The innermost declaration owning the node: scopeUnitOfNode, or for a statement unit the
-// declaration that encloses it (its method).
-LSymbol* scopeOfNode(const NodeRef& node);
-// The kind mask an identifier at this node is evaluated with (ExpressionValue::k*Mode).
-int modeOfNode(const NodeRef& node);
-// The first ancestor that is not a DOT is the keyword new.
-bool isInNewExpression(const NodeRef& node);
 
 } // namespace talvor

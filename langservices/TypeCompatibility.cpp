@@ -575,7 +575,8 @@ String finishExpressionType(SourceFileInfo& file, String& result, const NodeRef&
 // The type text of a member's value: as declared, unless reading it through type arguments gives
 // another class (a type variable bound to a class, V of Map<K, V> read as the value class).
 String typeTextReadThrough(const String& declared, CodeUnit* declaration, const GenericType& read) {
-    if (!read.known() || read.kind != TypeSpec::Reference || !read.cls)
+    // A type variable may stand for an array of a primitive (List<int[]>'s get gives an int[]).
+    if (!read.known() || (read.kind == TypeSpec::Reference ? !read.cls : read.dimensions == 0))
         return declared;
     String element = declared;
     const int dimensions = cutDimensions(element);
@@ -659,7 +660,9 @@ bool checkFieldName(ExpressionCheck& c, String& type) {
     const NodeRef name = rightOperand(c.expression);
     if (!name || name->getType() == tt::LITERAL_new)
         return false;
-    const SymbolRef symbol = resolveName(name, nullptr);
+    ExpressionValue value;
+    ExpressionValue::initContext(name, value);
+    const SymbolRef symbol = value.resolveNode(name);
     if (dynamic_cast<CommonInfo*>(symbol.get()) == nullptr) {
         reportErrorAtNode(name, c.file, "undefined field");
         return false;
@@ -670,6 +673,9 @@ bool checkFieldName(ExpressionCheck& c, String& type) {
         return false;
     }
     type = field->type.toSourceString();
+    // A field typed by a type variable that its receiver makes an array (Box<int[]>'s value).
+    if (const GenericType& read = value.valueType(); read.known() && read.dimensions > 0)
+        type = typeTextReadThrough(type, field, read);
     return true;
 }
 
@@ -683,7 +689,17 @@ bool checkIndex(ExpressionCheck& c, String& type) {
         array = array->getFirstChild();
     }
     const NodeRef name = rightOperand(array);
-    auto* variable = dynamic_cast<FieldInfo*>(resolveName(name, nullptr).get());
+    auto* variable = array && array->getType() != tt::METHOD_CALL
+                         ? dynamic_cast<FieldInfo*>(resolveName(name, nullptr).get())
+                         : nullptr;
+    // An array that no variable declares (l.get(0)[1], a field typed by a type variable): the
+    // element's type with the type arguments read through.
+    if (variable == nullptr || variable->type.dimensions() < count) {
+        if (const GenericType element = ExpressionValue::typeOfExpression(c.expression); element.known()) {
+            type = element.typeText();
+            return true;
+        }
+    }
     if (variable == nullptr) {
         reportErrorAtNode(name ? name : c.expression, c.file, "undefined field");
         return false;

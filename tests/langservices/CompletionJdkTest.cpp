@@ -8,10 +8,13 @@
 #include "langservices/CodeAssistProbe.h"
 #include "platform/SingleLock.h"
 #include "sourcemodel/JavaSourceFile.h"
+#include "support/JavaCorpus.h"
 #include "support/SourceMarkers.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/MethodInfo.h"
+#include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <gtest/gtest.h>
@@ -598,6 +601,130 @@ TEST_F(CompletionJdkTest, InaccessibleMembersOfSupertypesAreNotInherited) {
          "}\n");
     EXPECT_EQ(resolvedClass("typeName"), "app.Node");
     EXPECT_EQ(declarationAt("field"), "app.Node.weight");
+}
+
+} // namespace
+
+namespace {
+
+// An array type reached through a type argument: a type variable's value (a method's result, a field,
+// a wildcard's bound, a map's value, nested arguments, a supertype's argument), an array's clone() and
+// element, and the enhanced for. Each source is finished code that javac compiles; the list at the "."
+// holds the names given, and the name written after it resolves into the class given ("" for the
+// arrays' own class).
+TEST_F(CompletionJdkTest, ArraysReachedThroughTypeArgumentsHaveArrayMembers) {
+    const std::string head = "package app;\n"
+                             "import java.util.*;\n"
+                             "class Probe {\n"
+                             "    static class Box<T> { T value; T get() { return value; } }\n"
+                             "    static <T> T first(T t) { return t; }\n";
+    const std::vector<std::string> array = {"length", "clone"};
+    const std::vector<std::string> string = {"isEmpty", "charAt", "substring"};
+    const struct {
+        std::string body;
+        std::vector<std::string> present;
+        std::string owner;
+        std::string parameters = {}; // of the method the name binds, when given
+    } cases[] = {
+        // A method's result typed by a type variable: one and several dimensions, of classes, of
+        // primitives, of generic types; a wildcard's bound.
+        {"int m(List<String[]> l) { return l.get(0)./*.at*//*@at*/length; }", array, ""},
+        {"int m(List<? extends String[]> l) { return l.get(0)./*.at*//*@at*/length; }", array, ""},
+        {"int m(List<int[]> l) { return l.get(0)./*.at*//*@at*/length; }", array, ""},
+        {"int m(List<String[][]> l) { return l.get(0)./*.at*//*@at*/length; }", array, ""},
+        {"int m(List<List<String>[]> l) { return l.get(0)./*.at*//*@at*/length; }", array, ""},
+        {"int m(Iterator<? extends double[][]> i) { return i.next()./*.at*//*@at*/length; }", array, ""},
+        {"int m(Map<String, int[]> m) { return m.get(\"a\")./*.at*//*@at*/length; }", array, ""},
+        {"int m(Map.Entry<String, long[]> e) { return e.getValue()./*.at*//*@at*/length; }", array, ""},
+        {"int m(List<List<String[]>> l) { return l.get(0).get(0)./*.at*//*@at*/length; }", array, ""},
+        {"int m(Box<char[]> b) { return b.get()./*.at*//*@at*/length; }", array, ""},
+        {"int m() { return first(new int[0])./*.at*//*@at*/length; }", array, ""},
+        {"int m(List<String> l) { return l.toArray(new String[0])./*.at*//*@at*/length; }", array, ""},
+        // A field of a generic type, directly and through a wildcard.
+        {"int m(Box<String[]> b) { return b.value./*.at*//*@at*/length; }", array, ""},
+        {"int m(Box<? extends byte[][]> b) { return b.value./*.at*//*@at*/length; }", array, ""},
+        // A supertype's argument, named without a qualifier.
+        {"static class Rows extends ArrayList<char[]> { int m() { return get(0)./*.at*//*@at*/length; } }",
+         array, ""},
+        // clone() answers the array's own type.
+        {"int m(List<String[]> l) { return l.get(0).clone()./*.at*//*@at*/length; }", array, ""},
+        {"boolean m(Map<String, String[]> m) { return m.get(\"a\").clone()[0]./*.at*//*@at*/isEmpty(); }",
+         string, "java.lang.String"},
+        // The element: a String, a generic type, an array of the next dimension.
+        {"boolean m(List<String[]> l) { return l.get(0)[0]./*.at*//*@at*/isEmpty(); }", string,
+         "java.lang.String"},
+
+        {"int m(List<String[][]> l) { return l.get(0)[0]./*.at*//*@at*/length; }", array, ""},
+        {"int m(List<List<String>[]> l) { return l.get(0)[0]./*.at*//*@at*/size(); }",
+         {"size", "get"},
+         "java.util.List"},
+        {"boolean m(Box<String[]> b) { return b.get()[0]./*.at*//*@at*/isEmpty(); }", string,
+         "java.lang.String"},
+        {"boolean m(List<String> l) { return l.toArray(new String[0])[0]./*.at*//*@at*/isEmpty(); }", string,
+         "java.lang.String"},
+        // The enhanced for over an Iterable of arrays and over an array of a generic type.
+        {"int m(Iterable<String[]> it) { int n = 0; for (String[] a : it) n += a./*.at*//*@at*/length; "
+         "return "
+         "n; }",
+         array, ""},
+        {"void m(List<String>[] ls) { for (List<String> l : ls) l.get(0)./*.at*//*@at*/isEmpty(); }", string,
+         "java.lang.String"},
+        {"int m(Map<String, String[]> m) { int n = 0; for (Map.Entry<String, String[]> e : m.entrySet()) n "
+         "+= "
+         "e.getValue()./*.at*//*@at*/length; return n; }",
+         array, ""},
+        // Such a value as a call's argument chooses the overload for its array type.
+        {"String m(List<int[]> l) { return Arrays./*.at*//*@at*/toString(l.get(0)); }",
+         {"toString", "sort"},
+         "java.util.Arrays",
+         "(int[])"},
+        {"String m(Box<long[]> b) { return Arrays./*.at*//*@at*/toString(b.value); }",
+         {"toString"},
+         "java.util.Arrays",
+         "(long[])"},
+        {"String m(List<char[][]> l) { return Arrays./*.at*//*@at*/toString(l.get(0)[0]); }",
+         {"toString"},
+         "java.util.Arrays",
+         "(char[])"},
+        {"String m(Map<String, String[]> m) { return Arrays./*.at*//*@at*/toString(m.get(\"a\").clone()); }",
+         {"toString"},
+         "java.util.Arrays",
+         "(java.lang.Object[])"},
+    };
+    testsupport::TemporaryFolder folder;
+    std::vector<testsupport::JavacJob> jobs;
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::string source = head + "    " + c.body + "\n}\n";
+        const std::filesystem::path root = folder.path() / ("case" + std::to_string(++number));
+        std::filesystem::create_directories(root / "app");
+        testsupport::writeFileBytes((root / "app" / "Probe.java").string(), source);
+        jobs.push_back({root, root.string() + "-classes", "", {}});
+        load(source.c_str());
+        const std::map<std::string, int> offered = members("at");
+        for (const std::string& name : c.present)
+            EXPECT_GE(offered.count(name), 1u) << name;
+        const auto [line, column] = markers.at("at");
+        const CodeAssistProbe::SymbolRef symbol = probe->resolveAt(line, column);
+        EXPECT_TRUE(symbol);
+        if (!symbol)
+            continue;
+        const auto* cls = dynamic_cast<const ClassInfo*>(symbol->getClass());
+        const std::string owner = cls != nullptr ? cls->qualifiedName.toString(false).toStdString() : "";
+        if (c.owner.empty())
+            EXPECT_EQ(symbol->getClass(), SymbolsDatabase::global().getArrayClass().get()) << owner;
+        else
+            EXPECT_EQ(owner, c.owner);
+        if (!c.parameters.empty()) {
+            auto* method = dynamic_cast<MethodInfo*>(symbol.get());
+            EXPECT_EQ(method != nullptr ? method->getParametersText().toStdString() : "", c.parameters);
+        }
+    }
+    // javac decides: each finished source compiles.
+    const std::vector<std::multiset<std::string>> errors = testsupport::javacErrorsOfEach(jobs);
+    for (std::size_t i = 0; i < errors.size(); ++i)
+        EXPECT_TRUE(errors[i].empty()) << cases[i].body << ": " << *errors[i].begin();
 }
 
 } // namespace

@@ -211,6 +211,7 @@ const RecoveryCase cases[] = {
      "1:36 (currentLtLevel != 0) || ltCounter == currentLtLevel\n",
      "(ANNOTATION_DEF (MODIFIERS LITERAL_public) P (OBJBLOCK (SPLIT_ERROR_EXPR (DOT Map En)) "
      "(ANNOTATION_FIELD_DEF MODIFIERS (TYPE LITERAL_int) n)))"},
+    // The bound is an array type: the ">" is missing before the member's name.
     {"class A { @interface P { Class<? extends Map.En[] value() default Object.class; int n(); } int y; }",
      "1:51 (currentLtLevel != 0) || ltCounter == currentLtLevel\n",
      "(CLASS_DEF MODIFIERS A EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (ANNOTATION_DEF MODIFIERS P "
