@@ -17,6 +17,7 @@
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/ProfileCommands.h"
 #include "shell/wx/ShellContext.h"
+#include "symbols/SymbolsDatabase.h"
 #include "ui/DataFolder.h"
 #include "ui/wx/CMessageBoxDialog.h"
 
@@ -68,6 +69,11 @@ bool WizardCommands::runNewClassDialog(bool isInterface, AdmFolder& target) {
     std::string written;
     DlgNewClass dialog(&frame_, isInterface, target, types, &types, templateFolder_,
                        [&written](const std::string& file) { written = file; });
+    dialog.setReading([project] {
+        if (SymbolsDatabase::global().isBootstrapLoading())
+            return static_cast<int>(resources::IDS_READING_CLASS_PATH);
+        return project->sourcesRead() ? 0 : static_cast<int>(resources::IDS_READING_PROJECT_SOURCES);
+    });
     dialog.ShowModal();
     if (written.empty())
         return false;

@@ -32,9 +32,13 @@
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
 #include "project/servers/AdmServerTC.h"
+#include "resources/StringTable.h"
 #include "shell/wx/WizardCommands.h"
+#include "support/HeldSourceParse.h"
+#include "support/ProgramRun.h"
 #include "ui/CommandIds.h"
 
+#include <gmock/gmock.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 
@@ -266,6 +270,90 @@ TEST_F(WizardsTest, NewInterfaceFromTheFrameCommandListsItsSuperInterfacesOnOneP
     const std::string text = readBytes(folder.path() / "demo/src/Shape.java");
     EXPECT_NE(text.find("public interface Shape {"), std::string::npos) << text;
     close(frame);
+}
+
+// A project class with only a constructor with arguments, and an abstract method: a subclass
+// compiles only with the stubs of both.
+const char* const kBase = "package com.acme;\n"
+                          "\n"
+                          "import java.io.File;\n"
+                          "import java.io.IOException;\n"
+                          "\n"
+                          "public abstract class Base {\n"
+                          "    public Base(int size, File where) throws IOException {\n"
+                          "    }\n"
+                          "\n"
+                          "    protected abstract String named(int index);\n"
+                          "}\n";
+const char* const kNamed = "package com.acme;\n\npublic interface Named {\n    String name();\n}\n";
+
+// While the project's sources are parsed into its index OK waits with the wizard up, saying so;
+// Cancel ends the wait alone; once they are read the class is written with the stubs of its
+// project superclass, and the interface tree lists the project's interfaces.
+TEST_F(WizardsTest, OkWaitsForTheProjectsSourcesAndWritesTheStubsOfItsSuperclass) {
+    testsupport::HeldSourceParse parser;
+    services.backgroundParser = &parser;
+    parser.open.reset();
+    folder.write("demo/src/com/acme/Base.java", kBase);
+    folder.write("demo/src/com/acme/Named.java", kNamed);
+    CMainFrame& frame = frameWithProject();
+    project().parseProjectFiles();
+    ASSERT_FALSE(project().sourcesRead());
+    const fs::path derived = folder.path() / "demo/src/com/acme/Derived.java";
+    whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
+        wizard.setQuiet(true);
+        DlgClassGeneral& general = wizard.generalPage();
+        general.packageBox()->SetValue("com.acme");
+        general.nameEdit()->SetValue("Derived");
+        general.extendsEdit()->SetValue("com.acme.Base");
+        general.constructorsBox()->SetValue(true);
+        ASSERT_NE(wizard.interfacePage(), nullptr);
+        EXPECT_FALSE(wizard.interfacePage()->tree().IsEnabled()) << "the interface tree of a half-read index";
+        for (const bool cancelled : {true, false}) {
+            uitest::pressButton(wizard.okButton());
+            waitFor([] { return false; }, 500);
+            EXPECT_TRUE(wizard.IsModal());
+            EXPECT_TRUE(wizard.waiting());
+            // The JDK's classes may still be read before the sources.
+            EXPECT_THAT(wizard.subtitleText()->GetLabel().utf8_string(),
+                        testing::AnyOf(loadResourceString(resources::IDS_READING_PROJECT_SOURCES),
+                                       loadResourceString(resources::IDS_READING_CLASS_PATH)));
+            EXPECT_FALSE(wizard.okButton()->IsEnabled());
+            EXPECT_FALSE(fs::exists(derived)) << "written from a half-read index:\n" << readBytes(derived);
+            if (cancelled) {
+                guitest::keepScreenshot(guitest::capture(wizard), "wizard_waits_for_sources");
+                uitest::pressButton(wizard.cancelButton());
+                EXPECT_TRUE(wizard.IsModal()) << "Cancel of the wait ended the wizard";
+                EXPECT_FALSE(wizard.waiting());
+                EXPECT_TRUE(wizard.okButton()->IsEnabled());
+                EXPECT_EQ(general.nameEdit()->GetValue(), "Derived");
+            }
+        }
+        parser.open.set();
+        if (!waitFor([&] { return !wizard.IsModal(); }, 120000)) {
+            ADD_FAILURE() << "no file once the sources are read: " << wizard.lastError();
+            wizard.EndModal(wxID_CANCEL);
+        }
+    });
+    frame.wizardCommands().runNewClassDialog(false, source());
+    const std::string text = readBytes(derived);
+    EXPECT_NE(text.find("public Derived(int a1, File a2) throws IOException {"), std::string::npos) << text;
+    EXPECT_NE(text.find(" String named(int a1) {"), std::string::npos) << text;
+    const ProgramRun compiled =
+        runProgram({"javac", "-nowarn", "-d", (folder.path() / "classes").string(),
+                    (folder.path() / "demo/src/com/acme/Base.java").string(), derived.string()},
+                   180000);
+    EXPECT_TRUE(compiled.succeeded()) << compiled.output << compiled.errors << text;
+
+    // Opened once the sources are read, the interface tree is filled and can be used at once.
+    whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
+        EXPECT_TRUE(wizard.interfacePage()->tree().IsEnabled());
+        EXPECT_FALSE(wizard.interfacePage()->reading());
+        wizard.EndModal(wxID_CANCEL);
+    });
+    frame.wizardCommands().runNewClassDialog(false, source());
+    close(frame);
+    services.backgroundParser = nullptr;
 }
 
 TEST_F(WizardsTest, NewPackageMakesTheFoldersAddsThemAndOpensTheTree) {
