@@ -1,5 +1,6 @@
 #include "shell/wx/WizardCommands.h"
 
+#include "classpath/PackageManager.h"
 #include "core/ResourceStrings.h"
 #include "dialogs/PackageIndexTypes.h"
 #include "dialogs/wx/DlgNewClass.h"
@@ -17,7 +18,6 @@
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/ProfileCommands.h"
 #include "shell/wx/ShellContext.h"
-#include "symbols/SymbolsDatabase.h"
 #include "ui/DataFolder.h"
 #include "ui/wx/CMessageBoxDialog.h"
 
@@ -70,7 +70,7 @@ bool WizardCommands::runNewClassDialog(bool isInterface, AdmFolder& target) {
     DlgNewClass dialog(&frame_, isInterface, target, types, &types, templateFolder_,
                        [&written](const std::string& file) { written = file; });
     dialog.setReading([project] {
-        if (SymbolsDatabase::global().isBootstrapLoading())
+        if (!project->getPackageManager().getCorePackagesReady().wait(0))
             return static_cast<int>(resources::IDS_READING_CLASS_PATH);
         return project->sourcesRead() ? 0 : static_cast<int>(resources::IDS_READING_PROJECT_SOURCES);
     });

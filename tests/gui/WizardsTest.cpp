@@ -6,6 +6,8 @@
 #include "MainFrameFixture.h"
 
 #include "UiTestSupport.h"
+#include "classpath/PackageManager.h"
+#include "core/ResourceStrings.h"
 #include "dialogs/InterfaceTreeModel.h"
 #include "dialogs/wx/DlgClassInterface.h"
 #include "dialogs/wx/DlgNewClass.h"
@@ -121,8 +123,9 @@ protected:
     }
     ~WizardsTest() override { documents.setOpener(nullptr); }
 
-    // A project "demo" whose source root "src" holds com/acme and a file the user wrote.
-    CMainFrame& frameWithProject() {
+    // A project "demo" whose source root "src" holds com/acme and a file the user wrote; `read`: its
+    // index is read (the wizard writes at once).
+    CMainFrame& frameWithProject(bool read = true) {
         folder.write("demo/src/com/acme/Old.java", "package com.acme;\n\nclass Old {}\n");
         folder.write("demo/src/Kept.java", "class Kept { /* the user's */ }\r\n");
         folder.write("demo/demo.cpj",
@@ -132,8 +135,12 @@ protected:
         CMainFrame& frame = newFrame();
         editorServices.shell = &frame;
         EXPECT_TRUE(frame.openWorkspaceFile((folder.path() / "demo/demo.cpj").string()));
+        project().getPackageManager().getCorePackagesReady().set(); // no JDK classes here
         project().listRootFolders();
         guitest::settle();
+        if (read) {
+            EXPECT_TRUE(waitFor([this] { return project().sourcesRead(); }, kReadMs));
+        }
         return frame;
     }
     AdmProject& project() { return *frameWorkspace()->getActiveProject(); }
@@ -146,6 +153,7 @@ protected:
         closeFrame(frame);
     }
 
+    static constexpr int kReadMs = 90000;
     EditorServices editorServices{documents, prompter};
     EditorDocOpener opener{manager};
 };
@@ -276,14 +284,11 @@ TEST_F(WizardsTest, NewInterfaceFromTheFrameCommandListsItsSuperInterfacesOnOneP
 // compiles only with the stubs of both.
 const char* const kBase = "package com.acme;\n"
                           "\n"
-                          "import java.io.File;\n"
-                          "import java.io.IOException;\n"
-                          "\n"
                           "public abstract class Base {\n"
-                          "    public Base(int size, File where) throws IOException {\n"
+                          "    public Base(int size, long where) {\n"
                           "    }\n"
                           "\n"
-                          "    protected abstract String named(int index);\n"
+                          "    protected abstract int named(int index);\n"
                           "}\n";
 const char* const kNamed = "package com.acme;\n\npublic interface Named {\n    String name();\n}\n";
 
@@ -296,7 +301,7 @@ TEST_F(WizardsTest, OkWaitsForTheProjectsSourcesAndWritesTheStubsOfItsSuperclass
     parser.open.reset();
     folder.write("demo/src/com/acme/Base.java", kBase);
     folder.write("demo/src/com/acme/Named.java", kNamed);
-    CMainFrame& frame = frameWithProject();
+    CMainFrame& frame = frameWithProject(false);
     project().parseProjectFiles();
     ASSERT_FALSE(project().sourcesRead());
     const fs::path derived = folder.path() / "demo/src/com/acme/Derived.java";
@@ -330,19 +335,19 @@ TEST_F(WizardsTest, OkWaitsForTheProjectsSourcesAndWritesTheStubsOfItsSuperclass
             }
         }
         parser.open.set();
-        if (!waitFor([&] { return !wizard.IsModal(); }, 120000)) {
+        if (!waitFor([&] { return !wizard.IsModal(); }, kReadMs)) {
             ADD_FAILURE() << "no file once the sources are read: " << wizard.lastError();
             wizard.EndModal(wxID_CANCEL);
         }
     });
     frame.wizardCommands().runNewClassDialog(false, source());
     const std::string text = readBytes(derived);
-    EXPECT_NE(text.find("public Derived(int a1, File a2) throws IOException {"), std::string::npos) << text;
-    EXPECT_NE(text.find(" String named(int a1) {"), std::string::npos) << text;
-    const ProgramRun compiled =
-        runProgram({"javac", "-nowarn", "-d", (folder.path() / "classes").string(),
-                    (folder.path() / "demo/src/com/acme/Base.java").string(), derived.string()},
-                   180000);
+    EXPECT_NE(text.find("public Derived(int a1, long a2) {"), std::string::npos) << text;
+    EXPECT_NE(text.find(" int named(int a1) {"), std::string::npos) << text;
+    const testsupport::ProgramRun compiled =
+        testsupport::runProgram({"javac", "-nowarn", "-d", (folder.path() / "classes").string(),
+                                 (folder.path() / "demo/src/com/acme/Base.java").string(), derived.string()},
+                                180000);
     EXPECT_TRUE(compiled.succeeded()) << compiled.output << compiled.errors << text;
 
     // Opened once the sources are read, the interface tree is filled and can be used at once.
