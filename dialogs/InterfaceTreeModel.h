@@ -18,7 +18,11 @@ public:
     InterfaceTreeModel(TreePort& tree, PackageCatalog* catalog);
 
     PackageBrowserModel& browser() { return browser_; }
-    void fillPackageTree() { browser_.fillPackageTree(); }
+    // Fills the tree anew, nothing checked.
+    void fillPackageTree() {
+        checked_.clear();
+        browser_.fillPackageTree();
+    }
     int onItemExpanding(TreePort::Node node) { return browser_.onItemExpanding(node); }
 
     // The check state of an interface node; 0 for a package node.

@@ -5,6 +5,8 @@
 
 #include <wx/utils.h>
 
+#include <utility>
+
 namespace talvor {
 
 DlgClassInterface::DlgClassInterface(wxWindow* parent, PackageCatalog* catalog) : DlgWizardPane(parent) {
@@ -33,6 +35,22 @@ DlgClassInterface::DlgClassInterface(wxWindow* parent, PackageCatalog* catalog) 
     });
     wxBusyCursor wait;
     model_->fillPackageTree();
+}
+
+void DlgClassInterface::setReading(const wxString& text) {
+    if (!reading())
+        readDescription_ = getDescription();
+    setDescription(text);
+    tree_->Disable();
+}
+
+void DlgClassInterface::setRead() {
+    if (!reading())
+        return;
+    setDescription(std::exchange(readDescription_, wxString()));
+    wxBusyCursor wait;
+    model_->fillPackageTree();
+    tree_->Enable();
 }
 
 } // namespace talvor

@@ -21,6 +21,12 @@ public:
     std::vector<std::string> getCheckedClasses() const { return model_->getCheckedClasses(); }
     bool createInheritedAbstractMethods() const { return abstractMethods_->GetValue(); }
 
+    // While the project's index is read the tree is disabled and the description says so; once it
+    // is read the tree is filled again.
+    void setReading(const wxString& text);
+    void setRead();
+    bool reading() const { return !readDescription_.empty(); }
+
     CheckBoxTreeCtrl& tree() { return *tree_; }
     InterfaceTreeModel& model() { return *model_; }
     wxCheckBox* abstractMethodsBox() const { return abstractMethods_; }
@@ -30,6 +36,8 @@ private:
     wxCheckBox* abstractMethods_;
     std::unique_ptr<WxTreePort> port_;
     std::unique_ptr<InterfaceTreeModel> model_;
+    // The description while the index is read; empty otherwise.
+    wxString readDescription_;
 };
 
 } // namespace talvor

@@ -29,15 +29,80 @@ DlgNewClass::DlgNewClass(wxWindow* parent, bool isInterface, AdmFolder& target, 
         wizardHeaderPicture(isInterface ? WizardPicture::NewInterface : WizardPicture::NewClass)));
     general_->validate();
     okButton()->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { onOK(); });
+    // Cancel, Escape and the close box end a wait, not the wizard.
+    cancelButton()->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+        if (waiting_)
+            setWaiting(false);
+        else
+            event.Skip();
+    });
+    readingWatch_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { readingWatched(); });
 }
 
 DlgNewClass::~DlgNewClass() {
+    readingWatch_.Stop();
     removePage(general_);
     if (interface_ != nullptr)
         removePage(interface_);
 }
 
+void DlgNewClass::setReading(Reading reading) {
+    reading_ = std::move(reading);
+    if (const int what = this->reading(); what != 0 && interface_ != nullptr) {
+        interface_->setReading(wxString::FromUTF8(loadResourceString(what)));
+        showCurrentPage();
+        readingWatch_.Start(kReadingWatchMs);
+    }
+}
+
 bool DlgNewClass::onOK() {
+    if (waiting_)
+        return false;
+    if (const int what = reading(); what != 0) {
+        setWaiting(true);
+        setSubtitle(wxString::FromUTF8(loadResourceString(what)));
+        readingWatch_.Start(kReadingWatchMs);
+        return false;
+    }
+    return generate();
+}
+
+void DlgNewClass::setWaiting(bool waiting) {
+    waiting_ = waiting;
+    for (DlgWizardPane* page : pages())
+        page->Enable(!waiting);
+    if (waiting) {
+        for (wxButton* button : {okButton(), backButton(), nextButton()})
+            button->Disable();
+    } else {
+        showCurrentPage();
+        general_->validate();
+    }
+}
+
+void DlgNewClass::readingWatched() {
+    if (const int what = reading(); what != 0) {
+        // The JDK's classes read, the project's sources not yet: the text follows.
+        const wxString text = wxString::FromUTF8(loadResourceString(what));
+        if (interface_ != nullptr && interface_->reading())
+            interface_->setReading(text);
+        if (waiting_ || (interface_ != nullptr && pages()[currentIndex()] == interface_))
+            setSubtitle(text);
+        return;
+    }
+    readingWatch_.Stop();
+    if (interface_ != nullptr && interface_->reading()) {
+        interface_->setRead();
+        if (!waiting_)
+            showCurrentPage();
+    }
+    if (waiting_) {
+        setWaiting(false);
+        generate();
+    }
+}
+
+bool DlgNewClass::generate() {
     ClassSpec spec = general_->spec();
     if (interface_ != nullptr) {
         spec.interfaces = interface_->getCheckedClasses();

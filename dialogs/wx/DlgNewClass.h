@@ -5,12 +5,17 @@
 #include "dialogs/wx/DlgClassInterface.h"
 #include "ui/wx/DlgWizard1.h"
 
+#include <wx/timer.h>
+
 #include <functional>
 #include <string>
 
 // New Class (two pages) or New Interface (one page). OK writes the filled template into the source
 // folder, adds the file to the project and hands its path to the caller, which opens it. A refused
-// choice keeps OK disabled; a failure to write is reported and the wizard stays open.
+// choice keeps OK disabled; a failure to write is reported and the wizard stays open. While the
+// project's index is still read (the JDK's classes, the project's sources) OK waits with the wizard up
+// and saying so, since the stubs come from the supertypes in the index; Cancel ends the wait alone.
+// The interface tree is filled again once the index is read, and cannot be used before.
 namespace talvor {
 
 class DlgNewClass : public DlgWizard1 {
@@ -30,8 +35,19 @@ public:
     // The last failure's message (tests read it instead of the message box).
     const std::string& lastError() const { return lastError_; }
     void setQuiet(bool quiet) { quiet_ = quiet; }
+    // What the project's index is still reading: the resource id of the text saying so, 0 once it
+    // is read. Unset: read.
+    using Reading = std::function<int()>;
+    void setReading(Reading reading);
+    // OK was pressed and waits for the index.
+    bool waiting() const { return waiting_; }
 
 private:
+    bool generate();
+    int reading() const { return reading_ ? reading_() : 0; }
+    void readingWatched();
+    void setWaiting(bool waiting);
+
     bool isInterface_;
     TypeLookup& types_;
     std::string templateFolder_;
@@ -40,6 +56,10 @@ private:
     DlgClassInterface* interface_ = nullptr;
     std::string lastError_;
     bool quiet_ = false;
+    Reading reading_;
+    wxTimer readingWatch_;
+    bool waiting_ = false;
+    static constexpr int kReadingWatchMs = 200;
 };
 
 } // namespace talvor

@@ -1,5 +1,6 @@
 #include "shell/wx/WizardCommands.h"
 
+#include "classpath/PackageManager.h"
 #include "core/ResourceStrings.h"
 #include "dialogs/PackageIndexTypes.h"
 #include "dialogs/wx/DlgNewClass.h"
@@ -68,6 +69,11 @@ bool WizardCommands::runNewClassDialog(bool isInterface, AdmFolder& target) {
     std::string written;
     DlgNewClass dialog(&frame_, isInterface, target, types, &types, templateFolder_,
                        [&written](const std::string& file) { written = file; });
+    dialog.setReading([project] {
+        if (!project->getPackageManager().getCorePackagesReady().wait(0))
+            return static_cast<int>(resources::IDS_READING_CLASS_PATH);
+        return project->sourcesRead() ? 0 : static_cast<int>(resources::IDS_READING_PROJECT_SOURCES);
+    });
     dialog.ShowModal();
     if (written.empty())
         return false;

@@ -6,6 +6,8 @@
 #include "MainFrameFixture.h"
 
 #include "UiTestSupport.h"
+#include "classpath/PackageManager.h"
+#include "core/ResourceStrings.h"
 #include "dialogs/InterfaceTreeModel.h"
 #include "dialogs/wx/DlgClassInterface.h"
 #include "dialogs/wx/DlgNewClass.h"
@@ -32,9 +34,13 @@
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
 #include "project/servers/AdmServerTC.h"
+#include "resources/StringTable.h"
 #include "shell/wx/WizardCommands.h"
+#include "support/HeldSourceParse.h"
+#include "support/ProgramRun.h"
 #include "ui/CommandIds.h"
 
+#include <gmock/gmock.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 
@@ -117,8 +123,9 @@ protected:
     }
     ~WizardsTest() override { documents.setOpener(nullptr); }
 
-    // A project "demo" whose source root "src" holds com/acme and a file the user wrote.
-    CMainFrame& frameWithProject() {
+    // A project "demo" whose source root "src" holds com/acme and a file the user wrote; `read`: its
+    // index is read (the wizard writes at once).
+    CMainFrame& frameWithProject(bool read = true) {
         folder.write("demo/src/com/acme/Old.java", "package com.acme;\n\nclass Old {}\n");
         folder.write("demo/src/Kept.java", "class Kept { /* the user's */ }\r\n");
         folder.write("demo/demo.cpj",
@@ -128,8 +135,12 @@ protected:
         CMainFrame& frame = newFrame();
         editorServices.shell = &frame;
         EXPECT_TRUE(frame.openWorkspaceFile((folder.path() / "demo/demo.cpj").string()));
+        project().getPackageManager().getCorePackagesReady().set(); // no JDK classes here
         project().listRootFolders();
         guitest::settle();
+        if (read) {
+            EXPECT_TRUE(waitFor([this] { return project().sourcesRead(); }, kReadMs));
+        }
         return frame;
     }
     AdmProject& project() { return *frameWorkspace()->getActiveProject(); }
@@ -142,6 +153,7 @@ protected:
         closeFrame(frame);
     }
 
+    static constexpr int kReadMs = 90000;
     EditorServices editorServices{documents, prompter};
     EditorDocOpener opener{manager};
 };
@@ -266,6 +278,87 @@ TEST_F(WizardsTest, NewInterfaceFromTheFrameCommandListsItsSuperInterfacesOnOneP
     const std::string text = readBytes(folder.path() / "demo/src/Shape.java");
     EXPECT_NE(text.find("public interface Shape {"), std::string::npos) << text;
     close(frame);
+}
+
+// A project class with only a constructor with arguments, and an abstract method: a subclass
+// compiles only with the stubs of both.
+const char* const kBase = "package com.acme;\n"
+                          "\n"
+                          "public abstract class Base {\n"
+                          "    public Base(int size, long where) {\n"
+                          "    }\n"
+                          "\n"
+                          "    protected abstract int named(int index);\n"
+                          "}\n";
+const char* const kNamed = "package com.acme;\n\npublic interface Named {\n    String name();\n}\n";
+
+// While the project's sources are parsed into its index OK waits with the wizard up, saying so;
+// Cancel ends the wait alone; once they are read the class is written with the stubs of its
+// project superclass, and the interface tree lists the project's interfaces.
+TEST_F(WizardsTest, OkWaitsForTheProjectsSourcesAndWritesTheStubsOfItsSuperclass) {
+    testsupport::HeldSourceParse parser;
+    services.backgroundParser = &parser;
+    parser.open.reset();
+    folder.write("demo/src/com/acme/Base.java", kBase);
+    folder.write("demo/src/com/acme/Named.java", kNamed);
+    CMainFrame& frame = frameWithProject(false);
+    project().parseProjectFiles();
+    ASSERT_FALSE(project().sourcesRead());
+    const fs::path derived = folder.path() / "demo/src/com/acme/Derived.java";
+    whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
+        wizard.setQuiet(true);
+        DlgClassGeneral& general = wizard.generalPage();
+        general.packageBox()->SetValue("com.acme");
+        general.nameEdit()->SetValue("Derived");
+        general.extendsEdit()->SetValue("com.acme.Base");
+        general.constructorsBox()->SetValue(true);
+        ASSERT_NE(wizard.interfacePage(), nullptr);
+        EXPECT_FALSE(wizard.interfacePage()->tree().IsEnabled()) << "the interface tree of a half-read index";
+        for (const bool cancelled : {true, false}) {
+            uitest::pressButton(wizard.okButton());
+            waitFor([] { return false; }, 500);
+            EXPECT_TRUE(wizard.IsModal());
+            EXPECT_TRUE(wizard.waiting());
+            // The JDK's classes may still be read before the sources.
+            EXPECT_THAT(wizard.subtitleText()->GetLabel().utf8_string(),
+                        testing::AnyOf(loadResourceString(resources::IDS_READING_PROJECT_SOURCES),
+                                       loadResourceString(resources::IDS_READING_CLASS_PATH)));
+            EXPECT_FALSE(wizard.okButton()->IsEnabled());
+            EXPECT_FALSE(fs::exists(derived)) << "written from a half-read index:\n" << readBytes(derived);
+            if (cancelled) {
+                guitest::keepScreenshot(guitest::capture(wizard), "wizard_waits_for_sources");
+                uitest::pressButton(wizard.cancelButton());
+                EXPECT_TRUE(wizard.IsModal()) << "Cancel of the wait ended the wizard";
+                EXPECT_FALSE(wizard.waiting());
+                EXPECT_TRUE(wizard.okButton()->IsEnabled());
+                EXPECT_EQ(general.nameEdit()->GetValue(), "Derived");
+            }
+        }
+        parser.open.set();
+        if (!waitFor([&] { return !wizard.IsModal(); }, kReadMs)) {
+            ADD_FAILURE() << "no file once the sources are read: " << wizard.lastError();
+            wizard.EndModal(wxID_CANCEL);
+        }
+    });
+    frame.wizardCommands().runNewClassDialog(false, source());
+    const std::string text = readBytes(derived);
+    EXPECT_NE(text.find("public Derived(int a1, long a2) {"), std::string::npos) << text;
+    EXPECT_NE(text.find(" int named(int a1) {"), std::string::npos) << text;
+    const testsupport::ProgramRun compiled =
+        testsupport::runProgram({"javac", "-nowarn", "-d", (folder.path() / "classes").string(),
+                                 (folder.path() / "demo/src/com/acme/Base.java").string(), derived.string()},
+                                180000);
+    EXPECT_TRUE(compiled.succeeded()) << compiled.output << compiled.errors << text;
+
+    // Opened once the sources are read, the interface tree is filled and can be used at once.
+    whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
+        EXPECT_TRUE(wizard.interfacePage()->tree().IsEnabled());
+        EXPECT_FALSE(wizard.interfacePage()->reading());
+        wizard.EndModal(wxID_CANCEL);
+    });
+    frame.wizardCommands().runNewClassDialog(false, source());
+    close(frame);
+    services.backgroundParser = nullptr;
 }
 
 TEST_F(WizardsTest, NewPackageMakesTheFoldersAddsThemAndOpensTheTree) {
