@@ -135,8 +135,9 @@ protected:
         CMainFrame& frame = newFrame();
         editorServices.shell = &frame;
         EXPECT_TRUE(frame.openWorkspaceFile((folder.path() / "demo/demo.cpj").string()));
-        project().getPackageManager().getCorePackagesReady().set(); // no JDK classes here
-        project().listRootFolders();
+        // No JDK classes here. The open lists the roots: listing again would replace the models the
+        // frame's parse holds.
+        project().getPackageManager().getCorePackagesReady().set();
         guitest::settle();
         if (read) {
             EXPECT_TRUE(waitFor([this] { return project().sourcesRead(); }, kReadMs));
@@ -302,7 +303,6 @@ TEST_F(WizardsTest, OkWaitsForTheProjectsSourcesAndWritesTheStubsOfItsSuperclass
     folder.write("demo/src/com/acme/Base.java", kBase);
     folder.write("demo/src/com/acme/Named.java", kNamed);
     CMainFrame& frame = frameWithProject(false);
-    project().parseProjectFiles();
     ASSERT_FALSE(project().sourcesRead());
     const fs::path derived = folder.path() / "demo/src/com/acme/Derived.java";
     whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
