@@ -351,6 +351,11 @@ bool SourceFileInfo::parsedFrom(std::int64_t modificationTime, std::int64_t size
     return parsedModificationTime == modificationTime && parsedSize == size && modificationTime >= 0;
 }
 
+bool SourceFileInfo::everParsed() const {
+    std::lock_guard<std::mutex> guard(parseMutex);
+    return lastParseStartTick != 0 || parsedModificationTime >= 0;
+}
+
 bool SourceFileInfo::parsedSince(std::uint64_t tick) const {
     std::lock_guard<std::mutex> guard(parseMutex);
     return lastParseStartTick != 0 && lastParseStartTick >= tick;

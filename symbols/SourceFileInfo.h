@@ -170,6 +170,12 @@ public:
                               std::int64_t& size);
     // Whether a parse that started at or after the tick (process uptime in ms) has finished.
     bool parsedSince(std::uint64_t tick) const;
+    // Whether any parse of the file or of a text of it has finished, or one is recorded.
+    bool everParsed() const;
+    // Its file item let go of it (the file went or was made anew): a parse still queued for it
+    // would take over the classes the new item's model declares, and they would go with this model.
+    void markDropped() { dropped_.store(true); }
+    bool dropped() const { return dropped_.load(); }
 
     String path;
     // Code page of the file's text, used to turn node texts into Strings.
@@ -252,6 +258,7 @@ private:
     std::int64_t parsedModificationTime = -1;
     std::int64_t parsedSize = -1;
     std::atomic<std::uint64_t> treeGeneration_{0};
+    std::atomic<bool> dropped_{false};
 };
 
 } // namespace talvor

@@ -48,6 +48,8 @@ AdmFile::AdmFile(AdmProject* project, AdmBase* parent, int kind)
 
 AdmFile::~AdmFile() {
     forgetQueuedParse();
+    if (sourceModel_)
+        sourceModel_->markDropped();
     AdmProject* project = getProject();
     DocumentHost* documents = project != nullptr ? project->services().documents : nullptr;
     // Whether or not it is the document's first item: a dangling link would outlive it.
@@ -62,6 +64,7 @@ void AdmFile::setFileName(const std::string& fileName) {
         SourceModelPicker::kindOfModel(*sourceModel_) != SourceModelPicker::kindOf(fileName)) {
         // A new extension may call for another kind of model: the old one's symbols go with it.
         forgetQueuedParse();
+        sourceModel_->markDropped();
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
         sourceModel_->clear(false);
         sourceModel_ = antlr_improved::RefCount<SourceFileInfo>();

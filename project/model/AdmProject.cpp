@@ -162,7 +162,7 @@ bool AdmProject::parseForEditing() {
 }
 
 bool AdmProject::sourcesRead() const {
-    return !parseThreads_->busy();
+    return !parseThreads_->readingUnparsedFiles();
 }
 
 void AdmProject::parseProjectFiles() {

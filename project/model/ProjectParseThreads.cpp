@@ -89,15 +89,38 @@ bool ProjectParseThreads::isOutdated(const Target& target) {
 
 bool ProjectParseThreads::start(std::vector<Target> targets, bool everyFile) {
     TLOG_INFO(logcat::Unspecified, "createThreadForParsingChildFiles()");
-    return launch([this, everyFile, targets = std::move(targets)] {
-        walk(targets, everyFile);
-        TLOG_INFO(logcat::Unspecified, "parseChildFiles() is done");
-    });
+    countUnread(targets);
+    std::size_t unread = 0;
+    for (const Target& target : targets)
+        unread += target.unread ? 1 : 0;
+    if (launch([this, everyFile, targets = std::move(targets)] {
+            walk(targets, everyFile);
+            TLOG_INFO(logcat::Unspecified, "parseChildFiles() is done");
+        }))
+        return true;
+    unread_ -= unread;
+    return false;
+}
+
+void ProjectParseThreads::countUnread(std::vector<Target>& targets) {
+    for (Target& target : targets) {
+        target.unread = !target.model->everParsed();
+        if (target.unread)
+            ++unread_;
+    }
+}
+
+void ProjectParseThreads::handled(const Target& target) {
+    if (target.unread)
+        --unread_;
 }
 
 bool ProjectParseThreads::queue(Target target) {
     if (released_)
         return false;
+    target.unread = !target.model->everParsed();
+    if (target.unread)
+        ++unread_;
     {
         std::lock_guard<std::mutex> held(queueLock_);
         queued_.push_back(std::move(target));
@@ -117,6 +140,7 @@ void ProjectParseThreads::forget(const SourceFileInfo& model) {
     std::lock_guard<std::mutex> held(queueLock_);
     for (auto at = queued_.begin(); at != queued_.end();) {
         if (at->model.get() == &model) {
+            handled(*at);
             dropped.push_back(std::move(*at));
             at = queued_.erase(at);
         } else {
@@ -128,16 +152,6 @@ void ProjectParseThreads::forget(const SourceFileInfo& model) {
 std::size_t ProjectParseThreads::queuedCount() const {
     std::lock_guard<std::mutex> held(queueLock_);
     return queued_.size();
-}
-
-bool ProjectParseThreads::busy() const {
-    {
-        std::lock_guard<std::mutex> held(queueLock_);
-        if (!queued_.empty() || draining_)
-            return true;
-    }
-    return std::any_of(workers_.begin(), workers_.end(),
-                       [](const Worker& worker) { return !worker.done->load(); });
 }
 
 bool ProjectParseThreads::launch(std::function<void()> body) {
@@ -162,10 +176,12 @@ bool ProjectParseThreads::launch(std::function<void()> body) {
 }
 
 void ProjectParseThreads::walk(const std::vector<Target>& targets, bool everyFile) {
-    for (const Target& target : targets) {
-        if (stop_.stopRequested() || !parseTarget(target, everyFile))
-            return;
-    }
+    auto at = targets.begin();
+    while (at != targets.end() && !stop_.stopRequested() && parseTarget(*at, everyFile))
+        handled(*at++);
+    // Stopped: what is left will not be read.
+    for (; at != targets.end(); ++at)
+        handled(*at);
 }
 
 void ProjectParseThreads::drainQueue() {
@@ -183,7 +199,9 @@ void ProjectParseThreads::drainQueue() {
         // A folder renamed since the file was queued took the model along: it is read where it is now.
         if (!target.text)
             target.path = target.model->getPath().toStdString();
-        if (!parseTarget(target, false)) {
+        const bool parsed = parseTarget(target, false);
+        handled(target);
+        if (!parsed) {
             std::lock_guard<std::mutex> held(queueLock_);
             draining_ = false;
             return;
@@ -192,7 +210,8 @@ void ProjectParseThreads::drainQueue() {
 }
 
 bool ProjectParseThreads::parseTarget(const Target& target, bool everyFile) {
-    if (!everyFile && !isOutdated(target)) {
+    // A model its item let go of since the snapshot: the file's new model holds its classes now.
+    if (target.model->dropped() || (!everyFile && !isOutdated(target))) {
         ++skipped_;
         return true;
     }
@@ -253,6 +272,8 @@ bool ProjectParseThreads::release(std::uint32_t boundMs) {
         std::lock_guard<std::mutex> held(queueLock_);
         dropped.swap(queued_);
     }
+    for (const Target& target : dropped)
+        handled(target);
     const bool stopped = stop_.stopThreadingPumping(boundMs);
     if (stopped)
         waitUntilDone(); // every worker has left the count: only its return is left

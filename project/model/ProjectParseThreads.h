@@ -36,6 +36,8 @@ public:
         // An open document's text, handed over by its host; null: the file on disk.
         std::shared_ptr<const std::string> text;
         std::uint64_t changedAtMs = 0;
+        // The model had never been parsed when the target was taken: counted until it is handled.
+        bool unread = false;
     };
     // What the walks did so far, added up over every walk.
     struct Counts {
@@ -74,9 +76,10 @@ public:
     // by the worker is parsed to its end. Any thread.
     void forget(const SourceFileInfo& model);
     std::size_t queuedCount() const;
-    // A walk or a queued file is still being parsed: the project's index is read only in part. UI
-    // thread.
-    bool busy() const;
+    // A file whose model was never parsed waits in a walk or the queue: the project's index lacks
+    // what it declares. A file parsed again (changed, or the class path changed) does not count:
+    // the index keeps its classes meanwhile. Any thread.
+    bool readingUnparsedFiles() const { return unread_.load() != 0; }
     // Blocks until every started walk has finished.
     void waitUntilDone();
     // Requests the stop and waits up to boundMs for the workers, then joins them; never terminates
@@ -103,6 +106,9 @@ private:
     bool parseTarget(const Target& target, bool everyFile);
     void parseOne(const Target& target, bool everyFile);
     void joinFinished();
+    // Counts the targets whose model was never parsed; `handled` counts one out.
+    void countUnread(std::vector<Target>& targets);
+    void handled(const Target& target);
 
     ThreadStopSync& stop_;
     BackgroundParser* parser_;
@@ -115,6 +121,7 @@ private:
     std::atomic<std::size_t> parsed_{0};
     std::atomic<std::size_t> skipped_{0};
     std::atomic<std::size_t> failed_{0};
+    std::atomic<std::size_t> unread_{0};
 };
 
 } // namespace talvor

@@ -34,9 +34,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -177,6 +180,54 @@ std::vector<std::string> numberedFiles(const std::string& stem, int count) {
         names.push_back(stem + std::to_string(i) + ".java");
     return names;
 }
+
+// Parses every file as the program does; a parse that `gateOf` puts behind a gate waits until that
+// gate is opened.
+struct GatedParser : BackgroundParser {
+    void parse(SourceFileInfo& model, const ThreadStopSync& stop) override {
+        {
+            std::unique_lock<std::mutex> held(lock);
+            const int gate = gateOf(model);
+            reached.insert(gate);
+            changed.notify_all();
+            changed.wait(held, [&] { return opened.count(gate) != 0; });
+        }
+        model.parseFile(kTabWidth, &stop, 0);
+        std::lock_guard<std::mutex> held(lock);
+        ++finished;
+        changed.notify_all();
+    }
+    void parseText(SourceFileInfo& model, const std::string& text, std::uint64_t changedAtMs,
+                   const ThreadStopSync& stop) override {
+        std::istringstream in(text);
+        model.parseEditorText(in, kTabWidth, &stop, changedAtMs, 0);
+    }
+    void open(int gate) {
+        std::lock_guard<std::mutex> held(lock);
+        opened.insert(gate);
+        changed.notify_all();
+    }
+    void waitUntilReached(int gate) {
+        std::unique_lock<std::mutex> held(lock);
+        changed.wait(held, [&] { return reached.count(gate) != 0; });
+    }
+    int finishedCount() {
+        std::lock_guard<std::mutex> held(lock);
+        return finished;
+    }
+    void waitForFinished(int count) {
+        std::unique_lock<std::mutex> held(lock);
+        changed.wait(held, [&] { return finished >= count; });
+    }
+
+    static constexpr int kTabWidth = 4;
+    std::function<int(const SourceFileInfo&)> gateOf = [](const SourceFileInfo&) { return 0; };
+    std::mutex lock;
+    std::condition_variable changed;
+    std::set<int> opened{0};
+    std::set<int> reached;
+    int finished = 0;
+};
 
 struct FailingStart : ProjectParseThreads {
     using ProjectParseThreads::ProjectParseThreads;
@@ -403,9 +454,10 @@ TEST(BackgroundParseTest, ASecondReleaseDoesNotWaitAgain) {
     EXPECT_TRUE(noWorkerCounted(bed.project.getStopSync()));
 }
 
-// The project's sources count as read (its index holds what they declare) only while no walk runs
-// and no reported file waits for its parse: commands over the project's classes wait for that.
-TEST(BackgroundParseTest, TheSourcesAreReadOnceNoWalkRunsAndNoReportedFileWaits) {
+// The project's sources count as read (its index holds what they declare) once every file has been
+// parsed: commands over the project's classes wait for that. A file parsed again (changed, or the
+// class path changed) keeps its classes meanwhile; a new one is unread until its parse ends.
+TEST(BackgroundParseTest, TheSourcesAreReadOnceEveryFileWasParsedAndANewFileWaits) {
     ParseProject bed({"src/A.java", "src/B.java"});
     EXPECT_TRUE(bed.project.sourcesRead()) << "no parse asked for";
     bed.parser.mode = RecordingParser::Mode::BlockUntilOpened;
@@ -417,18 +469,53 @@ TEST(BackgroundParseTest, TheSourcesAreReadOnceNoWalkRunsAndNoReportedFileWaits)
     EXPECT_TRUE(bed.project.sourcesRead());
     EXPECT_EQ(bed.parser.taken(), (std::vector<std::string>{"A.java", "B.java"}));
 
-    {
+    const auto hold = [&] {
         std::lock_guard<std::mutex> held(bed.parser.lock);
         bed.parser.opened = false;
-    }
+    };
+    const auto fileItem = [&](const std::string& relative) {
+        return dynamic_cast<AdmFile*>(bed.project.getSourceRoots().front()->findChild(bed.folder(relative)));
+    };
+    hold();
     bed.writeFile("src/B.java", "// written later\n");
-    auto* b =
-        dynamic_cast<AdmFile*>(bed.project.getSourceRoots().front()->findChild(bed.folder("src/B.java")));
-    ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(b->queueParse());
-    EXPECT_FALSE(bed.project.sourcesRead()) << "a reported file waits";
+    ASSERT_NE(fileItem("src/B.java"), nullptr);
+    ASSERT_TRUE(fileItem("src/B.java")->queueParse());
+    bed.parser.waitForParses(1);
+    EXPECT_TRUE(bed.project.sourcesRead()) << "a changed file keeps its classes while it is parsed again";
+    bed.parser.open();
+    bed.project.getParseThreads().waitUntilDone();
+    bed.parser.taken();
+
+    hold();
+    bed.project.parseProjectFiles(); // as after a class-path change
+    bed.parser.waitForParses(1);
+    EXPECT_TRUE(bed.project.sourcesRead()) << "every file parsed again";
+    bed.parser.open();
+    bed.project.getParseThreads().waitUntilDone();
+    bed.parser.taken();
+
+    hold();
+    bed.writeFile("src/C.java", "class C {}\n");
+    CZemitDirectoryChangeHandler handler([&] { return std::vector<AdmProject*>{&bed.project}; });
+    handler.onFileAdded(bed.folder("src/C.java"));
+    ASSERT_NE(fileItem("src/C.java"), nullptr);
+    EXPECT_FALSE(bed.project.sourcesRead()) << "a new file waits";
     bed.parser.waitForParses(1);
     EXPECT_FALSE(bed.project.sourcesRead()) << "its parse holds";
+    bed.parser.open();
+    bed.project.getParseThreads().waitUntilDone();
+    EXPECT_TRUE(bed.project.sourcesRead());
+    EXPECT_EQ(bed.parser.taken(), std::vector<std::string>{"C.java"});
+
+    // A new file that goes before its parse is not waited for.
+    hold();
+    bed.writeFile("src/D.java", "class D {}\n");
+    bed.writeFile("src/E.java", "class E {}\n");
+    handler.onFileAdded(bed.folder("src/D.java"));
+    handler.onFileAdded(bed.folder("src/E.java"));
+    bed.parser.waitForParses(1); // D.java held, E.java queued
+    std::filesystem::remove(bed.folder("src/E.java"));
+    handler.onFileRemoved(bed.folder("src/E.java"));
     bed.parser.open();
     bed.project.getParseThreads().waitUntilDone();
     EXPECT_TRUE(bed.project.sourcesRead());
@@ -517,6 +604,64 @@ TEST(BackgroundParseTest, AReportedFilesClassesAreInTheDatabaseOnceItsBackground
     EXPECT_TRUE(p->findClass(String("Alpha"))) << "filed in its package";
     EXPECT_TRUE(q->findClass(String("BetaHelper")));
     EXPECT_EQ(project.getParseThreads().counts().parsed, 2u);
+}
+
+// A file made anew while a walk still has its old model to parse (a checkout, an editor that saves
+// by renaming over it): its classes stay with the new item's model; the walk leaves the old one.
+TEST(BackgroundParseTest, AFileMadeAnewDuringAWalkKeepsItsClassesWithItsNewModel) {
+    testsupport::ProjectTestBed bed;
+    GatedParser parser;
+    bed.services.backgroundParser = &parser;
+    AdmAppProject project(bed.services);
+    project.setFullPath(bed.folder("demo.cpj"));
+    for (const char* name : {"A", "B", "C"})
+        bed.folderRoot.write(std::string("src/p/") + name + ".java",
+                             std::string("package p; class ") + name + " {}");
+    project.addSourceRoot(bed.folder("src"));
+    ASSERT_TRUE(project.listRootFolders());
+    project.getPackageManager().getCorePackagesReady().set(); // no JDK classes here
+    AdmSource& root = *project.getSourceRoots().front();
+    const auto modelOf = [&](const char* name) {
+        auto* file =
+            dynamic_cast<AdmFile*>(root.findChild(bed.folder(std::string("src/p/") + name + ".java")));
+        return file != nullptr ? file->getSourceModel() : antlr_improved::RefCount<SourceFileInfo>();
+    };
+    const SourceFileInfo* oldB = modelOf("B").get();
+    ASSERT_NE(oldB, nullptr);
+    // Gate 1 holds the walk before A.java, gate 3 before C.java, gate 2 the new B.java's own parse.
+    parser.gateOf = [&](const SourceFileInfo& model) {
+        const std::string path = model.getPath().toStdString();
+        if (path.ends_with("/A.java"))
+            return 1;
+        if (path.ends_with("/C.java"))
+            return 3;
+        return path.ends_with("/B.java") && &model != oldB ? 2 : 0;
+    };
+    CZemitDirectoryChangeHandler handler([&] { return std::vector<AdmProject*>{&project}; });
+    ASSERT_TRUE(project.createThreadForParsingChildFiles());
+
+    std::filesystem::remove(bed.folder("src/p/B.java"));
+    handler.onFileRemoved(bed.folder("src/p/B.java"));
+    bed.folderRoot.write("src/p/B.java", "package p; class B { int made; }");
+    handler.onFileAdded(bed.folder("src/p/B.java"));
+    const antlr_improved::RefCount<SourceFileInfo> newB = modelOf("B");
+    ASSERT_TRUE(newB);
+    ASSERT_NE(newB.get(), oldB);
+
+    parser.open(1); // the walk takes A.java and what it holds for B.java, and waits before C.java
+    parser.waitUntilReached(3);
+    const int walked = parser.finishedCount();
+    parser.open(2); // the new file's parse, while the walk still holds B.java's old model
+    parser.waitForFinished(walked + 1);
+    parser.open(3);
+    project.getParseThreads().waitUntilDone();
+    EXPECT_EQ(classNames(*newB), std::vector<std::string>{"B"});
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    auto p = project.getPackageManager().getPackage(String("p"));
+    ASSERT_TRUE(p);
+    auto cls = p->findClass(String("B"));
+    ASSERT_TRUE(cls) << "the class went with the file's old model";
+    EXPECT_EQ(cls->sourceFile, newB.get());
 }
 
 TEST(BackgroundParseTest, RemovingTheProjectDuringAQueuedParseStopsAndJoinsIt) {
