@@ -70,7 +70,8 @@ public:
     // active project's are when the tree shows it, so that what the file uses from the project
     // resolves also while another project is the active one. False when nothing started.
     bool parseForEditing();
-    // No parse of the project's sources runs or waits: what they declare is in its index. UI thread.
+    // Every source file that a walk or the folder watcher handed to the background parse has been
+    // parsed at least once: what they declare is in the project's index. Any thread.
     bool sourcesRead() const;
 
     // ---- ClasspathOwner ----
