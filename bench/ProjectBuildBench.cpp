@@ -4,10 +4,10 @@
 // beside the same javac argument vector (recorded from the build) run alone through platform::Process,
 // the two taking turns in one run. Two projects: JUnit 4's sources (../shared/corpora, hamcrest on the
 // class path) and a generated project of 3,000 files. Before every round one source changes, as
-// between two builds of a working day; the first build of each project (empty output and backup) is
-// reported apart. Best and median of the rounds.
+// between two builds of a working day. First builds (empty output and backup folders before each) are
+// measured apart, in turns too, with their phases. Best and median of the rounds.
 //
-// usage: bench-project-build [--rounds N] [JDK_HOME]
+// usage: bench-project-build [--rounds N] [--first-only] [JDK_HOME]
 
 #include "bench/QuietPrompter.h"
 #include "core/JdkDiscovery.h"
@@ -31,10 +31,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -53,30 +55,13 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The process runner, with the build pane's last command noted.
-class RecordingRunner : public ToolRunner {
-public:
-    explicit RecordingRunner(ToolRunner& runner) : runner_(runner) {}
-    bool start(OutputPane pane, const CommandSpec& command) override {
-        if (pane == OutputPane::Build)
-            last = command;
-        return runner_.start(pane, command);
-    }
-    bool isRunning(OutputPane pane) const override { return runner_.isRunning(pane); }
-    void stop(OutputPane pane) override { runner_.stop(pane); }
-    bool writeInput(OutputPane pane, std::string_view text) override {
-        return runner_.writeInput(pane, text);
-    }
-    void setEndListener(ToolEndListener* listener) override { runner_.setEndListener(listener); }
-    void whenIdle(OutputPane pane, std::function<void()> then) override {
-        runner_.whenIdle(pane, std::move(then));
-    }
-
-    CommandSpec last;
-
-private:
-    ToolRunner& runner_;
-};
+// CPU time of this process, every thread, children not counted.
+double processCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -84,6 +69,73 @@ std::string readText(const fs::path& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+// CPU time of each live thread of this process, by "tid name".
+std::map<std::string, double> threadCpuMs() {
+    std::map<std::string, double> threads;
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error)) {
+        const std::string stat = readText(task.path() / "stat");
+        const std::size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14 || i == 15)
+                ticks += std::atof(field.c_str());
+        }
+        threads[task.path().filename().string() + " " + stat.substr(open + 1, close - open - 1)] =
+            ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    return threads;
+}
+
+// The process runner, with the build pane's last command noted and the time its end reached the UI
+// thread.
+class RecordingRunner : public ToolRunner, public ToolEndListener {
+public:
+    explicit RecordingRunner(ToolRunner& runner) : runner_(runner) {}
+    bool start(OutputPane pane, const CommandSpec& command) override {
+        if (pane == OutputPane::Build) {
+            threadsAtStart = threadCpuMs();
+            last = command;
+            started = Clock::now();
+        }
+        return runner_.start(pane, command);
+    }
+    bool isRunning(OutputPane pane) const override { return runner_.isRunning(pane); }
+    void stop(OutputPane pane) override { runner_.stop(pane); }
+    bool writeInput(OutputPane pane, std::string_view text) override {
+        return runner_.writeInput(pane, text);
+    }
+    void setEndListener(ToolEndListener* listener) override {
+        listener_ = listener;
+        runner_.setEndListener(listener != nullptr ? this : nullptr);
+    }
+    void toolEnded(const ToolEnd& end) override {
+        if (end.pane == OutputPane::Build) {
+            ended = Clock::now();
+            cpuAtEnd = processCpuMs();
+            threadsAtEnd = threadCpuMs();
+        }
+        listener_->toolEnded(end);
+    }
+    void whenIdle(OutputPane pane, std::function<void()> then) override {
+        runner_.whenIdle(pane, std::move(then));
+    }
+
+    CommandSpec last;
+    Clock::time_point started;
+    Clock::time_point ended;
+    double cpuAtEnd = 0;
+    std::map<std::string, double> threadsAtStart, threadsAtEnd;
+
+private:
+    ToolRunner& runner_;
+    ToolEndListener* listener_ = nullptr;
+};
 
 void writeText(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -157,6 +209,10 @@ struct Stats {
     }
 };
 
+void printStats(const char* label, const Stats& stats, int decimals) {
+    std::printf("    %-44s %7.*f / %7.*f ms\n", label, decimals, stats.best(), decimals, stats.median());
+}
+
 struct Bed {
     Bed()
         : services(profiles, prompts), host(nullptr), processes(host, ui), runner(processes),
@@ -186,9 +242,13 @@ struct Bed {
 };
 
 struct Round {
-    double completed = 0; // the completion line in the build pane
-    double backedUp = 0;  // the backup copy ended
-    double indexed = 0;   // the index's read of the output folder ended
+    double javacStarted = 0; // the sources collected, the command made, javac forked
+    double javacEnded = 0;   // javac's end reached the UI thread
+    double completed = 0;    // the completion line in the build pane
+    double backedUp = 0;     // the backup copy ended
+    double indexed = 0;      // the index's read of the output folder ended
+    double cpu = 0;          // CPU time of this process (every thread, javac not counted) meanwhile
+    double cpuToEnd = 0;     // ... of which until javac's end reached the UI thread
 };
 
 // One Build Project, timed until the copy and the index's read have ended; nothing when it failed.
@@ -197,6 +257,7 @@ std::optional<Round> buildOnce(Bed& bed, AdmProject& project) {
     bed.builder.waitForBackup(600000);
     bed.host.clear(OutputPane::Build);
     Round round;
+    const double cpuAtStart = processCpuMs();
     const auto start = Clock::now();
     if (!bed.builder.compile(project))
         return std::nullopt;
@@ -212,6 +273,11 @@ std::optional<Round> buildOnce(Bed& bed, AdmProject& project) {
         }
         if (done && backedUp && !bed.builder.waitsForIndex() && !bed.runner.isRunning(OutputPane::Build)) {
             round.indexed = msSince(start);
+            round.cpu = processCpuMs() - cpuAtStart;
+            round.cpuToEnd = bed.runner.cpuAtEnd - cpuAtStart;
+            round.javacStarted =
+                std::chrono::duration<double, std::milli>(bed.runner.started - start).count();
+            round.javacEnded = std::chrono::duration<double, std::milli>(bed.runner.ended - start).count();
             break;
         }
         if (!done && !bed.runner.isRunning(OutputPane::Build) && msSince(start) > 1000 &&
@@ -221,8 +287,15 @@ std::optional<Round> buildOnce(Bed& bed, AdmProject& project) {
         }
         if (msSince(start) > 600000)
             return std::nullopt;
-        if (!ran)
-            usleep(200);
+        // Asleep until a call is posted, as the frame's loop: waking to look would take CPU from javac
+        // on a loaded machine. The backup copy's end posts nothing: once javac is done, it is looked at
+        // each millisecond.
+        if (!ran && !done)
+            bed.ui.waitAndRunPending(100);
+        else if (!ran && !backedUp)
+            bed.builder.waitForBackup(1);
+        else if (!ran)
+            bed.ui.waitAndRunPending(100);
     }
     return round;
 }
@@ -263,7 +336,7 @@ void touchOneSource(const fs::path& file, int round) {
 
 void measure(const std::string& name, const fs::path& folder, const fs::path& sourceRoot,
              const std::vector<std::string>& classPath, const fs::path& edited, const std::string& jdkHome,
-             int rounds) {
+             int rounds, bool firstOnly) {
     Bed bed;
     bed.profiles.setDefaultCompiler(bed.profiles.addCompilerForJdkHome(jdkHome));
     std::unique_ptr<AdmProject> owned = std::make_unique<AdmAppProject>(bed.services);
@@ -277,21 +350,64 @@ void measure(const std::string& name, const fs::path& folder, const fs::path& so
 
     const std::size_t files = ProjectBuilder::collectJavaSources(sourceRoot.string()).size();
     std::printf("\n%s: %zu Java files\n", name.c_str(), files);
-    // The first build: empty output and backup folders.
-    std::error_code ignored;
-    fs::remove_all(folder / "output", ignored);
-    fs::remove_all(folder / "backupBuild", ignored);
-    const std::optional<Round> first = buildOnce(bed, project);
-    if (!first) {
-        std::printf("  the first build failed\n");
+    // First builds: empty output and backup folders before each, ours and javac alone taking turns
+    // (javac first in odd rounds, so that neither always meets the page cache the other left).
+    const auto emptyFolders = [&folder] {
+        std::error_code ignored;
+        fs::remove_all(folder / "output", ignored);
+        fs::remove_all(folder / "backupBuild", ignored);
+        ::sync(); // the removal's writes are not left to the next build
+    };
+    Stats firstStarted, firstRun, firstAfter, firstBackedUp, firstIndexed, firstPeer;
+    for (int round = 0; round < rounds; ++round) {
+        for (int turn = 0; turn < 2; ++turn) {
+            emptyFolders();
+            if ((turn == 0) == (round % 2 == 0)) {
+                const std::optional<Round> first = buildOnce(bed, project);
+                if (!first) {
+                    std::printf("  the first build failed\n");
+                    return;
+                }
+                for (const auto& [thread, ms] : bed.runner.threadsAtEnd) {
+                    const auto before = bed.runner.threadsAtStart.find(thread);
+                    const double used = ms - (before == bed.runner.threadsAtStart.end() ? 0 : before->second);
+                    if (used >= 20)
+                        std::printf("    thread %s: %.0f ms of CPU while javac ran\n", thread.c_str(), used);
+                }
+                firstStarted.values.push_back(first->javacStarted);
+                firstRun.values.push_back(first->javacEnded - first->javacStarted);
+                firstAfter.values.push_back(first->backedUp - first->javacEnded);
+                firstBackedUp.values.push_back(first->backedUp);
+                firstIndexed.values.push_back(first->indexed);
+                std::printf(
+                    "  first build %d: javac started %.0f ms, ended %.0f, completion line %.0f, backup "
+                    "copied %.0f, index read %.0f; this process's CPU %.0f ms (%.0f to javac's end)\n",
+                    round, first->javacStarted, first->javacEnded, first->completed, first->backedUp,
+                    first->indexed, first->cpu, first->cpuToEnd);
+            } else {
+                firstPeer.values.push_back(javacAlone(bed.runner.last));
+                std::printf("  javac alone into an empty folder %d: %.0f ms\n", round,
+                            firstPeer.values.back());
+            }
+        }
+    }
+    std::printf("  first builds into empty output and backup folders, %d rounds (best / median):\n", rounds);
+    printStats("to javac started (sources, command, fork)", firstStarted, 1);
+    printStats("javac started to its end on the UI thread", firstRun, 0);
+    printStats("javac's end to the backup copy ended", firstAfter, 1);
+    printStats("Build Project with the backup copy", firstBackedUp, 0);
+    printStats("... and the index's read ended", firstIndexed, 0);
+    printStats("the same javac argv alone", firstPeer, 0);
+    std::printf("    first-build ratio with the backup copy: best %.3f, median %.3f\n",
+                firstBackedUp.best() / firstPeer.best(), firstBackedUp.median() / firstPeer.median());
+    if (firstOnly)
+        return;
+    // The rounds below start from a built project.
+    emptyFolders();
+    if (!buildOnce(bed, project)) {
+        std::printf("  the build failed\n");
         return;
     }
-    fs::remove_all(folder / "output" / "classes", ignored);
-    const double firstPeer = javacAlone(bed.runner.last);
-    std::printf(
-        "  first build (empty output and backup): completed %.0f ms, backup copied %.0f ms, index read "
-        "%.0f ms; javac alone into an empty folder %.0f ms; ratio with the backup %.3f\n",
-        first->completed, first->backedUp, first->indexed, firstPeer, first->backedUp / firstPeer);
 
     Stats completed, backedUp, indexed, peer;
     for (int round = 0; round < rounds; ++round) {
@@ -314,13 +430,10 @@ void measure(const std::string& name, const fs::path& folder, const fs::path& so
         }
     }
     std::printf("  %d rounds, one source changed before each (best / median):\n", rounds);
-    std::printf("    Build Project to the completion line  %7.0f / %7.0f ms\n", completed.best(),
-                completed.median());
-    std::printf("    ... and the backup copy ended         %7.0f / %7.0f ms\n", backedUp.best(),
-                backedUp.median());
-    std::printf("    ... and the index's read ended        %7.0f / %7.0f ms\n", indexed.best(),
-                indexed.median());
-    std::printf("    the same javac argv alone             %7.0f / %7.0f ms\n", peer.best(), peer.median());
+    printStats("Build Project to the completion line", completed, 0);
+    printStats("... and the backup copy ended", backedUp, 0);
+    printStats("... and the index's read ended", indexed, 0);
+    printStats("the same javac argv alone", peer, 0);
     std::printf(
         "    ratio with the backup copy: best %.3f, median %.3f (to the completion line %.3f / %.3f)\n",
         backedUp.best() / peer.best(), backedUp.median() / peer.median(), completed.best() / peer.best(),
@@ -334,11 +447,14 @@ void measure(const std::string& name, const fs::path& folder, const fs::path& so
 int main(int argc, char** argv) {
     using namespace talvor;
     int rounds = 5;
+    bool firstOnly = false;
     std::string jdkHome;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--rounds" && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--first-only")
+            firstOnly = true;
         else
             jdkHome = arg;
     }
@@ -355,13 +471,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path root = fs::temp_directory_path() / ("talvor-bench-pbuild-" + std::to_string(getpid()));
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf("JDK %s, %d rounds\n", jdkHome.c_str(), rounds);
 
     if (const std::optional<fs::path> junit = unpackJunit(root / "junit")) {
         if (fs::exists(kHamcrest)) {
             const fs::path sources = *junit / "src" / "main" / "java";
             measure("JUnit4", *junit, sources, {kHamcrest}, sources / "org" / "junit" / "Assert.java",
-                    jdkHome, rounds);
+                    jdkHome, rounds, firstOnly);
         } else {
             std::printf("\nJUnit 4: %s is not installed, skipped\n", kHamcrest);
         }
@@ -372,7 +489,7 @@ int main(int argc, char** argv) {
     const fs::path generated = root / "generated";
     generateProject(generated / "src");
     measure("Generated", generated, generated / "src", {}, generated / "src" / "pkg0" / "C0.java", jdkHome,
-            rounds);
+            rounds, firstOnly);
 
     std::error_code ignored;
     fs::remove_all(root, ignored);

@@ -6,10 +6,14 @@
 #include "core/WorkerRegistration.h"
 #include "platform/ThreadPriority.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace talvor {
@@ -109,7 +113,8 @@ void FolderCopyJob::copyTree(const fs::path& source, const fs::path& target) {
     while (!pending.empty() && !cancelled_) {
         auto [from, to] = std::move(pending.back());
         pending.pop_back();
-        fs::create_directories(to, error);
+        // A folder made here holds no file yet: its files are written without looking for old ones.
+        const bool fresh = fs::create_directories(to, error);
         if (!fs::is_directory(to, error)) {
             fail(to.string() + ": cannot create the folder");
             continue;
@@ -130,7 +135,7 @@ void FolderCopyJob::copyTree(const fs::path& source, const fs::path& target) {
             } else if (fs::is_directory(status)) {
                 pending.emplace_back(entry, copy);
             } else if (fs::is_regular_file(status)) {
-                copyFile(entry, copy);
+                copyFile(entry, copy, fresh);
             } else {
                 copyError = std::make_error_code(std::errc::not_supported);
             }
@@ -179,9 +184,59 @@ bool sameBytes(const fs::path& a, const fs::path& b, std::uintmax_t size) {
     return same && read == size;
 }
 
+std::error_code lastError() {
+    return {errno, std::system_category()};
+}
+
+// Copies a regular file to a name nothing has yet, created exclusively (EEXIST when the name is
+// taken), with the source's permission bits; a file left half written is removed.
+std::error_code copyToNewFile(const fs::path& from, const fs::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in < 0)
+        return lastError();
+    struct stat status {};
+    if (::fstat(in, &status) != 0) {
+        const std::error_code error = lastError();
+        ::close(in);
+        return error;
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const std::error_code error = lastError();
+        ::close(in);
+        return error;
+    }
+    std::error_code error;
+    bool inKernel = true; // copy_file_range, which shares extents where the file system can
+    for (;;) {
+        const ssize_t n = inKernel ? ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0)
+                                   : ::sendfile(out, in, nullptr, 1 << 30);
+        if (n > 0)
+            continue;
+        if (n == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (inKernel && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+            inKernel = false;
+            continue;
+        }
+        error = lastError();
+        break;
+    }
+    if (!error && ::fchmod(out, status.st_mode & 07777) != 0)
+        error = lastError();
+    if (::close(out) != 0 && !error)
+        error = lastError();
+    ::close(in);
+    if (error)
+        ::unlink(to.c_str());
+    return error;
+}
+
 } // namespace
 
-void FolderCopyJob::copyFile(const fs::path& from, const fs::path& to) {
+void FolderCopyJob::copyFile(const fs::path& from, const fs::path& to, bool fresh) {
     std::error_code error;
     if (!mirror_) {
         fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
@@ -191,7 +246,8 @@ void FolderCopyJob::copyFile(const fs::path& from, const fs::path& to) {
             ++written_;
         return;
     }
-    const fs::file_status present = fs::symlink_status(to, error);
+    const fs::file_status present =
+        fresh ? fs::file_status(fs::file_type::not_found) : fs::symlink_status(to, error);
     if (fs::is_regular_file(present)) {
         const std::uintmax_t size = fs::file_size(from, error);
         std::error_code sizeError;
@@ -199,6 +255,20 @@ void FolderCopyJob::copyFile(const fs::path& from, const fs::path& to) {
             ++kept_;
             return;
         }
+    }
+    // No old file for a reader to keep (the first build's backup): written under its own name, with
+    // no partial file to rename. A name taken meanwhile is replaced as any old file is.
+    if (present.type() == fs::file_type::not_found) {
+        error = copyToNewFile(from, to);
+        if (!error) {
+            ++written_;
+            return;
+        }
+        if (error != std::errc::file_exists) {
+            fail(from.string() + ": " + error.message());
+            return;
+        }
+        error.clear();
     }
     // Written beside it and renamed into place: a program that has the old file open reads it whole.
     fs::path partial = to;

@@ -21,7 +21,8 @@ namespace talvor {
 //
 // A mirror makes the target hold what the source holds with as few writes as it can: a target file
 // whose bytes equal its source's stays as it is, another is written beside it and renamed into its
-// place (whoever reads the old one keeps it whole), and the target's files of the mirrored extension
+// place (whoever reads the old one keeps it whole), one the target lacks is written under its own
+// name, and the target's files of the mirrored extension
 // that the source lacks go, with the folders they leave empty.
 class FolderCopyJob {
 public:
@@ -59,7 +60,8 @@ private:
     void run();
     void fail(std::string message);
     void copyTree(const std::filesystem::path& source, const std::filesystem::path& target);
-    void copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+    // `fresh`: the target's folder was made by this copy, so no file of the name is there.
+    void copyFile(const std::filesystem::path& from, const std::filesystem::path& to, bool fresh);
     void pruneTarget(const std::filesystem::path& source, const std::filesystem::path& target);
 
     std::string source_;

@@ -113,6 +113,70 @@ TEST(FolderCopyJobTest, MirrorWritesOnlyWhatDiffersAndPrunesStaleFilesOfItsExten
     ::close(reader);
 }
 
+// A file the target lacks (the first build's backup, a class new since the last) is written under its
+// own name: the same bytes and permission bits as its source, no partial file left, counted as
+// written; in a target that did not exist, in a folder of it that did not, and beside old files.
+TEST(FolderCopyJobTest, MirrorWritesWhatTheTargetLacksWholeWithItsModes) {
+    testsupport::TemporaryFolder folder;
+    const std::string large(3 * 65536 + 17, 'x'); // more than one read of the comparison's buffer
+    struct Case {
+        const char* path;
+        std::string bytes;
+        fs::perms mode;
+    } cases[] = {
+        {"p/A.class", "A bytes", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+        {"p/Empty.class", "", fs::perms::owner_read | fs::perms::owner_write},
+        {"p/q/r/Deep.class", large, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_exec},
+        {"run.sh", "#!/bin/sh\n", fs::perms::owner_all},
+    };
+    for (const Case& c : cases) {
+        folder.write(std::string("src/") + c.path, c.bytes);
+        fs::permissions(folder / (std::string("src/") + c.path), c.mode);
+    }
+    const auto expectMirrored = [&](const fs::path& target, const std::string& where) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(where + ": " + c.path);
+            EXPECT_EQ(testsupport::readFileBytes(target / c.path), c.bytes);
+            EXPECT_EQ(fs::status(target / c.path).permissions(), c.mode);
+            fs::path partial = target / c.path;
+            partial += ".partial";
+            EXPECT_FALSE(fs::exists(partial));
+        }
+    };
+
+    // No target at all, then a target with one folder already there and an old class kept.
+    FolderCopyJob first;
+    ASSERT_TRUE(first.startMirror(folder / "src", folder / "missing/dst", ".class"));
+    ASSERT_TRUE(first.wait(20000));
+    EXPECT_TRUE(first.succeeded()) << (first.failures().empty() ? "" : first.failures().front());
+    EXPECT_EQ(first.filesWritten(), 4u);
+    EXPECT_EQ(first.filesKept(), 0u);
+    expectMirrored(folder / "missing/dst", "a missing target");
+
+    folder.write("dst/p/A.class", "old A");
+    folder.write("dst/p/notes.txt", "the user's");
+    FolderCopyJob second;
+    ASSERT_TRUE(second.startMirror(folder / "src", folder / "dst", ".class"));
+    ASSERT_TRUE(second.wait(20000));
+    EXPECT_TRUE(second.succeeded()) << (second.failures().empty() ? "" : second.failures().front());
+    EXPECT_EQ(second.filesWritten(), 4u);
+    expectMirrored(folder / "dst", "a target with old files");
+    EXPECT_EQ(testsupport::readFileBytes(folder / "dst/p/notes.txt"), "the user's");
+
+    // A source that cannot be read leaves no file of its name behind and says so.
+    if (::geteuid() != 0) {
+        folder.write("locked/L.class", "secret");
+        fs::permissions(folder / "locked/L.class", fs::perms::none);
+        FolderCopyJob locked;
+        ASSERT_TRUE(locked.startMirror(folder / "locked", folder / "lockedCopy", ".class"));
+        ASSERT_TRUE(locked.wait(20000));
+        EXPECT_FALSE(locked.succeeded());
+        ASSERT_EQ(locked.failures().size(), 1u);
+        EXPECT_NE(locked.failures()[0].find("L.class"), std::string::npos) << locked.failures()[0];
+        EXPECT_FALSE(fs::exists(folder / "lockedCopy/L.class"));
+    }
+}
+
 TEST(FolderCopyJobTest, RefusesWhatCannotBeCopiedAndSaysSo) {
     testsupport::TemporaryFolder folder;
     folder.write("src/a.txt", "a");
