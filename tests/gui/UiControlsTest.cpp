@@ -545,7 +545,8 @@ TEST_F(UiControlsTest, TreeButtonsInTheTreesColours) {
     guitest::settle();
     const wxRect row = [&] {
         wxRect bounds;
-        shown->GetBoundingRect(folder, bounds);
+        shown->GetBoundingRect(folder, bounds, true);
+        // Left of the label: the lines and the button.
         return wxRect(0, bounds.y, bounds.x, bounds.height);
     }();
     EXPECT_GE(guitest::countPixels(guitest::capture(*shown), wxColour(77, 77, 188), row), 10);
