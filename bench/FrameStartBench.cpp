@@ -14,7 +14,8 @@
 //   title names the document that workspace opens.
 // With --sample [--rounds N] [--against PROGRAM] it runs only the starts with the sample beside geany's
 // viewable window (and beside another build of talvor, in alternating order: a change compared with
-// the program before it in one run on a shared machine), and prints the median of every phase.
+// the program before it in one run on a shared machine), and prints the median of every phase and of
+// the CPU time used until the first idle (the UI thread's and the whole process's).
 #include "support/X11ErrorsIgnored.h"
 
 #include <X11/Xatom.h>
@@ -344,6 +345,19 @@ void printPhaseMedians(const char* what, const std::vector<std::string>& outputs
                 order.push_back(name);
             times[name].push_back(std::atof(words[words.size() - 2].c_str()));
         }
+    }
+    // The CPU time of the UI thread and of the process until the first idle: the work done, which
+    // the machine's load moves far less than the wall time.
+    for (const std::string& output : outputs) {
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            for (const char* cpu : {"ui-cpu-ms ", "process-cpu-ms "})
+                if (line.rfind(cpu, 0) == 0) {
+                    const std::string name = std::string(cpu).substr(0, std::strlen(cpu) - 1);
+                    if (times.find(name) == times.end())
+                        order.push_back(name);
+                    times[name].push_back(std::atof(line.c_str() + std::strlen(cpu)));
+                }
     }
     std::printf("%s, median over %zu rounds:\n", what, outputs.size());
     for (const std::string& name : order) {

@@ -1,11 +1,15 @@
 #include "panes/wx/PackageManagerTreeCtrl.h"
 
+#include "ui/wx/TreeExpanderImages.h"
+
 #include <wx/utils.h>
 
 namespace talvor {
 
 PackageManagerTreeCtrl::PackageManagerTreeCtrl(wxWindow* parent, wxWindowID id, long style)
     : wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize, style) {
+    if (style & wxTR_HAS_BUTTONS)
+        TreeExpanderImages::apply(*this);
     Bind(wxEVT_KEY_UP, &PackageManagerTreeCtrl::onKeyUp, this);
 }
 

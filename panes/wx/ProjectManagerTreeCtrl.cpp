@@ -9,6 +9,7 @@
 #include "project/model/AdmGroup.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "resources/StringTable.h"
+#include "ui/wx/TreeExpanderImages.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -50,6 +51,7 @@ std::vector<std::string> pathsOf(const wxFileDataObject& files) {
 
 ProjectManagerTreeCtrl::ProjectManagerTreeCtrl(wxWindow* parent, wxWindowID id)
     : wxTreeCtrl(parent, id, wxDefaultPosition, wxSize(50, 50), kStyle) {
+    TreeExpanderImages::apply(*this);
     Bind(wxEVT_TREE_BEGIN_DRAG, &ProjectManagerTreeCtrl::onBeginDrag, this);
     Bind(wxEVT_TREE_BEGIN_RDRAG, &ProjectManagerTreeCtrl::onBeginDrag, this);
     Bind(wxEVT_LEFT_DOWN, &ProjectManagerTreeCtrl::onLeftDown, this);

@@ -71,6 +71,7 @@
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -482,7 +483,15 @@ void CQuixGuiApp::onReady() {
     if (arguments_.bench) {
         // The time goes out at once; the memory once the JDK's classes are indexed, which their
         // loader does on its own thread after the first idle.
-        std::cout << phases_.report() << "shown-ms " << ms << std::endl;
+        // The CPU time this thread and the whole process used until now: the work the start did,
+        // which the machine's load hardly moves, beside the wall time above.
+        timespec thread{};
+        timespec process{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+        const auto cpuMs = [](const timespec& used) { return used.tv_sec * 1000.0 + used.tv_nsec / 1e6; };
+        std::cout << phases_.report() << "ui-cpu-ms " << cpuMs(thread) << "\nprocess-cpu-ms "
+                  << cpuMs(process) << "\nshown-ms " << ms << std::endl;
         reportBenchMemory();
     }
 }

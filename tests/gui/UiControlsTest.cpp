@@ -11,6 +11,7 @@
 #include "ui/wx/CComboBoxBold.h"
 #include "ui/wx/CLBEditorWnd.h"
 #include "ui/wx/CSeparator.h"
+#include "ui/wx/TreeExpanderImages.h"
 #include "ui/wx/ZemitComboBox.h"
 #include "ui/wx/ZemitListBox.h"
 #include "ui/wx/ZemitListCtrl.h"
@@ -21,10 +22,15 @@
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/grid.h>
+#include <wx/imaglist.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/treectrl.h>
+
+#include <functional>
+#include <memory>
 
 namespace talvor {
 
@@ -459,6 +465,94 @@ TEST_F(UiControlsTest, GridRowsReadByTheirCells) {
     // A collapsed category hides its rows.
     properties->Collapse("General");
     EXPECT_EQ(propertyRows->count(0), 1);
+}
+
+// Our tree buttons beside the stock renderer's, on white: the same arrow in the same place, only the
+// edges' shading may differ; a selected row shows the same button.
+TEST_F(UiControlsTest, TreeButtonsMatchTheStockArrows) {
+    wxFrame& frame = newFrame(wxSize(200, 200));
+    auto* stockTree = new wxTreeCtrl(&frame, wxID_ANY, wxPoint(0, 0), wxSize(200, 200));
+    frame.Show();
+    guitest::settle();
+    const std::unique_ptr<wxImageList> ours(
+        TreeExpanderImages::create(stockTree->GetForegroundColour(), stockTree->GetBackgroundColour()));
+    ASSERT_EQ(ours->GetImageCount(), 4);
+    const int side = TreeExpanderImages::kSide;
+    const auto onWhite = [&](const std::function<void(wxDC&)>& draw) {
+        wxBitmap bitmap(side, side, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            draw(dc);
+        }
+        return bitmap.ConvertToImage();
+    };
+    struct Case {
+        const char* name;
+        int flags;
+        int image;
+    };
+    for (const Case& c :
+         {Case{"collapsed", 0, 0}, Case{"collapsed, selected", 0, 1}, Case{"expanded", wxCONTROL_EXPANDED, 2},
+          Case{"expanded, selected", wxCONTROL_EXPANDED, 3}}) {
+        SCOPED_TRACE(c.name);
+        const wxImage stock = onWhite([&](wxDC& dc) {
+            wxRendererNative::Get().DrawTreeItemButton(stockTree, dc, wxRect(0, 0, side, side), c.flags);
+        });
+        const wxImage mine =
+            onWhite([&](wxDC& dc) { ours->Draw(c.image, dc, 0, 0, wxIMAGELIST_DRAW_TRANSPARENT); });
+        int inked = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+                EXPECT_NEAR(mine.GetRed(x, y), stock.GetRed(x, y), 40);
+                EXPECT_EQ(mine.GetRed(x, y) < 128, stock.GetRed(x, y) < 128);
+                inked += stock.GetRed(x, y) < 128 ? 1 : 0;
+            }
+        EXPECT_GT(inked, 20);
+    }
+}
+
+// The buttons take the tree's colours (70% text on the background), and a tree given them paints
+// them at its items with children.
+TEST_F(UiControlsTest, TreeButtonsInTheTreesColours) {
+    const wxColour text(0, 0, 200);
+    const wxColour background(255, 255, 160);
+    const std::unique_ptr<wxImageList> images(TreeExpanderImages::create(text, background));
+    wxBitmap bitmap(TreeExpanderImages::kSide, TreeExpanderImages::kSide, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(background));
+        dc.Clear();
+        images->Draw(0, dc, 0, 0, wxIMAGELIST_DRAW_TRANSPARENT);
+    }
+    const wxImage drawn = bitmap.ConvertToImage();
+    // The arrow's middle, and a corner outside it.
+    EXPECT_EQ(wxColour(drawn.GetRed(3, 4), drawn.GetGreen(3, 4), drawn.GetBlue(3, 4)), wxColour(77, 77, 188));
+    EXPECT_EQ(wxColour(drawn.GetRed(8, 0), drawn.GetGreen(8, 0), drawn.GetBlue(8, 0)), background);
+
+    wxFrame& frame = newFrame(wxSize(200, 200));
+    auto* shown = new wxTreeCtrl(&frame, wxID_ANY, wxPoint(0, 0), wxSize(200, 200),
+                                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT);
+    shown->SetForegroundColour(text);
+    shown->SetBackgroundColour(background);
+    TreeExpanderImages::apply(*shown);
+    const wxTreeItemId root = shown->AddRoot("root");
+    const wxTreeItemId folder = shown->AppendItem(root, "folder");
+    shown->AppendItem(folder, "file");
+    frame.Show();
+    guitest::settle();
+    const wxRect row = [&] {
+        wxRect bounds;
+        shown->GetBoundingRect(folder, bounds, true);
+        // Left of the label: the lines and the button.
+        return wxRect(0, bounds.y, bounds.x, bounds.height);
+    }();
+    EXPECT_GE(guitest::countPixels(guitest::capture(*shown), wxColour(77, 77, 188), row), 10);
+    shown->Expand(folder);
+    guitest::settle();
+    EXPECT_GE(guitest::countPixels(guitest::capture(*shown), wxColour(77, 77, 188), row), 10);
 }
 
 } // namespace talvor

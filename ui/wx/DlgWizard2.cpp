@@ -1,5 +1,7 @@
 #include "ui/wx/DlgWizard2.h"
 
+#include "ui/wx/TreeExpanderImages.h"
+
 namespace talvor {
 
 namespace {
@@ -16,6 +18,7 @@ DlgWizard2::DlgWizard2(wxWindow* parent, const wxString& title) : ZemitDialog(pa
     title_->SetFont(wxFont(wxFontInfo(11).Family(wxFONTFAMILY_SWISS).Bold()));
     tree_ = new wxTreeCtrl(this, 1097, wxDefaultPosition, wxDefaultSize,
                            wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    TreeExpanderImages::apply(*tree_);
     root_ = tree_->AddRoot(wxString());
     pageArea_ = new wxWindow(this, 1094);
     pageArea_->Hide();
