@@ -80,6 +80,13 @@ private:
 	bool keepBrokenForHeader(NodePair& currentAST, const antlr::RecognitionException& ex, int headerMark,
 	                         int partMark);
 	void keepBrokenValue(NodePair& currentAST, int mark);
+	bool annotationArgumentsOrRecover(NodeRef& arguments);
+	unsigned int inputPosition();
+	int annotationCloseAfter();
+	int annotationResumeBefore(int errorAt);
+	int declarationNameAt(int at);
+	int afterTypeArguments(int at);
+	int afterParentheses(int at);
 	void parenthesisRange(NodeRef inner, TokenHandle open, TokenHandle close);
 	NodeRef missingErrorPair();
 }
@@ -261,13 +268,22 @@ annotations
 		{ ## = #([ANNOTATIONS, "ANNOTATIONS"], ##); }
 	;
 
+// Arguments broken while they are typed ("@SuppressWarnings(", "@A(v = )", "@A(x = {1, )") end the
+// annotation where the declaration it modifies can begin (annotationArgumentsOrRecover), so the
+// declaration stays; they are parsed in C++ because the choice runs while guessing too.
 annotation!
-{ NestingLevel nesting(*this); }
+{ NestingLevel nesting(*this); NodeRef a; }
 	:	AT! n:identifier
-		(	LPAREN! ( a:annotationArguments )? RPAREN!
+		(	LPAREN! { annotationArgumentsOrRecover(a) }?
 		|	/* no arguments */
 		)
-		{ ## = #(#[ANNOTATION, "ANNOTATION"], #n, #a); }
+		{ ## = #(#[ANNOTATION, "ANNOTATION"], #n, a); }
+	;
+
+// Never called: says that a ')' follows the arguments, which annotationArgumentsOrRecover parses, so the
+// decisions after a nested annotation ("@B(@C)") take the ')'.
+protected annotationArgumentsFollow
+	:	annotationArguments RPAREN
 	;
 
 annotationArguments

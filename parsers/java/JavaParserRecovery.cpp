@@ -7,9 +7,14 @@
 #include "parsers/java/JavaLexer.hpp"
 #include "parsers/java/JavaParserASTFactory.h"
 #include "parsers/java/TNode.h"
+#include "symbols/ParseError.h"
 
+#include <antlr/MismatchedTokenException.hpp>
 #include <antlr/NoViableAltException.hpp>
 #include <antlr/SemanticException.hpp>
+
+#include <exception>
+#include <string>
 
 namespace talvor {
 
@@ -497,6 +502,298 @@ void JavaParser::keepBrokenValue(NodePair& currentAST, int mark) {
     const NodeRef partials = buildSplitErrors(static_cast<std::size_t>(mark));
     if (partials)
         astFactory->addASTChild(currentAST, partials);
+}
+
+unsigned int JavaParser::inputPosition() {
+    const unsigned int now = mark();
+    rewind(now);
+    return now;
+}
+
+// Called after the '(' of an annotation. A broken argument ends the annotation at its ')' when the
+// declaration it modifies follows that; else (the ')' not typed yet) at the declaration that follows
+// the '(', which the argument's parse may have read into: "@A( String s" keeps "String s". Runs while
+// guessing as well, so the guesses of locals and parameters see the declaration as the parse does.
+bool JavaParser::annotationArgumentsOrRecover(NodeRef& arguments) {
+    const unsigned int start = mark();
+    const int openLt = ltCounter;
+    const int frame = frameMark();
+    const std::size_t errorsBefore = errorList != nullptr ? errorList->size() : 0;
+    std::exception_ptr failure;
+    antlr::RefToken failedAt;
+    std::string failureText;
+    int end = 0;
+    try {
+        if (LA(1) != RPAREN) {
+            annotationArguments();
+            arguments = returnAST;
+        }
+        match(RPAREN);
+    } catch (antlr::RecognitionException& ex) {
+        failure = std::current_exception();
+        failedAt = LT(1);
+        failureText = ex.getMessage();
+    }
+    end = static_cast<int>(inputPosition() - start) + 1;
+    const bool clean =
+        !failure && (errorList == nullptr || errorList->size() == errorsBefore || isGuessing());
+    // Closed and followed by its declaration, or by what no parameter list's end leaves (a nested
+    // annotation's ")" or ","): as parsed, with what the inner recoveries kept.
+    const int next = LA(1);
+    const bool paramsEnd = next == LCURLY || next == LITERAL_throws || next == SEMI;
+    if (nestingStopped || (!failure && (!paramsEnd || declarationNameAt(1) != 0))) {
+        rewind(inputPosition());
+        if (failure)
+            std::rethrow_exception(failure);
+        return true;
+    }
+    rewind(start);
+    int resume = 0;
+    bool unclosed = false;
+    if (clean) {
+        // Whole, but no declaration after its ')': that ')' was another's, the annotation's is still to be
+        // typed ("void m(@A( java.util.List<String> l) {" reads as "@A(java.util.List < String > l)").
+        resume = annotationResumeBefore(end - 1);
+        unclosed = resume != 0;
+    } else {
+        // Where the arguments break: a real parse's inner recoveries may have skipped on past the
+        // annotation ("{ a, " to the end of the body), a guess stops there.
+        int errorAt = end;
+        if (!isGuessing()) {
+            ++inputState->guessing;
+            try {
+                if (LA(1) != RPAREN)
+                    annotationArguments();
+                match(RPAREN);
+            } catch (antlr::RecognitionException&) {
+                errorAt = static_cast<int>(inputPosition() - start) + 1;
+            }
+            --inputState->guessing;
+            rewind(start);
+        }
+        resume = annotationCloseAfter();
+        if (resume == 0 || declarationNameAt(resume) == 0)
+            resume = annotationResumeBefore(errorAt);
+    }
+    ltCounter = openLt;
+    const int to = resume != 0 ? resume : end;
+    const antlr::RefToken resumeToken = LT(static_cast<unsigned int>(to));
+    for (int i = 1; i < to; ++i)
+        consume();
+    if (resume == 0) {
+        // No declaration to resume at: as the arguments parsed.
+        if (failure)
+            std::rethrow_exception(failure);
+        return true;
+    }
+    if (isGuessing())
+        return true;
+    // The errors of the declaration's tokens are the declaration's parse's to report.
+    const auto ahead = [&resumeToken](const antlr::RefToken& token) {
+        return token->getLine() > resumeToken->getLine() ||
+               (token->getLine() == resumeToken->getLine() && token->getColumn() >= resumeToken->getColumn());
+    };
+    if (errorList != nullptr) {
+        for (std::size_t i = errorList->size(); i-- > errorsBefore;) {
+            if (ahead((*errorList)[i].token))
+                errorList->erase(errorList->begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        if (failure && !ahead(failedAt))
+            errorList->emplace_back(failedAt, failureText);
+    }
+    // An annotation left open whose only break is its missing ')': that, at the declaration.
+    if (unclosed || (errorList != nullptr && errorList->size() == errorsBefore))
+        reportError(antlr::MismatchedTokenException(getTokenNames(), getNumTokens(), LT(1), RPAREN, false,
+                                                    getFilename()));
+    // What the arguments had parsed before the declaration stays below the annotation (a member list
+    // answers in "@A(Integer."), as copies that keepBrokenValue makes; the declaration's names leave.
+    arguments = NodeRef();
+    if (frame >= 0) {
+        const std::vector<NodeRef>& entries = currentFrame();
+        int kept = frame;
+        const auto before = [&resumeToken](const NodeRef& entry) {
+            const TNode* node = TNode::from(entry);
+            return node != nullptr && (node->getLine() < resumeToken->getLine() ||
+                                       (node->getLine() == resumeToken->getLine() &&
+                                        node->getColumn() < resumeToken->getColumn()));
+        };
+        while (kept < static_cast<int>(entries.size()) && before(entries[static_cast<std::size_t>(kept)]))
+            ++kept;
+        truncateFrame(kept);
+        arguments = buildSplitErrors(static_cast<std::size_t>(frame));
+    }
+    return true;
+}
+
+// The look-ahead index just after the ')' that closes the annotation whose '(' was just consumed, or 0
+// when a ';', an unmatched '}' or the end of input comes first.
+int JavaParser::annotationCloseAfter() {
+    int parentheses = 0;
+    int braces = 0;
+    for (int i = 1;; ++i) {
+        checkStop();
+        const int t = LA(i);
+        if (t == LPAREN) {
+            ++parentheses;
+        } else if (t == RPAREN) {
+            if (parentheses == 0)
+                return i + 1;
+            --parentheses;
+        } else if (t == LCURLY) {
+            ++braces;
+        } else if (t == RCURLY) {
+            if (braces == 0)
+                return 0;
+            --braces;
+        } else if (t == SEMI || !isRealToken(t) || isExtraDelimiter(t)) {
+            return 0;
+        }
+    }
+}
+
+// Where the declaration begins in an annotation left open, up to the broken token (or the one after it,
+// when a decision that looked two tokens ahead reported the first): the first start that begins a line,
+// as a declaration below its annotation does; else the latest start, moved back over a qualifier written
+// against it ("@A( java.util.List<String> l" starts at "java", "@A(String. String s" at the second String).
+int JavaParser::annotationResumeBefore(int errorAt) {
+    const auto beginsLine = [this](int at) {
+        return LT(static_cast<unsigned int>(at))->getLine() >
+               LT(static_cast<unsigned int>(at - 1))->getLine();
+    };
+    for (int at = 1; at <= errorAt + 1; ++at) {
+        checkStop();
+        if (beginsLine(at) && declarationNameAt(at) != 0)
+            return at;
+    }
+    int latest = errorAt;
+    while (latest >= 1 && declarationNameAt(latest) == 0)
+        --latest;
+    if (latest < 1)
+        latest = declarationNameAt(errorAt + 1) != 0 ? errorAt + 1 : 0;
+    if (latest == 0)
+        return 0;
+    const int name = declarationNameAt(latest);
+    int chosen = latest;
+    for (int at = latest - 1; at >= 1; --at) {
+        checkStop();
+        const antlr::RefToken token = LT(static_cast<unsigned int>(at));
+        const antlr::RefToken next = LT(static_cast<unsigned int>(at + 1));
+        const bool touches =
+            token->getLine() == next->getLine() &&
+            token->getColumn() + static_cast<int>(token->getText().size()) == next->getColumn();
+        if (!touches)
+            break;
+        if (declarationNameAt(at) == name)
+            chosen = at;
+    }
+    return chosen;
+}
+
+// The look-ahead index of the name of a declaration that an annotation may modify, beginning at `at`
+// (further modifiers and annotations, then a variable, a method, a constructor, a type or an enum
+// constant), or 0 for none.
+int JavaParser::declarationNameAt(int at) {
+    for (;;) {
+        if (isModifierKeyword(LA(at))) {
+            ++at;
+        } else if (LA(at) == AT && LA(at + 1) == IDENT) {
+            at = afterDottedName(at + 1);
+            if (LA(at) == LPAREN && (at = afterParentheses(at)) == 0)
+                return 0;
+        } else {
+            break;
+        }
+    }
+    const int t = LA(at);
+    if ((t == LITERAL_class || t == LITERAL_interface || t == LITERAL_enum) && LA(at + 1) == IDENT)
+        return at + 1;
+    if (t == AT && LA(at + 1) == LITERAL_interface && LA(at + 2) == IDENT)
+        return at + 2;
+    if (t == LT_) {
+        // A generic method's or constructor's type parameters, then its result and name or its name.
+        const int after = afterTypeArguments(at);
+        const int name = after == 0 ? 0 : declarationNameAt(after);
+        return name != 0 && LA(name + 1) == LPAREN ? name : 0;
+    }
+    int end = at + 1;
+    if (t == IDENT) {
+        const int next = LA(at + 1);
+        if (next == COMMA || next == SEMI || next == RCURLY || next == LCURLY)
+            return at; // an enum constant
+        if (next == LPAREN) {
+            // A constructor, or an enum constant with arguments; not a call ("f();") of a statement that
+            // a broken argument's skip may have reached.
+            const int close = afterParentheses(at + 1);
+            const int follow = close == 0 ? 0 : LA(close);
+            const bool declared =
+                follow == LCURLY || follow == LITERAL_throws || follow == COMMA || follow == RCURLY;
+            return declared ? at : 0;
+        }
+        end = afterDottedName(at);
+        if (LA(end) == LT_ && (end = afterTypeArguments(end)) == 0)
+            return 0;
+    } else if (!isBuiltInTypeKeyword(t)) {
+        return 0;
+    }
+    while (LA(end) == LBRACK && LA(end + 1) == RBRACK)
+        end += 2;
+    if (LA(end) == TRIPLE_DOT)
+        ++end;
+    return LA(end) == IDENT ? end : 0;
+}
+
+// The index after the type arguments (or parameters) whose '<' is at `at`, or 0 when they do not close.
+int JavaParser::afterTypeArguments(int at) {
+    int depth = 0;
+    for (;; ++at) {
+        switch (LA(at)) {
+        case LT_:
+            ++depth;
+            break;
+        case GT:
+            depth -= 1;
+            break;
+        case SR:
+            depth -= 2;
+            break;
+        case BSR:
+            depth -= 3;
+            break;
+        case IDENT:
+        case DOT:
+        case COMMA:
+        case QUESTION:
+        case LITERAL_extends:
+        case LITERAL_super:
+        case BAND:
+        case LBRACK:
+        case RBRACK:
+            break;
+        default:
+            if (!isBuiltInTypeKeyword(LA(at)))
+                return 0;
+            break;
+        }
+        if (depth <= 0)
+            return depth == 0 ? at + 1 : 0;
+    }
+}
+
+// The index after the ')' matching the '(' at `at`, or 0 when a ';' or the end of input comes first.
+int JavaParser::afterParentheses(int at) {
+    int depth = 0;
+    for (;; ++at) {
+        checkStop();
+        const int t = LA(at);
+        if (t == LPAREN) {
+            ++depth;
+        } else if (t == RPAREN) {
+            if (--depth == 0)
+                return at + 1;
+        } else if (t == SEMI || !isRealToken(t) || isExtraDelimiter(t)) {
+            return 0;
+        }
+    }
 }
 
 void JavaParser::parenthesisRange(NodeRef inner, TokenHandle open, TokenHandle close) {

@@ -8,6 +8,7 @@
 #include "langservices/CodeAssistProbe.h"
 #include "platform/SingleLock.h"
 #include "sourcemodel/JavaSourceFile.h"
+#include "support/BrokenAnnotations.h"
 #include "support/JavaCorpus.h"
 #include "support/SourceMarkers.h"
 #include "support/TemporaryFolder.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -725,6 +727,48 @@ TEST_F(CompletionJdkTest, ArraysReachedThroughTypeArgumentsHaveArrayMembers) {
     const std::vector<std::multiset<std::string>> errors = testsupport::javacErrorsOfEach(jobs);
     for (std::size_t i = 0; i < errors.size(); ++i)
         EXPECT_TRUE(errors[i].empty()) << cases[i].body << ": " << *errors[i].begin();
+}
+
+} // namespace
+
+namespace {
+
+// An annotation whose arguments are being typed, on every kind of declaration an annotation can modify
+// (tests/support/BrokenAnnotations.h): the declaration stays, so the list after its name's "." holds its
+// type's members and the name resolves to it, as with the finished annotation, which javac compiles.
+TEST_F(CompletionJdkTest, DeclarationsStayKnownWhileTheirAnnotationsArgumentsAreTyped) {
+    testsupport::TemporaryFolder folder;
+    std::vector<testsupport::JavacJob> jobs;
+    std::vector<std::string> kinds;
+    for (const testsupport::AnnotatedPlace& place : testsupport::annotatedPlaces()) {
+        std::vector<std::string> annotations = testsupport::brokenAnnotations();
+        annotations.insert(annotations.begin(), testsupport::kFinishedAnnotation);
+        for (const std::string& annotation : annotations) {
+            if (!testsupport::keepsDeclaration(place, annotation))
+                continue;
+            SCOPED_TRACE(std::string(place.kind) + ": " + annotation);
+            const std::string source = testsupport::annotatedSource(place, annotation);
+            load(source.c_str());
+            EXPECT_GE(members("at").count(place.present), 1u);
+            const std::size_t marker = source.find("/*@def*/") + 8;
+            std::size_t end = marker;
+            while (end < source.size() && (std::isalnum(static_cast<unsigned char>(source[end])) != 0))
+                ++end;
+            const auto [line, column] = markers.at("def");
+            const CodeAssistProbe::SymbolRef symbol = probe->resolveAt(line, column);
+            EXPECT_EQ(symbol ? symbol->name.toStdString() : "", source.substr(marker, end - marker));
+        }
+        const std::filesystem::path root = folder.path() / ("case" + std::to_string(jobs.size() + 1));
+        std::filesystem::create_directories(root / "app");
+        testsupport::writeFileBytes((root / "app" / "Probe.java").string(),
+                                    testsupport::annotatedSource(place, testsupport::kFinishedAnnotation));
+        jobs.push_back({root, root.string() + "-classes", "", {}});
+        kinds.push_back(place.kind);
+    }
+    // javac decides: each finished source compiles.
+    const std::vector<std::multiset<std::string>> errors = testsupport::javacErrorsOfEach(jobs);
+    for (std::size_t i = 0; i < errors.size(); ++i)
+        EXPECT_TRUE(errors[i].empty()) << kinds[i] << ": " << *errors[i].begin();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "parsers/java/SyntaxTreeDump.h"
 #include "parsers/java/SyntaxTreeValidator.h"
 #include "sourcemodel/JavaSourceParse.h"
+#include "support/BrokenAnnotations.h"
 
 #include <gtest/gtest.h>
 
@@ -64,10 +65,11 @@ const RecoveryCase cases[] = {
      "LITERAL_void) m (PARAMETERS (PARAMETER_DEF MODIFIERS (TYPE LITERAL_int) x)) (SLIST (LITERAL_switch "
      "(EXPR x)) (EXPR (METHOD_CALL foo ELIST)) LITERAL_break)))) (CLASS_DEF MODIFIERS B EXTENDS_CLAUSE "
      "IMPLEMENTS_CLAUSE OBJBLOCK)"},
-    // A skip at end of input ends whatever the brace depth.
-    {"@A({a,) class X {",
-     "1:7 unexpected token: )\n1:18 expecting '}', found ''\n1:18 expecting ')', found ''\n",
-     "(SPLIT_ERROR_EXPR A) (SPLIT_ERROR_EXPR a)"},
+    // A skip at end of input ends whatever the brace depth; the annotation ends at its ')', before the
+    // class it modifies.
+    {"@A({a,) class X {", "1:7 unexpected token: )\n1:18 expecting '}', found ''\n",
+     "(CLASS_DEF (MODIFIERS (ANNOTATION A (SPLIT_ERROR_EXPR a))) X EXTENDS_CLAUSE IMPLEMENTS_CLAUSE "
+     "OBJBLOCK)"},
     {"@Deprecated enum E { A B }\nclass C {}", "1:24 unexpected token: B\n",
      "(SPLIT_ERROR_EXPR Deprecated) (CLASS_DEF MODIFIERS C EXTENDS_CLAUSE IMPLEMENTS_CLAUSE OBJBLOCK)"},
     {"class A extends a.b. { int x; }", "1:22 expecting an identifier, found '{'\n",
@@ -230,7 +232,7 @@ const RecoveryCase cases[] = {
     // A value of an annotation's array cut short keeps its partial name in the array, alone or among
     // other values, named, in an annotation nested in the array; on a type, a method, an interface's
     // method, an enum constant and a member of an anonymous class, and as an annotation type member's
-    // default. A local's guess fails on it, and its block keeps the names.
+    // default. A local keeps its declaration too.
     {"@interface A { Class<?>[] value() default { String. }; int n(); }", "1:51 unexpected token: .\n",
      "(ANNOTATION_DEF MODIFIERS A (OBJBLOCK (ANNOTATION_FIELD_DEF MODIFIERS (TYPE (ARRAY_DECLARATOR Class "
      "(TYPE_ARGUMENTS (TYPE_ARGUMENT WILDCARD_TYPE) GT))) value (ANNOTATION_ARRAY_INIT (SPLIT_ERROR_EXPR "
@@ -257,10 +259,10 @@ const RecoveryCase cases[] = {
      "o (ASSIGN (EXPR (LITERAL_new Object ELIST (OBJBLOCK (VARIABLE_DEF (MODIFIERS (ANNOTATION A "
      "(ANNOTATION_ARRAY_INIT (SPLIT_ERROR_EXPR String)))) (TYPE LITERAL_int) y) (VARIABLE_DEF MODIFIERS "
      "(TYPE LITERAL_int) z))))))))"},
-    {"class C { void m() { @A({ String. }) int q = 1; } }",
-     "1:33 unexpected token: .\n1:38 expecting \"class\", found 'int'\n",
+    {"class C { void m() { @A({ String. }) int q = 1; } }", "1:33 unexpected token: .\n",
      "(CLASS_DEF MODIFIERS C EXTENDS_CLAUSE IMPLEMENTS_CLAUSE (OBJBLOCK (METHOD_DEF MODIFIERS (TYPE "
-     "LITERAL_void) m PARAMETERS (SLIST (SPLIT_ERROR_EXPR A) (SPLIT_ERROR_EXPR String)))))"},
+     "LITERAL_void) m PARAMETERS (SLIST (VARIABLE_DEF (MODIFIERS (ANNOTATION A (ANNOTATION_ARRAY_INIT "
+     "(SPLIT_ERROR_EXPR String)))) (TYPE LITERAL_int) q (ASSIGN (EXPR 1)))))))"},
     // A broken member of an enum constant's body is skipped by the body's scope: the constant, the
     // other constants and members and the enclosing type stay, whatever the nesting, and so do the
     // partial trees, of one or several broken members.
@@ -305,6 +307,38 @@ TEST(JavaParserRecovery, ErrorsAndTreesOfBrokenSources) {
         EXPECT_EQ(SyntaxTreeDump::errors(parse.errors), c.errors) << c.source;
         EXPECT_EQ(SyntaxTreeDump::brief(parse.tree), c.tree) << c.source;
         EXPECT_EQ(SyntaxTreeValidator::check(parse.tree), "") << c.source;
+    }
+}
+
+// Drops the arguments of every annotation in the trees from `node` on: what stays is the declarations.
+void dropAnnotationArguments(NodeRef node) {
+    for (; node; node = node->getNextSibling()) {
+        if (node->getType() == JavaParser::ANNOTATION && node->getFirstChild())
+            node->getFirstChild()->setNextSibling(NodeRef());
+        dropAnnotationArguments(node->getFirstChild());
+    }
+}
+
+// An annotation whose arguments are being typed on any declaration an annotation can modify: the error
+// is reported, and the tree holds every declaration as the finished annotation's tree does (annotation
+// arguments aside), with no error nodes outside the annotation.
+TEST(JavaParserRecovery, AnnotationsBrokenInTheirArgumentsKeepTheirDeclarations) {
+    for (const testsupport::AnnotatedPlace& place : testsupport::annotatedPlaces()) {
+        const JavaSourceParse finished =
+            JavaSourceParse::runText(testsupport::annotatedSource(place, testsupport::kFinishedAnnotation));
+        ASSERT_EQ(SyntaxTreeDump::errors(finished.errors), "") << place.kind;
+        dropAnnotationArguments(finished.tree);
+        const std::string expected = SyntaxTreeDump::brief(finished.tree);
+        for (const std::string& annotation : testsupport::brokenAnnotations()) {
+            if (!testsupport::keepsDeclaration(place, annotation))
+                continue;
+            const std::string source = testsupport::annotatedSource(place, annotation);
+            const JavaSourceParse parse = JavaSourceParse::runText(source);
+            EXPECT_NE(SyntaxTreeDump::errors(parse.errors), "") << source;
+            EXPECT_EQ(SyntaxTreeValidator::check(parse.tree), "") << source;
+            dropAnnotationArguments(parse.tree);
+            EXPECT_EQ(SyntaxTreeDump::brief(parse.tree), expected) << place.kind << ": " << annotation;
+        }
     }
 }
 
