@@ -286,7 +286,11 @@ void EditorControl::restyleScriptKeywords() {
     // What the paint is about to show is styled first (the stock paint would style it itself),
     // so that it is drawn with the keywords in their style at once.
     const int last = DocLineFromVisible(GetFirstVisibleLine() + LinesOnScreen() + 1);
-    styleTo(GetLineEndPosition(std::min(last, GetLineCount() - 1)));
+    const int shownEnd = GetLineEndPosition(std::min(last, GetLineCount() - 1));
+    // Only what is not styled yet: styling redraws the whole window, so from here it would ask for
+    // the next paint, and that for the next, for as long as the editor is shown.
+    if (GetEndStyled() < shownEnd)
+        styleTo(shownEnd);
     if (restyle_.first < 0)
         return;
     const int endStyled = GetEndStyled();

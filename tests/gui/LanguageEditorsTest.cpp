@@ -208,6 +208,32 @@ TEST_F(LanguageEditorsTest, PageCommentsFollowTheLexersStyles) {
     }
 }
 
+// Left alone, a page's editor paints what was invalidated and then rests: its paint must not ask
+// for another (an editor that repaints itself forever costs a core while the user reads).
+TEST_F(LanguageEditorsTest, AnIdleEditorPaintsNoMore) {
+    const struct {
+        const char* name;
+        LanguageView view;
+    } cases[] = {{"JSP", LanguageView::Jsp}, {"HTML", LanguageView::Html}, {"Java", LanguageView::Java}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorControl& e = editor(c.view, "<p>t</p>\n<%\nint x;\nint y;\n%>\n<script>var v = 1;</script>\n");
+        int paints = 0;
+        const auto counted = [&paints](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        };
+        e.SetCaretPeriod(0); // a blinking caret paints, of course
+        e.Bind(wxEVT_PAINT, counted);
+        e.Refresh();
+        for (int i = 0; i < 10; ++i)
+            guitest::settle();
+        e.Unbind(wxEVT_PAINT, counted);
+        EXPECT_GE(paints, 1);
+        EXPECT_LE(paints, 4) << "a paint asks for the next";
+    }
+}
+
 std::string javaMethods(int methods) {
     std::string text = "import java.util.List;\nimport java.util.Map;\n\nclass Big {\n";
     for (int i = 0; i < methods; ++i)

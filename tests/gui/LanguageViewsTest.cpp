@@ -96,6 +96,41 @@ TEST_F(LanguageViewsTest, EachExtensionOpensItsView) {
     EXPECT_EQ(dynamic_cast<LanguageEditorView*>(plain), nullptr);
 }
 
+// Each view, once it has shown its file, rests: no paint or idle call of its own asks for the next
+// paint (a view that repaints itself forever costs a core while the user reads).
+TEST_F(LanguageViewsTest, EachViewLeftAloneStopsPainting) {
+    const std::pair<const char*, const char*> files[] = {
+        {"A.java", "/** Doc. */\nclass A {\n    void m() {\n        int x = 1;\n    }\n}\n"},
+        {"p.jsp", "<p>t</p>\n<%\nint x;\n%>\n<script>var v = 1;</script>\n"},
+        {"p.html", "<html>\n<body><p>t</p>\n<script>var v = 1;</script>\n</body>\n</html>\n"},
+        {"d.xml", "<a>\n  <b c=\"1\"/>\n</a>\n"},
+        {"s.js", "function f() {\n  return 1;\n}\n"},
+        {"s.css", "p {\n  color: red;\n}\n"},
+        {"notes.txt", "text\n"},
+    };
+    for (const auto& [name, text] : files) {
+        SCOPED_TRACE(name);
+        GenericEditorView* view = open(name, text);
+        ASSERT_NE(view, nullptr);
+        EditorControl& c = view->control();
+        for (int i = 0; i < 5; ++i)
+            guitest::settle(); // the idle work after opening: colours, folds, collapse
+        int paints = 0;
+        const auto counted = [&paints](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        };
+        c.SetCaretPeriod(0); // a blinking caret paints, of course
+        c.Bind(wxEVT_PAINT, counted);
+        c.Refresh();
+        for (int i = 0; i < 10; ++i)
+            guitest::settle();
+        c.Unbind(wxEVT_PAINT, counted);
+        EXPECT_GE(paints, 1);
+        EXPECT_LE(paints, 4) << "a paint asks for the next";
+    }
+}
+
 // The Java view colours a new file at idle time and then collapses what the settings ask for; its
 // window has the overview ruler beside the control.
 TEST_F(LanguageViewsTest, JavaViewCollapsesOnOpenAndHasARuler) {
@@ -196,81 +231,77 @@ TEST_F(LanguageViewsTest, JavaFoldCommandsAndTheContextMenusOfTheJavaAndJspViews
 // A few of JUnit's files edited in the Java view on the control as a developer edits them: Comment then
 // Uncomment and Increase then Decrease Indent give their bytes back, and so does Undo; then Enter at every
 // line end and inside every string literal and a closing brace typed again where a line starts with one. The
-// files so typed compile as the untouched tree does.
-TEST_F(LanguageViewsTest, JUnitFilesEditedInTheJavaViewCompileAsBefore) {
+// files so typed compile as the untouched tree does. Escapes in strings, a string whose member is taken, a
+// comment inside a line, a package-private constructor, and a file with CR LF line ends: a test each, since
+// each runs the compiler.
+class JUnitFileEditedTest : public LanguageViewsTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(JUnitFileEditedTest, EditedInTheJavaViewItCompilesAsBefore) {
     const testsupport::JunitMainSources junit(TALVOR_SOURCE_DIR);
     TALVOR_REQUIRE(junit.available(),
                    "no JUnit corpus beside the checkout or no " << testsupport::kHamcrestJar);
-    // Escapes in strings, a string whose member is taken, a comment inside a line, a package-private
-    // constructor, and a file with CR LF line ends.
-    const char* const files[] = {"junit/framework/TestCase.java",
-                                 "org/junit/internal/matchers/TypeSafeMatcher.java",
-                                 "org/junit/runner/Description.java", "org/junit/rules/DisableOnDebug.java",
-                                 "org/junit/runner/FilterFactories.java"};
+    const char* const relative = GetParam();
     std::map<std::string, std::string> edited;
-    for (const char* relative : files) {
-        SCOPED_TRACE(relative);
-        const std::string original = testsupport::readFileBytes(junit.root() / relative);
-        auto* view = dynamic_cast<JavaEditorView*>(
-            open(std::filesystem::path(relative).filename().string(), original));
-        ASSERT_NE(view, nullptr);
-        EditorControl& c = view->control();
-        const auto text = [&c] { return c.GetText().utf8_string(); };
-        ASSERT_EQ(text(), original);
+    SCOPED_TRACE(relative);
+    const std::string original = testsupport::readFileBytes(junit.root() / relative);
+    auto* view =
+        dynamic_cast<JavaEditorView*>(open(std::filesystem::path(relative).filename().string(), original));
+    ASSERT_NE(view, nullptr);
+    EditorControl& c = view->control();
+    const auto text = [&c] { return c.GetText().utf8_string(); };
+    ASSERT_EQ(text(), original);
 
-        int commented = 0;
-        for (int line = c.GetLineCount() - 1; line >= 0; line -= 3) {
-            c.styleAll();
-            const auto kind =
-                static_cast<testsupport::CommentSelection>(line % testsupport::kCommentSelections);
-            const std::optional<CommentEdits::Range> selection = selectionOf(c.textModel(), kind, line);
-            if (!selection)
-                continue;
-            c.SetSelection(selection->start, selection->end);
-            view->commentSelection(); // as the child frame runs Comment
-            if (text() == original)
-                continue;
-            ++commented;
-            // One undo step each way.
-            const std::string comment = text();
-            const int start = c.GetSelectionStart();
-            const int end = c.GetSelectionEnd();
-            c.Undo();
-            ASSERT_EQ(text(), original) << "undone at line " << line + 1;
-            c.Redo();
-            ASSERT_EQ(text(), comment) << "redone at line " << line + 1;
-            c.SetSelection(start, end);
-            view->uncommentSelection(); // on what Comment left selected
-            ASSERT_EQ(text(), original)
-                << testsupport::kCommentSelectionNames[static_cast<int>(kind)] << " at line " << line + 1;
-        }
-        EXPECT_GT(commented, 5);
-        c.SelectAll();
-        view->runCommand(33012); // Increase Indent
-        EXPECT_NE(text(), original);
-        view->runCommand(33013); // Decrease Indent
-        ASSERT_EQ(text(), original);
+    int commented = 0;
+    for (int line = c.GetLineCount() - 1; line >= 0; line -= 3) {
+        c.styleAll();
+        const auto kind = static_cast<testsupport::CommentSelection>(line % testsupport::kCommentSelections);
+        const std::optional<CommentEdits::Range> selection = selectionOf(c.textModel(), kind, line);
+        if (!selection)
+            continue;
+        c.SetSelection(selection->start, selection->end);
+        view->commentSelection(); // as the child frame runs Comment
+        if (text() == original)
+            continue;
+        ++commented;
+        // One undo step each way.
+        const std::string comment = text();
+        const int start = c.GetSelectionStart();
+        const int end = c.GetSelectionEnd();
         c.Undo();
-        c.Undo();
-        ASSERT_EQ(text(), original) << "both undone";
+        ASSERT_EQ(text(), original) << "undone at line " << line + 1;
+        c.Redo();
+        ASSERT_EQ(text(), comment) << "redone at line " << line + 1;
+        c.SetSelection(start, end);
+        view->uncommentSelection(); // on what Comment left selected
+        ASSERT_EQ(text(), original) << testsupport::kCommentSelectionNames[static_cast<int>(kind)]
+                                    << " at line " << line + 1;
+    }
+    EXPECT_GT(commented, 5);
+    c.SelectAll();
+    view->runCommand(33012); // Increase Indent
+    EXPECT_NE(text(), original);
+    view->runCommand(33013); // Decrease Indent
+    ASSERT_EQ(text(), original);
+    c.Undo();
+    c.Undo();
+    ASSERT_EQ(text(), original) << "both undone";
 
-        for (int k = 0; k < testsupport::kTypingKinds; ++k) {
-            const auto kind = static_cast<testsupport::TypingKind>(k);
-            c.styleAll();
-            for (const int place : testsupport::typingPlaces(c.textModel(), kind)) {
-                if (kind == testsupport::TypingKind::ClosingBraces) {
-                    c.DeleteRange(place, 1);
-                    c.GotoPos(place);
-                    guitest::typeChar(c, '}');
-                } else {
-                    c.GotoPos(place);
-                    c.NewLine();
-                }
+    for (int k = 0; k < testsupport::kTypingKinds; ++k) {
+        const auto kind = static_cast<testsupport::TypingKind>(k);
+        c.styleAll();
+        for (const int place : testsupport::typingPlaces(c.textModel(), kind)) {
+            if (kind == testsupport::TypingKind::ClosingBraces) {
+                c.DeleteRange(place, 1);
+                c.GotoPos(place);
+                guitest::typeChar(c, '}');
+            } else {
+                c.GotoPos(place);
+                c.NewLine();
             }
         }
-        EXPECT_NE(text(), original);
-        edited[relative] = text();
     }
+    EXPECT_NE(text(), original);
+    edited[relative] = text();
     EXPECT_EQ(junit.errorsOfCopy("typed",
                                  [&edited](const std::string& relative, const std::string& text) {
                                      const auto found = edited.find(relative);
@@ -278,6 +309,16 @@ TEST_F(LanguageViewsTest, JUnitFilesEditedInTheJavaViewCompileAsBefore) {
                                  }),
               junit.errorsBefore());
 }
+
+INSTANTIATE_TEST_SUITE_P(JUnit, JUnitFileEditedTest,
+                         testing::Values("junit/framework/TestCase.java",
+                                         "org/junit/internal/matchers/TypeSafeMatcher.java",
+                                         "org/junit/runner/Description.java",
+                                         "org/junit/rules/DisableOnDebug.java",
+                                         "org/junit/runner/FilterFactories.java"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::filesystem::path(info.param).stem().string();
+                         });
 
 } // namespace
 

@@ -121,6 +121,7 @@ protected:
                 {"NO_AT_BRIDGE", "1"}};
     }
     fs::path logFile() const { return home.path() / "state/talvor/talvor.log"; }
+    std::string benchStart();
 
     // Reads the program's output meanwhile, so that it never blocks on a full pipe.
     bool waitForLog(platform::Process& program, const std::string& line, int seconds) {
@@ -249,41 +250,44 @@ TEST_F(ProgramWindowTest, StartsWithTheSampleOpenTakesAHandOverAndClosesCleanly)
     EXPECT_FALSE(fs::exists(home.path() / "run/talvor/instance.sock"));
 }
 
-// The start page at start-up: with the sample on a first start, alone on later ones, and not at all
-// once switched off. Each start is a --bench start, which closes itself when ready.
-TEST_F(ProgramWindowTest, TheStartPageOpensAtStartUntilItIsSwitchedOff) {
-    const auto start = [&]() -> std::string {
-        std::error_code ignored;
-        fs::remove(logFile(), ignored);
-        platform::Process program;
-        platform::Process::Options options;
-        options.argv = {TALVOR_PROGRAM, "--bench"};
-        options.environmentOverlay = environment();
-        EXPECT_TRUE(program.start(options)) << program.errorText();
-        std::string out;
-        std::string err;
-        program.readToEnd(out, err, 120000, 8 << 20);
-        EXPECT_TRUE(program.wait(10000));
-        EXPECT_TRUE(program.exitStatus().succeeded()) << err;
-        EXPECT_EQ(err.find("AddressSanitizer"), std::string::npos) << err;
-        return readFile(logFile());
-    };
+// A --bench start, which closes itself when ready: what it logged.
+std::string ProgramWindowTest::benchStart() {
+    std::error_code ignored;
+    fs::remove(logFile(), ignored);
+    platform::Process program;
+    platform::Process::Options options;
+    options.argv = {TALVOR_PROGRAM, "--bench"};
+    options.environmentOverlay = environment();
+    EXPECT_TRUE(program.start(options)) << program.errorText();
+    std::string out;
+    std::string err;
+    program.readToEnd(out, err, 120000, 8 << 20);
+    EXPECT_TRUE(program.wait(10000));
+    EXPECT_TRUE(program.exitStatus().succeeded()) << err;
+    EXPECT_EQ(err.find("AddressSanitizer"), std::string::npos) << err;
+    return readFile(logFile());
+}
+
+// The start page at start-up: with the sample on a first start, alone on later ones.
+TEST_F(ProgramWindowTest, TheStartPageOpensWithTheSampleFirstAndAloneLater) {
     const std::string page =
         "start page opened: " + (home.path() / "config/talvor/StartPage/start.htm").string();
-    std::string log = start();
+    std::string log = benchStart();
     EXPECT_NE(log.find(page), std::string::npos) << log;
     EXPECT_NE(log.find("workspace opened:"), std::string::npos) << "a first start shows the sample\n" << log;
 
-    log = start();
+    log = benchStart();
     EXPECT_NE(log.find(page), std::string::npos) << log;
     EXPECT_EQ(log.find("workspace opened:"), std::string::npos) << "the sample is listed, not opened\n"
                                                                 << log;
+}
 
-    // Switched off (as the page's check box does): the next start opens nothing.
+// Switched off (as the page's check box does): a start opens nothing.
+TEST_F(ProgramWindowTest, TheStartPageSwitchedOffOpensNothing) {
     std::ofstream(home.path() / "config/talvor/settings.xml")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<settings>\n"
            "    <displays><view showStartUpPage=\"0\" /></displays>\n</settings>\n";
-    log = start();
+    const std::string log = benchStart();
     EXPECT_NE(log.find("ready after"), std::string::npos) << log;
     EXPECT_EQ(log.find("start page opened:"), std::string::npos) << log;
     EXPECT_EQ(log.find("workspace opened:"), std::string::npos) << log;
