@@ -172,6 +172,8 @@ annotationMemberValue
 			)*
 		)
 	|	conditionalExpression
+	// A value cut short where a name is typed ("@A(Limits." before an array's "[").
+	|	nameFragment
 	;
 
 annotationMemberValuePair
