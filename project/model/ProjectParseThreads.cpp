@@ -89,10 +89,7 @@ bool ProjectParseThreads::isOutdated(const Target& target) {
 
 bool ProjectParseThreads::start(std::vector<Target> targets, bool everyFile) {
     TLOG_INFO(logcat::Unspecified, "createThreadForParsingChildFiles()");
-    countUnread(targets);
-    std::size_t unread = 0;
-    for (const Target& target : targets)
-        unread += target.unread ? 1 : 0;
+    const std::size_t unread = countUnread(targets);
     if (launch([this, everyFile, targets = std::move(targets)] {
             walk(targets, everyFile);
             TLOG_INFO(logcat::Unspecified, "parseChildFiles() is done");
@@ -102,12 +99,14 @@ bool ProjectParseThreads::start(std::vector<Target> targets, bool everyFile) {
     return false;
 }
 
-void ProjectParseThreads::countUnread(std::vector<Target>& targets) {
+std::size_t ProjectParseThreads::countUnread(std::span<Target> targets) {
+    std::size_t unread = 0;
     for (Target& target : targets) {
         target.unread = !target.model->everParsed();
-        if (target.unread)
-            ++unread_;
+        unread += target.unread ? 1 : 0;
     }
+    unread_ += unread;
+    return unread;
 }
 
 void ProjectParseThreads::handled(const Target& target) {
@@ -118,9 +117,7 @@ void ProjectParseThreads::handled(const Target& target) {
 bool ProjectParseThreads::queue(Target target) {
     if (released_)
         return false;
-    target.unread = !target.model->everParsed();
-    if (target.unread)
-        ++unread_;
+    countUnread(std::span<Target>(&target, 1));
     {
         std::lock_guard<std::mutex> held(queueLock_);
         queued_.push_back(std::move(target));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,8 +107,9 @@ private:
     bool parseTarget(const Target& target, bool everyFile);
     void parseOne(const Target& target, bool everyFile);
     void joinFinished();
-    // Counts the targets whose model was never parsed; `handled` counts one out.
-    void countUnread(std::vector<Target>& targets);
+    // Marks and counts in the targets whose model was never parsed, answering how many; `handled`
+    // counts one out.
+    std::size_t countUnread(std::span<Target> targets);
     void handled(const Target& target);
 
     ThreadStopSync& stop_;

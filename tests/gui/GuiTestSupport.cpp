@@ -5,6 +5,7 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/stc/stc.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -35,6 +36,21 @@ void settle() {
             break;
         wxMilliSleep(5);
     }
+}
+
+int paintsAtRest(wxStyledTextCtrl& editor) {
+    editor.SetCaretPeriod(0); // a blinking caret paints, of course
+    int paints = 0;
+    const auto counted = [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    };
+    editor.Bind(wxEVT_PAINT, counted);
+    editor.Refresh();
+    for (int i = 0; i < 10; ++i)
+        settle();
+    editor.Unbind(wxEVT_PAINT, counted);
+    return paints;
 }
 
 wxFrame* frameWithFileMenu(const char* title, int& opened) {

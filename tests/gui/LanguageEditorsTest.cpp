@@ -218,17 +218,7 @@ TEST_F(LanguageEditorsTest, AnIdleEditorPaintsNoMore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EditorControl& e = editor(c.view, "<p>t</p>\n<%\nint x;\nint y;\n%>\n<script>var v = 1;</script>\n");
-        int paints = 0;
-        const auto counted = [&paints](wxPaintEvent& event) {
-            ++paints;
-            event.Skip();
-        };
-        e.SetCaretPeriod(0); // a blinking caret paints, of course
-        e.Bind(wxEVT_PAINT, counted);
-        e.Refresh();
-        for (int i = 0; i < 10; ++i)
-            guitest::settle();
-        e.Unbind(wxEVT_PAINT, counted);
+        const int paints = guitest::paintsAtRest(e);
         EXPECT_GE(paints, 1);
         EXPECT_LE(paints, 4) << "a paint asks for the next";
     }

@@ -115,17 +115,7 @@ TEST_F(LanguageViewsTest, EachViewLeftAloneStopsPainting) {
         EditorControl& c = view->control();
         for (int i = 0; i < 5; ++i)
             guitest::settle(); // the idle work after opening: colours, folds, collapse
-        int paints = 0;
-        const auto counted = [&paints](wxPaintEvent& event) {
-            ++paints;
-            event.Skip();
-        };
-        c.SetCaretPeriod(0); // a blinking caret paints, of course
-        c.Bind(wxEVT_PAINT, counted);
-        c.Refresh();
-        for (int i = 0; i < 10; ++i)
-            guitest::settle();
-        c.Unbind(wxEVT_PAINT, counted);
+        const int paints = guitest::paintsAtRest(c);
         EXPECT_GE(paints, 1);
         EXPECT_LE(paints, 4) << "a paint asks for the next";
     }
