@@ -69,6 +69,8 @@ bool DlgNewClass::onOK() {
 
 void DlgNewClass::setWaiting(bool waiting) {
     waiting_ = waiting;
+    if (waiting)
+        focusBeforeWait_ = wxWindow::FindFocus();
     for (DlgWizardPane* page : pages())
         page->Enable(!waiting);
     if (waiting) {
@@ -77,6 +79,10 @@ void DlgNewClass::setWaiting(bool waiting) {
     } else {
         showCurrentPage();
         general_->validate();
+        // The field the user was in before OK gets the keys again.
+        if (wxWindow* focused = focusBeforeWait_.get(); focused != nullptr && focused->IsEnabled())
+            focused->SetFocus();
+        focusBeforeWait_ = nullptr;
     }
 }
 
@@ -93,8 +99,9 @@ void DlgNewClass::readingWatched() {
     readingWatch_.Stop();
     if (interface_ != nullptr && interface_->reading()) {
         interface_->setRead();
-        if (!waiting_)
-            showCurrentPage();
+        // Only the words change: the user may be typing in another field.
+        if (!waiting_ && pages()[currentIndex()] == interface_)
+            setSubtitle(interface_->getDescription());
     }
     if (waiting_) {
         setWaiting(false);

@@ -6,6 +6,7 @@
 #include "ui/wx/DlgWizard1.h"
 
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <functional>
 #include <string>
@@ -59,6 +60,7 @@ private:
     Reading reading_;
     wxTimer readingWatch_;
     bool waiting_ = false;
+    wxWeakRef<wxWindow> focusBeforeWait_;
     static constexpr int kReadingWatchMs = 200;
 };
 

@@ -361,6 +361,55 @@ TEST_F(WizardsTest, OkWaitsForTheProjectsSourcesAndWritesTheStubsOfItsSuperclass
     services.backgroundParser = nullptr;
 }
 
+// The index read while the user types in a field of the first page: the interface tree is filled
+// behind it, and the keys keep going where they went. Cancel of a wait gives the field back too.
+TEST_F(WizardsTest, TheIndexReadWhileTypingLeavesTheFieldItsKeys) {
+    testsupport::HeldSourceParse parser;
+    services.backgroundParser = &parser;
+    parser.open.reset();
+    folder.write("demo/src/com/acme/Base.java", kBase);
+    CMainFrame& frame = frameWithProject();
+    project().parseProjectFiles();
+    ASSERT_FALSE(project().sourcesRead());
+    whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
+        wizard.setQuiet(true);
+        DlgClassGeneral& general = wizard.generalPage();
+        const auto focused = [] {
+            const wxWindow* window = wxWindow::FindFocus();
+            return window == nullptr ? std::string("nothing")
+                                     : std::string(window->GetClassInfo()->GetClassName()) + " '" +
+                                           window->GetName().utf8_string() + "'";
+        };
+        general.nameEdit()->SetValue("Derived");
+        for (wxWindow* field : {static_cast<wxWindow*>(general.extendsEdit()),
+                                static_cast<wxWindow*>(general.packageBox())}) {
+            field->SetFocus();
+            guitest::settle();
+            ASSERT_TRUE(field->HasFocus() || field->IsDescendant(wxWindow::FindFocus()))
+                << "the field did not take the focus";
+        }
+        // OK waits; Cancel of the wait gives the package box its focus back.
+        uitest::pressButton(wizard.okButton());
+        ASSERT_TRUE(wizard.waiting());
+        uitest::pressButton(wizard.cancelButton());
+        guitest::settle();
+        EXPECT_TRUE(general.packageBox()->IsDescendant(wxWindow::FindFocus()) ||
+                    wxWindow::FindFocus() == general.packageBox())
+            << "the focus after Cancel of the wait is on " << focused();
+        parser.open.set();
+        waitFor([&] { return wizard.interfacePage()->tree().IsEnabled(); }, 120000);
+        guitest::settle();
+        EXPECT_TRUE(wizard.interfacePage()->tree().IsEnabled());
+        EXPECT_TRUE(general.packageBox()->IsDescendant(wxWindow::FindFocus()) ||
+                    wxWindow::FindFocus() == general.packageBox())
+            << "the index read took the focus to " << focused();
+        wizard.EndModal(wxID_CANCEL);
+    });
+    frame.wizardCommands().runNewClassDialog(false, source());
+    close(frame);
+    services.backgroundParser = nullptr;
+}
+
 TEST_F(WizardsTest, NewPackageMakesTheFoldersAddsThemAndOpensTheTree) {
     CMainFrame& frame = frameWithProject();
     std::vector<std::pair<std::string, bool>> shown;
