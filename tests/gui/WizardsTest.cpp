@@ -368,8 +368,7 @@ TEST_F(WizardsTest, TheIndexReadWhileTypingLeavesTheFieldItsKeys) {
     services.backgroundParser = &parser;
     parser.open.reset();
     folder.write("demo/src/com/acme/Base.java", kBase);
-    CMainFrame& frame = frameWithProject();
-    project().parseProjectFiles();
+    CMainFrame& frame = frameWithProject(false);
     ASSERT_FALSE(project().sourcesRead());
     whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
         wizard.setQuiet(true);
@@ -377,7 +376,7 @@ TEST_F(WizardsTest, TheIndexReadWhileTypingLeavesTheFieldItsKeys) {
         const auto focused = [] {
             const wxWindow* window = wxWindow::FindFocus();
             return window == nullptr ? std::string("nothing")
-                                     : std::string(window->GetClassInfo()->GetClassName()) + " '" +
+                                     : wxString(window->GetClassInfo()->GetClassName()).utf8_string() + " '" +
                                            window->GetName().utf8_string() + "'";
         };
         general.nameEdit()->SetValue("Derived");
@@ -385,12 +384,12 @@ TEST_F(WizardsTest, TheIndexReadWhileTypingLeavesTheFieldItsKeys) {
                                 static_cast<wxWindow*>(general.packageBox())}) {
             field->SetFocus();
             guitest::settle();
-            ASSERT_TRUE(field->HasFocus() || field->IsDescendant(wxWindow::FindFocus()))
-                << "the field did not take the focus";
+            EXPECT_TRUE(field->HasFocus() || field->IsDescendant(wxWindow::FindFocus()))
+                << "the field did not take the focus: " << focused();
         }
         // OK waits; Cancel of the wait gives the package box its focus back.
         uitest::pressButton(wizard.okButton());
-        ASSERT_TRUE(wizard.waiting());
+        EXPECT_TRUE(wizard.waiting());
         uitest::pressButton(wizard.cancelButton());
         guitest::settle();
         EXPECT_TRUE(general.packageBox()->IsDescendant(wxWindow::FindFocus()) ||
