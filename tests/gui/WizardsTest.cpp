@@ -380,8 +380,8 @@ TEST_F(WizardsTest, TheIndexReadWhileTypingLeavesTheFieldItsKeys) {
                                            window->GetName().utf8_string() + "'";
         };
         general.nameEdit()->SetValue("Derived");
-        for (wxWindow* field : {static_cast<wxWindow*>(general.extendsEdit()),
-                                static_cast<wxWindow*>(general.packageBox())}) {
+        for (wxWindow* field :
+             {static_cast<wxWindow*>(general.extendsEdit()), static_cast<wxWindow*>(general.packageBox())}) {
             field->SetFocus();
             guitest::settle();
             EXPECT_TRUE(field->HasFocus() || field->IsDescendant(wxWindow::FindFocus()))
