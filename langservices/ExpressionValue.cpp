@@ -614,7 +614,7 @@ bool ExpressionValue::clonesArray(const MethodInfo& method) const {
     // An array's clone() gives an array of its own type; a type argument may have given it (the
     // receiver's declared type is then a type variable).
     const bool arrayReceiver = receiver.known()
-                                   ? receiver.dimensions > 0
+                                   ? receiver.dimensions > receiver.boundDimensions
                                    : receiverSpec.kind() != TypeSpec::None && receiverSpec.dimensions() > 0;
     return arrayReceiver && reachedThroughDot &&
            method.getParent() == SymbolsDatabase::global().getArrayClass().get() &&
@@ -634,6 +634,11 @@ void ExpressionValue::indexStep() {
     // The type with its type arguments decides when known: a type variable's value (List<String[]>'s
     // get(0)) is declared with no dimensions.
     GenericType genericElement = valueType();
+    if (genericElement.known() && genericElement.dimensions > 0 &&
+        genericElement.dimensions <= genericElement.boundDimensions) {
+        clearValue();
+        return;
+    }
     if (genericElement.known() && genericElement.dimensions > 0)
         --genericElement.dimensions;
     else

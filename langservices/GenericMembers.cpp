@@ -570,6 +570,8 @@ void inferFrom(const GenericType& parameter, const GenericType& argument, CodeUn
             return;
         GenericType value = argument;
         value.dimensions -= parameter.dimensions;
+        // Inference takes the wildcard's bound itself: first(l.get(0))[0] indexes a String[].
+        value.boundDimensions = 0;
         // A type variable stands for a reference type: int[] is no T[], an int is an Integer.
         if (value.kind != TypeSpec::Reference && value.dimensions == 0) {
             if (parameter.dimensions > 0)

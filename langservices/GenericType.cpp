@@ -15,8 +15,11 @@ GenericType argumentType(const TypeSpec::ArgumentRef& argument, CodeUnit* contex
         return GenericType();
     if (argument->type.kind() != TypeSpec::None)
         return GenericType::fromTypeSpec(argument->type, context, bindings);
-    if (!argument->boundKind.isNull() && argument->boundKind.value() == u"extends")
-        return GenericType::fromTypeSpec(argument->boundType, context, bindings);
+    if (!argument->boundKind.isNull() && argument->boundKind.value() == u"extends") {
+        GenericType bound = GenericType::fromTypeSpec(argument->boundType, context, bindings);
+        bound.boundDimensions = bound.dimensions;
+        return bound;
+    }
     return GenericType();
 }
 

@@ -46,6 +46,10 @@ public:
 
     int kind = TypeSpec::None;
     int dimensions = 0;
+    // Of `dimensions`, those a wildcard's bound gave (`List<? extends String[]>`'s get(0)): the compiler
+    // takes such a value as a type variable with the bound's members (length), which is no array to
+    // index, and whose clone() is Object's.
+    int boundDimensions = 0;
     ClassRef cls;
     std::vector<GenericType> arguments;
     std::u16string variable;

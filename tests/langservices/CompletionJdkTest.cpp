@@ -733,6 +733,64 @@ TEST_F(CompletionJdkTest, ArraysReachedThroughTypeArgumentsHaveArrayMembers) {
 
 namespace {
 
+// A value typed by a wildcard's array bound (`List<? extends String[]>`'s get(0)) is, for javac, a type
+// variable with the bound's members: its length is there, but it cannot be indexed and its clone() is
+// an Object. Indexing an array of such values once is fine; inference takes the bound itself. javac
+// decides which sources compile; where it refuses, the list offers nothing and the name binds nothing.
+TEST_F(CompletionJdkTest, AWildcardsArrayBoundHasTheArraysMembersButNoElements) {
+    const std::string head = "package app;\n"
+                             "import java.util.*;\n"
+                             "class Probe {\n"
+                             "    static class Box<T> { T value; T[] rows; T get() { return value; } }\n"
+                             "    static <T> T first(T t) { return t; }\n";
+    const struct {
+        std::string body;
+        std::vector<std::string> present; // empty: javac refuses, nothing is offered
+    } cases[] = {
+        {"int m(List<? extends String[]> l) { return l.get(0)./*.at*//*@at*/length; }", {"length"}},
+        {"boolean m(List<? extends String[]> l) { return l.get(0)[0]./*.at*//*@at*/isEmpty(); }", {}},
+        {"int m(Box<? extends String[][]> b) { return b.value[0]./*.at*//*@at*/length; }", {}},
+        {"int m(Iterator<? extends String[]> i) { return i.next()[0]./*.at*//*@at*/length(); }", {}},
+        {"boolean m(List<? extends String[]> l) { return l.get(0).clone()[0]./*.at*//*@at*/isEmpty(); }", {}},
+        {"Object m(List<? extends String[]> l) { return l.get(0).clone()./*.at*//*@at*/getClass(); }",
+         {"getClass", "hashCode"}},
+        {"boolean m(List<? extends String[]> l) { return first(l.get(0))[0]./*.at*//*@at*/isEmpty(); }",
+         {"isEmpty", "charAt"}},
+        {"int m(Box<? extends String[]> b) { return b.rows[0]./*.at*//*@at*/length; }", {"length"}},
+        {"boolean m(Box<? extends String[]> b) { return b.rows[0][0]./*.at*//*@at*/isEmpty(); }", {}},
+        {"int m(Box<? extends String[]>[] bs) { return bs[0].get()./*.at*//*@at*/length; }", {"length"}},
+        {"boolean m(List<String[]> l) { return l.get(0)[0]./*.at*//*@at*/isEmpty(); }", {"isEmpty"}},
+        {"Object m(List<? super String[]> l) { return l.get(0)./*.at*//*@at*/getClass(); }", {"getClass"}},
+    };
+    testsupport::TemporaryFolder folder;
+    std::vector<testsupport::JavacJob> jobs;
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::string source = head + "    " + c.body + "\n}\n";
+        const std::filesystem::path root = folder.path() / ("case" + std::to_string(++number));
+        std::filesystem::create_directories(root / "app");
+        testsupport::writeFileBytes((root / "app" / "Probe.java").string(), source);
+        jobs.push_back({root, root.string() + "-classes", "", {}});
+        load(source.c_str());
+        const std::map<std::string, int> offered = members("at");
+        for (const std::string& name : c.present)
+            EXPECT_GE(offered.count(name), 1u) << name;
+        if (c.present.empty()) {
+            EXPECT_TRUE(offered.empty()) << offered.size() << " names, " << offered.begin()->first;
+        }
+        const auto [line, column] = markers.at("at");
+        EXPECT_EQ(static_cast<bool>(probe->resolveAt(line, column)), !c.present.empty());
+    }
+    const std::vector<std::multiset<std::string>> errors = testsupport::javacErrorsOfEach(jobs);
+    for (std::size_t i = 0; i < errors.size(); ++i)
+        EXPECT_EQ(errors[i].empty(), !cases[i].present.empty()) << cases[i].body;
+}
+
+} // namespace
+
+namespace {
+
 // An annotation whose arguments are being typed, on every kind of declaration an annotation can modify
 // (tests/support/BrokenAnnotations.h): the declaration stays, so the list after its name's "." holds its
 // type's members and the name resolves to it, as with the finished annotation, which javac compiles.
