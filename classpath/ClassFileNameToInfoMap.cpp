@@ -258,6 +258,12 @@ void ClassFileNameToInfoMap::removeClass(const ClassRef& cls) {
     if (cls == primaryClass) {
         setClass(primaryClass, ClassRef());
         cls->mergeState = LSymbol::New;
+        // Another file declares the class too (a copy, a file made anew while its old model was
+        // parsed): its declaration takes the entry, already filed as it is.
+        if (!sourceClasses.empty()) {
+            primaryClass = std::move(sourceClasses.front());
+            sourceClasses.erase(sourceClasses.begin());
+        }
         return;
     }
     for (auto it = sourceClasses.begin(); it != sourceClasses.end(); ++it) {

@@ -607,61 +607,81 @@ TEST(BackgroundParseTest, AReportedFilesClassesAreInTheDatabaseOnceItsBackground
 }
 
 // A file made anew while a walk still has its old model to parse (a checkout, an editor that saves
-// by renaming over it): its classes stay with the new item's model; the walk leaves the old one.
+// by renaming over it), queued or already being parsed: its classes stay with the new item's model;
+// the walk leaves the old one, or parses it without filing its classes.
 TEST(BackgroundParseTest, AFileMadeAnewDuringAWalkKeepsItsClassesWithItsNewModel) {
-    testsupport::ProjectTestBed bed;
-    GatedParser parser;
-    bed.services.backgroundParser = &parser;
-    AdmAppProject project(bed.services);
-    project.setFullPath(bed.folder("demo.cpj"));
-    for (const char* name : {"A", "B", "C"})
-        bed.folderRoot.write(std::string("src/p/") + name + ".java",
-                             std::string("package p; class ") + name + " {}");
-    project.addSourceRoot(bed.folder("src"));
-    ASSERT_TRUE(project.listRootFolders());
-    project.getPackageManager().getCorePackagesReady().set(); // no JDK classes here
-    AdmSource& root = *project.getSourceRoots().front();
-    const auto modelOf = [&](const char* name) {
-        auto* file =
-            dynamic_cast<AdmFile*>(root.findChild(bed.folder(std::string("src/p/") + name + ".java")));
-        return file != nullptr ? file->getSourceModel() : antlr_improved::RefCount<SourceFileInfo>();
-    };
-    const SourceFileInfo* oldB = modelOf("B").get();
-    ASSERT_NE(oldB, nullptr);
-    // Gate 1 holds the walk before A.java, gate 3 before C.java, gate 2 the new B.java's own parse.
-    parser.gateOf = [&](const SourceFileInfo& model) {
-        const std::string path = model.getPath().toStdString();
-        if (path.ends_with("/A.java"))
-            return 1;
-        if (path.ends_with("/C.java"))
-            return 3;
-        return path.ends_with("/B.java") && &model != oldB ? 2 : 0;
-    };
-    CZemitDirectoryChangeHandler handler([&] { return std::vector<AdmProject*>{&project}; });
-    ASSERT_TRUE(project.createThreadForParsingChildFiles());
+    enum class OldModel { Queued, RunningFiledLast, RunningFiledFirst };
+    for (const OldModel old : {OldModel::Queued, OldModel::RunningFiledLast, OldModel::RunningFiledFirst}) {
+        SCOPED_TRACE(static_cast<int>(old));
+        const bool running = old != OldModel::Queued;
+        testsupport::ProjectTestBed bed;
+        GatedParser parser;
+        bed.services.backgroundParser = &parser;
+        AdmAppProject project(bed.services);
+        project.setFullPath(bed.folder("demo.cpj"));
+        for (const char* name : {"A", "B", "C"})
+            bed.folderRoot.write(std::string("src/p/") + name + ".java",
+                                 std::string("package p; class ") + name + " {}");
+        project.addSourceRoot(bed.folder("src"));
+        ASSERT_TRUE(project.listRootFolders());
+        project.getPackageManager().getCorePackagesReady().set(); // no JDK classes here
+        AdmSource& root = *project.getSourceRoots().front();
+        const auto modelOf = [&](const char* name) {
+            auto* file =
+                dynamic_cast<AdmFile*>(root.findChild(bed.folder(std::string("src/p/") + name + ".java")));
+            return file != nullptr ? file->getSourceModel() : antlr_improved::RefCount<SourceFileInfo>();
+        };
+        const SourceFileInfo* oldB = modelOf("B").get();
+        ASSERT_NE(oldB, nullptr);
+        // Gate 1 holds the walk before A.java, gate 3 before C.java, gate 4 inside the parse of B.java's
+        // old model, gate 2 the new B.java's own parse.
+        parser.gateOf = [&](const SourceFileInfo& model) {
+            const std::string path = model.getPath().toStdString();
+            if (path.ends_with("/A.java"))
+                return 1;
+            if (path.ends_with("/C.java"))
+                return 3;
+            if (path.ends_with("/B.java"))
+                return &model != oldB ? 2 : 4;
+            return 0;
+        };
+        CZemitDirectoryChangeHandler handler([&] { return std::vector<AdmProject*>{&project}; });
+        ASSERT_TRUE(project.createThreadForParsingChildFiles());
+        if (running) {
+            parser.open(1);
+            parser.waitUntilReached(4);
+        } else {
+            parser.open(4);
+        }
 
-    std::filesystem::remove(bed.folder("src/p/B.java"));
-    handler.onFileRemoved(bed.folder("src/p/B.java"));
-    bed.folderRoot.write("src/p/B.java", "package p; class B { int made; }");
-    handler.onFileAdded(bed.folder("src/p/B.java"));
-    const antlr_improved::RefCount<SourceFileInfo> newB = modelOf("B");
-    ASSERT_TRUE(newB);
-    ASSERT_NE(newB.get(), oldB);
+        std::filesystem::remove(bed.folder("src/p/B.java"));
+        handler.onFileRemoved(bed.folder("src/p/B.java"));
+        bed.folderRoot.write("src/p/B.java", "package p; class B { int made; }");
+        handler.onFileAdded(bed.folder("src/p/B.java"));
+        const antlr_improved::RefCount<SourceFileInfo> newB = modelOf("B");
+        ASSERT_TRUE(newB);
+        ASSERT_NE(newB.get(), oldB);
 
-    parser.open(1); // the walk takes A.java and what it holds for B.java, and waits before C.java
-    parser.waitUntilReached(3);
-    const int walked = parser.finishedCount();
-    parser.open(2); // the new file's parse, while the walk still holds B.java's old model
-    parser.waitForFinished(walked + 1);
-    parser.open(3);
-    project.getParseThreads().waitUntilDone();
-    EXPECT_EQ(classNames(*newB), std::vector<std::string>{"B"});
-    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-    auto p = project.getPackageManager().getPackage(String("p"));
-    ASSERT_TRUE(p);
-    auto cls = p->findClass(String("B"));
-    ASSERT_TRUE(cls) << "the class went with the file's old model";
-    EXPECT_EQ(cls->sourceFile, newB.get());
+        parser.open(1); // the walk takes A.java and what it holds for B.java
+        if (old == OldModel::RunningFiledFirst) {
+            parser.open(4);
+            parser.waitUntilReached(3);
+        }
+        const int walked = parser.finishedCount();
+        parser.open(2); // the new file's parse, while the walk still holds B.java's old model
+        parser.waitForFinished(walked + 1);
+        parser.open(4);
+        parser.waitUntilReached(3);
+        parser.open(3);
+        project.getParseThreads().waitUntilDone();
+        EXPECT_EQ(classNames(*newB), std::vector<std::string>{"B"});
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        auto p = project.getPackageManager().getPackage(String("p"));
+        ASSERT_TRUE(p);
+        auto cls = p->findClass(String("B"));
+        ASSERT_TRUE(cls) << "the class went with the file's old model";
+        EXPECT_EQ(cls->sourceFile, newB.get());
+    }
 }
 
 TEST(BackgroundParseTest, RemovingTheProjectDuringAQueuedParseStopsAndJoinsIt) {

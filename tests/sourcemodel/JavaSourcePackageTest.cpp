@@ -205,6 +205,34 @@ TEST_F(JavaSourcePackageTest, StoppedParseAndDestroyedFileLeaveThePackage) {
     EXPECT_TRUE(found == lists.end() || found->second.empty());
 }
 
+// Two files declare p.A (a copy, a file made anew while its old model was parsed): when the file that
+// filed it first goes or no longer declares it, the other file's class takes the package's entry.
+TEST_F(JavaSourcePackageTest, AClassDeclaredInTwoFilesStaysWhenTheFirstFileGoes) {
+    for (const bool destroyed : {true, false}) {
+        SCOPED_TRACE(destroyed ? "the first file ends" : "the first file is parsed without A");
+        file = std::make_unique<JavaSourceFile>();
+        file->setPath(String("/src/Unit.java"));
+        file->setPackageManager(&manager);
+        ASSERT_TRUE(parse("package p;\nclass A {}\n"));
+        auto second = std::make_unique<JavaSourceFile>();
+        second->setPath(String("/src/Copy.java"));
+        second->setPackageManager(&manager);
+        std::istringstream copy("package p;\nclass A { int copied; }\n");
+        ASSERT_TRUE(second->parseStream(copy, "Copy.java", 8, nullptr, 0, 0));
+        ASSERT_NE(filed("p", "A"), nullptr);
+        EXPECT_EQ(filed("p", "A")->sourceFile, file.get());
+        if (destroyed)
+            file.reset();
+        else
+            ASSERT_TRUE(parse("package p;\nclass B {}\n"));
+        ClassInfo* kept = filed("p", "A");
+        ASSERT_NE(kept, nullptr) << "the class went with the first file";
+        EXPECT_EQ(kept->sourceFile, second.get());
+        second.reset();
+        EXPECT_EQ(filed("p", "A"), nullptr);
+    }
+}
+
 // A parse waits for the manager's core packages; a stop request ends that wait like any other.
 TEST_F(JavaSourcePackageTest, WaitForCorePackagesEndsOnStop) {
     manager.getCorePackagesReady().reset();
