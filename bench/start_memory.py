@@ -23,6 +23,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "user"))
+from journey.session import xvfb_server  # noqa: E402
+
 SMALL = "public class Small {}\n"
 
 
@@ -140,10 +143,7 @@ def main():
         write_huge(files["huge"], 290_000)
         print(f"Huge.java: {os.path.getsize(files['huge']) / 1e6:.1f} MB, 580,000 lines, 290,000 classes")
 
-    display = ":%d" % (200 + os.getpid() % 500)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.0)
+    xvfb, display = xvfb_server("1600x1000")
     programs = [("talvor", [program])]
     if not args.no_geany and shutil.which("geany"):
         programs.append(("geany", ["geany", "--new-instance"]))

@@ -13,18 +13,25 @@ started with fresh HOME and XDG folders on one Xvfb display with openbox (no acc
                   lines): the file editable, the first key shown.
 
 usage: bench/typing_latency.py --program build/release/shell/wx/talvor [--kinds one1,one10,huge]
-                               [--keys N] [--runs N] [--key-limit SECONDS] [--no-geany]
+                               [--keys N] [--runs N] [--key-limit SECONDS] [--no-geany] [--shots DIR]
+
+When the row is not found on the small file, the step that failed is printed, and with --shots the
+screens before and after the keys are saved there.
 """
 import argparse
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "user"))
+from journey.session import xvfb_server  # noqa: E402
 from start_memory import fresh_home, write_huge  # noqa: E402
 
 import gi  # noqa: E402
@@ -55,6 +62,7 @@ class Shot:
         root = Gdk.get_default_root_window()
         x, y, w, h = box or (0, 0, root.get_width(), root.get_height())
         pixbuf = Gdk.pixbuf_get_from_window(root, x, y, w, h)
+        self.pixbuf = pixbuf
         self.x, self.y, self.w, self.h = x, y, w, h
         stride = pixbuf.get_rowstride()
         n = pixbuf.get_n_channels()
@@ -165,6 +173,13 @@ class Program:
     def key(self, name="space"):
         subprocess.run(["xdotool", "key", name], env=self.env, check=False)
 
+    def focus(self):
+        """Which process holds the keyboard focus, for a report."""
+        done = subprocess.run(["xdotool", "getwindowfocus", "getwindowpid"], env=self.env, capture_output=True,
+                              text=True)
+        holder = done.stdout.strip() or "no process"
+        return f"the focus is with {'this program' if holder == str(self.proc.pid) else holder}"
+
     def stop(self):
         if self.proc and self.proc.poll() is None:
             self.proc.terminate()
@@ -193,22 +208,29 @@ def settle(limit=300, quiet=1.0):
     return last
 
 
-def calibrate(program, small, key_limit):
+def calibrate(program, small, key_limit, shots=None):
     """On a small file whose first row is drawn as the measured file's: the row, found by typing two
-    spaces, and its pixels before any key; (None, None) when it was not found."""
+    spaces, and its pixels before any key; (None, why) when it was not found, the screens saved into
+    the folder `shots` when given."""
     program.start(small)
+    before = after = None
+    found = False
     try:
         if program.wait_viewable() is None:
-            return None, None
+            code = program.proc.poll()
+            return None, ("no window within 120 s" if code is None else f"the program ended ({code}) before a window")
         before = settle(quiet=3.0)
         program.key()
         sent = time.monotonic()
-        while time.monotonic() - sent < key_limit:
-            if any(len(changed_columns(a, b)) > 3 for a, b in zip(before.rows, Shot().rows) if a != b):
-                break
+        while not any(len(changed_columns(a, b)) > 3 for a, b in zip(before.rows, Shot().rows) if a != b):
+            if time.monotonic() - sent > key_limit:
+                return None, f"the first key changed nothing on the screen within {key_limit:.0f} s ({program.focus()})"
             time.sleep(0.05)
         after = settle(limit=key_limit, quiet=3.0)
         rows = candidate_rows(before, after)
+        if not rows:
+            return None, (f"no band of changed rows shows the text moved right after the first key "
+                          f"(changed rows: {bands(before, after)})")
         # The row is the band where a second space moves the text by one more character.
         program.key()
         sent = time.monotonic()
@@ -218,11 +240,32 @@ def calibrate(program, small, key_limit):
                 base = Shot(box)
                 base.rows = [before.rows[y][3 * box[0]:3 * (box[0] + box[2])] for y in range(box[1], box[1] + box[3])]
                 if row.shifted(base, Shot(box), 2):
+                    found = True
                     return row, base
             time.sleep(0.05)
-        return None, None
+        return None, ("the second key did not move the text of any band found by the first "
+                      f"(rows {[(r.top, r.bottom) for r in rows]}, {program.focus()})")
     finally:
+        if shots and not found:
+            for name, shot in (("before", before), ("after", after), ("last", Shot() if before else None)):
+                if shot is not None:
+                    shot.pixbuf.savev(os.path.join(shots, f"{program.env['HOME'].split(os.sep)[-1]}-{name}.png"),
+                                      "png", [], [])
         program.stop()
+
+
+def window_manager(env):
+    """openbox on the display, once it manages the screen."""
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline and wm.poll() is None:
+        done = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True, text=True)
+        if "window id" in done.stdout:
+            return wm
+        time.sleep(0.1)
+    wm.kill()
+    wm.wait()
+    raise RuntimeError("the window manager (openbox) did not start")
 
 
 def key_latencies(program, path, row, base, keys, key_limit):
@@ -281,6 +324,7 @@ def main():
     parser.add_argument("--runs", type=int, default=1)
     parser.add_argument("--key-limit", type=float, default=120.0)
     parser.add_argument("--no-geany", action="store_true")
+    parser.add_argument("--shots", help="a folder for the screens of a calibration that failed")
     args = parser.parse_args()
     kinds = args.kinds.split(",")
     root = tempfile.mkdtemp(prefix="typing-latency-")
@@ -305,31 +349,30 @@ def main():
         write_head(files["huge"], files["head"], 40)
         print(f"Huge.java: {os.path.getsize(files['huge']) / 1e6:.1f} MB", flush=True)
 
-    display = ":%d" % (200 + os.getpid() % 500)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.0)
-    os.environ["DISPLAY"] = display
-    Gdk.init([])
-    wm_env = dict(os.environ, DISPLAY=display)
-    wm = subprocess.Popen(["openbox", "--sm-disable"], env=wm_env, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-    time.sleep(1.0)
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+    # Ended by a signal (a timeout), the display and the programs are still ended below.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     programs = [("talvor", [os.path.abspath(args.program)])]
     if not args.no_geany and shutil.which("geany"):
         programs.append(("geany", ["geany", "--new-instance"]))
     results = {}
+    xvfb, display = xvfb_server(f"{SCREEN[0]}x{SCREEN[1]}")
+    wm = None
     try:
+        os.environ["DISPLAY"] = display
+        Gdk.init([])
+        wm = window_manager(dict(os.environ, DISPLAY=display))
         for run in range(args.runs):
             for kind in kinds:
                 for name, argv in programs:
                     small = files["head"] if kind == "huge" else files["small"]
                     row, base = calibrate(Program(name, argv, root, display, run, kind + "-row"), small,
-                                          args.key_limit)
+                                          args.key_limit, args.shots)
                     program = Program(name, argv, root, display, run, kind)
                     try:
                         if row is None:
-                            result = {"error": "the row was not found on the small file"}
+                            result = {"error": f"the row was not found on the small file: {base}"}
                         elif kind == "huge":
                             result = first_key(program, row, base, files["huge"])
                         else:
@@ -339,9 +382,10 @@ def main():
                     results.setdefault((kind, name), []).append(result)
                     print(f"run {run + 1} {kind} {name}: {describe(result)}", flush=True)
     finally:
-        wm.terminate()
+        if wm:
+            wm.terminate()
+            wm.wait()
         xvfb.terminate()
-        wm.wait()
         xvfb.wait()
         shutil.rmtree(root, ignore_errors=True)
 
@@ -374,7 +418,7 @@ def describe(result):
         text = f"file shown {result['shown'] * 1000:.0f} ms"
         if times:
             text += (f", {len(times)} keys: median {statistics.median(times) * 1000:.1f} ms, "
-                     f"longest {max(times) * 1000:.1f} ms")
+                     f"longest {max(times) * 1000:.1f} ms (each: {', '.join(f'{t * 1000:.0f}' for t in times)})")
         if "error" in result:
             text += f" ({result['error']})"
         return text

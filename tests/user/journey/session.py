@@ -35,6 +35,28 @@ def screen_size():
     return size
 
 
+def xvfb_server(size=None):
+    """Starts an Xvfb server of `size` ("WIDTHxHEIGHT", the journeys' screen_size() by default) on a
+    display number it picks itself: a number chosen here could be another session's display. Returns
+    (process, ":N") once the server takes connections."""
+    read_fd, write_fd = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{size or screen_size()}x24", "-nolisten", "tcp",
+         "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    number = b""
+    deadline = time.monotonic() + 20
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        chunk = os.read(read_fd, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_fd)
+    if not number.strip():
+        raise JourneyFailure("Xvfb did not start")
+    return server, ":" + number.decode().strip()
+
+
 class Session:
     def __init__(self, name, program, out_dir, keep=False):
         self.name = name
@@ -109,28 +131,8 @@ class Session:
         self._children.append(process)
         return process
 
-    @staticmethod
-    def _xvfb_server():
-        """Starts an Xvfb server; returns (process, ":N")."""
-        read_fd, write_fd = os.pipe()
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{screen_size()}x24", "-nolisten", "tcp",
-             "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        number = b""
-        deadline = time.monotonic() + 20
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read_fd, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_fd)
-        if not number.strip():
-            raise JourneyFailure("Xvfb did not start")
-        return server, ":" + number.decode().strip()
-
     def _start_display(self):
-        self._xvfb, self.display = self._xvfb_server()
+        self._xvfb, self.display = xvfb_server()
         self.env["DISPLAY"] = self.display
         os.environ["DISPLAY"] = self.display
 
@@ -138,7 +140,7 @@ class Session:
         """Another display with its own window manager, which the journey may take away (the
         journey's own screenshots stay on the first); returns its Xvfb process and its name. Keys
         and clicks go to it inside `with session.on_display(name)`."""
-        server, name = self._xvfb_server()
+        server, name = xvfb_server()
         self._children.append(server)
         env = dict(self.env, DISPLAY=name)
         self._children.append(subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
