@@ -50,6 +50,30 @@ std::vector<std::string> column(const wxListCtrl& list, int col) {
     return texts;
 }
 
+// An applet project of ./src and the class path ./lib whose run profile "Page" runs the page `url`,
+// or its class when `useClass`.
+std::string appletProjectFile(bool useClass, const std::string& url) {
+    return std::string(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+               "<project version=\"010100\" type=\"1\">\n"
+               "    <target name=\"compile_project\">\n"
+               "        <javac outputpath=\"./output\">\n"
+               "            <src path=\"./src\" />\n"
+               "            <classpath path=\"./lib\" />\n"
+               "        </javac>\n"
+               "    </target>\n"
+               "    <target name=\"proj\">\n"
+               "    </target>\n"
+               "    <target name=\"runprofiles\" default=\"1\">\n"
+               "        <runprofile name=\"Page\" appletexe='&quot;[$JAVAHOME]/bin/appletviewer&quot;' "
+               "classpath=\"[$CLASSPATH]\" isCustomEdit=\"0\" customcommand=\"\" "
+               "appletUsingAppletClass=\"") +
+           (useClass ? "1" : "0") + "\" appletURL=\"" + url +
+           "\" appletClass=\"\" />\n"
+           "    </target>\n"
+           "</project>\n";
+}
+
 class ProfileDialogsTest : private PrivateConfig, public MainFrameFixture {
 protected:
     void post(CMainFrame& frame, unsigned id) {
@@ -343,23 +367,7 @@ TEST_F(ProfileDialogsTest, AppletProfileOffersPagesAndClassesAndKeepsItsPage) {
         std::ofstream(project / name) << "";
     }
     fs::create_directory_symlink(project / "output", project / "output/pages/loop");
-    std::ofstream(project / "Applet.cpj")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
-           "<project version=\"010100\" type=\"1\">\n"
-           "    <target name=\"compile_project\">\n"
-           "        <javac outputpath=\"./output\">\n"
-           "            <src path=\"./src\" />\n"
-           "            <classpath path=\"./lib\" />\n"
-           "        </javac>\n"
-           "    </target>\n"
-           "    <target name=\"proj\">\n"
-           "    </target>\n"
-           "    <target name=\"runprofiles\" default=\"1\">\n"
-           "        <runprofile name=\"Page\" appletexe='&quot;[$JAVAHOME]/bin/appletviewer&quot;' "
-           "classpath=\"[$CLASSPATH]\" isCustomEdit=\"0\" customcommand=\"\" appletUsingAppletClass=\"0\" "
-           "appletURL=\"./pages/index.html\" appletClass=\"\" />\n"
-           "    </target>\n"
-           "</project>\n";
+    std::ofstream(project / "Applet.cpj") << appletProjectFile(false, "./pages/index.html");
     CMainFrame& frame = newFrame();
     ASSERT_TRUE(frame.openWorkspaceFile((project / "Applet.cpj").string()));
     guitest::settle();
@@ -425,23 +433,7 @@ TEST_F(ProfileDialogsTest, AppletClassListFillsAgainOnceTheSourcesAreRead) {
     std::ofstream(project / "src/demo/Show.java")
         << "package demo;\npublic class Show extends java.applet.Applet {}\n";
     std::ofstream(project / "src/shapes/Wheel.java") << "package shapes;\npublic class Wheel {}\n";
-    std::ofstream(project / "Held.cpj")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
-           "<project version=\"010100\" type=\"1\">\n"
-           "    <target name=\"compile_project\">\n"
-           "        <javac outputpath=\"./output\">\n"
-           "            <src path=\"./src\" />\n"
-           "            <classpath path=\"./lib\" />\n"
-           "        </javac>\n"
-           "    </target>\n"
-           "    <target name=\"proj\">\n"
-           "    </target>\n"
-           "    <target name=\"runprofiles\" default=\"1\">\n"
-           "        <runprofile name=\"Page\" appletexe='&quot;[$JAVAHOME]/bin/appletviewer&quot;' "
-           "classpath=\"[$CLASSPATH]\" isCustomEdit=\"0\" customcommand=\"\" appletUsingAppletClass=\"1\" "
-           "appletURL=\"\" appletClass=\"\" />\n"
-           "    </target>\n"
-           "</project>\n";
+    std::ofstream(project / "Held.cpj") << appletProjectFile(true, "");
     testsupport::HeldSourceParse parser;
     parser.open.reset();
     services.backgroundParser = &parser;

@@ -144,6 +144,17 @@ protected:
         }
         return frame;
     }
+    // frameWithProject(false) with `files` (path, text) added and their parse held by `parser`.
+    CMainFrame& frameWithHeldSources(testsupport::HeldSourceParse& parser,
+                                     std::initializer_list<std::pair<const char*, const char*>> files) {
+        services.backgroundParser = &parser;
+        parser.open.reset();
+        for (const auto& [path, text] : files)
+            folder.write(path, text);
+        CMainFrame& frame = frameWithProject(false);
+        EXPECT_FALSE(project().sourcesRead());
+        return frame;
+    }
     AdmProject& project() { return *frameWorkspace()->getActiveProject(); }
     AdmSource& source() { return *project().getSourceRoots().front(); }
     void close(CMainFrame& frame) {
@@ -298,12 +309,8 @@ const char* const kNamed = "package com.acme;\n\npublic interface Named {\n    S
 // project superclass, and the interface tree lists the project's interfaces.
 TEST_F(WizardsTest, OkWaitsForTheProjectsSourcesAndWritesTheStubsOfItsSuperclass) {
     testsupport::HeldSourceParse parser;
-    services.backgroundParser = &parser;
-    parser.open.reset();
-    folder.write("demo/src/com/acme/Base.java", kBase);
-    folder.write("demo/src/com/acme/Named.java", kNamed);
-    CMainFrame& frame = frameWithProject(false);
-    ASSERT_FALSE(project().sourcesRead());
+    CMainFrame& frame = frameWithHeldSources(
+        parser, {{"demo/src/com/acme/Base.java", kBase}, {"demo/src/com/acme/Named.java", kNamed}});
     const fs::path derived = folder.path() / "demo/src/com/acme/Derived.java";
     whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
         wizard.setQuiet(true);
@@ -365,11 +372,7 @@ TEST_F(WizardsTest, OkWaitsForTheProjectsSourcesAndWritesTheStubsOfItsSuperclass
 // behind it, and the keys keep going where they went. Cancel of a wait gives the field back too.
 TEST_F(WizardsTest, TheIndexReadWhileTypingLeavesTheFieldItsKeys) {
     testsupport::HeldSourceParse parser;
-    services.backgroundParser = &parser;
-    parser.open.reset();
-    folder.write("demo/src/com/acme/Base.java", kBase);
-    CMainFrame& frame = frameWithProject(false);
-    ASSERT_FALSE(project().sourcesRead());
+    CMainFrame& frame = frameWithHeldSources(parser, {{"demo/src/com/acme/Base.java", kBase}});
     whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
         wizard.setQuiet(true);
         DlgClassGeneral& general = wizard.generalPage();
@@ -414,11 +417,7 @@ TEST_F(WizardsTest, TheIndexReadWhileTypingLeavesTheFieldItsKeys) {
 // read it is filled again: the package the user selected is selected still, and lists its classes.
 TEST_F(WizardsTest, PackageBrowserFillsAgainOnceTheSourcesAreRead) {
     testsupport::HeldSourceParse parser;
-    services.backgroundParser = &parser;
-    parser.open.reset();
-    folder.write("demo/src/com/acme/Base.java", kBase);
-    CMainFrame& frame = frameWithProject(false);
-    ASSERT_FALSE(project().sourcesRead());
+    CMainFrame& frame = frameWithHeldSources(parser, {{"demo/src/com/acme/Base.java", kBase}});
     const std::string reading = loadResourceString(resources::IDS_READING_PROJECT_SOURCES);
     whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
         whenShown<DlgPackageBrowser>([&](DlgPackageBrowser& browser) {
