@@ -202,6 +202,7 @@ std::string DlgClassGeneral::browse(int mode, const std::string& preset, std::ve
     if (browse_)
         return browse_(mode, preset, list);
     DlgPackageBrowser browser(this, catalog_, mode, preset, list);
+    browser.setReading(reading_);
     if (browser.ShowModal() != wxID_OK)
         return preset;
     return browser.getSelection();

@@ -59,6 +59,9 @@ public:
     using Browse =
         std::function<std::string(int mode, const std::string& preset, std::vector<std::string>* list)>;
     void setBrowser(Browse browse) { browse_ = std::move(browse); }
+    // What the project's index is still reading (a resource id, 0 once read): the package browser
+    // says so and fills again once it is read.
+    void setReading(std::function<int()> reading) { reading_ = std::move(reading); }
 
 private:
     std::string browse(int mode, const std::string& preset, std::vector<std::string>* list);
@@ -80,6 +83,7 @@ private:
     wxStaticText* problem_;
     std::function<void(bool)> report_;
     Browse browse_;
+    std::function<int()> reading_;
 };
 
 } // namespace talvor

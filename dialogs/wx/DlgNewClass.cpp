@@ -48,6 +48,7 @@ DlgNewClass::~DlgNewClass() {
 
 void DlgNewClass::setReading(Reading reading) {
     reading_ = std::move(reading);
+    general_->setReading(reading_);
     if (const int what = this->reading(); what != 0 && interface_ != nullptr) {
         interface_->setReading(wxString::FromUTF8(loadResourceString(what)));
         showCurrentPage();

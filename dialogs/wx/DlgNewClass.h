@@ -16,7 +16,8 @@
 // choice keeps OK disabled; a failure to write is reported and the wizard stays open. While the
 // project's index is still read (the JDK's classes, the project's sources) OK waits with the wizard up
 // and saying so, since the stubs come from the supertypes in the index; Cancel ends the wait alone.
-// The interface tree is filled again once the index is read, and cannot be used before.
+// The interface tree is filled again once the index is read, and cannot be used before; the package
+// browser opened from the first page says what is read and fills again once it is.
 namespace talvor {
 
 class DlgNewClass : public DlgWizard1 {

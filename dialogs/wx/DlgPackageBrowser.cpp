@@ -10,7 +10,7 @@ namespace talvor {
 DlgPackageBrowser::DlgPackageBrowser(wxWindow* parent, PackageCatalog* catalog, int mode,
                                      const std::string& preset, std::vector<std::string>* targetList)
     : ZemitDialog(parent, "Package Browser"), targetList_(targetList) {
-    auto* label = new wxStaticText(this, 296, wxString());
+    label_ = new wxStaticText(this, 296, wxString());
     tree_ = new PackageManagerTreeCtrl(this, kTreeId,
                                        wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);
     tree_->AssignImageList(makeBrowserImages());
@@ -21,7 +21,7 @@ DlgPackageBrowser::DlgPackageBrowser(wxWindow* parent, PackageCatalog* catalog, 
         cancel->SetLabel(wxString::FromUTF8(loadResourceString(33427)));
     }
     setClientSizeDlu(220, 250);
-    placeControlDlu(label, 4, 4, 212, 14, 3);
+    placeControlDlu(label_, 4, 4, 212, 14, 3);
     placeControlDlu(tree_, 4, 18, 212, 206, 15);
     placeControlDlu(cancel, 166, 232, 50, 14, 12);
     placeControlDlu(ok_, 112, 232, 50, 14, 12);
@@ -38,6 +38,40 @@ DlgPackageBrowser::DlgPackageBrowser(wxWindow* parent, PackageCatalog* catalog, 
         if (selected != TreePort::kNone)
             tree_->EnsureVisible(WxTreePort::itemOf(selected));
     }
+    readingWatch_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { readingWatched(); });
+}
+
+DlgPackageBrowser::~DlgPackageBrowser() {
+    readingWatch_.Stop();
+}
+
+void DlgPackageBrowser::setReading(Reading reading) {
+    reading_ = std::move(reading);
+    if (const int what = this->reading(); what != 0) {
+        label_->SetLabel(wxString::FromUTF8(loadResourceString(what)));
+        readingWatch_.Start(kReadingWatchMs);
+    }
+}
+
+void DlgPackageBrowser::readingWatched() {
+    if (const int what = reading(); what != 0) {
+        label_->SetLabel(wxString::FromUTF8(loadResourceString(what)));
+        return;
+    }
+    readingWatch_.Stop();
+    label_->SetLabel(wxString());
+    // The selected node by its texts from the top, found again in the tree filled anew; the tree keeps
+    // the focus where it was.
+    std::string path;
+    for (TreePort::Node item = port_->caret(); item != TreePort::kNone; item = port_->parent(item))
+        path = port_->text(item) + (path.empty() ? "" : "." + path);
+    wxBusyCursor wait;
+    model_->fillPackageTree();
+    if (path.empty())
+        return;
+    if (const TreePort::Node selected = model_->selectPath(TreePort::kNone, path);
+        selected != TreePort::kNone)
+        tree_->EnsureVisible(WxTreePort::itemOf(selected));
 }
 
 void DlgPackageBrowser::onItemExpanding(wxTreeEvent& event) {

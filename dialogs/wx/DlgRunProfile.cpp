@@ -10,6 +10,7 @@
 #include "project/model/MainClassFinder.h"
 #include "project/model/ModelPaths.h"
 #include "project/model/UserPrompter.h"
+#include "resources/StringTable.h"
 
 #include <wx/filedlg.h>
 #include <wx/stattext.h>
@@ -74,6 +75,9 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
         general->placeControlDlu(browse_, 264, 22, 18, 14, keep);
         general->placeControlDlu(useClass_, 4, 40, 76, 14, keep);
         general->placeControlDlu(appletClass_, 80, 40, 204, 14, keep);
+        readingNote_ = new wxStaticText(general, wxID_ANY, text(resources::IDS_READING_PROJECT_SOURCES));
+        general->placeControlDlu(readingNote_, 80, 56, 204, 12, keep);
+        readingNote_->Hide();
         (initial.useAppletClass ? useClass_ : useUrl_)->SetValue(true);
         fillPageCombo(project.getOutputPath());
         // The profile's own page is offered even when it lies elsewhere.
@@ -137,9 +141,17 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
                       });
     } else if (kind_ == 1 && editable) {
         PackageManager& index = project_.getPackageManager();
-        startListFill(appletClass_, {}, [&index](const std::atomic<bool>&) {
+        appletClasses_ = [&index](const std::atomic<bool>&) {
             return PackageIndexTypes(index).ownClassNames();
-        });
+        };
+        startListFill(appletClass_, {}, appletClasses_);
+        // The index lacks the classes of the sources not parsed yet: the list offers what is read now and
+        // fills again once they are read.
+        if (!project_.sourcesRead()) {
+            readingNote_->Show();
+            sourcesWatch_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { sourcesWatched(); });
+            sourcesWatch_.Start(kSourcesWatchMs);
+        }
     }
 
     Bind(
@@ -150,6 +162,7 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
 }
 
 DlgRunProfile::~DlgRunProfile() {
+    sourcesWatch_.Stop();
     fill_.cancel();
 }
 
@@ -159,13 +172,41 @@ void DlgRunProfile::startListFill(wxComboBox* combo, std::vector<wxString> first
         combo->Append(entry);
     combo->Append(kSearching);
     fill_.start(std::move(collect), [this, combo, first](std::vector<std::string> found) {
-        const wxString typed = combo->GetValue();
-        combo->Clear();
-        for (const wxString& entry : first)
-            combo->Append(entry);
-        for (const std::string& name : found)
-            combo->Append(wxString::FromUTF8(name));
-        combo->SetValue(typed);
+        fillCombo(*combo, first, found);
+        mainClassesFilled_ = true;
+    });
+}
+
+void DlgRunProfile::fillCombo(wxComboBox& combo, const std::vector<wxString>& first,
+                              const std::vector<std::string>& found) {
+    wxString value = combo.GetValue();
+    if (value == kSearching)
+        value = first.empty() ? wxString() : first.front();
+    long from = 0;
+    long to = 0;
+    combo.GetSelection(&from, &to);
+    wxArrayString entries;
+    for (const wxString& entry : first)
+        entries.Add(entry);
+    for (const std::string& name : found)
+        entries.Add(wxString::FromUTF8(name));
+    // Only the items and the text are set: the user may be typing here or in another field.
+    combo.Set(entries);
+    if (const int chosen = combo.FindString(value, true); chosen != wxNOT_FOUND)
+        combo.SetSelection(chosen);
+    else if (combo.GetValue() != value)
+        combo.ChangeValue(value);
+    combo.SetSelection(from, to);
+}
+
+void DlgRunProfile::sourcesWatched() {
+    if (!project_.sourcesRead())
+        return;
+    sourcesWatch_.Stop();
+    readingNote_->Hide();
+    mainClassesFilled_ = false;
+    fill_.start(appletClasses_, [this](std::vector<std::string> found) {
+        fillCombo(*appletClass_, {}, found);
         mainClassesFilled_ = true;
     });
 }

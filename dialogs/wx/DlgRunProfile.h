@@ -11,7 +11,9 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <memory>
@@ -23,8 +25,10 @@
 // class; the web page's running path and directory index), and for applications and applets Advanced
 // (launcher, class path) and Command (the command the profile runs, or the user's own). The built-in
 // profile is shown read-only. Nothing reaches the profile before OK, and OK checks everything first.
-// The main-class list (and an applet's class list) fills from a worker that reads the project's
-// sources (its package index); the list shows a busy mark until then, and text typed meanwhile stays.
+// The main-class list fills from a worker that reads the project's source files, an applet's class list
+// from the project's package index; each shows a busy mark until then. While the project's sources are
+// still parsed into the index the applet's list says so under it and fills again once they are read.
+// A fill keeps what the user chose or typed, and never moves the keyboard focus.
 namespace talvor {
 
 class UserPrompter;
@@ -68,6 +72,12 @@ private:
     void setKindControlsEnabled(bool enabled);
     // Fills the combo from what collect (run on a worker) answers, after its fixed first entries.
     void startListFill(wxComboBox* combo, std::vector<wxString> first, BackgroundFill::Collect collect);
+    // Puts the fixed first entries and what was found into the combo, keeping its text, caret and
+    // choice; a busy mark chosen meanwhile becomes the first entry (or nothing).
+    static void fillCombo(wxComboBox& combo, const std::vector<wxString>& first,
+                          const std::vector<std::string>& found);
+    // The watch's tick: once the project's sources are read the applet-class list fills again.
+    void sourcesWatched();
     void fillPageCombo(const std::string& folder);
 
     AdmProject& project_;
@@ -93,6 +103,10 @@ private:
     wxCheckBox* custom_ = nullptr;
     std::string customText_;
     bool mainClassesFilled_ = false;
+    BackgroundFill::Collect appletClasses_;
+    wxStaticText* readingNote_ = nullptr;
+    wxTimer sourcesWatch_;
+    static constexpr int kSourcesWatchMs = 200;
     // Declared last: the fill goes (its worker joined) before the poster and the controls.
     platform::WxUiPoster poster_;
     BackgroundFill fill_{poster_};

@@ -3,6 +3,8 @@
 #include "MainFrameFixture.h"
 #include "UiTestSupport.h"
 
+#include "classpath/PackageManager.h"
+#include "core/ResourceStrings.h"
 #include "dialogs/wx/DlgJDKProfile.h"
 #include "dialogs/wx/DlgJDKProfiles.h"
 #include "dialogs/wx/DlgRunProfile.h"
@@ -11,7 +13,10 @@
 #include "dialogs/wx/DlgServerProfiles.h"
 #include "project/ProjectTestBed.h"
 #include "project/model/AdmAppRunProfile.h"
+#include "project/model/ProjectParseThreads.h"
 #include "project/servers/AdmServerGF.h"
+#include "resources/StringTable.h"
+#include "support/HeldSourceParse.h"
 #include "ui/CommandIds.h"
 
 #include <wx/app.h>
@@ -43,6 +48,30 @@ std::vector<std::string> column(const wxListCtrl& list, int col) {
     for (long item = 0; item < list.GetItemCount(); ++item)
         texts.push_back(list.GetItemText(item, col).utf8_string());
     return texts;
+}
+
+// An applet project of ./src and the class path ./lib whose run profile "Page" runs the page `url`,
+// or its class when `useClass`.
+std::string appletProjectFile(bool useClass, const std::string& url) {
+    return std::string(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+               "<project version=\"010100\" type=\"1\">\n"
+               "    <target name=\"compile_project\">\n"
+               "        <javac outputpath=\"./output\">\n"
+               "            <src path=\"./src\" />\n"
+               "            <classpath path=\"./lib\" />\n"
+               "        </javac>\n"
+               "    </target>\n"
+               "    <target name=\"proj\">\n"
+               "    </target>\n"
+               "    <target name=\"runprofiles\" default=\"1\">\n"
+               "        <runprofile name=\"Page\" appletexe='&quot;[$JAVAHOME]/bin/appletviewer&quot;' "
+               "classpath=\"[$CLASSPATH]\" isCustomEdit=\"0\" customcommand=\"\" "
+               "appletUsingAppletClass=\"") +
+           (useClass ? "1" : "0") + "\" appletURL=\"" + url +
+           "\" appletClass=\"\" />\n"
+           "    </target>\n"
+           "</project>\n";
 }
 
 class ProfileDialogsTest : private PrivateConfig, public MainFrameFixture {
@@ -338,23 +367,7 @@ TEST_F(ProfileDialogsTest, AppletProfileOffersPagesAndClassesAndKeepsItsPage) {
         std::ofstream(project / name) << "";
     }
     fs::create_directory_symlink(project / "output", project / "output/pages/loop");
-    std::ofstream(project / "Applet.cpj")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
-           "<project version=\"010100\" type=\"1\">\n"
-           "    <target name=\"compile_project\">\n"
-           "        <javac outputpath=\"./output\">\n"
-           "            <src path=\"./src\" />\n"
-           "            <classpath path=\"./lib\" />\n"
-           "        </javac>\n"
-           "    </target>\n"
-           "    <target name=\"proj\">\n"
-           "    </target>\n"
-           "    <target name=\"runprofiles\" default=\"1\">\n"
-           "        <runprofile name=\"Page\" appletexe='&quot;[$JAVAHOME]/bin/appletviewer&quot;' "
-           "classpath=\"[$CLASSPATH]\" isCustomEdit=\"0\" customcommand=\"\" appletUsingAppletClass=\"0\" "
-           "appletURL=\"./pages/index.html\" appletClass=\"\" />\n"
-           "    </target>\n"
-           "</project>\n";
+    std::ofstream(project / "Applet.cpj") << appletProjectFile(false, "./pages/index.html");
     CMainFrame& frame = newFrame();
     ASSERT_TRUE(frame.openWorkspaceFile((project / "Applet.cpj").string()));
     guitest::settle();
@@ -403,6 +416,106 @@ TEST_F(ProfileDialogsTest, AppletProfileOffersPagesAndClassesAndKeepsItsPage) {
     // The project alone made an untitled workspace around it.
     prompter.expectQuestion("Save current workspace?", PromptAnswer::No);
     closeFrame(frame);
+}
+
+// Opened while the project's sources are still parsed into its index, the applet-class list offers
+// the classes read so far and says that the sources are read; once they are, it lists the sources'
+// classes too (in a package of the class path and in one of their own), with the class the user chose
+// still chosen and the keys still going to the field the user types in.
+TEST_F(ProfileDialogsTest, AppletClassListFillsAgainOnceTheSourcesAreRead) {
+    const fs::path project = folder.path() / "Held";
+    for (const char* name : {"lib/Top.class", "lib/demo/Helper.class"}) {
+        fs::create_directories((project / name).parent_path());
+        std::ofstream(project / name) << "";
+    }
+    fs::create_directories(project / "src/demo");
+    fs::create_directories(project / "src/shapes");
+    std::ofstream(project / "src/demo/Show.java")
+        << "package demo;\npublic class Show extends java.applet.Applet {}\n";
+    std::ofstream(project / "src/shapes/Wheel.java") << "package shapes;\npublic class Wheel {}\n";
+    std::ofstream(project / "Held.cpj") << appletProjectFile(true, "");
+    testsupport::HeldSourceParse parser;
+    parser.open.reset();
+    services.backgroundParser = &parser;
+    CMainFrame& frame = newFrame();
+    ASSERT_TRUE(frame.openWorkspaceFile((project / "Held.cpj").string()));
+    AdmProject* opened = frameWorkspace()->getActiveProject();
+    ASSERT_NE(opened, nullptr);
+    opened->getPackageManager().getCorePackagesReady().set(); // the parse waits for no JDK here
+    guitest::settle();
+    ASSERT_FALSE(opened->sourcesRead());
+
+    const auto entries = [](wxComboBox& combo) {
+        std::vector<std::string> list;
+        for (unsigned i = 0; i < combo.GetCount(); ++i)
+            list.push_back(combo.GetString(i).utf8_string());
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    // The note on the General page that says the sources are read, when it is shown.
+    const std::string reading = loadResourceString(resources::IDS_READING_PROJECT_SOURCES);
+    std::function<wxStaticText*(wxWindow&)> note = [&](wxWindow& window) -> wxStaticText* {
+        if (auto* label = dynamic_cast<wxStaticText*>(&window);
+            label != nullptr && label->GetLabel().utf8_string() == reading && label->IsShownOnScreen())
+            return label;
+        for (wxWindow* child : window.GetChildren())
+            if (wxStaticText* found = note(*child))
+                return found;
+        return nullptr;
+    };
+    const std::vector<std::string> complete{"Top", "demo.Helper", "demo.Show", "shapes.Wheel"};
+    bool ran = false;
+    whenModal<DlgRunProfiles>([&](DlgRunProfiles& dialog) {
+        ran = true;
+        dialog.selectProfile(1);
+        whenModal<DlgRunProfile>([&](DlgRunProfile& editor) {
+            wxComboBox& classes = *editor.appletClassCombo();
+            ASSERT_TRUE(waitFor([&] { return editor.mainClassesFilled(); }, 10000));
+            EXPECT_EQ(entries(classes), (std::vector<std::string>{"Top", "demo.Helper"}));
+            wxStaticText* shown = note(editor);
+            ASSERT_NE(shown, nullptr) << "a short list that does not say why";
+            // Where the note is on the screen, its text's colour is; once read, the place is blank.
+            const wxRect noteArea(shown->GetScreenPosition() - editor.ClientToScreen(wxPoint(0, 0)),
+                                  shown->GetSize());
+            const wxColour ink = shown->GetForegroundColour();
+            const wxImage whileReading = guitest::capture(editor);
+            guitest::keepScreenshot(whileReading, "run-profile-applet-reading");
+            EXPECT_GT(guitest::countPixels(whileReading, ink, noteArea, 40), 20);
+
+            // The user picks a class and types in the name's field while the sources are read.
+            classes.SetSelection(classes.FindString("demo.Helper", true));
+            wxTextCtrl& name = *editor.nameEdit();
+            name.SetFocus();
+            guitest::settle();
+            name.SetValue("Page two");
+            name.SetInsertionPoint(4);
+            parser.open.set();
+            EXPECT_TRUE(waitFor([&] { return entries(classes) == complete; }, 30000))
+                << "still listed once the sources are read: " << testing::PrintToString(entries(classes));
+            guitest::settle();
+            EXPECT_EQ(note(editor), nullptr);
+            EXPECT_EQ(classes.GetValue(), "demo.Helper");
+            EXPECT_EQ(classes.GetSelection(), classes.FindString("demo.Helper", true));
+            EXPECT_EQ(wxWindow::FindFocus(), &name) << "the fill took the keys from the field";
+            EXPECT_EQ(name.GetValue(), "Page two");
+            EXPECT_EQ(name.GetInsertionPoint(), 4);
+            const wxImage read = guitest::capture(editor);
+            guitest::keepScreenshot(read, "run-profile-applet-read");
+            EXPECT_EQ(guitest::countPixels(read, ink, noteArea, 40), 0);
+            EXPECT_TRUE(editor.OnOK());
+        });
+        dialog.OnEdit();
+        dialog.OnClose();
+    });
+    post(frame, 33053);
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(opened->getRunProfiles().size(), 2u);
+    EXPECT_EQ(RunProfileForm::of(*opened->getRunProfiles()[1]).appletClass, "demo.Helper");
+    parser.open.set();
+    opened->getParseThreads().waitUntilDone();
+    prompter.expectQuestion("Save current workspace?", PromptAnswer::No);
+    closeFrame(frame);
+    services.backgroundParser = nullptr;
 }
 
 } // namespace

@@ -144,6 +144,17 @@ protected:
         }
         return frame;
     }
+    // frameWithProject(false) with `files` (path, text) added and their parse held by `parser`.
+    CMainFrame& frameWithHeldSources(testsupport::HeldSourceParse& parser,
+                                     std::initializer_list<std::pair<const char*, const char*>> files) {
+        services.backgroundParser = &parser;
+        parser.open.reset();
+        for (const auto& [path, text] : files)
+            folder.write(path, text);
+        CMainFrame& frame = frameWithProject(false);
+        EXPECT_FALSE(project().sourcesRead());
+        return frame;
+    }
     AdmProject& project() { return *frameWorkspace()->getActiveProject(); }
     AdmSource& source() { return *project().getSourceRoots().front(); }
     void close(CMainFrame& frame) {
@@ -298,12 +309,8 @@ const char* const kNamed = "package com.acme;\n\npublic interface Named {\n    S
 // project superclass, and the interface tree lists the project's interfaces.
 TEST_F(WizardsTest, OkWaitsForTheProjectsSourcesAndWritesTheStubsOfItsSuperclass) {
     testsupport::HeldSourceParse parser;
-    services.backgroundParser = &parser;
-    parser.open.reset();
-    folder.write("demo/src/com/acme/Base.java", kBase);
-    folder.write("demo/src/com/acme/Named.java", kNamed);
-    CMainFrame& frame = frameWithProject(false);
-    ASSERT_FALSE(project().sourcesRead());
+    CMainFrame& frame = frameWithHeldSources(
+        parser, {{"demo/src/com/acme/Base.java", kBase}, {"demo/src/com/acme/Named.java", kNamed}});
     const fs::path derived = folder.path() / "demo/src/com/acme/Derived.java";
     whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
         wizard.setQuiet(true);
@@ -365,11 +372,7 @@ TEST_F(WizardsTest, OkWaitsForTheProjectsSourcesAndWritesTheStubsOfItsSuperclass
 // behind it, and the keys keep going where they went. Cancel of a wait gives the field back too.
 TEST_F(WizardsTest, TheIndexReadWhileTypingLeavesTheFieldItsKeys) {
     testsupport::HeldSourceParse parser;
-    services.backgroundParser = &parser;
-    parser.open.reset();
-    folder.write("demo/src/com/acme/Base.java", kBase);
-    CMainFrame& frame = frameWithProject(false);
-    ASSERT_FALSE(project().sourcesRead());
+    CMainFrame& frame = frameWithHeldSources(parser, {{"demo/src/com/acme/Base.java", kBase}});
     whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
         wizard.setQuiet(true);
         DlgClassGeneral& general = wizard.generalPage();
@@ -402,6 +405,54 @@ TEST_F(WizardsTest, TheIndexReadWhileTypingLeavesTheFieldItsKeys) {
         EXPECT_TRUE(general.packageBox()->IsDescendant(wxWindow::FindFocus()) ||
                     wxWindow::FindFocus() == general.packageBox())
             << "the index read took the focus to " << focused();
+        wizard.EndModal(wxID_CANCEL);
+    });
+    frame.wizardCommands().runNewClassDialog(false, source());
+    close(frame);
+    services.backgroundParser = nullptr;
+}
+
+// The superclass's package browser opened while the project's sources are parsed shows what the index
+// holds and says what is read: a package of the sources lists none of their classes yet. Once they are
+// read it is filled again: the package the user selected is selected still, and lists its classes.
+TEST_F(WizardsTest, PackageBrowserFillsAgainOnceTheSourcesAreRead) {
+    testsupport::HeldSourceParse parser;
+    CMainFrame& frame = frameWithHeldSources(parser, {{"demo/src/com/acme/Base.java", kBase}});
+    const std::string reading = loadResourceString(resources::IDS_READING_PROJECT_SOURCES);
+    whenShown<DlgNewClass>([&](DlgNewClass& wizard) {
+        whenShown<DlgPackageBrowser>([&](DlgPackageBrowser& browser) {
+            wxTreeCtrl& tree = browser.tree();
+            auto* label = dynamic_cast<wxStaticText*>(browser.FindWindow(296));
+            ASSERT_NE(label, nullptr);
+            const auto acme = [&] {
+                return findItem(tree, findItem(tree, tree.GetRootItem(), "com"), "acme");
+            };
+            EXPECT_EQ(label->GetLabel().utf8_string(), reading);
+            ASSERT_TRUE(acme().IsOk()) << testing::PrintToString(guitest::childTexts(tree));
+            // The user opens the package and selects it.
+            tree.Expand(acme());
+            tree.SelectItem(acme());
+            tree.SetFocus();
+            guitest::settle();
+            EXPECT_THAT(guitest::childTexts(tree, acme()), testing::Not(testing::Contains("Base")))
+                << "the sources are not read yet";
+            guitest::keepScreenshot(guitest::capture(browser), "package_browser_reading");
+            parser.open.set();
+            EXPECT_TRUE(waitFor([&] { return label->GetLabel().empty(); }, kReadMs));
+            guitest::settle();
+            const wxTreeItemId selected = tree.GetSelection();
+            ASSERT_TRUE(selected.IsOk());
+            EXPECT_EQ(selected, acme()) << tree.GetItemText(selected);
+            EXPECT_TRUE(tree.HasFocus()) << "the fill took the focus from the tree";
+            tree.Expand(acme());
+            guitest::settle();
+            EXPECT_THAT(guitest::childTexts(tree, acme()), testing::Contains("Base"));
+            guitest::keepScreenshot(guitest::capture(browser), "package_browser_read");
+            tree.SelectItem(findItem(tree, acme(), "Base"));
+            browser.onOK();
+        });
+        wizard.generalPage().onBrowseSuperclass();
+        EXPECT_EQ(wizard.generalPage().extendsEdit()->GetValue(), "com.acme.Base");
         wizard.EndModal(wxID_CANCEL);
     });
     frame.wizardCommands().runNewClassDialog(false, source());
