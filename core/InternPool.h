@@ -18,8 +18,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -106,7 +108,9 @@ private:
             std::uint32_t id = 0; // 0: free
         };
         std::mutex mutex;
-        std::vector<Slot> slots = std::vector<Slot>(1024);
+        // Small at first: the index grows with what the shard holds, and 32 shards of 1,024 slots
+        // were 64 pages touched before the first text.
+        std::vector<Slot> slots = std::vector<Slot>(64);
         std::size_t used = 0;
         typename Keeper::Store store;
     };
@@ -124,6 +128,13 @@ private:
     };
 
     InternPool() = default;
+
+    static Entry** newBlockTable() {
+        void* table = std::calloc(kBlocks, sizeof(Entry*));
+        if (table == nullptr)
+            throw std::bad_alloc();
+        return static_cast<Entry**>(table);
+    }
 
     // Eight bytes a step, mixed by a multiply, and the whole finished so that every bit of the
     // text moves the low bits (the thread's cache) and the high ones (shard and slot). Inline: the
@@ -159,7 +170,8 @@ private:
     }
 
     const Entry& entry(std::uint32_t id) const {
-        return blocks_[id >> kBlockBits].load(std::memory_order_acquire)[id & (kBlockSize - 1)];
+        return std::atomic_ref<Entry*>(blocks_[id >> kBlockBits])
+            .load(std::memory_order_acquire)[id & (kBlockSize - 1)];
     }
 
     // Under the shard's mutex.
@@ -184,17 +196,19 @@ private:
         const std::uint32_t id = next_.fetch_add(1, std::memory_order_relaxed);
         if ((id >> kBlockBits) >= kBlocks)
             throw std::length_error(Keeper::kFull);
-        std::atomic<Entry*>& slot = blocks_[id >> kBlockBits];
+        std::atomic_ref<Entry*> slot(blocks_[id >> kBlockBits]);
         Entry* block = slot.load(std::memory_order_acquire);
         if (block == nullptr) {
             std::lock_guard<std::mutex> lock(blockMutex_);
             block = slot.load(std::memory_order_acquire);
             if (block == nullptr) {
-                block = new Entry[kBlockSize]();
+                // Raw storage: an entry is made when its number is, so only the pages that numbers
+                // reach are ever touched.
+                block = static_cast<Entry*>(::operator new(sizeof(Entry) * kBlockSize));
                 slot.store(block, std::memory_order_release);
             }
         }
-        Entry& made = block[id & (kBlockSize - 1)];
+        Entry& made = *::new (static_cast<void*>(block + (id & (kBlockSize - 1)))) Entry{};
         made.units = Keeper::keep(shard.store, made.kept, text);
         made.length = text.size();
         count_.fetch_add(1, std::memory_order_relaxed);
@@ -216,7 +230,10 @@ private:
     }
 
     std::array<Shard, kShards> shards_;
-    std::array<std::atomic<Entry*>, kBlocks> blocks_{};
+    // Zeroed by calloc, whose fresh pages stay untouched until a block is made: the table and a
+    // whole first block value-initialised were 1.5 MB of page faults in every program's start.
+    // Read and written through std::atomic_ref.
+    Entry** const blocks_ = newBlockTable();
     std::atomic<std::uint32_t> next_{1};
     std::atomic<std::size_t> count_{0};
     std::mutex blockMutex_;
