@@ -147,10 +147,16 @@ void PanProjectManager::onRightUp(wxMouseEvent& event) {
     event.Skip();
     if (!menuAtRelease_)
         return;
-    menuAtRelease_ = false;
-    const std::vector<AdmBase*> selected = builder_->selectedItems();
-    if (onContextMenu_ && !selected.empty() && builder_->isUniformSelection())
-        onContextMenu_(*selected.front(), menuPoint_);
+    // The menu waits until the tree has seen the release: a release far from the press ends a
+    // drag, which clears the wish.
+    CallAfter([this] {
+        if (!menuAtRelease_)
+            return;
+        menuAtRelease_ = false;
+        const std::vector<AdmBase*> selected = builder_->selectedItems();
+        if (onContextMenu_ && !selected.empty() && builder_->isUniformSelection())
+            onContextMenu_(*selected.front(), menuPoint_);
+    });
 }
 
 void PanProjectManager::onKeyDown(wxTreeEvent& event) {

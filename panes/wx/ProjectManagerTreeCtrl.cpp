@@ -19,6 +19,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace talvor {
 
@@ -54,7 +55,11 @@ ProjectManagerTreeCtrl::ProjectManagerTreeCtrl(wxWindow* parent, wxWindowID id)
     TreeExpanderImages::apply(*this);
     Bind(wxEVT_TREE_BEGIN_DRAG, &ProjectManagerTreeCtrl::onBeginDrag, this);
     Bind(wxEVT_TREE_BEGIN_RDRAG, &ProjectManagerTreeCtrl::onBeginDrag, this);
-    Bind(wxEVT_LEFT_DOWN, &ProjectManagerTreeCtrl::onLeftDown, this);
+    Bind(wxEVT_LEFT_DOWN, &ProjectManagerTreeCtrl::onButtonDown, this);
+    Bind(wxEVT_RIGHT_DOWN, &ProjectManagerTreeCtrl::onButtonDown, this);
+    Bind(wxEVT_MOTION, &ProjectManagerTreeCtrl::onMotion, this);
+    Bind(wxEVT_LEFT_UP, &ProjectManagerTreeCtrl::onButtonUp, this);
+    Bind(wxEVT_RIGHT_UP, &ProjectManagerTreeCtrl::onButtonUp, this);
     Bind(wxEVT_TREE_DELETE_ITEM, &ProjectManagerTreeCtrl::onDeleteItem, this);
 }
 
@@ -232,6 +237,14 @@ void ProjectManagerTreeCtrl::startDrag(bool rightButton) {
     const auto paths = FileTransfer::collectSelectedPaths(builder_->selectedItems());
     if (!paths)
         return;
+    // A busy program sees a quick gesture late: the button is up already, and its release, waiting
+    // in the queue, would end the toolkit's drag before the drag found where it was. The drop then
+    // happens at that release.
+    const wxMouseState now = wxGetMouseState();
+    if (releasing_ || !(rightButton ? now.RightIsDown() : now.LeftIsDown())) {
+        lateDrop_ = LateDrop{rightButton, *paths};
+        return;
+    }
     wxFileDataObject* files = fileListOf(*paths);
     wxDropSource source(this);
     source.SetData(*files);
@@ -243,9 +256,67 @@ void ProjectManagerTreeCtrl::startDrag(bool rightButton) {
     delete files;
 }
 
-void ProjectManagerTreeCtrl::onLeftDown(wxMouseEvent& event) {
+void ProjectManagerTreeCtrl::onButtonDown(wxMouseEvent& event) {
     setDropHighlight(wxTreeItemId());
+    lateDrop_.reset();
+    int flags = 0;
+    const bool onItem =
+        HitTest(event.GetPosition(), flags).IsOk() && (flags & wxTREE_HITTEST_ONITEMBUTTON) == 0;
+    pressedButton_ = onItem ? event.GetButton() : 0;
+    pressedAt_ = event.GetPosition();
     event.Skip();
+}
+
+bool ProjectManagerTreeCtrl::beginsDrag(const wxMouseEvent& event) {
+    const wxPoint moved = event.GetPosition() - pressedAt_;
+    if (pressedButton_ == 0 ||
+        (std::abs(moved.x) <= std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_X, this)) &&
+         std::abs(moved.y) <= std::max(1, wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this))))
+        return false;
+    const bool right = pressedButton_ == wxMOUSE_BTN_RIGHT;
+    pressedButton_ = 0;
+    int flags = 0;
+    wxTreeEvent begin(right ? wxEVT_TREE_BEGIN_RDRAG : wxEVT_TREE_BEGIN_DRAG, this,
+                      HitTest(pressedAt_, flags));
+    begin.SetPoint(pressedAt_);
+    HandleWindowEvent(begin);
+    return true;
+}
+
+void ProjectManagerTreeCtrl::onMotion(wxMouseEvent& event) {
+    // The base control begins a drag at its third motion report, while the toolkit drops the
+    // reports that queue up while the program is busy: a drag made then never began, and its
+    // release opened the item's menu. A drag begins once the pointer is far enough from the press.
+    if (event.Dragging())
+        beginsDrag(event);
+    else
+        event.Skip();
+}
+
+void ProjectManagerTreeCtrl::onButtonUp(wxMouseEvent& event) {
+    // No report of the motion may have come before the release: the release far from the press
+    // is the drag's end.
+    if (pressedButton_ == event.GetButton()) {
+        releasing_ = true;
+        beginsDrag(event);
+        releasing_ = false;
+    }
+    pressedButton_ = 0;
+    if (!lateDrop_ || lateDrop_->rightButton != event.RightUp()) {
+        event.Skip();
+        return;
+    }
+    const LateDrop drop = std::move(*lateDrop_);
+    lateDrop_.reset();
+    int flags = 0;
+    const wxTreeItemId item =
+        GetClientRect().Contains(event.GetPosition()) ? HitTest(event.GetPosition(), flags) : wxTreeItemId();
+    const DropEffect effect = DragOverRules::effectOver(builder_->itemOf(nodeOf(item)), true,
+                                                        event.ControlDown(), event.ShiftDown());
+    if (effect == DropEffect::None)
+        return;
+    setDropHighlight(item);
+    CallAfter([this, drop, effect] { handleDroppedFiles(drop.paths, effect, drop.rightButton); });
 }
 
 } // namespace talvor

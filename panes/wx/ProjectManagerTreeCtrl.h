@@ -6,6 +6,7 @@
 #include <wx/treectrl.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,11 @@ protected:
 
 private:
     void onBeginDrag(wxTreeEvent& event);
-    void onLeftDown(wxMouseEvent& event);
+    void onButtonDown(wxMouseEvent& event);
+    void onMotion(wxMouseEvent& event);
+    // Begins the drag when the pointer is far enough from the press; false when it is not.
+    bool beginsDrag(const wxMouseEvent& event);
+    void onButtonUp(wxMouseEvent& event);
     void startDrag(bool rightButton);
     bool dropInto(const std::vector<std::string>& paths, bool move);
     void clearCutItems();
@@ -87,6 +92,17 @@ private:
     bool cut_ = false;
     bool dragging_ = false;
     bool rightDrag_ = false;
+    // Where the left or right button went down on an item, which may start a drag (0: none).
+    wxPoint pressedAt_;
+    int pressedButton_ = 0;
+    // Set while the release itself begins the drag: the button is up.
+    bool releasing_ = false;
+    // A drag whose button was up before the program saw the pointer move: it drops at the release.
+    struct LateDrop {
+        bool rightButton = false;
+        std::vector<std::string> paths;
+    };
+    std::optional<LateDrop> lateDrop_;
 };
 
 } // namespace talvor

@@ -323,6 +323,78 @@ TEST_F(ProjectPaneGuiTest, DropsHighlightTheFolderAndMoveOrCopy) {
     EXPECT_TRUE(std::filesystem::exists(bed().folder("ws/alpha/src/lib.jar")));
 }
 
+// A program busy while the user drags sees the whole gesture at once when it is free again: the
+// press, perhaps one motion report (the toolkit drops the ones that queued up) and the release, with
+// the button up by then. The drag still drops where the button went up; a click in place is a click.
+TEST_F(ProjectPaneGuiTest, ADragSeenOnlyAfterItsReleaseDropsWhereTheButtonWentUp) {
+    const wxTreeItemId srcItem = find(srcText());
+    tree().Expand(srcItem);
+    guitest::settle();
+    int itemMenus = 0;
+    pane->setContextMenuHandler([&itemMenus](AdmBase&, const wxPoint&) { ++itemMenus; });
+    std::vector<std::string> offered;
+    tree().setDropMenuChooser([&offered](wxMenu& menu) {
+        for (const wxMenuItem* entry : menu.GetMenuItems())
+            offered.push_back(entry->GetItemLabelText().utf8_string());
+        return ProjectManagerTreeCtrl::kCopyHere;
+    });
+    const auto send = [this](wxEventType type, const wxPoint& at, bool right) {
+        wxMouseEvent event(type);
+        event.SetEventObject(&tree());
+        event.SetPosition(at);
+        const bool down = type != wxEVT_LEFT_UP && type != wxEVT_RIGHT_UP;
+        event.SetLeftDown(down && !right);
+        event.SetRightDown(down && right);
+        tree().HandleWindowEvent(event);
+    };
+    const std::string src = bed().folder("ws/alpha/src");
+    const std::vector<std::string> dropMenu{"Move here", "Copy here", "Cancel"};
+    struct Case {
+        const char* file;
+        bool right;
+        bool motion;      // one motion report before the release
+        const char* onto; // the folder released over; "" below the rows, nullptr where pressed
+        bool leftThere;
+        bool arrived;
+        bool menu;
+        int itemMenus;
+    };
+    const Case cases[] = {
+        {"A.java", false, true, "com", false, true, false, 0},
+        {"notes.txt", true, false, "com", true, true, true, 0}, // Copy here
+        {"lib.jar", true, true, "", true, false, false, 0},
+        {"lib.jar", true, false, nullptr, true, false, false, 1}, // a right click: the item's menu
+        {"notes.txt", false, false, "empty", false, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.right ? " right" : " left") + (c.motion ? " moved" : ""));
+        offered.clear();
+        itemMenus = 0;
+        const wxTreeItemId file = find(c.file, srcItem);
+        ASSERT_TRUE(file.IsOk());
+        const wxRect from = rowOf(file);
+        const wxPoint start = from.GetPosition() + wxPoint(40, from.height / 2);
+        wxPoint end = start;
+        if (c.onto != nullptr && *c.onto == '\0') {
+            end.y = tree().GetClientSize().y - 4;
+        } else if (c.onto != nullptr) {
+            const wxRect to = rowOf(find(c.onto, srcItem));
+            end = to.GetPosition() + wxPoint(40, to.height / 2);
+        }
+        send(c.right ? wxEVT_RIGHT_DOWN : wxEVT_LEFT_DOWN, start, c.right);
+        if (c.motion)
+            send(wxEVT_MOTION, end, c.right);
+        send(c.right ? wxEVT_RIGHT_UP : wxEVT_LEFT_UP, end, c.right);
+        guitest::settle();
+        const bool folder = c.onto != nullptr && *c.onto != '\0';
+        EXPECT_EQ(std::filesystem::exists(src + "/" + c.file), c.leftThere);
+        EXPECT_EQ(folder && std::filesystem::exists(src + "/" + c.onto + "/" + c.file), c.arrived);
+        EXPECT_EQ(offered, c.menu ? dropMenu : std::vector<std::string>{});
+        EXPECT_EQ(itemMenus, c.itemMenus);
+        EXPECT_FALSE(tree().dropHighlight().IsOk());
+    }
+}
+
 TEST_F(ProjectPaneGuiTest, ADragRestingAtAnEdgeScrollsTheTreeRowByRow) {
     const wxTreeItemId srcItem = find(srcText());
     tree().Expand(srcItem);

@@ -442,6 +442,19 @@ def an_output_folder_made_again_outside_is_followed(s):
     s.check_stderr(app)
 
 
+def lit(s, item, name):
+    """A predicate: whether the row's text shows on a band now (a drop target's highlight), told by
+    more than half its pixels changed from how they look at this call."""
+    box = item.extents()
+    before = s.screenshot(f"{name}-before", box)
+
+    def changed():
+        now = s.screenshot(f"{name}-now", box)
+        differ = sum(now.pixel(x, y) != before.pixel(x, y) for y in range(box[3]) for x in range(box[2]))
+        return differ * 2 > box[2] * box[3]
+    return changed
+
+
 def drop_menu(app):
     """The drop menu open now: the popup that offers "Move here", or None."""
     for window in app.accessible().children():
@@ -466,7 +479,8 @@ def a_right_drag_ends_in_the_drop_menu_and_a_right_click_opens_the_items_menu(s)
     # Each answer of the drop menu, in turn: what it leaves on disk.
     src = os.path.join(root, "src")
     for answer, there in (("Cancel", (True, False)), ("Copy here", (True, True))):
-        s.drag(row_start(one), row_start(two), button=3)
+        # Let go once the folder shows it takes the drop, as a hand waits for.
+        s.drag(row_start(one), row_start(two), button=3, shown=("two lit as the drop's target", lit(s, two, "two")))
         menu = journey.wait_for(lambda: drop_menu(app), "the drop menu", timeout=20, describe=app.describe)
         entries = [c.name for c in menu.children() if c.role == "menu item"]
         expect_equal(entries, ["Move here", "Copy here", "Cancel"], "the drop menu's entries")

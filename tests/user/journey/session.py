@@ -286,9 +286,11 @@ class Session:
         if args:
             self._xdotool(*args)
 
-    def drag(self, start, end, steps=12, button=1, hold=0.3):
+    def drag(self, start, end, steps=12, button=1, hold=0.3, shown=None, timeout=30):
         """Presses the button (the left one unless told) at start (x, y), moves to end in steps, as a
-        hand does, stays there for `hold` seconds and lets go."""
+        hand does, stays there for `hold` seconds and lets go. shown: (what, predicate), the drag's
+        feedback a person waits to see at the end before letting go; meanwhile the hand stirs a pixel
+        now and then, as a hand does (a busy program may have let the moves before pass unseen)."""
         (x0, y0), (x1, y1) = start, end
         self._xdotool(*self._move(x0, y0), "mousedown", str(button))
         for i in range(1, steps + 1):
@@ -298,6 +300,21 @@ class Session:
             if args:
                 self._xdotool(*args)
             time.sleep(0.05)
+        if shown is not None:
+            what, predicate = shown
+            stirs = iter(range(1 << 30))
+
+            def seen():
+                if predicate():
+                    return True
+                self.point_at(x1 + next(stirs) % 2, y1)
+                return False
+
+            try:
+                wait_for(seen, what, timeout=timeout, interval=0.5)
+            except JourneyFailure:
+                self._xdotool("mouseup", str(button))
+                raise
         time.sleep(hold)
         self._xdotool("mouseup", str(button))
 
