@@ -70,6 +70,15 @@ protected:
     }
 
     // Parses `source` as the project file app/Probe.java and notes its markers.
+    // Loads `source` as app/Probe.java, and writes it into a folder of its own under `folder` for javac.
+    void loadKeptForJavac(const std::string& source, const std::filesystem::path& folder,
+                          std::vector<testsupport::JavacJob>& jobs) {
+        const std::filesystem::path root = folder / ("case" + std::to_string(jobs.size() + 1));
+        std::filesystem::create_directories(root / "app");
+        testsupport::writeFileBytes((root / "app" / "Probe.java").string(), source);
+        jobs.push_back({root, root.string() + "-classes", "", {}});
+        load(source.c_str());
+    }
     void load(const char* source) {
         probe.reset();
         file = antlr_improved::RefCount<JavaSourceFile>(new JavaSourceFile());
@@ -695,15 +704,9 @@ TEST_F(CompletionJdkTest, ArraysReachedThroughTypeArgumentsHaveArrayMembers) {
     };
     testsupport::TemporaryFolder folder;
     std::vector<testsupport::JavacJob> jobs;
-    int number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        const std::string source = head + "    " + c.body + "\n}\n";
-        const std::filesystem::path root = folder.path() / ("case" + std::to_string(++number));
-        std::filesystem::create_directories(root / "app");
-        testsupport::writeFileBytes((root / "app" / "Probe.java").string(), source);
-        jobs.push_back({root, root.string() + "-classes", "", {}});
-        load(source.c_str());
+        loadKeptForJavac(head + "    " + c.body + "\n}\n", folder.path(), jobs);
         const std::map<std::string, int> offered = members("at");
         for (const std::string& name : c.present)
             EXPECT_GE(offered.count(name), 1u) << name;
@@ -764,15 +767,9 @@ TEST_F(CompletionJdkTest, AWildcardsArrayBoundHasTheArraysMembersButNoElements) 
     };
     testsupport::TemporaryFolder folder;
     std::vector<testsupport::JavacJob> jobs;
-    int number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
-        const std::string source = head + "    " + c.body + "\n}\n";
-        const std::filesystem::path root = folder.path() / ("case" + std::to_string(++number));
-        std::filesystem::create_directories(root / "app");
-        testsupport::writeFileBytes((root / "app" / "Probe.java").string(), source);
-        jobs.push_back({root, root.string() + "-classes", "", {}});
-        load(source.c_str());
+        loadKeptForJavac(head + "    " + c.body + "\n}\n", folder.path(), jobs);
         const std::map<std::string, int> offered = members("at");
         for (const std::string& name : c.present)
             EXPECT_GE(offered.count(name), 1u) << name;
