@@ -60,11 +60,36 @@ void onToolkitCritical(const gchar* domain, GLogLevelFlags level, const gchar* m
     g_log_default_handler(domain, level, message, nullptr);
 }
 
-// Every widget passes here as it is realized; the choosers' location entries are followed.
+// A chooser checks its typed location a moment after each change of it (a Save chooser's offered
+// name is one). Closed sooner, it keeps that check queued until it is finalized, which whatever still
+// holds the chooser (a folder it is still reading) can put off past the check: the check then runs on
+// the closed chooser, whose file list is gone, and the toolkit reports each call on the missing list.
+// The queued check is left to wait for the end, which takes it away.
+constexpr const char kLocationCheck[] = "[gtk+] location_changed_timeout_cb";
+
+void onChooserDestroyed(GtkWidget* chooser, gpointer) {
+    GSource* check = g_main_context_find_source_by_funcs_user_data(nullptr, &g_timeout_funcs, chooser);
+    const char* name = check != nullptr ? g_source_get_name(check) : nullptr;
+    if (name != nullptr && std::strcmp(name, kLocationCheck) == 0)
+        g_source_set_ready_time(check, -1);
+}
+
+void followChooser(GObject* object) {
+    if (g_object_get_data(object, kWatched) != nullptr)
+        return;
+    g_object_set_data(object, kWatched, GINT_TO_POINTER(1));
+    g_signal_connect(object, "destroy", G_CALLBACK(onChooserDestroyed), nullptr);
+}
+
+// Every widget passes here as it is realized; the choosers and their location entries are followed.
 gboolean onRealize(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
     if (count < 1)
         return TRUE;
     GObject* object = static_cast<GObject*>(g_value_get_object(&values[0]));
+    if (object != nullptr && GTK_IS_FILE_CHOOSER_WIDGET(object)) {
+        followChooser(object);
+        return TRUE;
+    }
     // The type exists only once a chooser has been made.
     const GType chooserEntry = g_type_from_name("GtkFileChooserEntry");
     if (object == nullptr || chooserEntry == 0 || !G_TYPE_CHECK_INSTANCE_TYPE(object, chooserEntry))
