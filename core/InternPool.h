@@ -20,11 +20,26 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
+
+#include <sys/mman.h>
+// The leak checker must search the number table for the blocks' pointers (clang names its address
+// sanitizer only through __has_feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define TALVOR_INTERN_POOL_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALVOR_INTERN_POOL_LSAN 1
+#endif
+#endif
+#if defined(TALVOR_INTERN_POOL_LSAN)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace talvor {
 
@@ -49,8 +64,12 @@ public:
         if (text.empty())
             return 0;
         const std::size_t hash = hashOf(text);
-        thread_local Recent recent;
-        typename Recent::Slot& cached = recent.slots[hash % Recent::kSlots];
+        // Made on the thread's first request: a cache held in the thread's static storage would be
+        // zeroed by the C library in the creation of every thread of the process, used or not.
+        thread_local std::unique_ptr<Recent> recent;
+        if (recent == nullptr)
+            recent = std::make_unique<Recent>();
+        typename Recent::Slot& cached = recent->slots[hash % Recent::kSlots];
         if (View(cached.units, cached.length) == text)
             return cached.id;
         Shard& shard = shards_[(hash / Recent::kSlots) % kShards];
@@ -129,10 +148,17 @@ private:
 
     InternPool() = default;
 
+    // Fresh pages of the system, zero and untouched until a block is made: the allocator zeroed a
+    // table this large by hand (the text pool's 512 KB were 128 page faults before main).
     static Entry** newBlockTable() {
-        void* table = std::calloc(kBlocks, sizeof(Entry*));
-        if (table == nullptr)
+        const std::size_t size = kBlocks * sizeof(Entry*);
+        void* table = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (table == MAP_FAILED)
             throw std::bad_alloc();
+#if defined(TALVOR_INTERN_POOL_LSAN)
+        // The blocks' only pointers are here.
+        __lsan_register_root_region(table, size);
+#endif
         return static_cast<Entry**>(table);
     }
 
@@ -230,9 +256,8 @@ private:
     }
 
     std::array<Shard, kShards> shards_;
-    // Zeroed by calloc, whose fresh pages stay untouched until a block is made: the table and a
-    // whole first block value-initialised were 1.5 MB of page faults in every program's start.
-    // Read and written through std::atomic_ref.
+    // Untouched until a block is made: the table and a whole first block value-initialised were
+    // 1.5 MB of page faults in every program's start. Read and written through std::atomic_ref.
     Entry** const blocks_ = newBlockTable();
     std::atomic<std::uint32_t> next_{1};
     std::atomic<std::size_t> count_{0};

@@ -57,7 +57,9 @@ std::string unusableFolder(const std::string& folder) {
 
 // A name in the folder that nothing holds yet, hidden, for the steps of a replacement.
 std::string temporaryNameIn(const std::string& folder, const std::string& name) {
-    static thread_local std::mt19937 random{std::random_device{}()};
+    // A small engine: a thread's static storage is zeroed in every thread's creation (5 KB for
+    // the Mersenne twister); the loop below settles any collision.
+    static thread_local std::minstd_rand random{std::random_device{}()};
     for (;;) {
         const std::string candidate =
             folder + "/." + name + ".talvor-" + std::to_string(random() % 1000000000u);

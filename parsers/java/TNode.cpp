@@ -7,6 +7,7 @@
 #include <antlr/Token.hpp>
 
 #include <array>
+#include <memory>
 #include <new>
 #include <typeinfo>
 
@@ -73,10 +74,14 @@ std::uint32_t TNode::textIdOfType(int type, std::string_view text) {
         std::string_view text;
         std::uint32_t id = 0;
     };
-    thread_local std::array<LastOfType, 512> last{};
-    if (type < 0 || static_cast<std::size_t>(type) >= last.size())
+    // Made on the thread's first parse, not in every thread's static storage (see InternPool).
+    using Table = std::array<LastOfType, 512>;
+    thread_local std::unique_ptr<Table> last;
+    if (type < 0 || static_cast<std::size_t>(type) >= std::tuple_size_v<Table>)
         return InternedText::idOf(text);
-    LastOfType& slot = last[static_cast<std::size_t>(type)];
+    if (last == nullptr)
+        last = std::make_unique<Table>();
+    LastOfType& slot = (*last)[static_cast<std::size_t>(type)];
     if (slot.text == text && (slot.id != 0 || text.empty()))
         return slot.id;
     const std::uint32_t id = InternedText::idOf(text);
