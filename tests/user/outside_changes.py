@@ -4,6 +4,7 @@ project tree: the program asks before it reloads, names the file, says that relo
 typing away, and keeps it when told No, whatever the option "Silently reload external modified
 files" says."""
 import os
+import shutil
 
 import journey
 from journey import case, expect, expect_equal
@@ -126,6 +127,92 @@ def the_reload_question_names_the_file_and_what_yes_throws_away(s):
     journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the tab without its modified mark",
                      describe=app.describe)
     expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
+    s.check_stderr(app)
+
+
+TWIN = """package demo;
+
+class Twin {
+    int size() {
+        return 2;
+    }
+}
+"""
+
+USE_TWIN = """package demo;
+
+public class Use {
+    int count(Twin twin) {
+        
+        return 0;
+    }
+}
+"""
+
+
+def open_rows(s, app, *names):
+    """Opens the project tree's rows one below the other (a name ending in "/" is a row's start)."""
+    frame = app.main_window()
+    for name in names:
+        match = (lambda n, name=name: n.name.startswith(name[:-1])) if name.endswith("/") else \
+            (lambda n, name=name: n.name == name)
+        row = select_row(app, lambda: next((n for n in frame.find_all("tree item") if match(n)), None),
+                         f"the row {name!r} selected")
+        if not row.has("expanded"):
+            s.key("Right")
+            journey.wait_for(lambda: row.has("expanded"), f"{name!r} to open", describe=app.describe)
+
+
+def twin_members_listed(s, app, editor):
+    """Types "twin." on the empty line and answers the list that comes, closed again and its text erased."""
+    s.type("twin.")
+    entries = app.member_list(timeout=120)
+    s.key("Escape", *["BackSpace"] * len("twin."))
+    journey.wait_for(lambda: editor.current_line_text().strip() == "", "the line empty again",
+                     describe=lambda: repr(editor.current_line_text()))
+    return entries
+
+
+@case
+def a_class_stays_known_when_the_first_of_its_two_files_goes(s):
+    """A file copied beside itself in a file manager declares its class a second time; the first file
+    deleted there, the class stays known from the copy: its members are listed and its declaration
+    found in the copy."""
+    root = s.path("work", "Demo")
+    path = journey.write_workspace(root, "Demo", {"demo/Twin.java": TWIN, "demo/Use.java": USE_TWIN},
+                                   ["src/demo/Use.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Use.java", "Use.java in front", describe=app.describe)
+    open_rows(s, app, "Source /", "demo")
+    frame = app.main_window()
+    frame.wait("tree item", "Twin.java", timeout=60)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("        \n        return", into=0)
+    s.key("End")
+    entries = twin_members_listed(s, app, editor)
+    expect("size()  -  int" in entries, f"Twin's members: {entries}")
+
+    # The copy, made as a file manager makes it; the list waits until the program has read it.
+    original = os.path.join(root, "src", "demo", "Twin.java")
+    shutil.copyfile(original, os.path.join(root, "src", "demo", "TwinCopy.java"))
+    frame.wait("tree item", "TwinCopy.java", timeout=60)
+    twin_members_listed(s, app, editor)
+    os.remove(original)
+    journey.wait_for(lambda: frame.find("tree item", "Twin.java") is None, "the deleted file's row to go",
+                     timeout=60, describe=app.describe)
+    entries = twin_members_listed(s, app, editor)
+    expect("size()  -  int" in entries, f"Twin's members from the copy: {entries}")
+    editor.click_text("Twin twin", modifiers=("ctrl",))
+
+    def copy_in_front():
+        editor = app.focused_editor()
+        return app.active_document_tab() == "TwinCopy.java" and editor is not None and \
+            editor.selected_text() == "Twin" and editor
+
+    journey.wait_for(copy_in_front, "TwinCopy.java in front with Twin selected", timeout=60,
+                     describe=lambda: f"in front: {app.active_document_tab()!r}\n" + app.describe())
+    app.exit_discarding_changes()
     s.check_stderr(app)
 
 
