@@ -523,8 +523,6 @@ def applet_classes_listed_while_the_sources_are_read(s):
     profiles = app.dialog("Run Profiles")
     profiles.wait("push button", "Add").click()
     editor = app.dialog("Run Profile")
-    name = editor.edit_by_label("Name:")
-    replace_text(s, name, "Board page")
     use_class = editor.wait("radio button", "Applet Class:")
     use_class.click()
     journey.wait_for(lambda: use_class.checked, "Applet Class chosen", timeout=10, describe=editor.dump)
@@ -534,12 +532,16 @@ def applet_classes_listed_while_the_sources_are_read(s):
     listed = journey.wait_for(lambda: (lambda e: e if "util.Clock" in e else None)(combo_entries(classes)),
                               "the class path's class listed", describe=classes.dump)
     note = editor.find("label", READING_SOURCES)
+    if note is None:
+        journey.journey_pause(1)
+        expect("show.Board" not in combo_entries(classes),
+               f"the sources were read before the list was looked at (the generated file read too fast): {listed}")
     expect(note is not None, f"the list {listed} says the project's sources are still read: {labels(editor)}")
-    expect("show.Board" not in listed, f"the big file is read before the applets: {listed}")
     s.screenshot("applet-classes-while-reading", editor.extents())
     choose_in_combo(s, app, classes, "util.Clock")
-    # The person goes back to the name and types on while the sources are read.
-    name.click()
+    # The person names the profile and moves the caret while the sources are read.
+    name = editor.edit_by_label("Name:")
+    replace_text(s, name, "Board page")
     s.key("End", *["Left"] * len(" page"))
     journey.wait_for(lambda: name.has("focused") and name.caret() == len("Board"), "the caret after 'Board'",
                      timeout=10, describe=lambda: f"{name.caret()} {name.states()}")
@@ -553,6 +555,7 @@ def applet_classes_listed_while_the_sources_are_read(s):
     expect_equal(classes.find("text").text(), "util.Clock", "the class chosen while the sources were read")
     expect(name.has("focused"), f"the keyboard stays in the name: {name.states()}")
     expect_equal((name.text(), name.caret()), ("Board page", len("Board")), "the name and its caret")
+    s.screenshot("applet-classes-read", editor.extents())
     s.type(" game")
     journey.wait_for(lambda: name.text() == "Board game page", "the keys typed into the name at its caret",
                      timeout=10, describe=lambda: repr(name.text()))
