@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""A file another program changes while its editor holds typing not yet saved, opened again from the
+"""Files another program changes. One its editor holds typing of, not yet saved, opened again from the
 project tree: the program asks before it reloads, names the file, says that reloading throws the
 typing away, and keeps it when told No, whatever the option "Silently reload external modified
-files" says."""
+files" says. A file copied and its original deleted in a file manager: the class both declared
+stays known from the copy."""
 import os
 import shutil
 
