@@ -177,8 +177,8 @@ def twin_members_listed(s, app, editor):
 @case
 def a_class_stays_known_when_the_first_of_its_two_files_goes(s):
     """A file copied beside itself in a file manager declares its class a second time; the first file
-    deleted there, the class stays known from the copy: its members are listed and its declaration
-    found in the copy."""
+    deleted there, the class stays known from the copy: its members are listed, its declaration is
+    found in the copy, and the Package View lists it in its package."""
     root = s.path("work", "Demo")
     path = journey.write_workspace(root, "Demo", {"demo/Twin.java": TWIN, "demo/Use.java": USE_TWIN},
                                    ["src/demo/Use.java"])
@@ -213,6 +213,19 @@ def a_class_stays_known_when_the_first_of_its_two_files_goes(s):
 
     journey.wait_for(copy_in_front, "TwinCopy.java in front with Twin selected", timeout=60,
                      describe=lambda: f"in front: {app.active_document_tab()!r}\n" + app.describe())
+    # The package's classes in the Package View.
+    if app.menu_state("View", "Package View")[1]:
+        app.menu("View", "Package View")
+    app.menu("View", "Package View")
+    tab = frame.wait("page tab", "Package View", only_showing=False)
+    journey.wait_for(lambda: tab.selected, "the Package View tab to be chosen", describe=app.describe)
+    # The pane group holding the tab: the Outline, beside it, shows no more.
+    pane = tab.parent().parent()
+    pane.wait("tree item", "demo", timeout=60).click()
+    pane.wait("tree item", "Use", timeout=30)
+    journey.wait_for(lambda: pane.find("tree item", "Twin"), "Twin among the package's classes", timeout=30,
+                     describe=lambda: pane.dump())
+    s.screenshot("package-view-twin", pane.extents())
     app.exit_discarding_changes()
     s.check_stderr(app)
 
