@@ -3,6 +3,8 @@
 menu, member lists after a ".", and the same in a JSP page's scriptlet."""
 import os
 import re
+import subprocess
+import time
 
 import journey
 from journey import case, expect, expect_equal
@@ -867,6 +869,83 @@ def definition_of_a_jar_interface(s):
     in_front_with_selected(app, "Matcher.java", "matches")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
+
+
+BOUND = """package demo;
+
+import java.util.List;
+
+public class Bound {
+    int run(List<? extends String[]> l) {
+        
+        return 0;
+    }
+}
+"""
+
+
+@case
+def a_wildcards_array_bound_lists_the_arrays_members_but_no_elements(s):
+    """Through List<? extends String[]> an element is, for javac, a type variable bounded by String[]:
+    after "l.get(0)." the list offers the array's length and Object's members, not a String's; its clone()
+    is an Object; "l.get(0)[0]." lists nothing, as javac refuses to index it. The lines written through
+    the lists compile; the refused ones do not."""
+    root = s.path("work", "Demo")
+    path = journey.write_workspace(root, "Demo", {"demo/Bound.java": BOUND}, ["src/demo/Bound.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Bound.java", "Bound.java in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("        \n        return", into=0)
+    s.key("End")
+    s.type("int n = l.get(0).")
+    entries = list_holding(app, "length", timeout=120)
+    expect(any(e.startswith("clone(") for e in entries), f"Object's clone() is offered: {entries}")
+    expect(not any(e.startswith(("charAt(", "isEmpty(")) for e in entries), f"no member of a String: {entries}")
+    s.type("le + 1;", delay_ms=60)
+    journey.wait_for(lambda: editor.current_line_text().strip() == "int n = l.get(0).length + 1;",
+                     "the line with length", describe=lambda: repr(editor.current_line_text()))
+    s.key("Escape", "Return")
+    # Its clone() is an Object, no array.
+    s.type("Object o = l.get(0).clone().")
+    asked = time.monotonic()
+    entries = list_holding(app, "getClass(")
+    answered = time.monotonic() - asked
+    expect(not any(e.startswith("length") for e in entries), f"the clone is no array: {entries}")
+    s.type("getC();", delay_ms=60)
+    journey.wait_for(lambda: editor.current_line_text().strip() == "Object o = l.get(0).clone().getClass();",
+                     "the line with getClass", describe=lambda: repr(editor.current_line_text()))
+    s.key("Escape", "Return")
+    # An element of it cannot be had: no list comes, where a list did within `answered` seconds.
+    refused = "boolean e = l.get(0)[0]."
+    s.type(refused)
+    deadline = time.monotonic() + max(5.0, 4 * answered)
+    while time.monotonic() < deadline:
+        shown = app.shown_member_list()
+        expect(not shown, f"nothing is offered after {refused!r}: {shown}")
+        journey.journey_pause(0.25)
+    # The same place without the index lists again.
+    s.key(*["BackSpace"] * len("[0]."))
+    s.type(".")
+    list_holding(app, "length")
+    s.key("Escape", *["BackSpace"] * len("boolean e = l.get(0)."))
+    journey.wait_for(lambda: editor.current_line_text().strip() == "", "the refused line erased",
+                     describe=lambda: repr(editor.current_line_text()))
+    s.key("ctrl+s")
+    saved = os.path.join(root, "src", "demo", "Bound.java")
+    journey.wait_for(lambda: "getClass();" in journey.read(saved), "the file saved", describe=app.describe)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+    compiled = subprocess.run(["javac", "-d", s.path("classes"), saved], capture_output=True, text=True, timeout=180)
+    expect(compiled.returncode == 0, f"javac compiles the lines written:\n{compiled.stderr}\n{journey.read(saved)}")
+    # What the lists did not offer, javac refuses.
+    refused_source = journey.write(s.path("refused", "demo", "Bound.java"), journey.read(saved).replace(
+        "return 0;", "boolean e = l.get(0)[0].isEmpty();\n        return l.get(0).clone().length;"))
+    compiled = subprocess.run(["javac", "-d", s.path("refused-classes"), refused_source], capture_output=True,
+                              text=True, timeout=180)
+    expect(compiled.returncode != 0 and "array required" in compiled.stderr and "symbol:   variable length"
+           in compiled.stderr, f"javac refuses the element and the clone's length:\n{compiled.stderr}")
 
 
 if __name__ == "__main__":

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""A file another program changes while its editor holds typing not yet saved, opened again from the
+"""Files another program changes. One its editor holds typing of, not yet saved, opened again from the
 project tree: the program asks before it reloads, names the file, says that reloading throws the
 typing away, and keeps it when told No, whatever the option "Silently reload external modified
-files" says."""
+files" says. A file copied and its original deleted in a file manager: the class both declared
+stays known from the copy."""
 import os
+import shutil
 
 import journey
 from journey import case, expect, expect_equal
@@ -126,6 +128,105 @@ def the_reload_question_names_the_file_and_what_yes_throws_away(s):
     journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the tab without its modified mark",
                      describe=app.describe)
     expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
+    s.check_stderr(app)
+
+
+TWIN = """package demo;
+
+class Twin {
+    int size() {
+        return 2;
+    }
+}
+"""
+
+USE_TWIN = """package demo;
+
+public class Use {
+    int count(Twin twin) {
+        
+        return 0;
+    }
+}
+"""
+
+
+def open_rows(s, app, *names):
+    """Opens the project tree's rows one below the other (a name ending in "/" is a row's start)."""
+    frame = app.main_window()
+    for name in names:
+        match = (lambda n, name=name: n.name.startswith(name[:-1])) if name.endswith("/") else \
+            (lambda n, name=name: n.name == name)
+        row = select_row(app, lambda: next((n for n in frame.find_all("tree item") if match(n)), None),
+                         f"the row {name!r} selected")
+        if not row.has("expanded"):
+            s.key("Right")
+            journey.wait_for(lambda: row.has("expanded"), f"{name!r} to open", describe=app.describe)
+
+
+def twin_members_listed(s, app, editor):
+    """Types "twin." on the empty line and answers the list that comes, closed again and its text erased."""
+    s.type("twin.")
+    entries = app.member_list(timeout=120)
+    s.key("Escape", *["BackSpace"] * len("twin."))
+    journey.wait_for(lambda: editor.current_line_text().strip() == "", "the line empty again",
+                     describe=lambda: repr(editor.current_line_text()))
+    return entries
+
+
+@case
+def a_class_stays_known_when_the_first_of_its_two_files_goes(s):
+    """A file copied beside itself in a file manager declares its class a second time; the first file
+    deleted there, the class stays known from the copy: its members are listed, its declaration is
+    found in the copy, and the Package View lists it in its package."""
+    root = s.path("work", "Demo")
+    path = journey.write_workspace(root, "Demo", {"demo/Twin.java": TWIN, "demo/Use.java": USE_TWIN},
+                                   ["src/demo/Use.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Use.java", "Use.java in front", describe=app.describe)
+    open_rows(s, app, "Source /", "demo")
+    frame = app.main_window()
+    frame.wait("tree item", "Twin.java", timeout=60)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("        \n        return", into=0)
+    s.key("End")
+    entries = twin_members_listed(s, app, editor)
+    expect("size()  -  int" in entries, f"Twin's members: {entries}")
+
+    # The copy, made as a file manager makes it; the list waits until the program has read it.
+    original = os.path.join(root, "src", "demo", "Twin.java")
+    shutil.copyfile(original, os.path.join(root, "src", "demo", "TwinCopy.java"))
+    frame.wait("tree item", "TwinCopy.java", timeout=60)
+    twin_members_listed(s, app, editor)
+    os.remove(original)
+    journey.wait_for(lambda: frame.find("tree item", "Twin.java") is None, "the deleted file's row to go",
+                     timeout=60, describe=app.describe)
+    entries = twin_members_listed(s, app, editor)
+    expect("size()  -  int" in entries, f"Twin's members from the copy: {entries}")
+    editor.click_text("Twin twin", modifiers=("ctrl",))
+
+    def copy_in_front():
+        editor = app.focused_editor()
+        return app.active_document_tab() == "TwinCopy.java" and editor is not None and \
+            editor.selected_text() == "Twin" and editor
+
+    journey.wait_for(copy_in_front, "TwinCopy.java in front with Twin selected", timeout=60,
+                     describe=lambda: f"in front: {app.active_document_tab()!r}\n" + app.describe())
+    # The package's classes in the Package View.
+    if app.menu_state("View", "Package View")[1]:
+        app.menu("View", "Package View")
+    app.menu("View", "Package View")
+    tab = frame.wait("page tab", "Package View", only_showing=False)
+    journey.wait_for(lambda: tab.selected, "the Package View tab to be chosen", describe=app.describe)
+    # The pane group holding the tab: the Outline, beside it, shows no more.
+    pane = tab.parent().parent()
+    pane.wait("tree item", "demo", timeout=60).click()
+    pane.wait("tree item", "Use", timeout=30)
+    journey.wait_for(lambda: pane.find("tree item", "Twin"), "Twin among the package's classes", timeout=30,
+                     describe=lambda: pane.dump())
+    s.screenshot("package-view-twin", pane.extents())
+    app.exit_discarding_changes()
     s.check_stderr(app)
 
 

@@ -3,10 +3,11 @@
 profile's directory index."""
 import os
 import re
+import subprocess
 import time
 
 import journey
-from journey import case, expect
+from journey import case, expect, expect_equal
 
 
 def tree_row(frame, name):
@@ -458,6 +459,116 @@ def a_path_typed_through_a_missing_folder_leaves_standard_error_clean(s):
     journey.wait_for(more_listed, "the new root listed", describe=properties.dump)
     properties.wait("push button", "Cancel").click()
     closed(app, "Project Properties")
+    app.exit({"Save": "No"})
+    s.check_stderr(app)
+
+
+BANNER = "package show;\n\npublic class Banner extends java.applet.Applet {\n}\n"
+BOARD = "package show;\n\npublic class Board extends java.applet.Applet {\n    int cells = data.Glyphs.g9(9);\n}\n"
+CLOCK = "package util;\n\npublic class Clock {\n}\n"
+READING_SOURCES = "Reading the project's sources ..."
+
+
+def glyphs(count):
+    """A generated class of `count` small methods, 75 bytes each: its file keeps the project's first
+    background parse busy for a while."""
+    methods = "".join(f"    public static int g{i}(int x) {{\n        return x * {i} + {i % 7};\n    }}\n\n"
+                      for i in range(count))
+    return f"package data;\n\npublic class Glyphs {{\n{methods}}}\n"
+
+
+def labels(dialog):
+    return [n.name for n in dialog.find_all("label") if n.name]
+
+
+def combo_entries(combo):
+    return [c.name for c in combo.walk(only_showing=False) if c.role == "menu item"]
+
+
+def beside(dialog, role, anchor):
+    """The control of the role on the anchor's line, right of it."""
+    ax, ay, aw, ah = anchor.extents()
+    return min((n for n in dialog.find_all(role) if n.extents()[0] > ax and abs(n.center()[1] - (ay + ah // 2)) < ah),
+               key=lambda n: n.extents()[0])
+
+
+def choose_in_combo(s, app, combo, entry):
+    """Opens the combo's list by its arrow and clicks the entry, as a person does."""
+    x, y, w, h = combo.extents()
+    s.click_at(x + w - 8, y + h // 2)
+    item = journey.wait_for(lambda: next((i for w in app.windows() for i in w.find_all("menu item", entry)), None),
+                            f"{entry!r} offered in the open list", describe=app.describe)
+    item.click()
+    journey.wait_for(lambda: combo.find("text").text() == entry, f"{entry!r} chosen",
+                     describe=lambda: combo.dump())
+
+
+@case
+def applet_classes_listed_while_the_sources_are_read(s):
+    """An applet profile made while the project's sources are still read: its class list offers at once
+    what is read (the class path's class) and says the sources are read under it; once they are, the
+    project's applets are offered too, and the class chosen, the name typed, its caret and the keyboard
+    stay where the person left them. The applet chosen then goes into the profile."""
+    root = s.path("work", "Show")
+    path = journey.write_workspace(root, "Show", {"show/Banner.java": BANNER, "show/Board.java": BOARD,
+                                                  "data/Glyphs.java": glyphs(100000)},
+                                   ["src/show/Board.java"], classpath=("./lib",), applet=True)
+    clock = journey.write(os.path.join(root, "clock", "util", "Clock.java"), CLOCK)
+    built = subprocess.run(["javac", "-d", os.path.join(root, "lib"), clock], capture_output=True, text=True,
+                           timeout=180)
+    expect(built.returncode == 0, f"javac built the class path's class: {built.stderr}")
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Board.java", "Board.java in front", describe=app.describe)
+    app.menu("Run", "Profiles...")
+    profiles = app.dialog("Run Profiles")
+    profiles.wait("push button", "Add").click()
+    editor = app.dialog("Run Profile")
+    use_class = editor.wait("radio button", "Applet Class:")
+    use_class.click()
+    journey.wait_for(lambda: use_class.checked, "Applet Class chosen", timeout=10, describe=editor.dump)
+    classes = beside(editor, "combo box", use_class)
+
+    # At once: what the index holds, and why that is not all.
+    listed = journey.wait_for(lambda: (lambda e: e if "util.Clock" in e else None)(combo_entries(classes)),
+                              "the class path's class listed", describe=classes.dump)
+    note = editor.find("label", READING_SOURCES)
+    if note is None:
+        journey.journey_pause(1)
+        expect("show.Board" not in combo_entries(classes),
+               f"the sources were read before the list was looked at (the generated file read too fast): {listed}")
+    expect(note is not None, f"the list {listed} says the project's sources are still read: {labels(editor)}")
+    s.screenshot("applet-classes-while-reading", editor.extents())
+    choose_in_combo(s, app, classes, "util.Clock")
+    # The person names the profile and moves the caret while the sources are read.
+    name = editor.edit_by_label("Name:")
+    replace_text(s, name, "Board page")
+    s.key("End", *["Left"] * len(" page"))
+    journey.wait_for(lambda: name.has("focused") and name.caret() == len("Board"), "the caret after 'Board'",
+                     timeout=10, describe=lambda: f"{name.caret()} {name.states()}")
+
+    # Once read: the applets are listed; the person's choice, text, caret and keyboard are as they were.
+    journey.wait_for(lambda: editor.find("label", READING_SOURCES) is None and "show.Board" in combo_entries(classes),
+                     "the project's applets listed once its sources are read", timeout=300,
+                     describe=lambda: f"{combo_entries(classes)} {labels(editor)}")
+    expect_equal(sorted(combo_entries(classes)), ["data.Glyphs", "show.Banner", "show.Board", "util.Clock"],
+                 "the classes listed once read")
+    expect_equal(classes.find("text").text(), "util.Clock", "the class chosen while the sources were read")
+    expect(name.has("focused"), f"the keyboard stays in the name: {name.states()}")
+    expect_equal((name.text(), name.caret()), ("Board page", len("Board")), "the name and its caret")
+    s.screenshot("applet-classes-read", editor.extents())
+    s.type(" game")
+    journey.wait_for(lambda: name.text() == "Board game page", "the keys typed into the name at its caret",
+                     timeout=10, describe=lambda: repr(name.text()))
+    choose_in_combo(s, app, classes, "show.Board")
+    editor.wait("push button", "OK").click()
+    closed(app, "Run Profile")
+    profiles.wait("push button", "Close").click()
+    closed(app, "Run Profiles")
+    saved = journey.read(os.path.join(root, "Show.cpj"))
+    profile = re.search(r'<runprofile name="Board game page"[^>]*>', saved)
+    expect(profile is not None, f"the profile is saved:\n{saved}")
+    for attribute in ('appletUsingAppletClass="1"', 'appletClass="show.Board"'):
+        expect(attribute in profile.group(0), f"the profile holds {attribute}: {profile.group(0)}")
     app.exit({"Save": "No"})
     s.check_stderr(app)
 

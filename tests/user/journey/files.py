@@ -10,26 +10,27 @@ def copy_tree(source, target):
     return target
 
 
-def project_xml(source="./src", classpath=(), web_pages=None):
+def project_xml(source="./src", classpath=(), web_pages=None, applet=False):
     """The text of a project file compiling `source` into ./output with the jars of `classpath`; a web
-    project when it has `web_pages`."""
+    project when it has `web_pages`, an applet project when `applet`."""
     entries = [f'            <src path="{source}" />']
     entries += [f'            <classpath path="{jar}" />' for jar in classpath]
     if web_pages is not None:
         entries.append(f'            <webpages path="{web_pages}" />')
-    project_type = 2 if web_pages is not None else 0
+    project_type = 2 if web_pages is not None else 1 if applet else 0
     return (f'<?xml version="1.0" encoding="UTF-8" ?>\n<project version="010100" type="{project_type}">\n'
             '    <target name="compile_project">\n        <javac outputpath="./output">\n'
             + "\n".join(entries) + '\n        </javac>\n    </target>\n'
             '    <target name="proj">\n    </target>\n</project>\n')
 
 
-def write_workspace(root, name, sources, open_files, web_pages=None, classpath=()):
+def write_workspace(root, name, sources, open_files, web_pages=None, classpath=(), applet=False):
     """A workspace of one project under `root`: sources (relative path -> text) in its src folder,
-    pages in its web folder (a web project then), the jars of `classpath` on its class path, and
-    `open_files` (paths relative to the project) open, the first one active. Returns the .cws path."""
+    pages in its web folder (a web project then), the jars or folders of `classpath` on its class path,
+    and `open_files` (paths relative to the project) open, the first one active; an applet project
+    when `applet`. Returns the .cws path."""
     write(os.path.join(root, name + ".cpj"),
-          project_xml(classpath=classpath, web_pages="./web" if web_pages is not None else None))
+          project_xml(classpath=classpath, web_pages="./web" if web_pages is not None else None, applet=applet))
     write(os.path.join(root, name + ".cws"),
           f'<?xml version="1.0" encoding="UTF-8" ?>\n<project version="010100">\n    <target name="workspace">\n'
           f'        <property name="name" value="{name}" />\n        <projs>\n            <proj>./{name}.cpj</proj>\n'
