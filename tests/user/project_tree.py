@@ -456,11 +456,12 @@ def tree_of(item):
     return tree
 
 
-def lit(s, item, name):
+def lit(s, item, name, left_of=None):
     """A predicate: whether the row's text shows on a band now (selected, or a drop's target), told
     by more than half its pixels apart from the tree's background, the colour most of the tree shows.
     Judged from the screen as it is at each call, never from an earlier picture of the row, which may
-    have been taken while the row still showed an earlier state."""
+    have been taken while the row still showed an earlier state. left_of: an x on screen; only the
+    part of the row left of it counts (a drag's icon hangs right of the pointer)."""
     tx, ty, tw, th = tree_of(item).extents()
     tree = s.screenshot(f"{name}-tree", (tx, ty, tw, th))
     counts = {}
@@ -472,6 +473,8 @@ def lit(s, item, name):
     # The row's box within the tree's: a long name runs past the pane's edge.
     x, y, w, h = item.extents()
     x0, y0, x1, y1 = max(x, tx), max(y, ty), min(x + w, tx + tw), min(y + h, ty + th)
+    if left_of is not None:
+        x1 = min(x1, left_of - 1)
     expect(x1 > x0 and y1 > y0, f"the row {item.name!r} shows within the tree")
     box = (x0, y0, x1 - x0, y1 - y0)
 
@@ -486,7 +489,7 @@ def drag_onto(s, start, end, source, target, name, button=1):
     """Drags from the row source at start onto the row target at end as a person does: presses, sees
     the pressed row marked and the target not (the program saw the press, which also puts out an
     earlier drop's highlight), moves, and lets go once the target shows it takes the drop."""
-    source_lit, target_lit = lit(s, source, f"{name}-source"), lit(s, target, name)
+    source_lit, target_lit = lit(s, source, f"{name}-source"), lit(s, target, name, left_of=end[0])
     s.drag(start, end, button=button,
            pressed=(f"{source.name!r} marked by the press and {target.name!r} not",
                     lambda: source_lit() and not target_lit()),
