@@ -107,7 +107,11 @@ def new_project_takes_imported_and_moved_files_into_view(s):
     name.click()
     s.key("ctrl+a")
     s.type("Demo")
-    wizard.wait("push button", "OK").expect_enabled().click()
+    # A busy program shows the typed name a moment later; OK is offered once it does.
+    journey.wait_for(lambda: name.text() == "Demo", "the name box to show Demo", describe=lambda: repr(name.text()))
+    ok = wizard.wait("push button", "OK")
+    journey.wait_for(lambda: ok.enabled, "OK to be offered once the project has a name", describe=wizard.dump)
+    ok.click()
     journey.wait_for(lambda: not any(w.name == "New Project" for w in app.windows()),
                      "the wizard to close", describe=app.describe)
     # A question about the sample's workspace may come first: it is kept as it is.
@@ -140,7 +144,7 @@ def new_project_takes_imported_and_moved_files_into_view(s):
     empty = tree_item(app, "empty", timeout=30)
     expect(not empty.has("expandable"), "the new folder is empty: no expand button")
     alpha = tree_item(app, "Alpha.java")
-    s.drag(alpha.center(), empty.center())
+    drag_onto(s, alpha.center(), empty.center(), alpha, empty, "empty")
     journey.wait_for(lambda: os.path.exists(os.path.join(s.home, "TALVOR Pro", "Demo", "src", "org", "demo",
                                                          "empty", "Alpha.java"))
                      or any(os.path.basename(r) == "empty" and os.path.exists(os.path.join(r, "Alpha.java"))
@@ -278,7 +282,8 @@ def context_menus_follow_their_rules(s):
     journey.wait_for(lambda: "Hello.java" not in app.document_tabs(), "Hello.java to close", describe=app.describe)
     sample = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello")
     output = tree_item(app, re.compile(r"^Output "))
-    s.drag(row_start(tree_item(app, "Hello.java")), row_start(output))
+    hello = tree_item(app, "Hello.java")
+    drag_onto(s, row_start(hello), row_start(output), hello, output, "output")
     message = app.question()
     folder = os.path.join(sample, "output")
     expect(message.says(f"{folder}: No such file or directory"),
@@ -442,17 +447,53 @@ def an_output_folder_made_again_outside_is_followed(s):
     s.check_stderr(app)
 
 
-def lit(s, item, name):
-    """A predicate: whether the row's text shows on a band now (a drop target's highlight), told by
-    more than half its pixels changed from how they look at this call."""
-    box = item.extents()
-    before = s.screenshot(f"{name}-before", box)
+def tree_of(item):
+    """The tree that holds the row."""
+    tree = item.parent()
+    while tree is not None and tree.role != "tree":
+        tree = tree.parent()
+    expect(tree is not None, f"the project tree holds the row {item.name!r}")
+    return tree
 
-    def changed():
+
+def lit(s, item, name, left_of=None):
+    """A predicate: whether the row's text shows on a band now (selected, or a drop's target), told
+    by more than half its pixels apart from the tree's background, the colour most of the tree shows.
+    Judged from the screen as it is at each call, never from an earlier picture of the row, which may
+    have been taken while the row still showed an earlier state. left_of: an x on screen; only the
+    part of the row left of it counts (a drag's icon hangs right of the pointer)."""
+    tx, ty, tw, th = tree_of(item).extents()
+    tree = s.screenshot(f"{name}-tree", (tx, ty, tw, th))
+    counts = {}
+    for y in range(0, th, 3):
+        for x in range(0, tw, 3):
+            colour = tree.pixel(x, y)
+            counts[colour] = counts.get(colour, 0) + 1
+    background = max(counts, key=counts.get)
+    # The row's box within the tree's: a long name runs past the pane's edge.
+    x, y, w, h = item.extents()
+    x0, y0, x1, y1 = max(x, tx), max(y, ty), min(x + w, tx + tw), min(y + h, ty + th)
+    if left_of is not None:
+        x1 = min(x1, left_of - 1)
+    expect(x1 > x0 and y1 > y0, f"the row {item.name!r} shows within the tree")
+    box = (x0, y0, x1 - x0, y1 - y0)
+
+    def shown():
         now = s.screenshot(f"{name}-now", box)
-        differ = sum(now.pixel(x, y) != before.pixel(x, y) for y in range(box[3]) for x in range(box[2]))
+        differ = sum(now.pixel(x, y) != background for y in range(box[3]) for x in range(box[2]))
         return differ * 2 > box[2] * box[3]
-    return changed
+    return shown
+
+
+def drag_onto(s, start, end, source, target, name, button=1):
+    """Drags from the row source at start onto the row target at end as a person does: presses, sees
+    the pressed row marked and the target not (the program saw the press, which also puts out an
+    earlier drop's highlight), moves, and lets go once the target shows it takes the drop."""
+    source_lit, target_lit = lit(s, source, f"{name}-source"), lit(s, target, name, left_of=end[0])
+    s.drag(start, end, button=button,
+           pressed=(f"{source.name!r} marked by the press and {target.name!r} not",
+                    lambda: source_lit() and not target_lit()),
+           shown=(f"{target.name!r} lit as the drop's target", target_lit))
 
 
 def drop_menu(app):
@@ -479,8 +520,7 @@ def a_right_drag_ends_in_the_drop_menu_and_a_right_click_opens_the_items_menu(s)
     # Each answer of the drop menu, in turn: what it leaves on disk.
     src = os.path.join(root, "src")
     for answer, there in (("Cancel", (True, False)), ("Copy here", (True, True))):
-        # Let go once the folder shows it takes the drop, as a hand waits for.
-        s.drag(row_start(one), row_start(two), button=3, shown=("two lit as the drop's target", lit(s, two, "two")))
+        drag_onto(s, row_start(one), row_start(two), one, two, "two", button=3)
         menu = journey.wait_for(lambda: drop_menu(app), "the drop menu", timeout=20, describe=app.describe)
         entries = [c.name for c in menu.children() if c.role == "menu item"]
         expect_equal(entries, ["Move here", "Copy here", "Cancel"], "the drop menu's entries")
@@ -505,28 +545,38 @@ def a_drag_held_at_the_trees_edge_scrolls_it(s):
     expand(s, app, tree_item(app, re.compile(r"^Source ")))
     expand(s, app, tree_item(app, "many"))
     first = tree_item(app, "F00.java")
-    tree = first.parent()
-    while tree is not None and tree.role != "tree":
-        tree = tree.parent()
-    expect(tree is not None, "the project tree holds the rows")
-    tx, ty, tw, th = tree.extents()
+    tx, ty, tw, th = tree_of(first).extents()
     _, top, _, row = first.extents()
     expect(top + 80 * row > ty + th, "the rows run past the tree's bottom")
     # F00 dragged down to the tree's bottom edge, resting a moment at each few pixels as a hand
-    # feels for the edge (the tree's frame below its rows holds a scroll bar).
+    # feels for the edge (the tree's frame below its rows holds a scroll bar); where the rows begin
+    # to move, the hand rests until they have moved on by several.
     x0, y0 = row_start(first)
     s._xdotool(*s._move(x0, y0), "mousedown", "1")
-    for y in range(y0, ty + th - 40, 20):
-        s.point_at(x0 + 2, y)
-        time.sleep(0.05)
-    for y in range(ty + th - 40, ty + th, 3):
-        s.point_at(x0, y)
-        time.sleep(0.4)
-    moved = (top - first.extents()[1]) // row
-    print(f"the tree scrolled {moved} rows")
-    # The drag ends without a drop: Escape, then the button goes up.
-    s.key("Escape")
-    s._xdotool("mouseup", "1")
+    try:
+        journey.wait_for(lit(s, first, "pressed"), "F00.java marked by the press", describe=app.describe)
+        for y in range(y0, ty + th - 40, 20):
+            s.point_at(x0 + 2, y)
+            time.sleep(0.05)
+
+        def scrolled():
+            return (top - first.extents()[1]) // row
+
+        moved = 0
+        for y in range(ty + th - 40, ty + th, 3):
+            s.point_at(x0, y)
+            try:
+                journey.wait_for(lambda: scrolled() > 0, "the rows to move", timeout=2, interval=0.2)
+            except journey.JourneyFailure:
+                continue
+            moved = journey.wait_for(lambda: scrolled() >= 8 and scrolled(), "the tree to scroll by 8 rows",
+                                     interval=0.5, describe=lambda: f"it scrolled {scrolled()} rows")
+            break
+        print(f"the tree scrolled {moved} rows")
+    finally:
+        # The drag ends without a drop: Escape, then the button goes up.
+        s.key("Escape")
+        s._xdotool("mouseup", "1")
     expect(moved >= 8, f"the tree scrolled {moved} rows while the drag rested at its bottom edge")
     expect(all(os.path.isfile(os.path.join(root, "src", "many", f"F{i:02d}.java")) for i in range(80)),
            "every file stays where it was")

@@ -286,13 +286,20 @@ class Session:
         if args:
             self._xdotool(*args)
 
-    def drag(self, start, end, steps=12, button=1, hold=0.3, shown=None, timeout=30):
+    def drag(self, start, end, steps=12, button=1, hold=0.3, shown=None, pressed=None, timeout=30):
         """Presses the button (the left one unless told) at start (x, y), moves to end in steps, as a
-        hand does, stays there for `hold` seconds and lets go. shown: (what, predicate), the drag's
-        feedback a person waits to see at the end before letting go; meanwhile the hand stirs a pixel
-        now and then, as a hand does (a busy program may have let the moves before pass unseen)."""
+        hand does, stays there for `hold` seconds and lets go. pressed: (what, predicate), what a
+        person sees the press do before moving. shown: (what, predicate), the drag's feedback a
+        person waits to see at the end before letting go; meanwhile the hand stirs a pixel now and
+        then, as a hand does (a busy program may have let the moves before pass unseen)."""
         (x0, y0), (x1, y1) = start, end
         self._xdotool(*self._move(x0, y0), "mousedown", str(button))
+        if pressed is not None:
+            try:
+                wait_for(pressed[1], pressed[0], timeout=timeout, interval=0.2)
+            except JourneyFailure:
+                self._xdotool("mouseup", str(button))
+                raise
         for i in range(1, steps + 1):
             x = x0 + (x1 - x0) * i // steps
             y = y0 + (y1 - y0) * i // steps
