@@ -78,17 +78,27 @@ void ProjectTreeDropTarget::onScrollTimer() {
                 wxGetKeyState(WXK_SHIFT));
 }
 
+// The toolkit reports a leave just before a drop too, in the same turn: the highlight the drop is
+// judged by goes only once the turn is over without one (a drag taken elsewhere, or cancelled).
 void ProjectTreeDropTarget::OnLeave() {
     scrollTimer_.Stop();
+    leftWithoutDrop_ = true;
+    tree_.CallAfter([this] {
+        if (leftWithoutDrop_)
+            tree_.setDropHighlight(wxTreeItemId());
+        leftWithoutDrop_ = false;
+    });
 }
 
 wxDragResult ProjectTreeDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) {
+    leftWithoutDrop_ = false;
     return effectAt(x, y, suggested, wxGetKeyState(WXK_CONTROL), wxGetKeyState(WXK_SHIFT));
 }
 
 bool ProjectTreeDropTarget::OnDrop(wxCoord x, wxCoord y) {
     (void)x;
     (void)y;
+    leftWithoutDrop_ = false;
     scrollTimer_.Stop();
     return tree_.dropHighlight().IsOk();
 }

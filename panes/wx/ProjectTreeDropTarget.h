@@ -6,7 +6,8 @@
 // The project tree's drop target: while files are dragged over it, the folder under the pointer is
 // drop-highlighted and the answer is move or copy (DragOverRules); within 10 pixels of an edge the
 // tree scrolls a row per report, and on while the pointer rests there (the toolkit reports only
-// moves). The drop goes to the tree. Owned by the tree (SetDropTarget).
+// moves). A drag that leaves the tree, or is cancelled, takes the highlight with it. The drop goes to
+// the tree. Owned by the tree (SetDropTarget).
 namespace talvor {
 
 class ProjectManagerTreeCtrl;
@@ -39,6 +40,8 @@ private:
     wxTimer scrollTimer_;
     wxPoint lastPoint_;
     wxDragResult lastSuggested_ = wxDragNone;
+    // A leave reported and neither a drop nor a move seen since.
+    bool leftWithoutDrop_ = false;
 };
 
 } // namespace talvor

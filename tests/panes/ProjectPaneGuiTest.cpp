@@ -323,6 +323,39 @@ TEST_F(ProjectPaneGuiTest, DropsHighlightTheFolderAndMoveOrCopy) {
     EXPECT_TRUE(std::filesystem::exists(bed().folder("ws/alpha/src/lib.jar")));
 }
 
+// The toolkit reports a leave before every drop as well as when the drag goes elsewhere or is
+// cancelled.
+TEST_F(ProjectPaneGuiTest, ADragThatLeavesTakesItsHighlightAndADropKeepsIt) {
+    const wxTreeItemId srcItem = find(srcText());
+    tree().Expand(srcItem);
+    guitest::settle();
+    const wxTreeItemId com = find("com", srcItem);
+    auto* target = dynamic_cast<ProjectTreeDropTarget*>(tree().GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    const wxRect comRow = rowOf(com);
+    const wxPoint overCom = comRow.GetPosition() + wxPoint(40, comRow.height / 2);
+
+    // Taken elsewhere, or cancelled: nothing stays lit.
+    EXPECT_NE(target->OnDragOver(overCom.x, overCom.y, wxDragMove), wxDragNone);
+    EXPECT_EQ(tree().dropHighlight(), com);
+    target->OnLeave();
+    guitest::settle();
+    EXPECT_FALSE(tree().dropHighlight().IsOk());
+
+    // Back over it after a leave: lit again, and the leave's clearing does not take it.
+    target->OnDragOver(overCom.x, overCom.y, wxDragMove);
+    target->OnLeave();
+    target->OnDragOver(overCom.x, overCom.y, wxDragMove);
+    guitest::settle();
+    EXPECT_EQ(tree().dropHighlight(), com);
+
+    // The leave before a drop: the drop is taken.
+    target->OnLeave();
+    EXPECT_TRUE(target->OnDrop(overCom.x, overCom.y));
+    guitest::settle();
+    EXPECT_EQ(tree().dropHighlight(), com);
+}
+
 // A program busy while the user drags sees the whole gesture at once when it is free again: the
 // press, perhaps one motion report (the toolkit drops the ones that queued up) and the release, with
 // the button up by then. The drag still drops where the button went up; a click in place is a click.
