@@ -4,12 +4,10 @@ Project wizard (its main source root only, Debian's hamcrest jar on the class pa
 with Replace in Files where hamcrest 2.2 differs, built again, one test class run through a run
 profile of JUnit's runner, and the workspace saved on exit and opened again from the recent list."""
 import os
-import tarfile
-import time
 
 import journey
 from journey import case, expect, expect_equal, type_into_chooser
-from soak import corpus_path
+from soak import corpus_path, unpack_junit
 from wizards import dialog_closed, message_with, replace_text, row
 
 SAMPLE_TEST = """package demo;
@@ -34,17 +32,10 @@ BROKEN = "CoreMatchers.everyItem(elementMatcher)"
 MENDED = "(Matcher) CoreMatchers.everyItem(elementMatcher)"
 
 
-def unpack_junit(s):
+def junit_tree(s):
     """JUnit 4's tree in the session's home, with a test class of the user's own; returns its folder."""
-    corpus = corpus_path()
-    expect(corpus is not None, "the JUnit 4 corpus is there")
-    work = s.path("home", "work")
-    os.makedirs(work)
-    with tarfile.open(corpus) as archive:
-        members = [m for m in archive.getmembers()
-                   if (m.isfile() or m.isdir()) and not m.name.startswith("/") and ".." not in m.name.split("/")]
-        archive.extractall(work, members=members)
-    folder = os.path.join(work, "junit4")
+    expect(corpus_path() is not None, "the JUnit 4 corpus is there")
+    folder = unpack_junit(s)
     journey.write(os.path.join(folder, "src", "main", "java", "demo", "SampleTest.java"), SAMPLE_TEST)
     return folder
 
@@ -134,7 +125,7 @@ def exit_saving_workspace(s, app, name):
 @case
 def a_library_made_into_a_project_built_run_and_reopened(s):
     jar = journey.hamcrest()
-    folder = unpack_junit(s)
+    folder = junit_tree(s)
     app = s.start()
     new_project_over(s, app, folder, jar)
     expect(os.path.isfile(os.path.join(folder, "JUnit.cpj")), "JUnit.cpj written")
@@ -172,6 +163,8 @@ def a_library_made_into_a_project_built_run_and_reopened(s):
     organized = editor.text()
     expect("import java.util.ArrayList;" in organized and "java.awt" not in organized,
            f"java.util's classes imported, java.awt's List not offered:\n{organized[:400]}")
+    # The report in the Build pane may have taken the focus: back into the text to save it.
+    editor.click()
     s.key("ctrl+s")
     journey.wait_for(lambda: "import java.util.List;" in journey.read(sample), "SampleTest.java saved", timeout=60)
 
