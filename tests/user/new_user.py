@@ -163,8 +163,7 @@ def a_library_made_into_a_project_built_run_and_reopened(s):
     organized = editor.text()
     expect("import java.util.ArrayList;" in organized and "java.awt" not in organized,
            f"java.util's classes imported, java.awt's List not offered:\n{organized[:400]}")
-    # The report in the Build pane may have taken the focus: back into the text to save it.
-    editor.click()
+    # The report shows in the Build pane; the keys stay with the file.
     s.key("ctrl+s")
     journey.wait_for(lambda: "import java.util.List;" in journey.read(sample), "SampleTest.java saved", timeout=60)
 
