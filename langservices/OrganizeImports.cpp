@@ -6,6 +6,7 @@
 #include "classpath/PackageManager.h"
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
+#include "langservices/GenericMembers.h"
 #include "langservices/JavaNameScan.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
@@ -126,10 +127,16 @@ int OrganizeImports::buildMissingImports(std::string& text) {
     if (!writing.isLocked())
         return 0;
     std::vector<NodeRef> names;
-    file_.forEachNameNode([&names](const NodeRef& node) {
+    genericNames_.clear();
+    file_.forEachNameNode([this, &names](const NodeRef& node) {
         // Other name-like nodes (this, super, literals) are passed over; the line goes on.
-        if (node && node->getType() == tt::IDENT && namesImportableType(node))
-            names.push_back(node);
+        if (!node || node->getType() != tt::IDENT || !namesImportableType(node))
+            return;
+        names.push_back(node);
+        // A simple name's type arguments follow it (a qualified name's belong to its last part).
+        const ModelNode* next = node->getNextSibling().get();
+        if (next != nullptr && next->getType() == tt::TYPE_ARGUMENTS && !String(node->getText()).isNull())
+            genericNames_.insert(String(node->getText()).value());
     });
     if (names.empty())
         return 0;
@@ -291,6 +298,8 @@ int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::Imp
     if (cls == nullptr)
         candidatesFromSources(name, entries);
     if (!entries.empty()) {
+        if (entries.size() > 1 && genericNames_.count(name.value()) != 0)
+            keepGenericCandidates(entries);
         candidates[String(importTextOf(*ranked(entries).front()))] = entries;
         return 0;
     }
@@ -401,6 +410,20 @@ bool OrganizeImports::isAccessible(ClassFileNameToInfoMap& entry) {
         if (end == std::u16string::npos)
             return true;
     }
+}
+
+void OrganizeImports::keepGenericCandidates(EntrySet& entries) {
+    EntrySet generic;
+    for (const CodeUnit::SymbolRef& entry : entries) {
+        ClassInfo* cls = dynamic_cast<ClassInfo*>(entry.get());
+        if (auto* indexed = dynamic_cast<ClassFileNameToInfoMap*>(entry.get()); indexed != nullptr)
+            cls = dynamic_cast<ClassInfo*>(indexed->getClassInfo().get());
+        // A class that cannot be read is not held against the name.
+        if (cls == nullptr || !typeParameterNames(*cls).empty())
+            generic.insert(entry);
+    }
+    if (!generic.empty())
+        entries = std::move(generic);
 }
 
 int OrganizeImports::rankOf(const CodeUnit::SymbolRef& entry) const {

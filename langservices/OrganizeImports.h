@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +64,9 @@ private:
     // The public member classes of the project's source files that bear the name: they have no entry
     // of their own in the index.
     void candidatesFromSources(const String& name, EntrySet& found);
+    // Of several candidates for a name the file writes with type arguments, those that take some:
+    // java.awt.List cannot be the List of List<String>. All of them when none does.
+    static void keepGenericCandidates(EntrySet& entries);
     // Lower first: the order of preference among the candidates of one name.
     int rankOf(const CodeUnit::SymbolRef& entry) const;
     // How many of the project's other source files import each class ("a.b.C") by name, those of the
@@ -81,6 +85,8 @@ private:
     SourceFileInfo& file_;
     PackageManager& manager_;
     std::vector<std::string> missingNames_;
+    // The names the file writes with type arguments somewhere (List of List<String>).
+    std::set<std::u16string> genericNames_;
     std::vector<std::string> keptImports_;
     mutable std::optional<std::unordered_map<std::u16string, ImportUse>> projectImports_;
 };

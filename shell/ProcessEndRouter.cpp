@@ -70,7 +70,12 @@ void ProcessEndRouter::runEnded(const ToolEnd& end, AdmWorkspace& workspace) {
         frame_.restoreNormalLayout();
     }
     panes_.show(OutputPane::Run);
-    panes_.append(OutputPane::Run, "\n>" + loadResourceString(resources::IDS_RUN_PROCESS_COMPLETED) + "\n",
+    // A program that failed says so: JUnit's runner, for one, exits with 1 when a test failed. A
+    // stop asked for has its line above; one that could not start, its reason.
+    const bool failed = !end.succeeded() && !end.stopped && !end.startFailed;
+    panes_.append(OutputPane::Run,
+                  "\n>" + loadResourceString(resources::IDS_RUN_PROCESS_COMPLETED) +
+                      (failed ? ": " + end.failureReason("the program") : std::string()) + "\n",
                   TextKind::Success);
 }
 

@@ -206,8 +206,9 @@ void AntBuild::antEnded(const ToolEnd& end) {
         panes_.append(OutputPane::Ant, ">Ant Process Terminated.\n", TextKind::Success);
     else
         panes_.append(OutputPane::Ant,
-                      end.startFailed
-                          ? ">Ant could not be started\n"
+                      end.startFailed ? ">Ant could not be started\n"
+                      : end.signal != 0
+                          ? ">Execute ant script Failed: " + end.failureReason("Ant") + "\n"
                           : ">Execute ant script Failed (exit code " + std::to_string(end.exitCode) + ")\n",
                       TextKind::Success);
 }

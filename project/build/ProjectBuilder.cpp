@@ -47,15 +47,6 @@ bool insideProject(const std::string& path, const AdmProject& project) {
     return isResolvedPathWithin(path, project.getProjectFolder());
 }
 
-// Why a tool of the build pane failed, for its closing line.
-std::string failureReason(const ToolEnd& end, const std::string& tool) {
-    if (end.startFailed)
-        return tool + " could not be started";
-    if (end.signal != 0)
-        return tool + " was ended by signal " + std::to_string(end.signal);
-    return tool + " exited with code " + std::to_string(end.exitCode);
-}
-
 // The build pane's line when neither the project nor the settings name a JDK.
 std::string noJdkMessage(const AdmProject& project) {
     return "Error: No JDK profile is assigned to project " + project.getName() +
@@ -338,8 +329,7 @@ bool ProjectBuilder::buildEnded(const ToolEnd& end, std::function<void()> then) 
         rebuiltForRun_ = nullptr; // the queued run is cancelled; a later one checks again
     const std::string time = " [" + timeOfDay() + "]\n";
     if (!end.succeeded()) {
-        panes_.append(OutputPane::Build,
-                      ">Build Process Failed: " + failureReason(end, "the compiler") + time,
+        panes_.append(OutputPane::Build, ">Build Process Failed: " + end.failureReason("the compiler") + time,
                       TextKind::Success);
     } else {
         if (project != nullptr && !project->getClassesDir().empty()) {
@@ -412,7 +402,7 @@ bool ProjectBuilder::archiveEnded(const ToolEnd& end, const std::string& partial
     std::error_code error;
     if (!end.succeeded()) {
         fs::remove(partial, error);
-        panes_.append(OutputPane::Build, ">Build Process Failed: " + failureReason(end, "jar") + time,
+        panes_.append(OutputPane::Build, ">Build Process Failed: " + end.failureReason("jar") + time,
                       TextKind::Success);
         return false;
     }

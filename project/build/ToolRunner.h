@@ -4,6 +4,7 @@
 #include "project/output/OutputSink.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 // Runs the external tools (javac, java, jar, Ant, server scripts) in the output panes, one at a time
@@ -20,6 +21,14 @@ struct ToolEnd {
     bool stopped = false;       // stop() was asked while it ran
 
     bool succeeded() const { return !startFailed && signal == 0 && exitCode == 0; }
+    // Why it did not succeed, for a pane's closing line: "the compiler exited with code 1".
+    std::string failureReason(const std::string& tool) const {
+        if (startFailed)
+            return tool + " could not be started";
+        if (signal != 0)
+            return tool + " was ended by signal " + std::to_string(signal);
+        return tool + " exited with code " + std::to_string(exitCode);
+    }
 };
 
 // Told of each end on the UI thread; the shell's end handler and the workspace's queue listen.

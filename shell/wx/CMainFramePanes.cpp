@@ -32,6 +32,8 @@
 
 #include <algorithm>
 
+#include <wx/weakref.h>
+
 namespace talvor {
 
 namespace {
@@ -331,11 +333,16 @@ void CMainFrame::removeBookmarkRow(const Bookmark& bookmark) {
 }
 
 void CMainFrame::showBuildReport(const std::vector<std::string>& lines) {
+    // A report (Organize Imports') is read, not typed into: the keys stay with the editor that asked
+    // for it, or the next Ctrl+S would go to the pane.
+    const wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
     panes().showPane(pane::kOutputs);
     OutputSink& output = context_.tools.output();
     output.show(OutputPane::Build);
     for (const std::string& line : lines)
         output.append(OutputPane::Build, ">" + line + "\n", TextKind::Success);
+    if (focus && wxWindow::FindFocus() != focus.get())
+        focus->SetFocus();
 }
 
 void CMainFrame::showFolderOfSavedFile(AdmFolder& folder) {

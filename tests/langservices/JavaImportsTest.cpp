@@ -69,6 +69,9 @@ const std::map<std::string, std::string> kLibrary = {
     {"zz/Lst.java", "package zz; public class Lst {}\n"},
     {"javax/lists/Lst.java", "package javax.lists; public class Lst {}\n"},
     {"aa/Lst.java", "package aa; public class Lst {}\n"},
+    // Box: a plain class ranked first by name, and a generic one.
+    {"g1/Box.java", "package g1; public class Box {}\n"},
+    {"g2/Box.java", "package g2; public class Box<T> {}\n"},
 };
 
 class JavaImportsTest : public CompiledClassesSuite {
@@ -250,6 +253,35 @@ TEST_F(JavaImportsTest, OrganizeImportsWritesOneLinePerNeededClass) {
     // The file keeps seeing its imports until its next parse.
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     EXPECT_EQ(names(file->onDemandImports), std::vector<std::string>{"a.b"});
+}
+
+// A name written with type arguments anywhere in the file is a class with type parameters (java.awt.List
+// cannot be the List of List<String>); written raw only, every class of the name stays a candidate.
+TEST_F(JavaImportsTest, OrganizeImportsTakesAGenericClassForANameWithTypeArguments) {
+    struct Case {
+        const char* body;
+        const char* imports;
+    };
+    const Case cases[] = {
+        {"Box b;", "import g1.Box;\r\n  // import g2.Box;\r\n"},
+        {"Box<String> b;", "import g2.Box;\r\n"},
+        {"Object o = new Box<String>();", "import g2.Box;\r\n"},
+        {"void f(java.util.List<Box<String>> boxes) {}", "import g2.Box;\r\n"},
+        {"Box<String>[] boxes;", "import g2.Box;\r\n"},
+        {"Box raw; Box<Integer> typed;", "import g2.Box;\r\n"},
+        {"static <T extends Box<T>> void f() {}", "import g2.Box;\r\n"},
+        {"class Sub extends Box<String> {}", "import g2.Box;\r\n"},
+    };
+    for (const Case& c : cases) {
+        file = std::make_unique<JavaSourceFile>();
+        file->setPath(String("/src/app/Main.java"));
+        file->setPackageManager(manager.get());
+        parse(std::string("package app;\nclass Main {\n    ") + c.body + "\n}\n");
+        OrganizeImports organize(*file, *manager);
+        std::string text;
+        organize.buildMissingImports(text);
+        EXPECT_EQ(text, c.imports) << c.body;
+    }
 }
 
 // Type parameters are declared where they are named: a class's in its header, bounds and body, a

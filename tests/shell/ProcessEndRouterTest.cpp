@@ -198,9 +198,49 @@ TEST(ProcessEndRouterTest, ARunEndStartsAQueuedRunElseReturnsToTheNormalLayout) 
     // The program ends by itself with nothing queued.
     bed.end(OutputPane::Run, 3);
     EXPECT_EQ(bed.normalLayouts, 1);
-    EXPECT_EQ(bed.lines(OutputPane::Run), ">Process Terminated.\n\n>Run Process Completed\n");
+    EXPECT_EQ(bed.lines(OutputPane::Run),
+              ">Process Terminated.\n\n>Run Process Completed: the program exited with code 3\n");
     EXPECT_EQ(bed.output.events.back().call, RecordingOutputSink::Call::Append);
     EXPECT_EQ(bed.output.count(OutputPane::Run, RecordingOutputSink::Call::Show), 3u);
+}
+
+// The closing lines of the run and Ant panes tell a failed end from a good one: JUnit's runner exits
+// with 1 when a test failed, a program that crashed ends by a signal.
+TEST(ProcessEndRouterTest, ClosingLinesNameHowTheProgramEnded) {
+    struct Case {
+        OutputPane pane;
+        int exitCode;
+        int signal;
+        bool stopped;
+        bool startFailed;
+        const char* closing;
+    };
+    const Case cases[] = {
+        {OutputPane::Run, 0, 0, false, false, "\n>Run Process Completed\n"},
+        {OutputPane::Run, 1, 0, false, false, "\n>Run Process Completed: the program exited with code 1\n"},
+        {OutputPane::Run, -1, 11, false, false,
+         "\n>Run Process Completed: the program was ended by signal 11\n"},
+        {OutputPane::Run, -1, 9, true, false, ">Process Terminated.\n\n>Run Process Completed\n"},
+        {OutputPane::Run, -1, 0, false, true, "\n>Run Process Completed\n"},
+        {OutputPane::Ant, 0, 0, false, false, ">Execute ant script Completed\n"},
+        {OutputPane::Ant, 1, 0, false, false, ">Execute ant script Failed (exit code 1)\n"},
+        {OutputPane::Ant, -1, 6, false, false, ">Execute ant script Failed: Ant was ended by signal 6\n"},
+        {OutputPane::Ant, -1, 15, true, false, ">Ant Process Terminated.\n"},
+    };
+    for (const Case& c : cases) {
+        RouterBed bed;
+        AdmRunProfile& profile = *bed.workspace.getProjects().front()->getRunProfiles().front();
+        if (c.pane == OutputPane::Run)
+            ASSERT_TRUE(bed.actions.runProfile(profile, false));
+        else
+            bed.runner.start(OutputPane::Ant, CommandSpec{{"ant", "build"}, {}, {}, {}});
+        ToolEnd ended = bed.runner.finish(c.pane, c.exitCode);
+        ended.signal = c.signal;
+        ended.stopped = c.stopped;
+        ended.startFailed = c.startFailed;
+        bed.router.toolEnded(ended);
+        EXPECT_EQ(bed.lines(c.pane), c.closing) << "exit " << c.exitCode << ", signal " << c.signal;
+    }
 }
 
 TEST(ProcessEndRouterTest, AntServerAndAClosingFrame) {

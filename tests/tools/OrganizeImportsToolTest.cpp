@@ -178,7 +178,7 @@ TEST_F(OrganizeImportsToolTest, OfTwoClassesOfOneNameTheProjectsChoiceComesFirst
 
 // A generic class's own type parameters, its methods' and its nested classes', in headers, bounds,
 // fields and bodies, are no names to import: nothing is reported missing, and a second run changes
-// nothing, with commented alternatives and groups of imports as the first run left them.
+// nothing, with the groups of imports as the first run left them.
 TEST_F(OrganizeImportsToolTest, TypeParametersAreNoMissingNamesAndTwiceIsOnce) {
     testsupport::TemporaryFolder folder;
     const std::string source =
@@ -208,9 +208,10 @@ TEST_F(OrganizeImportsToolTest, TypeParametersAreNoMissingNamesAndTwiceIsOnce) {
     const std::set<std::string> imports = importsOf(once.output);
     EXPECT_EQ(imports, (std::set<std::string>{"java.io.Serializable", "java.util.List", "java.util.Map"}))
         << once.output;
-    // java.util's List is meant; java.awt's stays a comment below it.
-    EXPECT_NE(once.output.find("import java.util.List;\n  // import java.awt.List;\n"), std::string::npos)
+    // java.util's List is meant: java.awt's takes no type arguments, so it is no alternative to List<V>.
+    EXPECT_NE(once.output.find("import java.util.List;\nimport java.util.Map;\n"), std::string::npos)
         << once.output;
+    EXPECT_EQ(once.output.find("java.awt.List"), std::string::npos) << once.output;
     const std::string organized = folder.write("again/lab/Table.java", once.output);
     const ProgramRun twice = organize(organized);
     ASSERT_EQ(twice.status.exitCode, 0) << twice.errors;

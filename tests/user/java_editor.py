@@ -213,8 +213,8 @@ public class Table<K extends Comparable<K>, V> implements Serializable {
 @case
 def organize_twice(s):
     """Organize Imports on a generic class: its own type parameters, its method's and its member class's
-    are no missing names; the groups of imports become one block, a commented alternative stays below
-    its import; run again, the text stays as it is; saved, the project builds."""
+    are no missing names; the groups of imports become one block, with no alternative for a name written
+    with type arguments; run again, the text stays as it is; saved, the project builds."""
     root = s.path("work", "Tables")
     path = journey.write_workspace(root, "Tables", {"lab/Table.java": TABLE}, ["src/lab/Table.java"])
     app = s.start(path)
@@ -229,9 +229,10 @@ def organize_twice(s):
     app.menu("Edit", "Organize Imports")
     once = journey.wait_for(lambda: (lambda t: t if "import java.util.List;" in t else None)(editor.text()),
                             "the import of List", timeout=60, describe=lambda: editor.text())
-    expect("import java.io.Serializable;\nimport java.util.List;\n  // import java.awt.List;\n"
+    # java.awt.List takes no type arguments: no alternative to List<V>.
+    expect("import java.io.Serializable;\nimport java.util.List;\n"
            "import java.util.Map;\n\npublic class Table" in once,
-           f"one block of imports, the alternative below its import, one blank line after:\n{once}")
+           f"one block of imports, one blank line after:\n{once}")
     report = journey.wait_for(lambda: (lambda t: t if "Organize Imports done." in t else None)(
         app.output_pane("Build").text()), "the Build pane's report", describe=app.describe)
     expect("missing" not in report, f"no name is missing:\n{report}")
@@ -381,10 +382,12 @@ def organize_imports_chooses_the_class_the_project_means(s):
 
     text = organize_in_front(s, app, "PriceCheck.java", "import org.hamcrest.Matcher;")
     lines = text.split("\n")
-    for wanted in ("import java.util.Map.Entry;", "  // import java.security.KeyStore.Entry;",
-                   "  // import java.util.regex.Matcher;"):
+    for wanted in ("import java.util.Map.Entry;", "import org.hamcrest.Matcher;"):
         expect(wanted in lines, f"PriceCheck.java holds {wanted!r}:\n{text}")
-    for unwanted in ("import java.util.regex.Matcher;", "import java.security.KeyStore.Entry;"):
+    # java.util.regex.Matcher and KeyStore.Entry take no type arguments: no alternatives to
+    # Matcher<Object> and Entry<String, Integer>.
+    for unwanted in ("import java.util.regex.Matcher;", "import java.security.KeyStore.Entry;",
+                     "  // import java.util.regex.Matcher;", "  // import java.security.KeyStore.Entry;"):
         expect(unwanted not in lines, f"PriceCheck.java does not import {unwanted[7:-1]}:\n{text}")
     journey.wait_for(lambda: app.output_pane("Build").text().count("Organize Imports done.") == 2,
                      "the Build pane's second report", describe=app.describe)

@@ -184,17 +184,22 @@ def minutes():
         return 20.0
 
 
-def junit_workspace(s, run_main=None):
-    """JUnit 4's sources unpacked into the session's home as the project JUnit (the hamcrest jar on
-    its class path), with a scratch class to complete in; returns the project file, the source
-    root, the scratch file and five of JUnit's files to type into."""
+def unpack_junit(s):
+    """JUnit 4's tree unpacked into the session's home; returns its folder."""
     work = s.path("home", "work")
     os.makedirs(work)
     with tarfile.open(corpus_path()) as archive:
         members = [m for m in archive.getmembers()
                    if (m.isfile() or m.isdir()) and not m.name.startswith("/") and ".." not in m.name.split("/")]
         archive.extractall(work, members=members)
-    folder = os.path.join(work, "junit4")
+    return os.path.join(work, "junit4")
+
+
+def junit_workspace(s, run_main=None):
+    """JUnit 4's sources unpacked into the session's home as the project JUnit (the hamcrest jar on
+    its class path), with a scratch class to complete in; returns the project file, the source
+    root, the scratch file and five of JUnit's files to type into."""
+    folder = unpack_junit(s)
     project = os.path.join(folder, "JUnit.cpj")
     journey.write(project, project_text(True, run_main))
     sources = os.path.join(folder, "src", "main", "java")
