@@ -10,6 +10,7 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <chrono>
@@ -395,7 +396,14 @@ void OutputsView::clear(OutputPane pane) {
 
 void OutputsView::show(OutputPane pane) {
     host_.show(pane);
+    // The notebook hands the keyboard to the page it selects. A build or a report shown while the
+    // user types in an editor must leave the keys there; only the Run console takes them, for the
+    // program's input.
+    const wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
     tabs_->SetSelection(static_cast<size_t>(indexOf(pane)));
+    if (pane != OutputPane::Run && focus && !tabs_->IsDescendant(focus.get()) &&
+        wxWindow::FindFocus() != focus.get())
+        focus->SetFocus();
 }
 
 void OutputsView::toolStarting(OutputPane pane) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -195,6 +196,33 @@ TEST_F(OutputsViewTest, AChangeOfTheControlsOwnIsUndone) {
     view.appendToolOutput(OutputPane::Build, "done\n", TextKind::Success);
     guitest::settle();
     EXPECT_EQ(view.shownText(OutputPane::Build), "compiled é\ndone\n");
+}
+
+// A build, Ant or a search shows its pane while the user types elsewhere: the keys stay where they
+// were. The Run console takes them, for the program's input.
+TEST_F(OutputsViewTest, AShownPaneLeavesTheKeysWhereTheyWereButTheRunConsoleTakesThem) {
+    wxFrame& frame = newFrame(wxSize(640, 320));
+    auto* editor =
+        new wxTextCtrl(&frame, wxID_ANY, "class A {}", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+    auto* view = new OutputsView(&frame, host);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(editor, 1, wxEXPAND);
+    sizer->Add(view, 1, wxEXPAND);
+    frame.SetSizer(sizer);
+    frame.Layout();
+    guitest::settle();
+    editor->SetFocus();
+    guitest::settle();
+    if (wxWindow::FindFocus() != editor)
+        GTEST_SKIP() << "the display gives the text no keyboard focus";
+    for (const OutputPane pane : {OutputPane::Build, OutputPane::Ant, OutputPane::Build}) {
+        view->show(pane);
+        guitest::settle();
+        EXPECT_EQ(wxWindow::FindFocus(), editor) << static_cast<int>(pane);
+    }
+    view->show(OutputPane::Run);
+    guitest::settle();
+    EXPECT_TRUE(view->IsDescendant(wxWindow::FindFocus()));
 }
 
 // Typed at the keyboard after the program's question, every key goes to the console: capitals and
