@@ -63,6 +63,11 @@ int main(int argc, char** argv) {
     }
     // No accessibility bus on a test display: GTK would wait for it.
     setenv("NO_AT_BRIDGE", "1", 1);
+    // Nor a session bus: a file chooser would start one tied to the display, whose end at the
+    // display's takes the test process down with it.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    // The choosers' settings, which go over that bus, are kept in memory.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
     wxApp::SetInstance(new GuiTestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "GUI tests: wx could not start on display %s\n", display);
