@@ -52,6 +52,21 @@ def open_demo(s):
     return app
 
 
+def open_at_the_blank_line(s, name, source):
+    """A project of the one class demo.`name`, its file in front, the caret at the end of the blank line
+    before its `return`, as a person clicks there."""
+    root = s.path("work", "Demo")
+    path = journey.write_workspace(root, "Demo", {f"demo/{name}.java": source}, [f"src/demo/{name}.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == f"{name}.java", f"{name}.java in front",
+                     describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("        \n        return", into=0)
+    s.key("End")
+    return app, editor
+
+
 def to_front(app, tab):
     """Chooses the document tab and clicks into its text, as a person does."""
     app.page_tab(tab).click()
@@ -553,14 +568,8 @@ def type_through_lists(s, app, editor, steps):
 def shared_prefix_names_then_build(s):
     """Letters that several names share, then "(", a blank or ".": the highlighted entry's name goes in,
     then the character; the project builds."""
+    app, editor = open_at_the_blank_line(s, "Shared", SHARED)
     root = s.path("work", "Demo")
-    path = journey.write_workspace(root, "Demo", {"demo/Shared.java": SHARED}, ["src/demo/Shared.java"])
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Shared.java", "Shared.java in front", describe=app.describe)
-    app.document_text().click()
-    editor = app.editor()
-    editor.click_text("        \n        return", into=0)
-    s.key("End")
     type_through_lists(s, app, editor, [
         # add and addAll share "ad"; contains and containsAll "con"; toUpperCase has two overloads.
         ("names.", "addAll(", "ad(s);", "names.add(s);"),
@@ -890,14 +899,8 @@ def a_wildcards_array_bound_lists_the_arrays_members_but_no_elements(s):
     after "l.get(0)." the list offers the array's length and Object's members, not a String's; its clone()
     is an Object; "l.get(0)[0]." lists nothing, as javac refuses to index it. The lines written through
     the lists compile; the refused ones do not."""
+    app, editor = open_at_the_blank_line(s, "Bound", BOUND)
     root = s.path("work", "Demo")
-    path = journey.write_workspace(root, "Demo", {"demo/Bound.java": BOUND}, ["src/demo/Bound.java"])
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Bound.java", "Bound.java in front", describe=app.describe)
-    app.document_text().click()
-    editor = app.editor()
-    editor.click_text("        \n        return", into=0)
-    s.key("End")
     s.type("int n = l.get(0).")
     entries = list_holding(app, "length", timeout=120)
     expect(any(e.startswith("clone(") for e in entries), f"Object's clone() is offered: {entries}")
