@@ -91,7 +91,6 @@ CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxAuiMDIParentFrame
 
     Bind(wxEVT_ACTIVATE, &CChildFrame::onActivate, this);
     Bind(wxEVT_CHAR_HOOK, &CChildFrame::onCharHook, this);
-    Bind(wxEVT_SET_FOCUS, &CChildFrame::onFocus, this);
     // The frame was made the active child while it was being created, before the binding above:
     // its commands (Back, Forward, ...) are registered now, not at the next tab change.
     if (GetMDIParentFrame() != nullptr && GetMDIParentFrame()->GetActiveChild() == this)
@@ -248,15 +247,6 @@ bool CChildFrame::handleKey(int keyCode, bool shift, bool control) {
 void CChildFrame::onCharHook(wxKeyEvent& event) {
     if (!handleKey(event.GetKeyCode(), event.ShiftDown(), event.ControlDown()))
         event.Skip();
-}
-
-void CChildFrame::onFocus(wxFocusEvent& event) {
-    event.Skip();
-    // A click on the document's tab focuses this window itself: the keys go on into its text.
-    if (event.GetEventObject() != this)
-        return;
-    if (GenericEditorView* view = editorView(); view != nullptr && view->window() != nullptr)
-        view->control().SetFocus();
 }
 
 void CChildFrame::onFindFocus(wxFocusEvent& event) {

@@ -88,7 +88,6 @@ private:
     wxMenu* dropDownMenu(unsigned id);
     void onActivate(wxActivateEvent& event);
     void onCharHook(wxKeyEvent& event);
-    void onFocus(wxFocusEvent& event);
     void onFindFocus(wxFocusEvent& event);
     void onFindLeft(wxFocusEvent& event);
     void onFindEdited(wxCommandEvent& event);

@@ -265,7 +265,6 @@ ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
     if (wxAuiNotebook* notebook = tabs()) {
         notebook->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &ViewWindowCommands::onTabRightUp, this);
         notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ViewWindowCommands::onPageChanged, this);
-        notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, &ViewWindowCommands::onPageChanging, this);
     }
     frame_.Bind(wxEVT_MENU_OPEN, &ViewWindowCommands::onMenuOpen, this);
     // A help request that no window inside took (F1 on a web page) is the frame's Help Contents.
@@ -293,7 +292,6 @@ ViewWindowCommands::~ViewWindowCommands() {
     if (wxAuiNotebook* notebook = tabs()) {
         notebook->Unbind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &ViewWindowCommands::onTabRightUp, this);
         notebook->Unbind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ViewWindowCommands::onPageChanged, this);
-        notebook->Unbind(wxEVT_AUINOTEBOOK_PAGE_CHANGING, &ViewWindowCommands::onPageChanging, this);
     }
     frame_.Unbind(wxEVT_MENU_OPEN, &ViewWindowCommands::onMenuOpen, this);
     frame_.Unbind(wxEVT_HELP, &ViewWindowCommands::onHelp, this);
@@ -305,27 +303,6 @@ ViewWindowCommands::~ViewWindowCommands() {
 void ViewWindowCommands::onPageChanged(wxAuiNotebookEvent& event) {
     event.Skip();
     refreshTabTips();
-    focusPageOfClickedTab();
-}
-
-void ViewWindowCommands::onPageChanging(wxAuiNotebookEvent& event) {
-    // A click on the tab in front changes no page; its tab strip took the focus all the same.
-    event.Skip();
-    focusPageOfClickedTab();
-}
-
-void ViewWindowCommands::focusPageOfClickedTab() {
-    wxAuiNotebook* book = tabs();
-    if (book == nullptr)
-        return;
-    // A click on a document's tab leaves the focus on the tab strip, where typed keys go nowhere: the
-    // document in front takes it, once the click is over. Queued on the notebook, dropped with it.
-    book->CallAfter([book] {
-        wxWindow* focus = wxWindow::FindFocus();
-        const int page = book->GetSelection();
-        if (dynamic_cast<wxAuiTabCtrl*>(focus) != nullptr && book->IsDescendant(focus) && page >= 0)
-            book->GetPage(static_cast<size_t>(page))->SetFocus();
-    });
 }
 
 void ViewWindowCommands::refreshTabTips() {

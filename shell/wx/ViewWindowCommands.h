@@ -115,8 +115,6 @@ private:
     void closeTabs(bool keepClicked);
     void onTabRightUp(wxAuiNotebookEvent& event);
     void onPageChanged(wxAuiNotebookEvent& event);
-    void onPageChanging(wxAuiNotebookEvent& event);
-    void focusPageOfClickedTab();
     void onHelp(wxHelpEvent& event);
     void onMenuOpen(wxMenuEvent& event);
     void onWindowSlot(wxCommandEvent& event);

@@ -52,28 +52,5 @@ def switching_by_the_document_tabs_shows_each_file(s):
     s.check_stderr(app)
 
 
-@case
-def typing_after_a_tab_click_goes_into_its_file(s):
-    """A click on a document's tab puts the keys into its text: a person switches files by their tabs
-    and types on, and the keys went nowhere."""
-    names = ["T0.java", "T1.java"]
-    path = journey.write_workspace(s.path("work", "Tabs"), "Tabs", {name: source(i) for i, name in enumerate(names)},
-                                   [f"src/{name}" for name in names])
-    app = s.start(path)
-    journey.wait_for(lambda: all(name in app.document_tabs() for name in names), "two document tabs",
-                     describe=app.describe)
-    for turn, index in enumerate((0, 1, 0)):
-        name = names[index]
-        document_tab(app, name).click()
-        journey.wait_for(lambda: (app.active_document_tab() or "").rstrip("*") == name, f"{name} in front",
-                         describe=lambda: f"in front: {app.active_document_tab()!r}\n" + app.describe())
-        word = f"typed{turn}"
-        s.type(word)
-        journey.wait_for(lambda: word in (app.document_text().text() or ""), f"{word!r} typed into {name}",
-                         timeout=10, describe=lambda: (app.document_text().text() or "")[:80] + "\n" + app.describe())
-    app.exit_discarding_changes()
-    s.check_stderr(app)
-
-
 if __name__ == "__main__":
     journey.main()
