@@ -294,12 +294,17 @@ TEST_F(FrameCommandsTest, TheCaretHighlightsItsTagAndTheOutlineFollowsIt) {
         EXPECT_EQ(c.tagRange(1), k.second);
         EXPECT_EQ(selectedText(outline.tagView().tree()), k.selected);
     }
-    // Edited and not parsed again: no highlight at a place the tags may no longer hold.
+    // Edited: no highlight at a place the old tags hold. Until the text is parsed again there is
+    // none; a loaded machine may finish that parse within the settle, and then it is the tag's new place.
     c.GotoPos(0);
-    c.InsertText(0, "<!-- new -->\n");
-    c.GotoPos(p + 13 + 1);
+    const std::string comment = "<!-- new -->\n";
+    c.InsertText(0, comment);
+    const int moved = p + static_cast<int>(comment.size());
+    c.GotoPos(moved + 1);
     guitest::settle();
-    EXPECT_EQ(c.tagRange(0), (EditorControl::HighlightRange{-1, -1}));
+    const EditorControl::HighlightRange none{-1, -1};
+    const EditorControl::HighlightRange reparsed{moved, moved + 3};
+    EXPECT_TRUE(c.tagRange(0) == none || c.tagRange(0) == reparsed);
     documents.setModified(id, false);
 
     // Java: the caret in main's body selects main in the class view.

@@ -346,6 +346,16 @@ def caret_after_box(s, editor, line, name):
     return journey.wait_for(seen, f"the caret drawn after the box of line {line}", timeout=5)
 
 
+def tail_drawn_after_box(s, editor, line, name, what):
+    """Ink after a collapsed header's box, read until it shows: the text holds a typed key before the
+    control paints it."""
+    def drawn():
+        row = collapsed_row(s, editor, line, name)
+        return row.ink(row.box[1] + 1, row.box[1] + 40) > 10
+
+    journey.wait_for(drawn, what, timeout=10)
+
+
 @case
 def delete_a_collapsed_block_among_others_then_save_and_undo(s):
     """Delete at a collapsed block's start takes it; the collapsed blocks below keep their header text
@@ -400,8 +410,7 @@ def a_click_on_each_half_of_a_box_then_a_key(s):
     s.type("Q")
     journey.wait_for(lambda: editor.text() == FOLD.replace("return b + 1;\n    }", "return b + 1;\n    }Q"),
                      "Q after the block", describe=lambda: repr(editor.text()[:400]))
-    typed = collapsed_row(s, editor, 16, "click-right-typed")
-    expect(typed.ink(typed.box[1] + 1, typed.box[1] + 40) > 10, "the Q drawn after the box")
+    tail_drawn_after_box(s, editor, 16, "click-right-typed", "the Q drawn after the box")
     caret_after_box(s, editor, 16, "click-right-caret")
     app.exit_discarding_changes()
     s.check_stderr(app)
@@ -422,8 +431,7 @@ def end_then_a_key_and_shift_home_on_a_collapsed_header(s):
     s.type("x")
     typed = FOLD.replace("        }\n    };\n", "        }\n    };x\n")
     journey.wait_for(lambda: editor.text() == typed, "x after the tail", describe=lambda: repr(editor.text()[:400]))
-    row = collapsed_row(s, editor, 9, "end-typed")
-    expect(row.ink(row.box[1] + 1, row.box[1] + 40) > 10, "the tail ';x' drawn after the box")
+    tail_drawn_after_box(s, editor, 9, "end-typed", "the tail ';x' drawn after the box")
     caret_after_box(s, editor, 9, "end-typed-caret")
     s.key("shift+Home")
     start = offset_in(typed, 9, "{")

@@ -50,7 +50,9 @@ def double_clicking_an_error_of_a_failed_compile_opens_its_line(s):
         journey.journey_pause(0.3)
     expect(py <= y < py + ph, f"the message's line scrolled into the Build pane's view ({x}, {y})")
     # javac's message, from its error stream, is drawn navy.
-    expect(navy_ink(s, pane, offset, 10, "javac-error") > 20, "javac's message is drawn navy")
+    # The pane paints after it scrolled: read the line until it shows.
+    journey.wait_for(lambda: navy_ink(s, pane, offset, 10, "javac-error") > 20, "javac's message drawn navy",
+                     timeout=10)
 
     def editor_on_line(line):
         for node in app.main_window().walk():
