@@ -66,6 +66,8 @@ std::string JobStatus::endText(const ToolEnd& end) {
         return loadResourceString(resources::IDS_RUN_PROCESS_COMPLETED) +
                (end.succeeded() ? std::string() : ": " + end.failureReason("the program"));
     case OutputPane::Ant:
+        if (end.stopped)
+            return loadResourceString(resources::IDS_ANT_PROCESS_TERMINATED);
         return loadResourceString(end.succeeded() ? resources::IDS_EXECUTE_ANT_SCRIPT_COMPLETED
                                                   : resources::IDS_STATUS_ANT_FAILED);
     case OutputPane::Server:

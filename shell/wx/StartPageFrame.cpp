@@ -32,6 +32,10 @@ public:
     void OnLinkClicked(const wxHtmlLinkInfo& link) override {
         frame_.linkClicked(link.GetHref().utf8_string());
     }
+    // A recent entry's full path, which its shown name may leave out.
+    wxString describeLink(const wxString& href) const override {
+        return wxString::FromUTF8(StartPage::parseStartPageCommand(href.utf8_string()).argument);
+    }
     // The page is handed over as text: read as a file, a type lookup could take it for plain text
     // and show its source. Its images are found beside the file.
     bool showFile(const std::string& path) {

@@ -178,7 +178,10 @@ TEST_F(StartPageTest, EveryLinkIsReachedWithTabAndFollowedWithEnter) {
     EXPECT_EQ(ran, std::vector<unsigned>{32982u});
     commands.removeOwner(&owner);
 
-    page.focusLink(indexOf(longName + ".cws"));
+    const int longLink = indexOf(longName + ".cws");
+    EXPECT_EQ(page.links()[static_cast<std::size_t>(longLink)].description, wxString::FromUTF8(other));
+    EXPECT_EQ(page.links()[static_cast<std::size_t>(indexOf("New project..."))].description, "");
+    page.focusLink(longLink);
     guitest::pressKey(page, WXK_RETURN);
     guitest::settle();
     ASSERT_NE(frameWorkspace(), nullptr);

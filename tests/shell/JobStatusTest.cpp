@@ -81,6 +81,7 @@ TEST(JobStatusTest, EachPaneHasItsRunningAndFinalTexts) {
         {end(OutputPane::Run, -1, true), "Running...", "Process Terminated."},
         {end(OutputPane::Ant, 0), "Running Ant...", "Execute ant script Completed"},
         {end(OutputPane::Ant, 1), "Running Ant...", "Execute ant script Failed"},
+        {end(OutputPane::Ant, -1, true), "Running Ant...", "Ant Process Terminated."},
         {end(OutputPane::Server, 0), "Running the server command...", "Process completed."},
     };
     for (const Case& c : cases) {

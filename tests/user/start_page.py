@@ -37,6 +37,8 @@ def a_new_user_starts_a_project_and_opens_a_recent_workspace_from_the_start_page
         expect(width > 0 and height > 0, f"the link {name!r} has a place on the screen")
         expect_equal(found[name].actions(), ["activate"], f"the actions of the link {name!r}")
     expect_equal(found["Hello.cws"].parent().role, "document frame", "the role of the page holding the links")
+    expect(found["Hello.cws"].description.endswith("/Hello/Hello.cws"),
+           f"the recent workspace's link tells its full path: {found['Hello.cws'].description!r}")
 
     # "New project..." through its action, as a screen reader follows it: the wizard opens.
     found["New project..."].do_action("activate")

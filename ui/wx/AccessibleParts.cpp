@@ -387,6 +387,7 @@ public:
             return part;
         const LinkHtmlWindow::Link& link = links[static_cast<std::size_t>(index)];
         part.name = link.text;
+        part.description = link.description;
         part.focused = page_->focusedLink() == index && page_->HasFocus();
         if (link.rect.Intersects(wxRect(page_->GetClientSize())))
             part.rect = link.rect.Intersect(wxRect(page_->GetClientSize()));

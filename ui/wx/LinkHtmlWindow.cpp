@@ -94,7 +94,7 @@ bool LinkHtmlWindow::SetPage(const wxString& source) {
 std::vector<LinkHtmlWindow::Link> LinkHtmlWindow::links() const {
     std::vector<Link> links;
     for (const FoundLink& found : findLinks(GetInternalRepresentation()))
-        links.push_back({found.text, found.href,
+        links.push_back({found.text, found.href, describeLink(found.href),
                          wxRect(CalcScrolledPosition(found.rect.GetPosition()), found.rect.GetSize())});
     return links;
 }

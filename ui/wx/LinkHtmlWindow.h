@@ -14,7 +14,8 @@ public:
     struct Link {
         wxString text; // as shown, its words joined by single spaces
         wxString href;
-        wxRect rect; // in client coordinates (scrolled), the union of its words
+        wxString description; // what describeLink() says of it
+        wxRect rect;          // in client coordinates (scrolled), the union of its words
     };
 
     explicit LinkHtmlWindow(wxWindow* parent);
@@ -31,6 +32,14 @@ public:
     // Follows a link as a click on it does, once the current event is over (what it opens may
     // close this window).
     void activateLink(int index);
+
+protected:
+    // More than a link's text says, for assistive tools (the full path behind a shortened name);
+    // nothing by default.
+    virtual wxString describeLink(const wxString& href) const {
+        (void)href;
+        return {};
+    }
 
 private:
     void onKey(wxKeyEvent& event);
