@@ -20,10 +20,11 @@ public:
     virtual ~EditorShell() = default;
 
     virtual void setStatusText(EditorStatusPane pane, const std::string& text) = 0;
-    // A long task's progress in the status bar: started with its range, stepped, ended.
+    // A long task's progress in the status bar: started with its range, stepped, ended with its final
+    // text (empty: the idle text), which a job still running keeps from showing.
     virtual void startProgress(const std::string& text, int range) = 0;
     virtual void stepProgress(int position) = 0;
-    virtual void endProgress() = 0;
+    virtual void endProgress(const std::string& finalText) = 0;
     // The tab of the document shows this text (the title, "*" appended while modified).
     virtual void setTabText(DocumentHost::DocumentId document, const std::string& text) = 0;
     // Brings the document's frame to the front and gives its view the focus.

@@ -14,6 +14,8 @@ ProcessEndRouter::ProcessEndRouter(OutputSink& panes, ProjectBuilder& builder, A
 
 void ProcessEndRouter::toolEnded(const ToolEnd& end) {
     panes_.show(end.pane);
+    if (frame_.reported && !(frame_.closing && frame_.closing()))
+        frame_.reported(end);
     AdmWorkspace* workspace = frame_.workspace ? frame_.workspace() : nullptr;
     if (workspace == nullptr || (frame_.closing && frame_.closing())) {
         return;

@@ -21,6 +21,8 @@ public:
         std::function<bool()> closing;
         std::function<AdmWorkspace*()> workspace;
         std::function<void()> restoreNormalLayout;
+        // Every end, first (the status bar's text), unless the frame closes.
+        std::function<void(const ToolEnd&)> reported;
     };
 
     // `ant` may be null when the program has no Ant.

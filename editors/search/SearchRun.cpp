@@ -13,6 +13,14 @@ void SearchRun::begin(const std::string& header) {
     pane_.bufferText(">" + header + "\n");
     pane_.setLineInfo(OutputSearchLine::kPlain, "", -1, 0);
     pane_.beginBuffer();
+    begun_ = true;
+    pane_.report(true, header + "...");
+}
+
+void SearchRun::abandon() {
+    if (begun_ && !abandoned_ && !finished_)
+        pane_.report(false, "");
+    abandoned_ = true;
 }
 
 void SearchRun::add(const ResultBlock& block) {
@@ -44,6 +52,7 @@ void SearchRun::finish(std::size_t count, bool stopped, bool partial) {
     pane_.bufferText(summary + "\n");
     pane_.setLineInfo(OutputSearchLine::kPlain, "", -1, 0);
     pane_.setLineInfo(OutputSearchLine::kPlain, "", -1, 0);
+    pane_.report(false, summary);
 }
 
 } // namespace talvor

@@ -27,13 +27,14 @@ public:
     // line before the summary says the list may miss what they declare.
     void finish(std::size_t count, bool stopped, bool partial = false);
     // A newer search took the pane: later calls do nothing.
-    void abandon() { abandoned_ = true; }
+    void abandon();
     bool finished() const { return finished_; }
 
 private:
     SearchResultsModel& pane_;
     Clock clock_;
     std::uint64_t startMs_ = 0;
+    bool begun_ = false;
     bool abandoned_ = false;
     bool finished_ = false;
 };

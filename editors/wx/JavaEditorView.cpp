@@ -123,12 +123,10 @@ void JavaEditorView::onIdle() {
             }
             shell.stepProgress(folding_->colouredLines());
             if (!folding_->colouringPending()) {
-                shell.endProgress();
                 const std::string notice = noticeText();
-                shell.setStatusText(EditorStatusPane::Message,
-                                    notice.empty()
-                                        ? loadResourceString(resources::IDS_INITIALIZING_STYLE_COMPLETED)
-                                        : notice);
+                shell.endProgress(notice.empty()
+                                      ? loadResourceString(resources::IDS_INITIALIZING_STYLE_COMPLETED)
+                                      : notice);
                 longLinesShown_ = control().longLinesShownPlain();
             }
         }

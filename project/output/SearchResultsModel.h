@@ -33,6 +33,9 @@ public:
 
     // Empties the pane's text.
     using Clear = std::function<void()>;
+    // Told when a search starts in the pane (running, with what it does) and when it ends (with its
+    // summary; empty when a newer search or the pane's end dropped it).
+    using Report = std::function<void(bool running, const std::string& text)>;
 
     static constexpr std::size_t kBufferLimit = 4096;
 
@@ -47,6 +50,11 @@ public:
     // Empties the records and the pane's text (the Clear command, and a new search).
     void clear();
     const std::vector<OutputSearchLine>& records() const { return records_; }
+    void setReport(Report report) { report_ = std::move(report); }
+    void report(bool running, const std::string& text) const {
+        if (report_)
+            report_(running, text);
+    }
 
     void beginBuffer();
     // Appends to the buffer; a buffer longer than the limit goes to the pane at once.
@@ -66,6 +74,7 @@ public:
 private:
     Append append_;
     Clear clear_;
+    Report report_;
     std::vector<OutputSearchLine> records_;
     std::optional<std::string> buffer_;
     int highlightedLine_ = -1;

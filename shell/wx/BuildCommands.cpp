@@ -86,7 +86,13 @@ BuildCommands::BuildCommands(CMainFrame& frame, ShellContext& context, FileComma
             frame_.loadDockingLayout(DockLayout::kNormal);
         }
     };
+    ends.reported = [this](const ToolEnd& end) {
+        frame_.statusBar().jobEnded(JobStatus::jobOfPane(end.pane), JobStatus::endText(end));
+    };
     context_.tools.ends().setFrame(std::move(ends));
+    context_.tools.setToolStarting([this](OutputPane pane) {
+        frame_.statusBar().jobStarted(JobStatus::jobOfPane(pane), JobStatus::runningText(pane));
+    });
 
     ProjectBuilder::Hooks run;
     run.saveAll = [this] { files_.saveAll(true); };
@@ -120,6 +126,7 @@ BuildCommands::BuildCommands(CMainFrame& frame, ShellContext& context, FileComma
 BuildCommands::~BuildCommands() {
     // Ends after the frame only show their pane.
     context_.tools.ends().setFrame({});
+    context_.tools.setToolStarting({});
     context_.tools.builder().setRunHooks({});
 }
 

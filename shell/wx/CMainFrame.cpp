@@ -439,8 +439,8 @@ void CMainFrame::stepProgress(int position) {
     statusBar_->stepProgress(position);
 }
 
-void CMainFrame::endProgress() {
-    statusBar_->endProgress();
+void CMainFrame::endProgress(const std::string& finalText) {
+    statusBar_->endProgress(finalText);
 }
 
 void CMainFrame::setTabText(DocumentHost::DocumentId document, const std::string& value) {

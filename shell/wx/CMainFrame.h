@@ -152,6 +152,7 @@ public:
     PanOutlines* outline();
     PanPackageFrame* packagePane();
     wxGauge* progress() const { return statusBar_->gauge(); }
+    FrameStatusBar& statusBar() { return *statusBar_; }
     SearchResultsView* searchResults();
     const UiState& uiState();
     bool isClosing() const { return closing_; }
@@ -184,7 +185,7 @@ public:
     void flushStatusTexts();
     void startProgress(const std::string& text, int range) override;
     void stepProgress(int position) override;
-    void endProgress() override;
+    void endProgress(const std::string& finalText) override;
     void setTabText(DocumentHost::DocumentId document, const std::string& text) override;
     void activate(DocumentHost::DocumentId document) override;
     void runFrameCommand(int commandId) override;

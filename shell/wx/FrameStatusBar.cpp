@@ -108,8 +108,18 @@ void FrameStatusBar::flush() {
             bar->SetStatusText(shown, field);
 }
 
+void FrameStatusBar::showMessage(const wxString& shown) {
+    if (pending_.count(kMessageField) != 0) {
+        pending_[kMessageField] = shown;
+        return;
+    }
+    wxStatusBar* bar = frame_.GetStatusBar();
+    if (bar != nullptr && bar->GetStatusText(kMessageField) != shown)
+        bar->SetStatusText(shown, kMessageField);
+}
+
 void FrameStatusBar::startProgress(const std::string& value, int range) {
-    frame_.GetStatusBar()->SetStatusText(wxString::FromUTF8(value), kMessageField);
+    showMessage(wxString::FromUTF8(jobs_.started(JobStatus::Job::Colouring, value)));
     gauge_->SetRange(std::max(range, 1));
     gauge_->SetValue(0);
     placeGauge();
@@ -120,9 +130,18 @@ void FrameStatusBar::stepProgress(int position) {
     gauge_->SetValue(std::clamp(position, 0, gauge_->GetRange()));
 }
 
-void FrameStatusBar::endProgress() {
+void FrameStatusBar::endProgress(const std::string& finalText) {
     gauge_->Hide();
-    frame_.GetStatusBar()->SetStatusText("Ready", kMessageField);
+    jobEnded(JobStatus::Job::Colouring, finalText);
+}
+
+void FrameStatusBar::jobStarted(JobStatus::Job job, const std::string& text) {
+    showMessage(wxString::FromUTF8(jobs_.started(job, text)));
+}
+
+void FrameStatusBar::jobEnded(JobStatus::Job job, const std::string& finalText) {
+    const std::string shown = jobs_.ended(job, finalText);
+    showMessage(shown.empty() ? wxString("Ready") : wxString::FromUTF8(shown));
 }
 
 } // namespace talvor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/EditorShell.h"
+#include "shell/JobStatus.h"
 #include "shell/StatusFieldWidths.h"
 
 #include <wx/string.h>
@@ -13,7 +14,8 @@ class wxFrame;
 class wxGauge;
 
 // The main frame's status bar: its ten fields sized to their texts, the gauge that lies over the
-// progress field, and the editors' texts, shown after the event that set them.
+// progress field, the editors' texts, shown after the event that set them, and the long jobs' texts
+// (JobStatus: a running job's text is never left under a finished one's).
 namespace talvor {
 
 class FrameStatusBar {
@@ -41,15 +43,22 @@ public:
     void setText(EditorStatusPane pane, const std::string& text);
     // Shows the texts waiting, the last of each field.
     void flush();
+    // The colouring's progress: its text and the gauge; at the end its final text (empty: the idle
+    // text), or the text of a job still running.
     void startProgress(const std::string& text, int range);
     void stepProgress(int position);
-    void endProgress();
+    void endProgress(const std::string& finalText);
+    // A long job (a tool in an output pane, a search) started or reports anew, and ended.
+    void jobStarted(JobStatus::Job job, const std::string& text);
+    void jobEnded(JobStatus::Job job, const std::string& finalText);
     wxGauge* gauge() const { return gauge_; }
 
 private:
     // The fixed fields' widths at the bar's width, the message field keeping a quarter of the bar.
     void fitFields();
     void placeGauge();
+    // Sets the message field now, or in place of a text still waiting, so the last one set shows.
+    void showMessage(const wxString& text);
 
     wxFrame& frame_;
     wxGauge* gauge_ = nullptr;
@@ -57,6 +66,7 @@ private:
     // Texts waiting to be shown after the current event.
     std::map<int, wxString> pending_;
     bool flushQueued_ = false;
+    JobStatus jobs_;
 };
 
 } // namespace talvor

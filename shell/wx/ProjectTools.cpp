@@ -11,7 +11,8 @@ ProjectTools::ProjectTools(ProjectServices& services, UserPrompter& prompter, pl
                            std::function<AdmWorkspace*()> workspace)
     : services_(services), workspace_(std::move(workspace)), host_(nullptr), runner_(output_, ui),
       builder_(runner_, output_, prompter), ant_(runner_, output_, prompter), actions_(builder_),
-      ends_(output_, builder_, &ant_, ProcessEndRouter::Frame{{}, workspace_, {}}), folderChanges_([this] {
+      ends_(output_, builder_, &ant_, ProcessEndRouter::Frame{{}, workspace_, {}, {}}),
+      folderChanges_([this] {
           std::vector<AdmProject*> projects;
           if (AdmWorkspace* open = workspace_()) {
               for (const auto& project : open->getProjects()) {

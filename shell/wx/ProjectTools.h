@@ -41,6 +41,8 @@ public:
     AntBuild& ant() { return ant_; }
     ProcessToolRunner& runner() { return runner_; }
     ProcessEndRouter& ends() { return ends_; }
+    // Told of every tool about to start, after its pane (the status bar's text).
+    void setToolStarting(std::function<void(OutputPane)> starting) { output_.starting = std::move(starting); }
     InotifyFolderWatcher& watcher() { return watcher_; }
     CZemitDirectoryChangeHandler& folderChanges() { return folderChanges_; }
     // Reports the filter answers true for never reach the model (our own saves); null passes all.
@@ -52,10 +54,15 @@ private:
     // Forwards to the current output, so the runner and builder keep one sink for their lives.
     struct Output : OutputSink {
         OutputSink* target = nullptr;
+        std::function<void(OutputPane)> starting;
         void append(OutputPane p, std::string_view t, TextKind k) override { target->append(p, t, k); }
         void clear(OutputPane p) override { target->clear(p); }
         void show(OutputPane p) override { target->show(p); }
-        void toolStarting(OutputPane p) override { target->toolStarting(p); }
+        void toolStarting(OutputPane p) override {
+            target->toolStarting(p);
+            if (starting)
+                starting(p);
+        }
         void appendToolOutput(OutputPane p, std::string_view t, TextKind k) override {
             target->appendToolOutput(p, t, k);
         }

@@ -3,6 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "shell/wx/CBrowserFrm.h"
 #include "ui/CommandIds.h"
+#include "ui/wx/LinkHtmlWindow.h"
 
 #include <wx/filesys.h>
 #include <wx/html/htmlwin.h>
@@ -19,10 +20,10 @@ namespace {
 
 const int kRefreshId = windowIdOfCommand(33161);
 
-// The page's links run commands; a mouse drag selects nothing.
-class StartPageHtml : public wxHtmlWindow {
+// The page's links run commands, from a click or from the keyboard; a mouse drag selects nothing.
+class StartPageHtml : public LinkHtmlWindow {
 public:
-    StartPageHtml(wxWindow* parent, StartPageFrame& frame) : wxHtmlWindow(parent), frame_(frame) {
+    StartPageHtml(wxWindow* parent, StartPageFrame& frame) : LinkHtmlWindow(parent), frame_(frame) {
         Bind(wxEVT_MOTION, [](wxMouseEvent& event) {
             if (!event.Dragging())
                 event.Skip();
@@ -30,6 +31,10 @@ public:
     }
     void OnLinkClicked(const wxHtmlLinkInfo& link) override {
         frame_.linkClicked(link.GetHref().utf8_string());
+    }
+    // A recent entry's full path, which its shown name may leave out.
+    wxString describeLink(const wxString& href) const override {
+        return wxString::FromUTF8(StartPage::parseStartPageCommand(href.utf8_string()).argument);
     }
     // The page is handed over as text: read as a file, a type lookup could take it for plain text
     // and show its source. Its images are found beside the file.

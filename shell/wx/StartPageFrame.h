@@ -2,16 +2,16 @@
 
 #include "editors/wx/DocumentChildFrame.h"
 #include "shell/wx/BrowserDocTemplate.h"
+#include "ui/wx/LinkHtmlWindow.h"
 
 #include <wx/aui/aui.h>
 
 #include <functional>
 #include <string>
 
-class wxHtmlWindow;
-
 // The start page's window among the editor tabs: the generated page in an HTML view whose
-// "talvorp://" links run their commands instead of navigating; dragging over it selects nothing.
+// "talvorp://" links run their commands instead of navigating, clicked or from the keyboard (Tab
+// and Enter); dragging over it selects nothing.
 // Its right-click menu offers only Refresh.
 namespace talvor {
 
@@ -24,7 +24,7 @@ public:
                    CommandRunner run);
 
     const std::string& path() const { return path_; }
-    wxHtmlWindow& html() { return *html_; }
+    LinkHtmlWindow& html() { return *html_; }
     // Shows the page written at `path`.
     void showPage(const std::string& path);
     // Regenerates and shows the page again.
@@ -36,7 +36,7 @@ private:
     std::string path_;
     Generator generate_;
     CommandRunner run_;
-    wxHtmlWindow* html_ = nullptr;
+    LinkHtmlWindow* html_ = nullptr;
 };
 
 } // namespace talvor

@@ -275,6 +275,12 @@ ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
 }
 
 void ViewWindowCommands::attachSearchResults(SearchResultsView& results) {
+    results.model().setReport([&bar = frame_.statusBar()](bool running, const std::string& text) {
+        if (running)
+            bar.jobStarted(JobStatus::Job::Search, text);
+        else
+            bar.jobEnded(JobStatus::Job::Search, text);
+    });
     results.setOpener([this](const OutputSearchLine& place) {
         const DocumentHost::DocumentId id = context_.documents.open(place.path, "", nullptr);
         // The match where it is now: moved by what was typed or deleted before it since the search.

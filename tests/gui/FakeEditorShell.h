@@ -16,7 +16,7 @@ struct FakeEditorShell : EditorShell {
     void setStatusText(EditorStatusPane pane, const std::string& text) override { status[pane] = text; }
     void startProgress(const std::string&, int) override {}
     void stepProgress(int) override {}
-    void endProgress() override {}
+    void endProgress(const std::string&) override {}
     void setTabText(DocumentHost::DocumentId id, const std::string& text) override { tabs[id] = text; }
     void activate(DocumentHost::DocumentId) override {}
     void runFrameCommand(int id) override { frameCommands.push_back(id); }

@@ -69,6 +69,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string message(CMainFrame& frame) {
+    guitest::settle();
+    return frame.GetStatusBar()->GetStatusText(CMainFrame::kMessageField).utf8_string();
+}
+
+// The message field follows the jobs: a build's text replaces the colouring's completed one, a
+// colouring that ends while the build runs gives the field back to the build, and the build's end
+// shows its own final text.
+TEST_F(FrameCommandsTest, TheStatusBarShowsTheRunningBuildNotTheFinishedColouring) {
+    TALVOR_REQUIRE_JDK();
+    createDefaultJdkProfile(model.profiles(), settings);
+    CMainFrame& frame = frameWithSample();
+    frame.startProgress("Initializing style...", 10);
+    EXPECT_EQ(message(frame), "Initializing style...");
+    frame.endProgress("Initializing style... Completed");
+    EXPECT_EQ(message(frame), "Initializing style... Completed");
+
+    post(frame, 32850);
+    ASSERT_TRUE(tools.runner().isRunning(OutputPane::Build));
+    EXPECT_EQ(message(frame), "Building...");
+    // A file coloured meanwhile: its text while it runs, the build's again when it is done.
+    frame.startProgress("Initializing style...", 10);
+    EXPECT_EQ(message(frame), "Initializing style...");
+    frame.endProgress("Initializing style... Completed");
+    EXPECT_EQ(message(frame), "Building...");
+    // An editor's idle text is no job: it does not end the build's.
+    frame.setStatusText(EditorStatusPane::Message, "Search string not found");
+    EXPECT_EQ(message(frame), "Search string not found");
+
+    ASSERT_TRUE(waitFor([&] { return !tools.runner().isRunning(OutputPane::Build); }, 60000));
+    EXPECT_EQ(message(frame), "Build Process Completed") << pane(frame, OutputPane::Build);
+    close(frame);
+}
+
 TEST_F(FrameCommandsTest, F7BuildsWithJavacFillsTheBackupCopyAndASecondBuildReplacesIt) {
     TALVOR_REQUIRE_JDK();
     createDefaultJdkProfile(model.profiles(), settings);
@@ -114,10 +148,13 @@ TEST_F(FrameCommandsTest, ASleepingProgramIsRestartedAndTerminatedFromTheRunMenu
     ASSERT_NE(pane(frame, OutputPane::Build).find(">Build Process Completed"), std::string::npos)
         << pane(frame, OutputPane::Build);
 
+    EXPECT_EQ(message(frame), "Build Process Completed");
+
     post(frame, 33078);
     ASSERT_TRUE(
         waitFor([&] { return pane(frame, OutputPane::Run).find("sleeping") != std::string::npos; }, 30000))
         << pane(frame, OutputPane::Run);
+    EXPECT_EQ(message(frame), "Running...");
     EXPECT_FALSE(enabled(frame, 33078)); // Execute
     EXPECT_FALSE(enabled(frame, 32850)); // Build Project
     EXPECT_TRUE(enabled(frame, 33102));  // Terminate
@@ -143,6 +180,7 @@ TEST_F(FrameCommandsTest, ASleepingProgramIsRestartedAndTerminatedFromTheRunMenu
     guitest::settle();
     run = pane(frame, OutputPane::Run);
     EXPECT_NE(run.find(">Process Terminated.\n\n>Run Process Completed\n"), std::string::npos) << run;
+    EXPECT_EQ(message(frame), "Process Terminated.");
     EXPECT_TRUE(enabled(frame, 33078));
     EXPECT_FALSE(enabled(frame, 33102));
     close(frame);
@@ -483,6 +521,7 @@ TEST_F(FrameCommandsTest, BuildWorkspaceStopsAtTheFirstProjectThatFails) {
     EXPECT_EQ(shown.find(">Command:"), shown.rfind(">Command:")) << "one compile only\n" << shown;
     EXPECT_FALSE(fs::exists(folder.path() / "w/two/output/B.class")) << shown;
     EXPECT_EQ(shown.find(">Build Process Completed"), std::string::npos) << shown;
+    EXPECT_EQ(message(frame), "Build Process Failed");
     EXPECT_TRUE(enabled(frame, 33182)) << "a new build may start";
     close(frame);
 }

@@ -85,10 +85,12 @@ struct RouterBed : testsupport::ProjectTestBed {
     int normalLayouts = 0;
     bool closing = false;
     bool hasWorkspace = true;
-    ProcessEndRouter router{output, builder, &ant,
-                            ProcessEndRouter::Frame{[this] { return closing; },
-                                                    [this] { return hasWorkspace ? &workspace : nullptr; },
-                                                    [this] { ++normalLayouts; }}};
+    ProcessEndRouter router{
+        output, builder, &ant,
+        ProcessEndRouter::Frame{
+            [this] { return closing; }, [this] { return hasWorkspace ? &workspace : nullptr; },
+            [this] { ++normalLayouts; }, [this](const ToolEnd& end) { reported.push_back(end.pane); }}};
+    std::vector<OutputPane> reported;
 };
 
 TEST(ProcessEndRouterTest, BuildEndsMoveTheWorkspaceBuildOnByExitStatus) {
@@ -257,8 +259,11 @@ TEST(ProcessEndRouterTest, AntServerAndAClosingFrame) {
     bed.workspace.tasks().append({WorkspaceTask::kCompileProject, &beta, nullptr, nullptr, nullptr});
     bed.end(OutputPane::Server, 0);
     EXPECT_EQ(bed.started().back(), "javac beta");
+    // Every end is told to the frame (its status text).
+    EXPECT_EQ(bed.reported, (std::vector<OutputPane>{OutputPane::Ant, OutputPane::Ant, OutputPane::Server}));
 
-    // While the frame closes, or without a workspace, the pane is only shown.
+    // While the frame closes, or without a workspace, the pane is only shown; only a closing frame
+    // hears of no end.
     for (const bool closing : {true, false}) {
         RouterBed quiet;
         quiet.closing = closing;
@@ -269,6 +274,7 @@ TEST(ProcessEndRouterTest, AntServerAndAClosingFrame) {
         ASSERT_EQ(quiet.output.events.size(), 1u);
         EXPECT_EQ(quiet.output.events[0].call, RecordingOutputSink::Call::Show);
         EXPECT_EQ(quiet.started().size(), 1u);
+        EXPECT_EQ(quiet.reported.size(), closing ? 0u : 1u);
     }
 }
 

@@ -14,9 +14,23 @@ from journey import case, expect
 @case
 def build_then_execute_the_sample(s):
     app = s.start()
-    app.menu("Build", "Build Project")
+    # The sample's file is coloured first; F7 then builds, and the status bar tells of the build, not of
+    # the colouring that finished before it.
+    journey.wait_for(lambda: "Initializing style... Completed" in app.status_texts(),
+                     "the colouring's completed text in the status bar", timeout=120, describe=app.describe)
+    app.focus_editor()
+    s.key("F7")
+    building = ("Building...", "Build Process Completed")
+    shown = journey.wait_for(lambda: next((t for t in app.status_texts() if t in building), None),
+                             "the status bar to tell of the build", timeout=120, describe=app.describe)
+    print(f"the status bar during the build: {shown!r}", flush=True)
     journey.wait_for(lambda: ">Build Process Completed" in app.output_pane("Build").text(),
                      "the Build pane to say the build completed", timeout=120, describe=app.describe)
+    journey.wait_for(lambda: app.status_texts()[:1] == ["Build Process Completed"],
+                     "the status bar to say the build completed", timeout=30,
+                     describe=lambda: f"status bar: {app.status_texts()}")
+    expect("Initializing style... Completed" not in app.status_texts(),
+           f"the colouring's text is gone from the status bar: {app.status_texts()}")
     app.menu("Run", "Execute")
     journey.wait_for(lambda: "Hello, world!" in app.output_pane("Run").text(),
                      "the Run pane to show the program's greeting", timeout=120, describe=app.describe)

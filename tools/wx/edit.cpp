@@ -50,7 +50,9 @@ public:
         frame_.SetStatusText(wxString::FromUTF8(text), 0);
     }
     void stepProgress(int) override {}
-    void endProgress() override { frame_.SetStatusText("", 0); }
+    void endProgress(const std::string& finalText) override {
+        frame_.SetStatusText(wxString::FromUTF8(finalText), 0);
+    }
     void setTabText(DocumentHost::DocumentId, const std::string&) override {}
     void activate(DocumentHost::DocumentId) override {}
     void runFrameCommand(int) override {}

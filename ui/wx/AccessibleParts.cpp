@@ -1,6 +1,7 @@
 #include "ui/wx/AccessibleParts.h"
 
 #include "editing/wx/EditorControl.h"
+#include "ui/wx/LinkHtmlWindow.h"
 #include "ui/wx/ZemitListBox.h"
 
 #include <wx/aui/auibar.h>
@@ -369,6 +370,41 @@ private:
     wxAuiToolBar* bar_;
 };
 
+// The links of a page, keyed by their index + 1: a link with its text, the one with the keyboard focus.
+class LinkParts : public IndexedParts {
+public:
+    explicit LinkParts(LinkHtmlWindow* page) : page_(page) {}
+
+    wxWindow* window() const override { return page_; }
+    Kind kind() const override { return Kind::Links; }
+    int rows() const override { return static_cast<int>(page_->links().size()); }
+
+    Part describe(Key key) const override {
+        Part part;
+        const std::vector<LinkHtmlWindow::Link> links = page_->links();
+        const long index = indexOfKey(key);
+        if (index < 0 || index >= static_cast<long>(links.size()))
+            return part;
+        const LinkHtmlWindow::Link& link = links[static_cast<std::size_t>(index)];
+        part.name = link.text;
+        part.description = link.description;
+        part.focused = page_->focusedLink() == index && page_->HasFocus();
+        if (link.rect.Intersects(wxRect(page_->GetClientSize())))
+            part.rect = link.rect.Intersect(wxRect(page_->GetClientSize()));
+        return part;
+    }
+
+    bool activate(Key key) override {
+        if (!exists(key))
+            return false;
+        page_->activateLink(static_cast<int>(indexOfKey(key)));
+        return true;
+    }
+
+private:
+    LinkHtmlWindow* page_;
+};
+
 } // namespace
 
 std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {
@@ -394,6 +430,8 @@ std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {
     }
     if (auto* bar = dynamic_cast<wxAuiToolBar*>(window))
         return std::make_unique<ToolParts>(bar);
+    if (auto* page = dynamic_cast<LinkHtmlWindow*>(window))
+        return std::make_unique<LinkParts>(page);
     return nullptr;
 }
 

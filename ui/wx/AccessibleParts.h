@@ -10,8 +10,9 @@ class wxWindow;
 
 // The parts of a self-drawn window that a person names, reads and clicks: the tabs of an AUI tab
 // strip, the rows of a generic tree or list control, of a grid or a property grid, the fields of a status
-// bar, the entries of an editor's completion list, the tools of an AUI tool bar. The accessible objects over
-// such a window ask it through this, so they never keep a part the window no longer has. UI thread only.
+// bar, the entries of an editor's completion list, the tools of an AUI tool bar, the links of an HTML page.
+// The accessible objects over such a window ask it through this, so they never keep a part the window no
+// longer has. UI thread only.
 namespace talvor {
 
 class AccessibleParts {
@@ -41,8 +42,8 @@ public:
     static std::unique_ptr<AccessibleParts> of(wxWindow* window);
 
     // What the window is: a strip of page tabs, a tree of rows, a list of rows, a status bar of
-    // fields (each a label named by its text), a bar of tools.
-    enum class Kind { Tabs, Tree, List, Fields, Tools };
+    // fields (each a label named by its text), a bar of tools, a page of links.
+    enum class Kind { Tabs, Tree, List, Fields, Tools, Links };
 
     virtual wxWindow* window() const = 0;
     virtual Kind kind() const = 0;
@@ -52,6 +53,12 @@ public:
     virtual bool exists(Key key) const = 0;
     virtual Key parentOf(Key key) const = 0;
     virtual Part describe(Key key) const = 0;
+    // Does what a click on the part does, after the current event; false when the part has no such
+    // action (only links have one).
+    virtual bool activate(Key key) {
+        (void)key;
+        return false;
+    }
 };
 
 } // namespace talvor

@@ -292,6 +292,7 @@ struct PartAccessibleClass {
 };
 
 GType partAccessibleType();
+GType linkAccessibleType();
 
 AccessibleParts* partsOf(PartAccessible* part) {
     if (part->owner == nullptr || part->owner->parts == nullptr || !part->owner->parts->exists(part->key))
@@ -311,6 +312,8 @@ AtkRole roleOfParts(AccessibleParts::Kind kind) {
         return ATK_ROLE_LABEL;
     case AccessibleParts::Kind::Tools:
         return ATK_ROLE_PUSH_BUTTON;
+    case AccessibleParts::Kind::Links:
+        return ATK_ROLE_LINK;
     }
     return ATK_ROLE_UNKNOWN;
 }
@@ -327,6 +330,8 @@ AtkRole roleOfWindow(AccessibleParts::Kind kind) {
         return ATK_ROLE_STATUSBAR;
     case AccessibleParts::Kind::Tools:
         return ATK_ROLE_TOOL_BAR;
+    case AccessibleParts::Kind::Links:
+        return ATK_ROLE_DOCUMENT_FRAME;
     }
     return ATK_ROLE_UNKNOWN;
 }
@@ -338,7 +343,9 @@ AtkObject* objectOf(PartsAccessible* owner, AccessibleParts::Key key) {
     gpointer known = g_hash_table_lookup(owner->objects, reinterpret_cast<gconstpointer>(key));
     if (known != nullptr)
         return ATK_OBJECT(known);
-    auto* part = static_cast<PartAccessible*>(g_object_new(partAccessibleType(), nullptr));
+    const bool link = owner->parts->kind() == AccessibleParts::Kind::Links;
+    auto* part = static_cast<PartAccessible*>(
+        g_object_new(link ? linkAccessibleType() : partAccessibleType(), nullptr));
     part->owner = owner;
     g_object_add_weak_pointer(G_OBJECT(owner), reinterpret_cast<gpointer*>(&part->owner));
     part->key = key;
@@ -392,6 +399,8 @@ AtkStateSet* partStates(AtkObject* object) {
         atk_state_set_add_state(states, ATK_STATE_SHOWING);
     if (described.selected)
         atk_state_set_add_state(states, ATK_STATE_SELECTED);
+    if (parts->kind() == AccessibleParts::Kind::Links)
+        atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
     if (described.focused)
         atk_state_set_add_state(states, ATK_STATE_FOCUSED);
     if (described.expandable)
@@ -505,6 +514,41 @@ GType partAccessibleType() {
         type = g_type_register_static(ATK_TYPE_OBJECT, "TalvorPartAccessible", &info, GTypeFlags(0));
         const GInterfaceInfo component{partComponentInit, nullptr, nullptr};
         g_type_add_interface_static(type, ATK_TYPE_COMPONENT, &component);
+    }
+    return type;
+}
+
+// A link's one action: it is followed after the call returns, so a dialog it opens does not hold
+// the tool's call until it closes.
+gint linkActionCount(AtkAction*) {
+    return 1;
+}
+
+gboolean linkDoAction(AtkAction* action, gint index) {
+    auto* part = reinterpret_cast<PartAccessible*>(action);
+    AccessibleParts* parts = partsOf(part);
+    return index == 0 && parts != nullptr && parts->activate(part->key) ? TRUE : FALSE;
+}
+
+const gchar* linkActionName(AtkAction*, gint index) {
+    return index == 0 ? "activate" : nullptr;
+}
+
+void linkActionInit(gpointer table, gpointer) {
+    auto* iface = static_cast<AtkActionIface*>(table);
+    iface->get_n_actions = linkActionCount;
+    iface->do_action = linkDoAction;
+    iface->get_name = linkActionName;
+}
+
+GType linkAccessibleType() {
+    static GType type = 0;
+    if (type == 0) {
+        const GTypeInfo info{sizeof(PartAccessibleClass), nullptr, nullptr, nullptr, nullptr, nullptr,
+                             sizeof(PartAccessible),      0,       nullptr, nullptr};
+        type = g_type_register_static(partAccessibleType(), "TalvorLinkAccessible", &info, GTypeFlags(0));
+        const GInterfaceInfo actions{linkActionInit, nullptr, nullptr};
+        g_type_add_interface_static(type, ATK_TYPE_ACTION, &actions);
     }
     return type;
 }
@@ -675,6 +719,31 @@ void pageExtents(AtkComponent* page, gint* x, gint* y, gint* width, gint* height
 }
 
 } // namespace
+
+void AccessibleWindows::focusMoved(wxWindow* window) {
+    if (gtkGetAccessible == nullptr || window == nullptr)
+        return;
+    // Only an object a tool has already asked for has listeners to tell.
+    for (GtkWidget* widget : {window->GetHandle(), window->GetConnectWidget()}) {
+        auto* object = widget != nullptr
+                           ? static_cast<AtkObject*>(g_object_get_qdata(G_OBJECT(widget), accessibleQuark))
+                           : nullptr;
+        if (object == nullptr || !G_TYPE_CHECK_INSTANCE_TYPE(object, partsAccessibleType()))
+            continue;
+        auto* owner = reinterpret_cast<PartsAccessible*>(object);
+        if (owner->parts == nullptr)
+            return;
+        for (int i = 0; i < owner->parts->count(0); ++i) {
+            const AccessibleParts::Key key = owner->parts->child(0, i);
+            if (key != 0 && owner->parts->describe(key).focused) {
+                AtkObject* part = objectOf(owner, key);
+                atk_object_notify_state_change(part, ATK_STATE_FOCUSED, TRUE);
+                g_signal_emit_by_name(object, "active-descendant-changed", part);
+            }
+        }
+        return;
+    }
+}
 
 void AccessibleWindows::install() {
     if (gtkGetAccessible != nullptr)

@@ -1,9 +1,12 @@
 #pragma once
 
+class wxWindow;
+
 // What assistive tools read of the windows the toolkit leaves mute on GTK: the editor control's text
-// with its caret and selection, and the page tabs wxAUI draws itself (document tabs, docked pane
-// groups). wx has no accessibility on GTK; native widgets (menus, buttons, lists, trees, text
-// controls) are already on the accessibility tree, these two are not. UI thread only.
+// with its caret and selection, the page tabs wxAUI draws itself (document tabs, docked pane groups)
+// and the other self-drawn parts (AccessibleParts), the links of an HTML page among them. wx has no
+// accessibility on GTK; native widgets (menus, buttons, lists, trees, text controls) are already on
+// the accessibility tree, these are not. UI thread only.
 namespace talvor {
 
 class AccessibleWindows {
@@ -11,6 +14,9 @@ public:
     // Once the toolkit runs and a first window exists: from then on every editor control and every
     // AUI tab strip answers with its own thin ATK object. Safe to call again.
     static void install();
+    // The part with the keyboard focus inside a self-drawn window changed (a page's focused link):
+    // tools listening hear that it has the focus now.
+    static void focusMoved(wxWindow* window);
 };
 
 } // namespace talvor

@@ -199,6 +199,25 @@ class Node:
         px, py = (x + w // 2, y + h // 2) if at is None else (x + at[0], y + at[1])
         self.session.click_at(px, py, button=button, count=count, modifiers=modifiers)
 
+    def actions(self):
+        """The names of the object's actions (a link's "activate")."""
+        try:
+            action = self.acc.queryAction()
+        except NotImplementedError:
+            return []
+        return [action.getName(i) for i in range(action.nActions)]
+
+    def do_action(self, name):
+        """Runs the object's action of that name, as a screen reader's user does. Only for actions the
+        program runs after answering: one that opens a modal dialog before it answers holds the tree."""
+        action = self.acc.queryAction()
+        for i in range(action.nActions):
+            if action.getName(i) == name:
+                if not action.doAction(i):
+                    raise JourneyFailure(f"{self!r} refused its action {name!r}")
+                return
+        raise JourneyFailure(f"{self!r} has no action {name!r}: {self.actions()}")
+
     def expect_enabled(self):
         if not self.enabled:
             raise JourneyFailure(f"{self!r} is greyed")

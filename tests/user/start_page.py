@@ -1,0 +1,75 @@
+#!/usr/bin/python3
+"""The Start Page as a new user meets it: its links found in the accessibility tree by their names,
+followed through their action, and reached with Tab and followed with Enter."""
+import journey
+from journey import case, expect, expect_equal
+
+
+def second_start(s):
+    """The first start opens the sample; the second shows the Start Page with the sample's workspace among
+    the recent ones."""
+    app = s.start()
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    expect_equal(app.exit(), 0, "the exit status of the first start")
+    app = s.start()
+    journey.wait_for(lambda: "Start Page" in app.document_tabs(), "the Start Page", describe=app.describe)
+    return app
+
+
+def links(frame):
+    return {node.name: node for node in frame.find_all("link")}
+
+
+def page_links(app, frame, *names):
+    return journey.wait_for(lambda: (lambda found: found if all(n in found for n in names) else None)(links(frame)),
+                            f"the links {names} on the Start Page", timeout=30, describe=app.describe)
+
+
+@case
+def a_new_user_starts_a_project_and_opens_a_recent_workspace_from_the_start_page(s):
+    app = second_start(s)
+    frame = app.main_window()
+    names = ("Open a file...", "New file...", "Hello.cws", "Open a workspace or project...", "New project...",
+             "[x] Show this page at start-up", "[ ] Do not show it")
+    found = page_links(app, frame, *names)
+    for name in names:
+        _, _, width, height = found[name].extents()
+        expect(width > 0 and height > 0, f"the link {name!r} has a place on the screen")
+        expect_equal(found[name].actions(), ["activate"], f"the actions of the link {name!r}")
+    expect_equal(found["Hello.cws"].parent().role, "document frame", "the role of the page holding the links")
+    expect(found["Hello.cws"].description.endswith("/Hello/Hello.cws"),
+           f"the recent workspace's link tells its full path: {found['Hello.cws'].description!r}")
+
+    # "New project..." through its action, as a screen reader follows it: the wizard opens.
+    found["New project..."].do_action("activate")
+    wizard = app.dialog("New Project")
+    wizard.wait("push button", "Cancel").click()
+    journey.wait_for(lambda: not any(w.name == "New Project" for w in app.windows()), "the wizard to close",
+                     describe=app.describe)
+
+    # The recent workspace with the keyboard: into the page, Tab until the tree says the link has the
+    # focus, Enter.
+    page = found["Hello.cws"].parent()
+    x, y, width, height = page.extents()
+    page.click(at=(width - 20, height - 20))
+    for _ in range(len(names) + 1):
+        if links(frame)["Hello.cws"].has("focused"):
+            break
+        s.key("Tab")
+        journey.journey_pause(0.2)
+    expect(links(frame)["Hello.cws"].has("focused"), "Tab reaches the recent workspace's link")
+    focused = [name for name, node in links(frame).items() if node.has("focused")]
+    expect_equal(focused, ["Hello.cws"], "the links that have the focus")
+    s.key("shift+Tab")
+    journey.wait_for(lambda: not links(frame)["Hello.cws"].has("focused"), "Shift+Tab to move the focus off the link")
+    s.key("Tab")
+    journey.wait_for(lambda: links(frame)["Hello.cws"].has("focused"), "Tab to bring it back")
+    s.key("Return")
+    frame.wait("tree item", "Project Hello", timeout=60)
+    journey.wait_for(lambda: "Hello" in app.title(), "the window title to name the workspace", describe=app.describe)
+    expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+if __name__ == "__main__":
+    journey.main()

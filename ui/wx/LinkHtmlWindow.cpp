@@ -1,0 +1,176 @@
+#include "ui/wx/LinkHtmlWindow.h"
+
+#include "ui/wx/AccessibleWindows.h"
+
+#include <wx/dcclient.h>
+#include <wx/html/htmlcell.h>
+#include <wx/html/winpars.h>
+
+#include <functional>
+
+namespace talvor {
+
+namespace {
+
+// The terminal cells of the page in reading order.
+void walkTerminals(const wxHtmlCell* cell, const std::function<void(const wxHtmlCell&)>& visit) {
+    for (; cell != nullptr; cell = cell->GetNext()) {
+        if (cell->IsTerminalCell())
+            visit(*cell);
+        else
+            walkTerminals(cell->GetFirstChild(), visit);
+    }
+}
+
+struct FoundLink {
+    const wxHtmlCell* first = nullptr;
+    wxString href;
+    wxString text;
+    wxRect rect; // in page coordinates
+};
+
+// Runs of word cells carrying the same link; a cell without one ends the run.
+std::vector<FoundLink> findLinks(const wxHtmlContainerCell* page) {
+    std::vector<FoundLink> found;
+    bool open = false;
+    wxRect last;
+    walkTerminals(page, [&](const wxHtmlCell& cell) {
+        const wxHtmlLinkInfo* link = cell.GetLink();
+        if (link == nullptr) {
+            open = false;
+            return;
+        }
+        const wxPoint at = cell.GetAbsPos();
+        const wxRect rect(at.x, at.y, cell.GetWidth(), cell.GetHeight());
+        const wxString word = cell.ConvertToText(nullptr);
+        if (!open || found.back().href != link->GetHref()) {
+            found.push_back({&cell, link->GetHref(), word, rect});
+        } else {
+            // Words apart on the line, or on another line, read with a space between.
+            if (rect.y != last.y || rect.x > last.GetRight() + 1)
+                found.back().text += ' ';
+            found.back().text += word;
+            found.back().rect.Union(rect);
+        }
+        open = true;
+        last = rect;
+    });
+    for (FoundLink& link : found) {
+        wxString text;
+        bool space = false;
+        for (const wxUniChar c : link.text) {
+            if (wxIsspace(c)) {
+                space = !text.empty();
+                continue;
+            }
+            if (space)
+                text += ' ';
+            space = false;
+            text += c;
+        }
+        link.text = text;
+    }
+    return found;
+}
+
+} // namespace
+
+LinkHtmlWindow::LinkHtmlWindow(wxWindow* parent) : wxHtmlWindow(parent) {
+    Bind(wxEVT_KEY_DOWN, &LinkHtmlWindow::onKey, this);
+    Bind(wxEVT_PAINT, &LinkHtmlWindow::onPaint, this);
+    for (const auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
+        Bind(type, [this](wxFocusEvent& event) {
+            if (focused_ >= 0)
+                Refresh();
+            event.Skip();
+        });
+}
+
+bool LinkHtmlWindow::SetPage(const wxString& source) {
+    focused_ = -1;
+    return wxHtmlWindow::SetPage(source);
+}
+
+std::vector<LinkHtmlWindow::Link> LinkHtmlWindow::links() const {
+    std::vector<Link> links;
+    for (const FoundLink& found : findLinks(GetInternalRepresentation()))
+        links.push_back({found.text, found.href, describeLink(found.href),
+                         wxRect(CalcScrolledPosition(found.rect.GetPosition()), found.rect.GetSize())});
+    return links;
+}
+
+std::vector<const wxHtmlCell*> LinkHtmlWindow::linkCells() const {
+    std::vector<const wxHtmlCell*> cells;
+    for (const FoundLink& found : findLinks(GetInternalRepresentation()))
+        cells.push_back(found.first);
+    return cells;
+}
+
+int LinkHtmlWindow::focusedLink() const {
+    return focused_;
+}
+
+void LinkHtmlWindow::focusLink(int index) {
+    const std::vector<Link> all = links();
+    focused_ = index >= 0 && index < static_cast<int>(all.size()) ? index : -1;
+    if (focused_ >= 0) {
+        // Into view: scrolled by whole scroll units, the link's top first.
+        const wxRect rect = all[static_cast<std::size_t>(focused_)].rect;
+        const wxSize client = GetClientSize();
+        if (rect.y < 0 || rect.GetBottom() >= client.y || rect.x < 0 || rect.GetRight() >= client.x) {
+            int unitX = 1;
+            int unitY = 1;
+            GetScrollPixelsPerUnit(&unitX, &unitY);
+            const wxPoint page = CalcUnscrolledPosition(rect.GetPosition());
+            Scroll(unitX > 0 ? page.x / unitX : -1, unitY > 0 ? page.y / unitY : -1);
+        }
+    }
+    Refresh();
+    AccessibleWindows::focusMoved(this);
+}
+
+void LinkHtmlWindow::activateLink(int index) {
+    const std::vector<const wxHtmlCell*> cells = linkCells();
+    if (index < 0 || index >= static_cast<int>(cells.size()))
+        return;
+    wxHtmlLinkInfo link(*cells[static_cast<std::size_t>(index)]->GetLink());
+    link.SetHtmlCell(nullptr);
+    link.SetEvent(nullptr);
+    CallAfter([this, link] { OnLinkClicked(link); });
+}
+
+void LinkHtmlWindow::onKey(wxKeyEvent& event) {
+    const int modifiers = event.GetModifiers();
+    const int count = static_cast<int>(linkCells().size());
+    if (event.GetKeyCode() == WXK_TAB && (modifiers == wxMOD_NONE || modifiers == wxMOD_SHIFT) && count > 0) {
+        const bool back = modifiers == wxMOD_SHIFT;
+        if (focused_ < 0)
+            focusLink(back ? count - 1 : 0);
+        else
+            focusLink((focused_ + (back ? count - 1 : 1)) % count);
+        return;
+    }
+    const bool enter = event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER ||
+                       event.GetKeyCode() == WXK_SPACE;
+    if (enter && modifiers == wxMOD_NONE && focused_ >= 0 && focused_ < count) {
+        activateLink(focused_);
+        return;
+    }
+    event.Skip();
+}
+
+void LinkHtmlWindow::onPaint(wxPaintEvent& event) {
+    wxHtmlWindow::OnPaint(event);
+    if (focused_ < 0 || !HasFocus())
+        return;
+    const std::vector<Link> all = links();
+    if (focused_ >= static_cast<int>(all.size()))
+        return;
+    // The frame in the page's link colour, around the words with a pixel to spare.
+    wxPaintDC dc(this);
+    dc.SetPen(wxPen(m_Parser->GetLinkColor(), 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(all[static_cast<std::size_t>(focused_)].rect.Inflate(2, 1));
+}
+
+} // namespace talvor

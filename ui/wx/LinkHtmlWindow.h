@@ -1,0 +1,53 @@
+#pragma once
+
+#include <wx/html/htmlwin.h>
+
+#include <vector>
+
+// An HTML view whose links are reached without a mouse: Tab and Shift+Tab move from link to link
+// (round the page), Enter or Space follows the link that has the focus, drawn framed in the link
+// colour. The links are also what its accessible object lists, each with its text and place.
+namespace talvor {
+
+class LinkHtmlWindow : public wxHtmlWindow {
+public:
+    struct Link {
+        wxString text; // as shown, its words joined by single spaces
+        wxString href;
+        wxString description; // what describeLink() says of it
+        wxRect rect;          // in client coordinates (scrolled), the union of its words
+    };
+
+    explicit LinkHtmlWindow(wxWindow* parent);
+
+    // A new page has no focused link.
+    bool SetPage(const wxString& source) override;
+
+    // The links of the page shown, in reading order; the words of one <a> are one link.
+    std::vector<Link> links() const;
+    // The link that has the focus, or -1.
+    int focusedLink() const;
+    // Gives the focus to a link (scrolled into view); -1 takes it away.
+    void focusLink(int index);
+    // Follows a link as a click on it does, once the current event is over (what it opens may
+    // close this window).
+    void activateLink(int index);
+
+protected:
+    // More than a link's text says, for assistive tools (the full path behind a shortened name);
+    // nothing by default.
+    virtual wxString describeLink(const wxString& href) const {
+        (void)href;
+        return {};
+    }
+
+private:
+    void onKey(wxKeyEvent& event);
+    void onPaint(wxPaintEvent& event);
+    // The first word cell of each link.
+    std::vector<const wxHtmlCell*> linkCells() const;
+
+    int focused_ = -1;
+};
+
+} // namespace talvor
