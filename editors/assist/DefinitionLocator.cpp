@@ -95,12 +95,22 @@ std::string erasedSimpleName(const TypeSpec& type, const MethodInfo& declaration
 int fit(const MethodInfo& candidate, const MethodInfo& wanted) {
     if (MethodInfo::compareSignature(candidate, wanted) == 0)
         return 2;
-    const int count = wanted.getParameterCount();
-    if (candidate.getParameterCount() != count)
+    const int count = candidate.getParameterCount();
+    // An inner class's constructor takes its outer instance first in the class file, not in source.
+    const int skipped = wanted.getParameterCount() - count;
+    if (skipped == 1 && wanted.isConstructor()) {
+        const auto* cls = dynamic_cast<const ClassInfo*>(wanted.getClass());
+        const auto* outer = cls != nullptr ? dynamic_cast<const ClassInfo*>(cls->owner) : nullptr;
+        const TypeSpec* first = wanted.getParameterType(0);
+        if (outer == nullptr || first == nullptr ||
+            simpleTypeName(utf8OrEmpty(first->toSourceString())) != utf8OrEmpty(outer->name))
+            return 0;
+    } else if (skipped != 0) {
         return 0;
+    }
     for (int i = 0; i < count; ++i) {
         const TypeSpec* a = candidate.getParameterType(i);
-        const TypeSpec* b = wanted.getParameterType(i);
+        const TypeSpec* b = wanted.getParameterType(i + skipped);
         if (a == nullptr || b == nullptr ||
             erasedSimpleName(*a, candidate) != simpleTypeName(utf8OrEmpty(b->toSourceString())))
             return 1;

@@ -1,5 +1,6 @@
 // Stubs of real class files against javap's view of the same classes: a fixture javac compiles with
-// many generic shapes, every class of Debian's hamcrest, and JDK classes from the machine's JDK.
+// many generic shapes, every class of Debian's hamcrest and of JUnit 4 (shared/corpora), and JDK
+// classes from the machine's JDK.
 // Each type's head and members, normalised alike (modifiers dropped, names by their last part,
 // parameter names and bodies gone), must be declarations javap shows for the class, and every
 // generic declaration javap shows must be in the stub. The fixture's stubs compile with javac beside
@@ -74,6 +75,10 @@ std::string normalised(const std::string& line) {
         shortened += last == std::string::npos ? name : name.substr(last + 1);
         i = end;
     }
+    // javap writes a class's interfaces without blanks between ("implements Filterable,Orderable").
+    for (std::size_t at = shortened.find(','); at != std::string::npos; at = shortened.find(',', at + 1))
+        if (at + 1 < shortened.size() && shortened[at + 1] != ' ')
+            shortened.insert(at + 1, " ");
     // javap writes "E extends Object & Comparable<? super E>" as "E extends Comparable<? super E>".
     replaceAll(shortened, " extends Object & ", " extends ");
     replaceAll(shortened, " extends Object,", ",");
@@ -158,7 +163,7 @@ std::map<std::string, TypeBlock> stubBlocks(const std::string& stub) {
     return blocks;
 }
 
-// javap's blocks of the classes named, in one run, by binary name after the package.
+// javap's blocks of the classes named, in one run, by binary name.
 std::map<std::string, TypeBlock> javapBlocks(const std::string& classPath,
                                              const std::vector<std::string>& names) {
     std::vector<std::string> argv{"javap", "-p"};
@@ -176,8 +181,7 @@ std::map<std::string, TypeBlock> javapBlocks(const std::string& classPath,
             continue;
         std::replace(line.begin(), line.end(), '/', '.');
         if (line.ends_with(" {") && !line.starts_with(" ")) {
-            const std::string name = declaredTypeName(line);
-            current = name.substr(name.rfind('.') + 1);
+            current = declaredTypeName(line);
             blocks[current].head = normalised(line.substr(0, line.size() - 2));
         } else if (!current.empty()) {
             line.erase(0, line.find_first_not_of(' '));
@@ -248,7 +252,7 @@ protected:
             const std::string package = qualified.substr(0, qualified.rfind('.') + 1);
             for (auto& [name, block] : stubBlocks(stub)) {
                 binaryNames.push_back(package + name);
-                ours[name] = std::move(block);
+                ours[package + name] = std::move(block);
             }
             expectDefinitionsLand(*cls, stub, qualified);
         }
@@ -389,6 +393,34 @@ TEST_F(StubGeneratorCorpusTest, EveryClassOfAJarReadsAsJavapShowsIt) {
                   .find("public static <U> Matcher<Iterable<? extends U>> everyItem(Matcher<U> a1) {"),
               std::string::npos)
         << stubs.at("org.hamcrest.core.Every");
+}
+
+// JUnit 4's main sources (shared/corpora beside the checkout), compiled by javac against Debian's
+// hamcrest.
+TEST_F(StubGeneratorCorpusTest, JunitsClassesReadAsJavapShowsThem) {
+    const testsupport::JunitMainSources junit{std::filesystem::path(TALVOR_SOURCE_DIR)};
+    TALVOR_REQUIRE(junit.available(), "no JUnit 4 corpus or hamcrest");
+    // Two calls of one file do not compile against hamcrest 2.2 (the corpus says so); javac writes the
+    // classes of the others.
+    EXPECT_LE(junit.errorsBefore().size(), 2u);
+    const std::filesystem::path classes = junit.folder() / "classes";
+    PackageManager index;
+    PathList paths;
+    paths.push_back(String(classes.string()).value());
+    paths.push_back(String(testsupport::kHamcrestJar).value());
+    index.setClasspath(paths, 0);
+    ASSERT_TRUE(index.waitForThreads(kLoadTimeoutMs));
+    std::vector<std::string> names;
+    for (const std::string& file : junit.files()) {
+        std::string name = std::filesystem::relative(file, junit.root()).replace_extension().string();
+        std::replace(name.begin(), name.end(), '/', '.');
+        const std::filesystem::path written = classes / std::filesystem::relative(file, junit.root());
+        if (std::filesystem::exists(std::filesystem::path(written).replace_extension(".class")))
+            names.push_back(name);
+    }
+    const std::map<std::string, std::string> stubs =
+        compare(&index, classes.string() + ":" + testsupport::kHamcrestJar, names);
+    EXPECT_GT(stubs.size(), 150u);
 }
 
 // JDK classes, read from the machine JDK's class archives. (Interfaces with default methods are left
