@@ -16,8 +16,8 @@ namespace talvor {
 // (go to definition shows it): package, head with type parameters and supertypes, fields, and methods
 // whose bodies only return a default value. A class file's types are those its generic signatures
 // declare ("<U> Matcher<Iterable<? extends U>> everyItem(Matcher<U> a1)"), its descriptors' erased
-// ones where it has none or an unreadable one. Texts are UTF-8 with "\r\n" line ends. The member generators also serve
-// the new-class wizard. Callers hold the database write lock.
+// ones where it has none or an unreadable one. Texts are UTF-8 with "\r\n" line ends. The member
+// generators also serve the new-class wizard. Callers hold the database write lock.
 class StubGenerator {
 public:
     // Qualified type names met while generating, each once, in the order first met.
