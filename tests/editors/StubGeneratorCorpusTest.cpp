@@ -56,25 +56,14 @@ std::string normalised(const std::string& line) {
     static const std::set<std::string> modifiers{"public",    "protected", "private",  "static",
                                                  "final",     "abstract",  "native",   "synchronized",
                                                  "transient", "volatile",  "strictfp", "default"};
-    std::string shortened;
-    for (std::size_t i = 0; i < line.size();) {
-        if (!isNameChar(line[i])) {
-            shortened += line[i++];
-            continue;
-        }
-        std::size_t end = i;
-        while (end < line.size() && (isNameChar(line[end]) || (line[end] == '.' && end + 1 < line.size() &&
-                                                               isNameChar(line[end + 1]))))
-            ++end;
-        const std::string name = line.substr(i, end - i);
-        if (modifiers.contains(name) && end < line.size() && line[end] == ' ') {
-            i = end + 1;
-            continue;
-        }
+    // A modifier becomes a mark that goes with the blank after it.
+    std::string shortened = StubGenerator::mapTypeNames(line, [](const std::string& name) {
+        if (modifiers.contains(name))
+            return std::string("\x01");
         const std::size_t last = name.find_last_of(".$");
-        shortened += last == std::string::npos ? name : name.substr(last + 1);
-        i = end;
-    }
+        return last == std::string::npos ? name : name.substr(last + 1);
+    });
+    replaceAll(shortened, "\x01 ", "");
     // javap writes a class's interfaces without blanks between ("implements Filterable,Orderable").
     for (std::size_t at = shortened.find(','); at != std::string::npos; at = shortened.find(',', at + 1))
         if (at + 1 < shortened.size() && shortened[at + 1] != ' ')
