@@ -3,13 +3,16 @@
 #include "classpath/JarReader.h"
 #include "core/FileUtils.h"
 #include "editors/assist/StubGenerator.h"
+#include "langservices/TypeNameClass.h"
 #include "project/model/AdmCompiler.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/SymbolKinds.h"
+#include "symbols/TypeParameterInfo.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace talvor {
@@ -39,32 +42,77 @@ std::vector<const ClassInfo*> classChain(const ClassInfo& cls) {
     return chain;
 }
 
-// "java.util.Map" or "Map" or "K": the last name, without type arguments.
-std::string simpleTypeName(const TypeSpec& type) {
-    std::string text = utf8OrEmpty(type.toSourceString());
-    const std::size_t generic = text.find('<');
-    std::string suffix;
-    if (generic != std::string::npos) {
-        const std::size_t close = text.rfind('>');
-        suffix = close == std::string::npos ? "" : text.substr(close + 1);
-        text = text.substr(0, generic) + suffix;
+// "java.util.Map" or "Map" or "K": the last name, without type arguments ("Outer<T>.Inner<U>[]"
+// gives "Inner[]").
+std::string simpleTypeName(const std::string& source) {
+    std::string text;
+    int depth = 0;
+    for (const char c : source) {
+        if (c == '<')
+            ++depth;
+        else if (c == '>')
+            depth = std::max(depth - 1, 0);
+        else if (depth == 0)
+            text += c;
     }
-    const std::size_t dot = text.rfind('.');
+    const std::size_t dot = text.rfind('.', text.find('['));
     return dot == std::string::npos ? text : text.substr(dot + 1);
 }
 
+// The simple name of what the type variable `name` of the declaration (a method, then its classes
+// outwards) erases to: its first bound, else Object; empty when no type parameter there has the name.
+std::string erasedVariable(const CommonInfo& declaration, const std::string& name, int depth) {
+    for (const CommonInfo* at = &declaration; at != nullptr && depth < 8;
+         at = dynamic_cast<const CommonInfo*>(at->owner)) {
+        for (std::int32_t i = 0; i < at->typeParameterCount(); ++i) {
+            const auto* parameter = dynamic_cast<const TypeParameterInfo*>(at->typeParameters().at(i).get());
+            if (parameter == nullptr || utf8OrEmpty(parameter->name) != name)
+                continue;
+            const std::string bound = simpleTypeName(utf8OrEmpty(firstBoundName(parameter->bounds)));
+            if (bound.empty())
+                return "Object";
+            // A bound that is another type variable erases as that one does.
+            const std::string further = erasedVariable(declaration, bound, depth + 1);
+            return further.empty() ? bound : further;
+        }
+    }
+    return {};
+}
+
+// A parameter type of a declaration in the opened text as a class file's descriptor names it: its
+// simple name, a type variable by its erasure.
+std::string erasedSimpleName(const TypeSpec& type, const MethodInfo& declaration) {
+    const std::string text = simpleTypeName(utf8OrEmpty(type.toSourceString()));
+    const std::size_t array = text.find('[');
+    const std::string base = text.substr(0, array);
+    const std::string erased = erasedVariable(declaration, base, 0);
+    return (erased.empty() ? base : erased) + (array == std::string::npos ? "" : text.substr(array));
+}
+
 // How well a declaration in the opened text fits the method looked for: 2 the same parameter
-// types, 1 the same count (a type variable of the source stands for its erasure in a class file).
+// types (a type variable of the text standing for its erasure, as in the class file), 1 the same
+// count.
 int fit(const MethodInfo& candidate, const MethodInfo& wanted) {
     if (MethodInfo::compareSignature(candidate, wanted) == 0)
         return 2;
-    const int count = wanted.getParameterCount();
-    if (candidate.getParameterCount() != count)
+    const int count = candidate.getParameterCount();
+    // An inner class's constructor takes its outer instance first in the class file, not in source.
+    const int skipped = wanted.getParameterCount() - count;
+    if (skipped == 1 && wanted.isConstructor()) {
+        const auto* cls = dynamic_cast<const ClassInfo*>(wanted.getClass());
+        const auto* outer = cls != nullptr ? dynamic_cast<const ClassInfo*>(cls->owner) : nullptr;
+        const TypeSpec* first = wanted.getParameterType(0);
+        if (outer == nullptr || first == nullptr ||
+            simpleTypeName(utf8OrEmpty(first->toSourceString())) != utf8OrEmpty(outer->name))
+            return 0;
+    } else if (skipped != 0) {
         return 0;
+    }
     for (int i = 0; i < count; ++i) {
         const TypeSpec* a = candidate.getParameterType(i);
-        const TypeSpec* b = wanted.getParameterType(i);
-        if (a == nullptr || b == nullptr || simpleTypeName(*a) != simpleTypeName(*b))
+        const TypeSpec* b = wanted.getParameterType(i + skipped);
+        if (a == nullptr || b == nullptr ||
+            erasedSimpleName(*a, candidate) != simpleTypeName(utf8OrEmpty(b->toSourceString())))
             return 1;
     }
     return 2;

@@ -1,6 +1,8 @@
 #include "editors/assist/StubGenerator.h"
 
 #include "classpath/InnerClassInfo.h"
+#include "classpath/SignatureSourceText.h"
+#include "langservices/GenericMembers.h"
 #include "symbols/JavaModifiers.h"
 #include "symbols/LSymbol.h"
 #include "symbols/SymbolKinds.h"
@@ -48,6 +50,66 @@ std::string modifierText(const CommonInfo& symbol) {
     return utf8OrEmpty(CommonInfo::modifierWordsText(shown, LSymbol::kWithoutAbstract));
 }
 
+// The Signature attribute of a symbol read from a class file, UTF-8; empty for none.
+std::string signatureOf(const LSymbol& symbol) {
+    return utf8OrEmpty(classFileSignature(const_cast<LSymbol&>(symbol)));
+}
+
+// A signature's type text, each qualified name in it shortened.
+std::string shortText(const std::string& text, StubGenerator::ImportList* imports) {
+    return StubGenerator::mapTypeNames(
+        text, [imports](const std::string& name) { return StubGenerator::shortName(name, imports); });
+}
+
+// "<T extends Comparable<T>>" as a source declares it; empty for none.
+std::string sourceTypeParameters(const CommonInfo& symbol) {
+    String text;
+    symbol.appendTypeParametersText(text, false);
+    return utf8OrEmpty(text);
+}
+
+// An internal class name of the Exceptions attribute as source writes it.
+std::string dottedName(std::string name) {
+    std::replace(name.begin(), name.end(), '/', '.');
+    std::replace(name.begin(), name.end(), '$', '.');
+    return name;
+}
+
+// A method's declared types, qualified: from its generic signature, else from its descriptor (or its
+// source declaration) and its Exceptions attribute.
+SignatureSourceText::Method declaredTypes(const MethodInfo& method) {
+    const int count = method.getParameterCount();
+    std::optional<SignatureSourceText::Method> generic;
+    if (const std::string signature = signatureOf(method); !signature.empty())
+        generic = SignatureSourceText::method(signature);
+    // The descriptor of an inner class's or an enum's constructor has parameters the compiler adds
+    // (the outer instance, the constant's name and ordinal), its signature only those declared; any
+    // other difference makes the signature no description of the method.
+    const auto parameterCount = static_cast<std::size_t>(count);
+    if (generic && (generic->parameters.size() > parameterCount ||
+                    (generic->parameters.size() != parameterCount && !method.isConstructor())))
+        generic.reset();
+    SignatureSourceText::Method types;
+    if (generic) {
+        types = std::move(*generic);
+    } else {
+        types.typeParameters = sourceTypeParameters(method);
+        for (int i = 0; i < count; ++i) {
+            const TypeSpec* type = method.getParameterType(i);
+            types.parameters.push_back(type != nullptr ? utf8OrEmpty(type->toSourceString())
+                                                       : std::string("java.lang.Object"));
+        }
+        types.result = utf8OrEmpty(method.returnType.toSourceString());
+    }
+    if (types.thrown.empty())
+        for (const std::string& name : method.thrownExceptions())
+            types.thrown.push_back(dottedName(name));
+    // The last parameter of a variable-arity method is written with "...".
+    if (method.isVariableArity() && !types.parameters.empty() && types.parameters.back().ends_with("[]"))
+        types.parameters.back().replace(types.parameters.back().size() - 2, 2, "...");
+    return types;
+}
+
 } // namespace
 
 std::string StubGenerator::shortName(const std::string& qualifiedName, ImportList* imports) {
@@ -90,39 +152,41 @@ std::string StubGenerator::mapTypeNames(const std::string& text,
 }
 
 std::string StubGenerator::generateFieldSource(const FieldInfo& field, ImportList* imports) {
-    return "\t" + modifierText(field) + shortTypeText(field.type, imports) + " " + utf8OrEmpty(field.name) +
-           ";";
+    std::optional<std::string> generic;
+    if (const std::string signature = signatureOf(field); !signature.empty())
+        generic = SignatureSourceText::fieldType(signature);
+    const std::string type = generic ? shortText(*generic, imports) : shortTypeText(field.type, imports);
+    return "\t" + modifierText(field) + type + " " + utf8OrEmpty(field.name) + ";";
 }
 
 std::string StubGenerator::generateParameterList(const MethodInfo& method, ImportList* imports) {
+    return parameterList(declaredTypes(method), imports);
+}
+
+std::string StubGenerator::parameterList(const SignatureSourceText::Method& types, ImportList* imports) {
     std::string list;
-    const int count = method.getParameterCount();
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            list += ", ";
-        const TypeSpec* type = method.getParameterType(i);
-        list += (type != nullptr ? shortTypeText(*type, imports) : std::string("Object")) + " a" +
-                std::to_string(i + 1);
-    }
+    for (std::size_t i = 0; i < types.parameters.size(); ++i)
+        list += (i > 0 ? ", " : "") + shortText(types.parameters[i], imports) + " a" + std::to_string(i + 1);
     return list;
 }
 
 std::string StubGenerator::generateMethodSource(const MethodInfo& method, ImportList* imports,
                                                 bool declarationOnly) {
+    const SignatureSourceText::Method types = declaredTypes(method);
     std::string text = "\t" + modifierText(method);
+    if (!types.typeParameters.empty())
+        text += shortText(types.typeParameters, imports) + " ";
     const bool constructor = method.isConstructor();
-    if (!constructor) {
-        const std::string type = shortTypeText(method.returnType, imports);
-        text += type;
-        if (!type.empty())
-            text += ' ';
-    }
+    if (!constructor && !types.result.empty())
+        text += shortText(types.result, imports) + " ";
     const LSymbol* owner = dynamic_cast<const LSymbol*>(method.getClass());
     text += constructor && owner != nullptr ? utf8OrEmpty(owner->name) : utf8OrEmpty(method.name);
-    text += "(" + generateParameterList(method, imports);
+    text += "(" + parameterList(types, imports) + ")";
+    for (std::size_t i = 0; i < types.thrown.size(); ++i)
+        text += (i == 0 ? " throws " : ", ") + shortText(types.thrown[i], imports);
     if (declarationOnly)
-        return text + ");";
-    return text + ") {\r\n\t\treturn " + (constructor ? std::string() : defaultValue(method.returnType)) +
+        return text + ";";
+    return text + " {\r\n\t\treturn " + (constructor ? std::string() : defaultValue(method.returnType)) +
            ";\r\n\t}";
 }
 
@@ -178,18 +242,29 @@ std::string StubGenerator::typeDeclaration(ClassInfo& cls, ImportList& imports,
         text = utf8OrEmpty(CommonInfo::modifierWordsText(shown, 0)) +
                (isInterface ? "interface " : "class ") + memberName;
     }
+    std::optional<SignatureSourceText::ClassHead> generic;
+    if (const std::string signature = signatureOf(cls); !signature.empty())
+        generic = SignatureSourceText::classHead(signature);
+    text += shortText(generic ? generic->typeParameters : sourceTypeParameters(cls), &imports);
+    // The signature's supertypes stand for the class file's own, one for one.
+    if (generic && generic->interfaces.size() != cls.interfaceNames.size())
+        generic.reset();
     // An interface has no superclass of its own (a class file names Object there).
     const ClassInfo* superClass = nullptr;
     if (const LSymbol::SymbolRef super = isInterface ? LSymbol::SymbolRef() : cls.getSuperClass()) {
         superClass = dynamic_cast<const ClassInfo*>(super->getRealSymbol().get());
         if (superClass != nullptr)
-            text += " extends " + shortName(utf8OrEmpty(superClass->qualifiedName.toString(false)), &imports);
+            text += " extends " +
+                    (generic ? shortText(generic->superclass, &imports)
+                             : shortName(utf8OrEmpty(superClass->qualifiedName.toString(false)), &imports));
     }
     std::string interfaces;
     for (std::size_t i = 0; i < cls.interfaceNames.size(); ++i) {
         const LSymbol::SymbolRef resolved = cls.getInterface(i);
         if (const auto* face = dynamic_cast<const ClassInfo*>(resolved.get()))
-            interfaces += ", " + shortName(utf8OrEmpty(face->qualifiedName.toString(false)), &imports);
+            interfaces +=
+                ", " + (generic ? shortText(generic->interfaces[i], &imports)
+                                : shortName(utf8OrEmpty(face->qualifiedName.toString(false)), &imports));
     }
     // The supertypes of an interface are interfaces it extends.
     if (!interfaces.empty())
@@ -263,13 +338,34 @@ std::string StubGenerator::superclassConstructorCall(const ClassInfo* superClass
     }
     if (chosen == nullptr)
         return std::string();
+    // A parameter whose type is a type variable (or an array of one) takes a plain null: the stub's
+    // superclass has type arguments, and the erasure's cast would not convert to them.
+    std::vector<std::string> variables;
+    std::optional<SignatureSourceText::Method> generic;
+    if (const std::string signature = signatureOf(*chosen); !signature.empty())
+        generic = SignatureSourceText::method(signature);
+    if (generic && generic->parameters.size() != static_cast<std::size_t>(chosen->getParameterCount()))
+        generic.reset();
+    if (generic)
+        variables = generic->typeVariables;
+    if (const std::string signature = signatureOf(*superClass); !signature.empty())
+        if (const auto head = SignatureSourceText::classHead(signature))
+            variables.insert(variables.end(), head->typeVariables.begin(), head->typeVariables.end());
+    const auto isVariable = [&](int i) {
+        if (!generic)
+            return false;
+        const std::string& text = generic->parameters[static_cast<std::size_t>(i)];
+        return std::find(variables.begin(), variables.end(), text.substr(0, text.find('['))) !=
+               variables.end();
+    };
     std::string arguments;
     for (int i = 0; i < chosen->getParameterCount(); ++i) {
         const TypeSpec* type = chosen->getParameterType(i);
         if (i > 0)
             arguments += ", ";
-        arguments +=
-            type != nullptr ? "(" + shortTypeText(*type, &imports) + ") " + defaultValue(*type) : "null";
+        arguments += type != nullptr && !isVariable(i)
+                         ? "(" + shortTypeText(*type, &imports) + ") " + defaultValue(*type)
+                         : "null";
     }
     return "super(" + arguments + ");";
 }

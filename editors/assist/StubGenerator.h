@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classpath/SignatureSourceText.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/MethodInfo.h"
@@ -12,9 +13,11 @@
 namespace talvor {
 
 // Java source made from what the symbol model knows of a class, for a class whose source is nowhere
-// (go to definition shows it): package, head with supertypes, fields, and methods whose bodies only
-// return a default value. Texts are UTF-8 with "\r\n" line ends. The member generators also serve
-// the new-class wizard. Callers hold the database write lock.
+// (go to definition shows it): package, head with type parameters and supertypes, fields, and methods
+// whose bodies only return a default value. A class file's types are those its generic signatures
+// declare ("<U> Matcher<Iterable<? extends U>> everyItem(Matcher<U> a1)"), its descriptors' erased
+// ones where it has none or an unreadable one. Texts are UTF-8 with "\r\n" line ends. The member
+// generators also serve the new-class wizard. Callers hold the database write lock.
 class StubGenerator {
 public:
     // Qualified type names met while generating, each once, in the order first met.
@@ -23,7 +26,8 @@ public:
     static std::string generateSourceStub(ClassInfo& cls);
     // The field's line without its end.
     static std::string generateFieldSource(const FieldInfo& field, ImportList* imports);
-    // The method without a trailing line end; an interface's methods are declarations only.
+    // The method without a trailing line end, with its throws clause; an interface's methods are
+    // declarations only.
     static std::string generateMethodSource(const MethodInfo& method, ImportList* imports,
                                             bool declarationOnly);
     // The value a method of the type returns in a stub, and a constant's value: "null" for an object
@@ -44,6 +48,8 @@ public:
     static std::string shortName(const std::string& qualifiedName, ImportList* imports);
 
 private:
+    // "Type a1, Type a2" of a method's declared types.
+    static std::string parameterList(const SignatureSourceText::Method& types, ImportList* imports);
     // The type's declaration from its head to its closing brace, its member types inside it;
     // `memberName` empty for a top-level type, else the member type's simple name.
     static std::string typeDeclaration(ClassInfo& cls, ImportList& imports, const std::string& memberName);

@@ -35,10 +35,12 @@ TEST(ClassFileStubTest, ThePackageEndsWhereTheFilesOutermostClassBegins) {
 
 TEST(ClassFileStubTest, AClassFileReadsAsItsSourceAndLeavesNoPackageBehind) {
     TemporaryFolder folder;
-    const std::string source =
-        folder.write("src/greet/Greeting.java",
-                     "package greet;\npublic class Greeting extends java.util.ArrayList<String> {\n"
-                     "    public int count;\n    public String text(int times) { return \"hi\"; }\n}\n");
+    const std::string source = folder.write(
+        "src/greet/Greeting.java",
+        "package greet;\npublic class Greeting extends java.util.ArrayList<String> {\n"
+        "    public int count;\n    public String text(int times) { return \"hi\"; }\n"
+        "    public <K> java.util.List<K> keys(java.util.Map<K, ? extends Number> counts) { return null; }\n"
+        "}\n");
     const std::string command = "javac -d '" + folder / "out" + "' '" + source + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0)
         GTEST_SKIP() << "no javac";
@@ -51,6 +53,9 @@ TEST(ClassFileStubTest, AClassFileReadsAsItsSourceAndLeavesNoPackageBehind) {
     EXPECT_NE(stub->find("public class Greeting"), std::string::npos) << *stub;
     EXPECT_NE(stub->find("int count"), std::string::npos) << *stub;
     EXPECT_NE(stub->find("text(int"), std::string::npos) << *stub;
+    // As the class file's signature declares it, not erased.
+    EXPECT_NE(stub->find("public <K> List<K> keys(Map<K, ? extends Number> a1) {"), std::string::npos)
+        << *stub;
     EXPECT_FALSE(index.findPackage(String("greet"))); // made for the text only
 
     // What is no class file says so.

@@ -866,7 +866,7 @@ def definition_of_a_jar_interface(s):
     stub = in_front_with_selected(app, "Matcher.java", "Matcher")
     expect_equal(app.active_document_tab(), "org/hamcrest/Matcher.java", "the stub's tab")
     text = stub.text()
-    expect("public interface Matcher extends SelfDescribing {" in text, f"the stub's head:\n{text}")
+    expect("public interface Matcher<T> extends SelfDescribing {" in text, f"the stub's head:\n{text}")
     expect("implements" not in text, f"an interface implements nothing:\n{text}")
     # No error marks: neither squiggles in the text nor marks in the ruler beside it.
     journey.journey_pause(2)  # the syntax check runs when the typing rests
@@ -876,6 +876,55 @@ def definition_of_a_jar_interface(s):
     to_front(app, "Matching.java")
     app.editor().click_text("matches(", modifiers=("ctrl",))
     in_front_with_selected(app, "Matcher.java", "matches")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+GENERIC_CALLS = """package demo;
+
+import org.hamcrest.CoreMatchers;
+
+public class Items {
+    Object run() {
+        Object every = CoreMatchers.everyItem(CoreMatchers.equalTo("a"));
+        return CoreMatchers.hasItem("x");
+    }
+}
+"""
+
+
+def selected_line(editor):
+    """The whole line of the editor's text the selection starts on."""
+    text = editor.text()
+    start = editor.selection()[0]
+    return text[text.rfind("\n", 0, start) + 1:text.find("\n", start)].rstrip("\r")
+
+
+@case
+def definition_of_a_generic_library_method(s):
+    """Go to definition on a generic method of a jar without sources: the stub declares it as the jar's
+    class file does, with its type parameter, type arguments and wildcards, not erased; of two overloads
+    the one called is selected (hasItem("x") is hasItem(T), not hasItem(Matcher))."""
+    path = journey.write_workspace(s.path("work", "Libs"), "Libs", {"demo/Items.java": GENERIC_CALLS},
+                                   ["src/demo/Items.java"], classpath=(journey.hamcrest(),))
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Items.java", "Items.java in front", describe=app.describe)
+    app.document_text().click()
+    app.editor().click_text("everyItem(", modifiers=("ctrl",))
+    stub = in_front_with_selected(app, "CoreMatchers.java", "everyItem")
+    expect_equal(selected_line(stub).strip(),
+                 "public static <U> Matcher<Iterable<? extends U>> everyItem(Matcher<U> a1) {",
+                 "the declaration the selection is on")
+    expect("import java.lang.Iterable;" not in stub.text(), "java.lang needs no import")
+    journey.journey_pause(2)  # the syntax check runs when the typing rests
+    x, y, w, h = stub.extents()
+    picture = s.screenshot("generic-method-stub", (x, y, w + 40, h))
+    expect_equal(picture.count((255, 0, 0)), 0, f"red error marks in {picture.path}")
+    to_front(app, "Items.java")
+    app.editor().click_text("hasItem(", modifiers=("ctrl",))
+    stub = in_front_with_selected(app, "CoreMatchers.java", "hasItem")
+    expect_equal(selected_line(stub).strip(), "public static <T> Matcher<Iterable<? super T>> hasItem(T a1) {",
+                 "the overload called")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
