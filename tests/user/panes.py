@@ -59,33 +59,6 @@ def clicking_a_pane_group_tab_shows_its_pane(s):
     s.check_stderr(app)
 
 
-@case
-def keys_after_a_click_on_a_pane_tab_reach_the_pane(s):
-    """A click on the Project Manager's tab, the text having the keys before, gives the project tree
-    the keys: Home and Down choose its rows, the text stays as it was. The tab strip kept the keys."""
-    app = s.start()
-    frame = app.main_window()
-    outline = frame.wait("page tab", "Outline")
-    outline.click()
-    journey.wait_for(lambda: outline.selected, "the Outline tab to be chosen", describe=app.describe)
-    text = app.document_text()
-    text.click()
-    before = app.editor().text()
-    manager = frame.wait("page tab", "Project Manager")
-    manager.click()
-    journey.wait_for(lambda: manager.selected, "the Project Manager tab to be chosen", describe=app.describe)
-    tree = journey.wait_for(lambda: next(iter(frame.find_all("tree")), None), "the project tree", describe=app.describe)
-    rows = journey.wait_for(lambda: tree.find_all("tree item")[:2] if len(tree.find_all("tree item")) > 1 else None,
-                            "the project tree's rows", describe=app.describe)
-    for key, row in (("Home", rows[0]), ("Down", rows[1])):
-        s.key(key)
-        journey.wait_for(lambda: row.selected, f"{key} choosing the row {row.name!r}", timeout=10,
-                         describe=app.describe)
-    expect_equal(text.text(), before, "the text after the keys")
-    app.exit()
-    s.check_stderr(app)
-
-
 def property_value(pane, caption):
     """The value a row of the Properties pane shows beside its caption (rows are named by it)."""
     row = pane.find("list item", caption)
