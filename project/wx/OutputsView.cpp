@@ -107,6 +107,23 @@ OutputsView::OutputsView(wxWindow* parent, OutputTabHost& host)
     sizer->Add(tabs_, 1, wxEXPAND);
     SetSizer(sizer);
     Bind(wxEVT_IDLE, &OutputsView::onIdle, this);
+    // A click on a tab leaves the keys on the tabs: once press and release were both on a tab, they
+    // go to its text, as after a click into it. The program's own change of tab moves nothing.
+    tabs_->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        event.Skip();
+        tabPressed_ = tabs_->HitTest(event.GetPosition()) != wxNOT_FOUND;
+    });
+    tabs_->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        event.Skip();
+        const bool clicked = tabPressed_ && tabs_->HitTest(event.GetPosition()) != wxNOT_FOUND;
+        tabPressed_ = false;
+        if (clicked)
+            SetFocus();
+    });
+}
+
+void OutputsView::SetFocus() {
+    texts_[indexOf(shownPane())]->SetFocus();
 }
 
 OutputPane OutputsView::shownPane() const {

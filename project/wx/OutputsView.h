@@ -49,6 +49,8 @@ public:
     void appendToolOutput(OutputPane pane, std::string_view text, TextKind kind) override;
     void toolOutputEnded(OutputPane pane) override;
     std::string lastErrorLine(OutputPane pane) const override { return host_.lastErrorLine(pane); }
+    // The keys go to the text in front (not to the Clear button, the panel's first child).
+    void SetFocus() override;
 
 private:
     static int indexOf(OutputPane pane);
@@ -92,6 +94,8 @@ private:
     std::chrono::steady_clock::duration spentInTurn_{};
     // Our own edits of a control send text events: those are not the control's changes.
     bool editing_ = false;
+    // A press on a tab, until the button is released.
+    bool tabPressed_ = false;
     std::function<void(const OutputLocation&)> opener_;
 };
 

@@ -1,6 +1,7 @@
 #include "shell/wx/PaneGroups.h"
 
 #include "shell/wx/SideBar.h"
+#include "ui/wx/TabClickFocus.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
@@ -149,6 +150,13 @@ wxAuiNotebook* PaneGroups::notebookFor(int group) {
             }
         });
     }
+    // A click on a pane's tab puts the keys into the pane: the tree's arrows, the list's keys.
+    TabClickFocus::watch(*notebook, [](wxWindow& page) {
+        auto* lazy = dynamic_cast<LazyPane*>(&page);
+        wxWindow* content = lazy != nullptr ? lazy->content() : &page;
+        if (content != nullptr)
+            content->SetFocus();
+    });
     notebooks_[group] = notebook;
     return notebook;
 }

@@ -36,6 +36,7 @@
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/FocusedTextBox.h"
 #include "ui/wx/HelpOpener.h"
+#include "ui/wx/TabClickFocus.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/gauge.h>
@@ -265,6 +266,15 @@ ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
     if (wxAuiNotebook* notebook = tabs()) {
         notebook->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &ViewWindowCommands::onTabRightUp, this);
         notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ViewWindowCommands::onPageChanged, this);
+        // A click on a document's tab puts the keys into its text, where its caret and selection are.
+        TabClickFocus::watch(*notebook, [](wxWindow& page) {
+            auto* child = dynamic_cast<CChildFrame*>(&page);
+            GenericEditorView* view = child != nullptr ? child->editorView() : nullptr;
+            if (view != nullptr && view->window() != nullptr)
+                view->control().SetFocus();
+            else
+                page.SetFocus();
+        });
     }
     frame_.Bind(wxEVT_MENU_OPEN, &ViewWindowCommands::onMenuOpen, this);
     // A help request that no window inside took (F1 on a web page) is the frame's Help Contents.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -223,6 +224,53 @@ TEST_F(OutputsViewTest, AShownPaneLeavesTheKeysWhereTheyWereButTheRunConsoleTake
     view->show(OutputPane::Run);
     guitest::settle();
     EXPECT_TRUE(view->IsDescendant(wxWindow::FindFocus()));
+}
+
+// A click on a tab leaves the keys on the tabs, where they went nowhere: once the click is over, its
+// text takes them (the Run console's input, the other panes' caret and copy keys).
+TEST_F(OutputsViewTest, AClickOnATabGivesItsTextTheKeys) {
+    OutputsView& view = newView();
+    view.show(OutputPane::Run);
+    view.toolStarting(OutputPane::Run);
+    guitest::settle();
+    auto* tabs = dynamic_cast<wxNotebook*>(view.textControl(OutputPane::Run).GetParent());
+    ASSERT_NE(tabs, nullptr);
+    // The toolkit tells no tab's place: the first point of the tabs' row that is on the tab.
+    const auto tabPoint = [tabs](int index) {
+        const wxSize size = tabs->GetClientSize();
+        for (int y = size.y - 4; y > size.y / 2; y -= 3)
+            for (int x = 4; x < size.x; x += 4)
+                if (tabs->HitTest(wxPoint(x, y)) == index)
+                    return tabs->ClientToScreen(wxPoint(x + 6, y));
+        return wxDefaultPosition;
+    };
+    wxUIActionSimulator mouse;
+    const auto click = [&](wxPoint at) {
+        mouse.MouseMove(at);
+        guitest::settle();
+        mouse.MouseClick();
+        guitest::settle();
+    };
+    const struct {
+        OutputPane pane;
+        int index;
+    } clicks[] = {{OutputPane::Build, 0}, {OutputPane::Ant, 2}, {OutputPane::Ant, 2}, {OutputPane::Run, 1}};
+    for (const auto& tab : clicks) {
+        SCOPED_TRACE(tab.index);
+        const wxPoint at = tabPoint(tab.index);
+        ASSERT_NE(at, wxDefaultPosition);
+        click(at);
+        EXPECT_EQ(tabs->GetSelection(), tab.index);
+        if (wxWindow::FindFocus() == nullptr)
+            GTEST_SKIP() << "the display gives the frame no keyboard focus";
+        EXPECT_EQ(wxWindow::FindFocus(), &view.textControl(tab.pane));
+    }
+    // What is typed next goes to the program run.
+    for (const char ch : std::string("ok"))
+        mouse.Text(std::string(1, ch).c_str());
+    mouse.Char(WXK_RETURN);
+    guitest::settle();
+    EXPECT_EQ(runner.sent, std::vector<std::string>{"ok\n"});
 }
 
 // Typed at the keyboard after the program's question, every key goes to the console: capitals and
