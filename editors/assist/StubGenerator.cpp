@@ -288,14 +288,15 @@ std::string StubGenerator::typeDeclaration(ClassInfo& cls, ImportList& imports,
         if (method == nullptr || !isWritable(*method))
             continue;
         // An interface's static, private and default methods (read from a class file, where the
-        // others are marked abstract) have bodies; a default one says so.
+        // others are marked abstract) have bodies; a default one says so in a comment, since the
+        // editor's Java reads no "default" modifier and would mark the stub with errors.
         const JavaModifiers& modifiers = method->getModifiers();
         const bool abstract =
             !isInterface || modifiers.test(JavaModifiers::Abstract) || cls.getSourceFile() != nullptr;
         std::string source = generateMethodSource(*method, &imports, isInterface && abstract);
         if (isInterface && !abstract && !modifiers.test(JavaModifiers::Static) &&
             !modifiers.test(JavaModifiers::Private))
-            source.insert(1 + modifierText(*method).size(), "default ");
+            source.insert(1 + modifierText(*method).size(), "/* default */ ");
         if (method->isConstructor() && !superCall.empty())
             source.replace(source.find("\t\treturn ;"), 10, "\t\t" + superCall);
         text += source + "\r\n\r\n";

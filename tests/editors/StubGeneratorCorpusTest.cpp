@@ -79,9 +79,11 @@ std::string normalised(const std::string& line) {
     return shortened;
 }
 
-// A stub's member line as javap would write it: no parameter names, no body, no constant's value.
+// A stub's member line as javap would write it: no parameter names, no body, no constant's value,
+// "default" a modifier again.
 std::string stubMember(std::string line) {
     line.erase(0, line.find_first_not_of('\t'));
+    replaceAll(line, "/* default */ ", "default ");
     if (line.ends_with(" {"))
         line = line.substr(0, line.size() - 2) + ";";
     if (const std::size_t value = line.find(" = "); value != std::string::npos && line.ends_with(";"))
@@ -412,14 +414,15 @@ TEST_F(StubGeneratorCorpusTest, JunitsClassesReadAsJavapShowsThem) {
     EXPECT_GT(stubs.size(), 150u);
 }
 
-// JDK classes, read from the machine JDK's class archives. (Interfaces with default methods are left
-// out: the source parser reads no default method, whatever the stub says of it.)
+// JDK classes, read from the machine JDK's class archives, with interfaces of default and static
+// methods among them.
 TEST_F(StubGeneratorCorpusTest, JdkClassesReadAsJavapShowsThem) {
     compare(&PackageManager::core(), "",
             {"java.util.Collections", "java.util.HashMap", "java.util.TreeMap", "java.util.Optional",
              "java.util.stream.Collectors", "java.util.EnumMap", "java.util.concurrent.CompletableFuture",
              "java.lang.Enum", "java.lang.Class", "java.util.Arrays", "java.lang.Comparable",
-             "java.util.concurrent.Callable", "java.util.function.Supplier", "java.util.concurrent.Future"});
+             "java.util.concurrent.Callable", "java.util.function.Supplier", "java.util.concurrent.Future",
+             "java.util.List", "java.util.Map", "java.lang.Iterable", "java.util.Comparator"});
 }
 
 } // namespace

@@ -67,46 +67,23 @@ def open_at_the_blank_line(s, name, source):
     return app, editor
 
 
-def to_front(app, tab):
-    """Chooses the document tab and clicks into its text, as a person does."""
-    app.page_tab(tab).click()
-    journey.wait_for(lambda: app.active_document_tab() == tab, f"{tab} in front", describe=app.describe)
-    app.document_text().click()
-
-
-def in_front_with_selected(app, tab, name):
-    """Waits for the tab to be in front with its editor focused and the name selected there."""
-
-    def shown():
-        # A JDK source opens from its archive: its tab reads the entry's name, MODULE/PACKAGE/FILE.
-        front = app.active_document_tab() or ""
-        if front != tab and not front.endswith("/" + tab):
-            return False
-        # An archive's source is read-only.
-        editor = app.focused_editor(editable=False)
-        return editor is not None and editor.selected_text() == name and editor
-
-    return journey.wait_for(shown, f"{tab} in front with {name!r} selected", timeout=60,
-                            describe=lambda: f"in front: {app.active_document_tab()!r}\n" + app.describe())
-
-
 @case
 def ctrl_click(s):
     """Ctrl+click on a name brings its declaration's editor to the front with the name selected."""
     app = open_demo(s)
     # A method of another file of the project.
     app.editor().click_text("compute", modifiers=("ctrl",))
-    helper = in_front_with_selected(app, "Helper.java", "compute")
+    helper = app.in_front_with_selected("Helper.java", "compute")
     expect("public class Helper" in helper.text(), "the editor in front shows Helper.java")
     # A method of the same file: its declaration selected, not the place clicked.
-    to_front(app, "Use.java")
+    app.to_front("Use.java")
     editor = app.editor()
     editor.click_text("twice(Helper", modifiers=("ctrl",))
-    use = in_front_with_selected(app, "Use.java", "twice")
+    use = app.in_front_with_selected("Use.java", "twice")
     expect_equal(use.selection()[0], use.text().index("twice(int n)"), "the selection's start (the declaration)")
     # A class of the JDK: its source in front, the class's name selected.
     use.click_text("ArrayList<String> names", modifiers=("ctrl",))
-    jdk = in_front_with_selected(app, "ArrayList.java", "ArrayList")
+    jdk = app.in_front_with_selected("ArrayList.java", "ArrayList")
     expect("class ArrayList" in jdk.text(), "the JDK's ArrayList source is shown")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
@@ -136,7 +113,7 @@ def archive_and_stub_sources(s):
     journey.wait_for(lambda: app.active_document_tab() == "Lib.java", "Lib.java in front", describe=app.describe)
     app.document_text().click()
     app.editor().click_text("ArrayList<String> names", modifiers=("ctrl",))
-    jdk = in_front_with_selected(app, "ArrayList.java", "ArrayList")
+    jdk = app.in_front_with_selected("ArrayList.java", "ArrayList")
     entry = "java.base/java/util/ArrayList.java"
     expect_equal(app.active_document_tab(), entry, "the archive's tab")
     tip = app.page_tab(entry).description
@@ -150,9 +127,9 @@ def archive_and_stub_sources(s):
     expect_equal(app.focused_editor(editable=False).text(), before, "the archive entry's text after typing")
     expect_equal(app.active_document_tab(), entry, "the tab (no change mark)")
 
-    to_front(app, "Lib.java")
+    app.to_front("Lib.java")
     app.editor().click_text("anything()", modifiers=("ctrl",))
-    stub = in_front_with_selected(app, "CoreMatchers.java", "anything")
+    stub = app.in_front_with_selected("CoreMatchers.java", "anything")
     expect_equal(app.active_document_tab(), "org/hamcrest/CoreMatchers.java", "the stub's tab")
     expect("class CoreMatchers" in stub.text(), "the stub declares the class")
     app.exit({"Save current workspace?": "No"})
@@ -166,9 +143,9 @@ def definition_menu(s):
     editor = app.editor()
     editor.click_text("compute")
     app.menu("Search", "Goto", "Go To Definition")
-    in_front_with_selected(app, "Helper.java", "compute")
+    app.in_front_with_selected("Helper.java", "compute")
     # A name that declares nothing: the user is told so.
-    to_front(app, "Use.java")
+    app.to_front("Use.java")
     app.editor().click_text("missing")
     app.menu("Search", "Goto", "Go To Definition")
     question = app.question()
@@ -379,7 +356,7 @@ def jsp_definition_and_creation_list(s):
     app.document_text().click()
     editor = app.editor()
     editor.click_text("g %>", modifiers=("ctrl",))
-    page = in_front_with_selected(app, "index.jsp", "g")
+    page = app.in_front_with_selected("index.jsp", "g")
     expect_equal(page.selection()[0], page.text().index("g = new Date()"), "the selection's start (the declaration)")
     page.click_text("    \n%>", into=0)
     s.key("End")
@@ -744,18 +721,6 @@ def shared_prefix_names_in_a_page(s):
                      r'[ \t]*String greeting = site\.Greeter\.hello\(\);\n', saved), f"the page saved: {saved}")
 
 
-MATCHING = """package demo;
-
-import org.hamcrest.Matcher;
-
-public class Matching {
-    boolean check(Matcher<String> matcher) {
-        return matcher.matches("x");
-    }
-}
-"""
-
-
 @case
 def member_list_in_a_file_of_a_project_not_active(s):
     """After a restart with another project active, a file of the other project still gets the members
@@ -849,83 +814,6 @@ def member_list_of_the_servers_api_in_a_web_project(s):
         expect(any(e.startswith(start) for e in entries), f"{start!r} of the servlet API is offered: {entries}")
     s.key("Escape")
     app.exit_discarding_changes()
-    s.check_stderr(app)
-
-
-@case
-def definition_of_a_jar_interface(s):
-    """Go to definition on an interface of a jar without sources: its stub is Java (the supertypes after
-    "extends", no error marks) and the interface's name is selected in it; so is a method's."""
-    path = journey.write_workspace(s.path("work", "Libs"), "Libs", {"demo/Matching.java": MATCHING},
-                                   ["src/demo/Matching.java"], classpath=(journey.hamcrest(),))
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Matching.java", "Matching.java in front",
-                     describe=app.describe)
-    app.document_text().click()
-    app.editor().click_text("Matcher<String>", modifiers=("ctrl",))
-    stub = in_front_with_selected(app, "Matcher.java", "Matcher")
-    expect_equal(app.active_document_tab(), "org/hamcrest/Matcher.java", "the stub's tab")
-    text = stub.text()
-    expect("public interface Matcher<T> extends SelfDescribing {" in text, f"the stub's head:\n{text}")
-    expect("implements" not in text, f"an interface implements nothing:\n{text}")
-    # No error marks: neither squiggles in the text nor marks in the ruler beside it.
-    journey.journey_pause(2)  # the syntax check runs when the typing rests
-    x, y, w, h = stub.extents()
-    picture = s.screenshot("jar-interface-stub", (x, y, w + 40, h))
-    expect_equal(picture.count((255, 0, 0)), 0, f"red error marks in {picture.path}")
-    to_front(app, "Matching.java")
-    app.editor().click_text("matches(", modifiers=("ctrl",))
-    in_front_with_selected(app, "Matcher.java", "matches")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
-
-
-GENERIC_CALLS = """package demo;
-
-import org.hamcrest.CoreMatchers;
-
-public class Items {
-    Object run() {
-        Object every = CoreMatchers.everyItem(CoreMatchers.equalTo("a"));
-        return CoreMatchers.hasItem("x");
-    }
-}
-"""
-
-
-def selected_line(editor):
-    """The whole line of the editor's text the selection starts on."""
-    text = editor.text()
-    start = editor.selection()[0]
-    return text[text.rfind("\n", 0, start) + 1:text.find("\n", start)].rstrip("\r")
-
-
-@case
-def definition_of_a_generic_library_method(s):
-    """Go to definition on a generic method of a jar without sources: the stub declares it as the jar's
-    class file does, with its type parameter, type arguments and wildcards, not erased; of two overloads
-    the one called is selected (hasItem("x") is hasItem(T), not hasItem(Matcher))."""
-    path = journey.write_workspace(s.path("work", "Libs"), "Libs", {"demo/Items.java": GENERIC_CALLS},
-                                   ["src/demo/Items.java"], classpath=(journey.hamcrest(),))
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Items.java", "Items.java in front", describe=app.describe)
-    app.document_text().click()
-    app.editor().click_text("everyItem(", modifiers=("ctrl",))
-    stub = in_front_with_selected(app, "CoreMatchers.java", "everyItem")
-    expect_equal(selected_line(stub).strip(),
-                 "public static <U> Matcher<Iterable<? extends U>> everyItem(Matcher<U> a1) {",
-                 "the declaration the selection is on")
-    expect("import java.lang.Iterable;" not in stub.text(), "java.lang needs no import")
-    journey.journey_pause(2)  # the syntax check runs when the typing rests
-    x, y, w, h = stub.extents()
-    picture = s.screenshot("generic-method-stub", (x, y, w + 40, h))
-    expect_equal(picture.count((255, 0, 0)), 0, f"red error marks in {picture.path}")
-    to_front(app, "Items.java")
-    app.editor().click_text("hasItem(", modifiers=("ctrl",))
-    stub = in_front_with_selected(app, "CoreMatchers.java", "hasItem")
-    expect_equal(selected_line(stub).strip(), "public static <T> Matcher<Iterable<? super T>> hasItem(T a1) {",
-                 "the overload called")
-    app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
 

@@ -267,6 +267,27 @@ class App:
         return wait_for(lambda: (lambda t: t if ">Build Process" in t else None)(self.output_pane("Build").text()),
                         "the build's end", timeout, describe=self.describe)
 
+    def to_front(self, tab):
+        """Chooses the document tab and clicks into its text, as a person does."""
+        self.page_tab(tab).click()
+        wait_for(lambda: self.active_document_tab() == tab, f"{tab} in front", describe=self.describe)
+        self.document_text().click()
+
+    def in_front_with_selected(self, tab, name):
+        """Waits for the tab to be in front with its editor focused and the name selected there."""
+
+        def shown():
+            # A JDK source opens from its archive: its tab reads the entry's name, MODULE/PACKAGE/FILE.
+            front = self.active_document_tab() or ""
+            if front != tab and not front.endswith("/" + tab):
+                return False
+            # An archive's source is read-only.
+            editor = self.focused_editor(editable=False)
+            return editor is not None and editor.selected_text() == name and editor
+
+        return wait_for(shown, f"{tab} in front with {name!r} selected", timeout=60,
+                        describe=lambda: f"in front: {self.active_document_tab()!r}\n" + self.describe())
+
     def document_text(self, timeout=DEFAULT_TIMEOUT):
         """The text object of the editor in front, focused or not (a person then clicks into it)."""
 
