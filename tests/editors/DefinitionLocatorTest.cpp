@@ -14,6 +14,7 @@
 #include "platform/SingleLock.h"
 #include "sourcemodel/JavaSourceFile.h"
 #include "support/JavaCorpus.h"
+#include "support/JdkLoadedTest.h"
 #include "support/ProgramRun.h"
 #include "support/SourceMarkers.h"
 #include "support/TemporaryFolder.h"
@@ -68,17 +69,12 @@ public:
     int recordedLine = -1;
 };
 
-class DefinitionLocatorTest : public ::testing::Test {
+class DefinitionLocatorTest : public testsupport::JdkLoadedTest {
 protected:
-    static void SetUpTestSuite() {
-        if (testsupport::machineJdk())
-            loaded = loadBootstrapJdk(testsupport::machineJdk()->home, kLoadTimeoutMs);
-    }
-    static void TearDownTestSuite() { shutdownPackageIndex(kLoadTimeoutMs); }
-
     void SetUp() override {
-        TALVOR_REQUIRE_JDK();
-        ASSERT_TRUE(loaded);
+        JdkLoadedTest::SetUp();
+        if (jdkMissing())
+            return;
         project = std::make_unique<PackageManager>();
         document = std::make_unique<testsupport::ParsedAssistDocument>("/src/app/Probe.java", project.get());
         document->reparse(text, 1, false, nullptr);
@@ -142,7 +138,6 @@ protected:
         return context.getCompletionText();
     }
 
-    static inline bool loaded = false;
     testsupport::SourceMarkers markers{kSource};
     MemoryTextModel text{kSource};
     std::unique_ptr<PackageManager> project;

@@ -20,6 +20,7 @@
 #include "editors/assist/SourceFileDocument.h"
 #include "sourcemodel/SourcePathModel.h"
 #include "support/JavaCorpus.h"
+#include "support/JdkLoadedTest.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
 
@@ -339,19 +340,8 @@ private:
     std::uint64_t tick_ = 0;
 };
 
-class MemberListCorpusTest : public ::testing::Test {
+class MemberListCorpusTest : public testsupport::JdkLoadedTest {
 protected:
-    static void SetUpTestSuite() {
-        if (testsupport::machineJdk())
-            loaded = loadBootstrapJdk(testsupport::machineJdk()->home, kLoadTimeoutMs);
-    }
-    static void TearDownTestSuite() { shutdownPackageIndex(kLoadTimeoutMs); }
-
-    void SetUp() override {
-        TALVOR_REQUIRE_JDK();
-        ASSERT_TRUE(loaded);
-    }
-
     // Sweeps the tree `times` times; the figures are printed and must be the same each time. Every
     // place whose entry the list offers must compile; with `everyNameListed` every place must offer it.
     static void sweep(Tree& tree, const std::string& name, int times, bool everyNameListed) {
@@ -377,8 +367,6 @@ protected:
             EXPECT_EQ(figures[0].compiling, figures[0].tried) << "places that do not compile";
         }
     }
-
-    static inline bool loaded = false;
 };
 
 TEST_F(MemberListCorpusTest, JUnitMemberCallsCompileWhateverPrefixIsTypedAndWhicheverCharacterCloses) {

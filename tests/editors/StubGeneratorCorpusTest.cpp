@@ -14,6 +14,7 @@
 #include "platform/SingleLock.h"
 #include "sourcemodel/JavaSourceFile.h"
 #include "support/JavaCorpus.h"
+#include "support/JdkLoadedTest.h"
 #include "support/ProgramRun.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
@@ -203,19 +204,8 @@ std::string differences(const TypeBlock& stub, const TypeBlock& javap) {
     return shown;
 }
 
-class StubGeneratorCorpusTest : public ::testing::Test {
+class StubGeneratorCorpusTest : public testsupport::JdkLoadedTest {
 protected:
-    static void SetUpTestSuite() {
-        if (testsupport::machineJdk())
-            loaded = loadBootstrapJdk(testsupport::machineJdk()->home, kLoadTimeoutMs);
-    }
-    static void TearDownTestSuite() { shutdownPackageIndex(kLoadTimeoutMs); }
-
-    void SetUp() override {
-        TALVOR_REQUIRE_JDK();
-        ASSERT_TRUE(loaded);
-    }
-
     // Each class named (qualified, top-level) from `index` as a stub, compared with javap over
     // `classPath`; go to definition is checked for every member of it and of its member types.
     // Answers the stubs by qualified name.
@@ -314,7 +304,6 @@ protected:
     }
 
     testsupport::TemporaryFolder folder;
-    static inline bool loaded = false;
 };
 
 // The fixture's generic shapes: what javap shows, and stubs javac compiles beside the classes.

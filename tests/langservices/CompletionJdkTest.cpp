@@ -10,6 +10,7 @@
 #include "sourcemodel/JavaSourceFile.h"
 #include "support/BrokenAnnotations.h"
 #include "support/JavaCorpus.h"
+#include "support/JdkLoadedTest.h"
 #include "support/SourceMarkers.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
@@ -34,8 +35,6 @@ namespace talvor {
 
 namespace {
 
-constexpr unsigned kLoadTimeoutMs = 300000;
-
 const char* const kSource = "package app;\n"
                             "import java.util.HashMap;\n"
                             "import java.util.ArrayList;\n"
@@ -54,17 +53,12 @@ const char* const kSource = "package app;\n"
                             "    }\n"
                             "}\n";
 
-class CompletionJdkTest : public ::testing::Test {
+class CompletionJdkTest : public testsupport::JdkLoadedTest {
 protected:
-    static void SetUpTestSuite() {
-        if (testsupport::machineJdk())
-            loaded = loadBootstrapJdk(testsupport::machineJdk()->home, kLoadTimeoutMs);
-    }
-    static void TearDownTestSuite() { shutdownPackageIndex(kLoadTimeoutMs); }
-
     void SetUp() override {
-        TALVOR_REQUIRE_JDK();
-        ASSERT_TRUE(loaded) << "the class archives of " << testsupport::machineJdk()->home << " did not load";
+        JdkLoadedTest::SetUp();
+        if (jdkMissing())
+            return;
         project = std::make_unique<PackageManager>();
         load(kSource);
     }
@@ -125,7 +119,6 @@ protected:
         return counts;
     }
 
-    static bool loaded;
     std::unique_ptr<PackageManager> project;
     // Counted, as its owners hold it: a member list at file level (an import) holds the file.
     antlr_improved::RefCount<JavaSourceFile> file;
@@ -133,8 +126,6 @@ protected:
     std::unique_ptr<CodeAssistProbe> probe;
     testsupport::SourceMarkers markers{""};
 };
-
-bool CompletionJdkTest::loaded = false;
 
 TEST_F(CompletionJdkTest, MemberListsHoldTheClassAndWhatItInherits) {
     const struct {
