@@ -130,7 +130,8 @@ void JavaBaseView::onModified(wxStyledTextEvent& event) {
     LanguageEditorView::onModified(event);
     const int type = event.GetModificationType();
     if (assist_ && (type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) != 0)
-        assist_->textChanged((type & wxSTC_PERFORMED_USER) != 0);
+        assist_->textChanged((type & wxSTC_PERFORMED_USER) != 0, event.GetPosition(),
+                             (type & wxSTC_MOD_INSERTTEXT) != 0 ? event.GetText() : wxString());
 }
 
 void JavaBaseView::onUpdateUI(wxStyledTextEvent& event) {

@@ -165,7 +165,7 @@ void JavaCodeAssist::readyWatched() {
     if (waiting && waiting->tick == tick_ && waiting->caret == view_.control().GetCurrentPos())
         requestCallTip(waiting->direct, waiting->typed);
     const std::optional<PendingList> list = std::exchange(waitingList_, std::nullopt);
-    if (list && list->tick == tick_ && list->caret == view_.control().GetCurrentPos())
+    if (list && listStillFits(list->caret, list->tick))
         requestMemberList(list->caret, list->wordStart, list->scopeOnly);
     const std::optional<WaitingCommand> command = std::exchange(waitingCommand_, std::nullopt);
     if (command && command->tick == tick_)
@@ -203,8 +203,19 @@ CallTipScanner JavaCodeAssist::scanner() {
     return CallTipScanner(c.textModel(), styles_);
 }
 
-void JavaCodeAssist::textChanged(bool byUser) {
+void JavaCodeAssist::textChanged(bool byUser, int position, const wxString& inserted) {
     ++tick_;
+    // Word characters typed at the end of what was typed since a list was asked: the request stands.
+    const bool asked = listAsked_ || waitingList_ || pendingList_;
+    if (asked && byUser && typedOn_ && !inserted.empty() && position == typedOn_->caret + typedOn_->typed &&
+        std::all_of(inserted.begin(), inserted.end(), [](wxUniChar ch) {
+            return ch.GetValue() >= 0x80 || wxIsalnum(ch) || ch == '_' || ch == '$';
+        })) {
+        typedOn_->typed += static_cast<int>(inserted.utf8_str().length());
+        ++typedOn_->changes;
+        return;
+    }
+    typedOn_.reset();
     // The list asked for is of a text that is gone: the next "." asks at once, its answer is dropped.
     endListRequest();
     EditorControl& c = view_.control();
@@ -249,6 +260,8 @@ void JavaCodeAssist::requestMemberList(int caret, int wordStart, bool scopeOnly,
     std::optional<Place> place = placeAt(caret);
     if (!place)
         return;
+    // Asked again for a list whose word the user typed on: what is typed stays counted.
+    typedOn_ = TypedOn{caret, tick_, std::max(0, view_.control().GetCurrentPos() - caret), 0};
     // Nothing on the UI thread waits for the class path, and no list comes from an index read half:
     // the list is asked once it is read, if the text and the caret are still those.
     if (!classPathReady()) {
@@ -307,7 +320,7 @@ void JavaCodeAssist::memberListDone(const AssistRequests::Outcome& outcome, std:
     // A list for a text changed since, or a caret moved away, is not shown.
     EditorControl& c = view_.control();
     const int caret = c.GetCurrentPos();
-    if (outcome.tick != tick_ || caret != completionCaret_) {
+    if (!listStillFits(completionCaret_, outcome.tick)) {
         askPendingList();
         return;
     }
@@ -330,6 +343,7 @@ void JavaCodeAssist::memberListDone(const AssistRequests::Outcome& outcome, std:
         return;
     }
     pendingList_.reset();
+    typedOn_.reset();
     const std::string& text = list->text;
     c.AutoCompSetSeparator('\n');
     c.AutoCompSetIgnoreCase(true);
@@ -345,8 +359,16 @@ void JavaCodeAssist::memberListDone(const AssistRequests::Outcome& outcome, std:
 
 void JavaCodeAssist::askPendingList() {
     const std::optional<PendingList> pending = std::exchange(pendingList_, std::nullopt);
-    if (pending && pending->tick == tick_ && pending->caret == view_.control().GetCurrentPos())
+    if (pending && listStillFits(pending->caret, pending->tick))
         requestMemberList(pending->caret, pending->wordStart, pending->scopeOnly);
+}
+
+bool JavaCodeAssist::listStillFits(int caret, std::uint64_t tick) {
+    const int now = view_.control().GetCurrentPos();
+    if (tick == tick_ && caret == now)
+        return true;
+    return typedOn_ && typedOn_->caret == caret && typedOn_->tick == tick &&
+           tick_ == tick + typedOn_->changes && now == caret + typedOn_->typed;
 }
 
 void JavaCodeAssist::completionChosen(EditorControlEvent& event) {

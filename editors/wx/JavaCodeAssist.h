@@ -64,7 +64,8 @@ public:
 
     // Notifications the view forwards.
     // Text was inserted or deleted (by the user, or by a command or program).
-    void textChanged(bool byUser);
+    // `inserted`: the text put in at `position` (empty for a deletion).
+    void textChanged(bool byUser, int position = -1, const wxString& inserted = wxString());
     void charAdded(int ch);
     void caretMoved();
     // Escape, Up and Down while a call tip is open; true when the key was used.
@@ -134,6 +135,9 @@ private:
     // No list is asked for any longer (answered, dropped, or its text is gone).
     void endListRequest();
     void memberListDone(const AssistRequests::Outcome& outcome, std::uint64_t request, int retries);
+    // A list asked at `caret` for the text of `tick` still answers: the text and the caret are
+    // those, or only word characters were typed on at its end since.
+    bool listStillFits(int caret, std::uint64_t tick);
     void hoverDone(const AssistRequests::Outcome& outcome);
     void refreshCallTip();
     CallTipScanner scanner();
@@ -195,6 +199,15 @@ private:
     };
     std::optional<PendingList> pendingList_;
     std::optional<PendingList> waitingList_;
+    // Word characters typed right after the last list was asked for: a fast typist's "list.ad"
+    // still gets the list of "list.", narrowed to "ad".
+    struct TypedOn {
+        int caret = -1;
+        std::uint64_t tick = 0;
+        int typed = 0;
+        std::uint64_t changes = 0;
+    };
+    std::optional<TypedOn> typedOn_;
     // The entries of the list shown, which a choice indexes.
     std::vector<CodeCompletionSuggestion> shownSuggestions_;
     int hoverAnchor_ = -1;

@@ -563,6 +563,56 @@ TEST_F(JavaCodeAssistWhileIndexingTest, RequestsWhileTheJdkIsReadAnswerOnceItIsR
     guitest::settle();
 }
 
+// Keys typed after "s." before the classes are read, and the line the list then leaves: word
+// characters typed on at its end keep the list of "s.", narrowed to them (Tab takes its first
+// entry); a deletion, a key that ends the word or a caret moved away drop it.
+struct TypedOnCase {
+    const char* name;
+    const char* keys; // "\b" Backspace, "<" Left
+    const char* line; // after Tab, or as typed when no list shows
+};
+
+class JavaCodeAssistTypedOnTest : public JavaCodeAssistWhileIndexingTest,
+                                  public ::testing::WithParamInterface<TypedOnCase> {};
+
+TEST_P(JavaCodeAssistTypedOnTest, AListAskedWhileTheClassesAreReadAnswersTheWordTypedOn) {
+    BootstrapLoader& loader = BootstrapLoader::global();
+    JavaEditorView& view = openProbe();
+    EditorControl& c = view.control();
+    const int line = c.LineFromPosition(at(c, "dot"));
+    c.GotoPos(at(c, "dot"));
+    typeChar(c, '.');
+    for (const char* key = GetParam().keys; *key != 0; ++key) {
+        if (*key == '\b')
+            pressKey(c, WXK_BACK);
+        else if (*key == '<')
+            pressKey(c, WXK_LEFT);
+        else
+            typeChar(c, *key);
+    }
+    EXPECT_EQ(message(), reading);
+    loader.release();
+    ASSERT_TRUE(waitFor([&] { return view.codeAssist()->classPathReady(); }, kLoadTimeoutMs))
+        << "the JDK never read";
+    waitFor([&] { return c.AutoCompActive(); }, 1500);
+    if (c.AutoCompActive()) {
+        pressKey(c, WXK_TAB);
+        guitest::settle();
+    }
+    EXPECT_FALSE(c.AutoCompActive());
+    EXPECT_EQ(lineText(c, line), GetParam().line) << "keys " << GetParam().keys;
+    indexHeld = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, JavaCodeAssistTypedOnTest,
+    ::testing::Values(TypedOnCase{"Method", "le", "        s.length()/*.dot*/"},
+                      TypedOnCase{"Field", "CASE_", "        s.CASE_INSENSITIVE_ORDER/*.dot*/"},
+                      TypedOnCase{"Deleted", "lex\b", "        s.le/*.dot*/"},
+                      TypedOnCase{"Blank", "le ", "        s.le /*.dot*/"},
+                      TypedOnCase{"CaretMoved", "le<", "        s.le/*.dot*/"}),
+    [](const ::testing::TestParamInfo<TypedOnCase>& info) { return std::string(info.param.name); });
+
 // Another JDK chosen while the file is open: no manager passes for ready before its load has
 // ended, and a call tip asked for meanwhile comes once it is read if the caret is still where it
 // was asked for; a list asked for a text typed on since is dropped.

@@ -694,6 +694,51 @@ def chained_lists_typed_quickly_in_a_page(s):
     chained_lists_typed_quickly(s, {}, "web/chained.jsp", "    \n%>", web_pages={"chained.jsp": CHAINED_PAGE})
 
 
+def letters_typed_before_the_list_answers(s, sources, opened, line_end, web_pages=None):
+    """A name's first letters typed right after the "." in one go, before the list answers (the first
+    list of a session reads its classes): the list of what is before the "." still comes, on the entry
+    the letters begin, and "(" takes it."""
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo", sources, [opened], web_pages=web_pages)
+    app = s.start(path)
+    tab = os.path.basename(opened)
+    journey.wait_for(lambda: app.active_document_tab() == tab, f"{tab} in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text(line_end, into=0)
+    s.key("End")
+    for before, entry, rest, wanted in [
+        ("names.ad", "addAll(", "(s);", "names.add(s);"),
+        ("s = s.toU", "toUpperCase(", "();", "s = s.toUpperCase();"),
+        ("int n = java.util.Collections.emptyList().si", "size(", "() + s.le", None),
+    ]:
+        s.type(before, delay_ms=5)
+        list_holding(app, entry, timeout=120)
+        s.type(rest, delay_ms=25)
+        if wanted is None:
+            # Typed on again at once: the next list comes the same way.
+            list_holding(app, "length(", timeout=120)
+            s.type("();", delay_ms=25)
+            wanted = "int n = java.util.Collections.emptyList().size() + s.length();"
+        journey.wait_for(lambda: editor.current_line_text().strip() == wanted, f"the line {wanted!r}",
+                         describe=lambda: repr(editor.current_line_text()))
+        s.key("Escape", "End", "Return")
+    s.key("ctrl+s")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def letters_typed_before_the_list_answers_in_a_class(s):
+    letters_typed_before_the_list_answers(s, {"demo/Chained.java": CHAINED}, "src/demo/Chained.java",
+                                          "        \n        return")
+
+
+@case
+def letters_typed_before_the_list_answers_in_a_page(s):
+    letters_typed_before_the_list_answers(s, {}, "web/chained.jsp", "    \n%>",
+                                          web_pages={"chained.jsp": CHAINED_PAGE})
+
+
 @case
 def shared_prefix_names_in_a_page(s):
     """The same in a JSP page's scriptlet: "names.ad(" gives names.add(; and after a class of the project
