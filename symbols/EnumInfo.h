@@ -1,6 +1,7 @@
 #pragma once
 
 #include "symbols/ClassInfo.h"
+#include "symbols/MethodInfo.h"
 
 namespace talvor {
 
@@ -17,6 +18,9 @@ public:
     void addImplicitMembers();
 
     static const QualifiedName& javaLangEnum();
+    // values() or valueOf(String) (its parameter named qualified or not): the methods every enum
+    // has without declaring them. An overload such as valueOf(int) is none.
+    static bool isImplicitMethod(const MethodInfo& method);
 };
 
 } // namespace talvor

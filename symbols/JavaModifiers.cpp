@@ -129,6 +129,9 @@ JavaModifiers JavaModifiers::fromClassFileFlags(std::uint16_t flags, AccessFlagT
         if ((flags & 0x4000) != 0)
             modifiers.set(Enum);
     }
+    // An enum constant, as the source model marks it.
+    if (target == AccessFlagTarget::Field && (flags & 0x4000) != 0)
+        modifiers.set(Enum);
     return modifiers;
 }
 

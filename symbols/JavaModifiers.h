@@ -59,7 +59,8 @@ public:
     static JavaModifiers fromAccessFlags(std::uint16_t flags);
     // The flags of a class file read per kind of declaration: 0x0040 and 0x0080 of a method
     // (bridge, varargs) are not volatile and transient, 0x0020 of a class (super) is no modifier,
-    // and a class keeps its kind (0x2000 annotation type, 0x4000 enum).
+    // and a class keeps its kind (0x2000 annotation type, 0x4000 enum), a field that it is an enum
+    // constant (0x4000).
     static JavaModifiers fromClassFileFlags(std::uint16_t flags, AccessFlagTarget target);
     // Bits 0 to 11 as an access-flag mask.
     std::uint16_t toAccessFlags() const;

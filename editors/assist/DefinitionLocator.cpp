@@ -5,6 +5,7 @@
 #include "editors/assist/StubGenerator.h"
 #include "langservices/TypeNameClass.h"
 #include "project/model/AdmCompiler.h"
+#include "symbols/EnumInfo.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/SymbolKinds.h"
@@ -96,14 +97,21 @@ int fit(const MethodInfo& candidate, const MethodInfo& wanted) {
     if (MethodInfo::compareSignature(candidate, wanted) == 0)
         return 2;
     const int count = candidate.getParameterCount();
-    // An inner class's constructor takes its outer instance first in the class file, not in source.
+    // An inner class's constructor takes its outer instance first in the class file, not in source;
+    // an enum's its constant's name and ordinal.
     const int skipped = wanted.getParameterCount() - count;
+    const auto* cls = dynamic_cast<const ClassInfo*>(wanted.getClass());
+    const auto parameterName = [&wanted](int i) {
+        const TypeSpec* type = wanted.getParameterType(i);
+        return type != nullptr ? simpleTypeName(utf8OrEmpty(type->toSourceString())) : std::string();
+    };
     if (skipped == 1 && wanted.isConstructor()) {
-        const auto* cls = dynamic_cast<const ClassInfo*>(wanted.getClass());
         const auto* outer = cls != nullptr ? dynamic_cast<const ClassInfo*>(cls->owner) : nullptr;
-        const TypeSpec* first = wanted.getParameterType(0);
-        if (outer == nullptr || first == nullptr ||
-            simpleTypeName(utf8OrEmpty(first->toSourceString())) != utf8OrEmpty(outer->name))
+        if (outer == nullptr || parameterName(0) != utf8OrEmpty(outer->name))
+            return 0;
+    } else if (skipped == 2 && wanted.isConstructor()) {
+        if (cls == nullptr || (cls->getKind() & symbolkind::kEnum) == 0 || parameterName(0) != "String" ||
+            parameterName(1) != "int")
             return 0;
     } else if (skipped != 0) {
         return 0;
@@ -300,6 +308,10 @@ DefinitionLocator::SymbolRef DefinitionLocator::findInModel(SourceFileInfo& mode
                 bestFit = score;
             }
         }
+        // An enum's values() and valueOf(String) are declared by no text: its head stands for them.
+        if (bestFit < 2 && (opened->getKind() & symbolkind::kEnum) != 0 &&
+            wanted->getModifiers().test(JavaModifiers::Static) && EnumInfo::isImplicitMethod(*wanted))
+            return found;
         return best;
     }
     if ((symbol.getKind() & symbolkind::kVariable) != 0)

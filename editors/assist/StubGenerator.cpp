@@ -3,6 +3,7 @@
 #include "classpath/InnerClassInfo.h"
 #include "classpath/SignatureSourceText.h"
 #include "langservices/GenericMembers.h"
+#include "symbols/EnumInfo.h"
 #include "symbols/JavaModifiers.h"
 #include "symbols/LSymbol.h"
 #include "symbols/SymbolKinds.h"
@@ -35,6 +36,13 @@ bool needsNoImport(const std::string& name, const std::string& ownPackage) {
     const std::size_t dot = name.rfind('.');
     const std::string package = dot == std::string::npos ? std::string() : name.substr(0, dot);
     return package == "java.lang" || package == ownPackage;
+}
+
+// An enum as source declares it: a class file's enum extends java.lang.Enum (the classes of its
+// constants' bodies carry the enum flag too, and extend the enum).
+bool isEnumClass(const ClassInfo& cls) {
+    return (cls.getKind() & symbolkind::kEnum) != 0 &&
+           cls.superclassName.toString(false) == String("java.lang.Enum");
 }
 
 // Initializer blocks and static initializers have no source form of their own.
@@ -94,7 +102,14 @@ SignatureSourceText::Method declaredTypes(const MethodInfo& method) {
         types = std::move(*generic);
     } else {
         types.typeParameters = sourceTypeParameters(method);
-        for (int i = 0; i < count; ++i) {
+        // An enum's constructor read from a class file without a signature: its descriptor starts
+        // with the constant's name and ordinal.
+        const auto* owner = dynamic_cast<const ClassInfo*>(method.getClass());
+        const int first = method.isConstructor() && owner != nullptr && owner->getSourceFile() == nullptr &&
+                                  isEnumClass(*owner) && count >= 2
+                              ? 2
+                              : 0;
+        for (int i = first; i < count; ++i) {
             const TypeSpec* type = method.getParameterType(i);
             types.parameters.push_back(type != nullptr ? utf8OrEmpty(type->toSourceString())
                                                        : std::string("java.lang.Object"));
@@ -224,23 +239,24 @@ std::string StubGenerator::generateSourceStub(ClassInfo& cls) {
 std::string StubGenerator::typeDeclaration(ClassInfo& cls, ImportList& imports,
                                            const std::string& memberName) {
     const bool isInterface = (cls.getKind() & symbolkind::kInterface) != 0;
+    const bool isEnum = !isInterface && isEnumClass(cls);
     // An abstract class stays abstract: the abstract methods of its supertypes are not in its stub.
-    const bool isAbstract = !isInterface && cls.getModifiers().test(JavaModifiers::Abstract);
+    // An enum is never declared abstract or final: its class file is so by its constants' bodies.
+    const bool isAbstract = !isInterface && !isEnum && cls.getModifiers().test(JavaModifiers::Abstract);
+    const char* const keyword = isInterface ? "interface " : isEnum ? "enum " : "class ";
     std::string text;
     if (memberName.empty()) {
-        text = (isInterface  ? "public interface "
-                : isAbstract ? "public abstract class "
-                             : "public class ") +
-               utf8OrEmpty(cls.name);
+        text = std::string(isAbstract ? "public abstract " : "public ") + keyword + utf8OrEmpty(cls.name);
     } else {
-        // A member type with its own modifiers (a member interface is static and abstract anyway).
+        // A member type with its own modifiers (a member interface is static and abstract anyway, a
+        // member enum static and final).
         JavaModifiers shown = cls.getModifiers();
-        if (isInterface) {
+        if (isInterface || isEnum) {
             shown.clear(JavaModifiers::Abstract);
             shown.clear(JavaModifiers::Static);
+            shown.clear(JavaModifiers::Final);
         }
-        text = utf8OrEmpty(CommonInfo::modifierWordsText(shown, 0)) +
-               (isInterface ? "interface " : "class ") + memberName;
+        text = utf8OrEmpty(CommonInfo::modifierWordsText(shown, 0)) + keyword + memberName;
     }
     std::optional<SignatureSourceText::ClassHead> generic;
     if (const std::string signature = signatureOf(cls); !signature.empty())
@@ -251,7 +267,7 @@ std::string StubGenerator::typeDeclaration(ClassInfo& cls, ImportList& imports,
         generic.reset();
     // An interface has no superclass of its own (a class file names Object there).
     const ClassInfo* superClass = nullptr;
-    if (const LSymbol::SymbolRef super = isInterface ? LSymbol::SymbolRef() : cls.getSuperClass()) {
+    if (const LSymbol::SymbolRef super = isInterface || isEnum ? LSymbol::SymbolRef() : cls.getSuperClass()) {
         superClass = dynamic_cast<const ClassInfo*>(super->getRealSymbol().get());
         if (superClass != nullptr)
             text += " extends " +
@@ -271,9 +287,19 @@ std::string StubGenerator::typeDeclaration(ClassInfo& cls, ImportList& imports,
         text += (isInterface ? " extends " : " implements ") + interfaces.substr(2);
     text += " {\r\n\r\n";
     const ArrayBase fields = cls.getFieldsArray();
+    if (isEnum) {
+        // The constants come first, in their order, and end with ";" before any other member.
+        std::string constants;
+        for (std::int32_t i = 0; i < fields.size(); ++i) {
+            const auto* field = dynamic_cast<const FieldInfo*>(fields.at(i).get());
+            if (field != nullptr && field->getModifiers().test(JavaModifiers::Enum))
+                constants += (constants.empty() ? "\t" : ", ") + utf8OrEmpty(field->name);
+        }
+        text += (constants.empty() ? std::string("\t") : constants) + ";\r\n\r\n";
+    }
     for (std::int32_t i = 0; i < fields.size(); ++i) {
         const auto* field = dynamic_cast<const FieldInfo*>(fields.at(i).get());
-        if (field == nullptr)
+        if (field == nullptr || (isEnum && field->getModifiers().test(JavaModifiers::Enum)))
             continue;
         std::string line = generateFieldSource(*field, &imports);
         // A constant (every field of an interface is one) is Java only with its value.
@@ -285,7 +311,9 @@ std::string StubGenerator::typeDeclaration(ClassInfo& cls, ImportList& imports,
     const ArrayBase methods = cls.getMethodsArray();
     for (std::int32_t i = 0; i < methods.size(); ++i) {
         const auto* method = dynamic_cast<const MethodInfo*>(methods.at(i).get());
-        if (method == nullptr || !isWritable(*method))
+        if (method == nullptr || !isWritable(*method) ||
+            (isEnum && method->getModifiers().test(JavaModifiers::Static) &&
+             EnumInfo::isImplicitMethod(*method)))
             continue;
         // An interface's static, private and default methods (read from a class file, where the
         // others are marked abstract) have bodies; a default one says so in a comment, since the

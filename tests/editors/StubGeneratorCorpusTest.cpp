@@ -19,6 +19,7 @@
 #include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
 #include "symbols/FieldInfo.h"
+#include "symbols/JavaModifiers.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
@@ -32,6 +33,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace talvor {
@@ -110,7 +112,7 @@ std::string stubMember(std::string line) {
 // The name a type's head declares ("class Shapes<T> extends ..." gives "Shapes"), or empty when the
 // line is no type's head.
 std::string declaredTypeName(const std::string& line) {
-    for (const std::string keyword : {"class ", "interface "}) {
+    for (const std::string keyword : {"class ", "interface ", "enum "}) {
         std::size_t at = line.find(keyword);
         while (at != std::string::npos && at > 0 && line[at - 1] != ' ' && line[at - 1] != '\t')
             at = line.find(keyword, at + 1);
@@ -144,12 +146,32 @@ std::map<std::string, TypeBlock> stubBlocks(const std::string& stub) {
         if (!declared.empty() && depth == open.size()) {
             const std::string name = (open.empty() ? "" : open.back().second + "$") + declared;
             blocks[name].head = normalised(line.substr(depth, line.size() - depth - 2));
+            // javap shows an enum as the class it compiles to.
+            if (const std::string head = "enum " + declared; blocks[name].head.starts_with(head))
+                blocks[name].head.replace(0, head.size(),
+                                          "class " + declared + " extends Enum<" + declared + ">");
             open.emplace_back(depth, name);
         } else if (!open.empty() && line == std::string(open.back().first, '\t') + "}") {
             open.pop_back();
         } else if (!open.empty() && depth == open.back().first + 1 &&
                    (line.ends_with(";") || line.ends_with(" {"))) {
-            blocks[open.back().second].members.emplace_back(number, stubMember(line));
+            TypeBlock& block = blocks[open.back().second];
+            if (block.head.find(" extends Enum<") != std::string::npos && block.members.empty() &&
+                std::all_of(line.begin() + static_cast<std::ptrdiff_t>(depth), line.end(),
+                            [](char c) { return isNameChar(c) || c == ',' || c == ' ' || c == ';'; })) {
+                // An enum's constants ("A, B;" or a lone ";"), each a field of the enum's type to javap.
+                const std::string type = declaredTypeName(block.head);
+                std::string constant;
+                for (const char c : line.substr(depth))
+                    if (isNameChar(c)) {
+                        constant += c;
+                    } else if (!constant.empty()) {
+                        block.members.emplace_back(number, type + " " + constant + ";");
+                        constant.clear();
+                    }
+                continue;
+            }
+            block.members.emplace_back(number, stubMember(line));
         }
     }
     return blocks;
@@ -294,6 +316,28 @@ protected:
                 for (std::size_t n = 0; n < lines.size(); ++n)
                     if (lines[n].starts_with("\t") && stubMember(lines[n]) == wanted)
                         expected.push_back(static_cast<int>(n + 1));
+                const std::string name = utf8OrEmpty(symbol->name);
+                // An enum constant: on the line that lists them ("A, B;").
+                const auto listsConstant = [&name](const std::string& line) {
+                    std::string word;
+                    bool listed = false;
+                    for (const char c : line) {
+                        if (isNameChar(c))
+                            word += c;
+                        else if (c == ',' || c == ';' || c == ' ' || c == '\t')
+                            listed = listed || std::exchange(word, std::string()) == name;
+                        else
+                            return false;
+                    }
+                    return listed;
+                };
+                for (std::size_t n = 0; n < lines.size() && expected.empty(); ++n)
+                    if (symbol->getModifiers().test(JavaModifiers::Enum) && listsConstant(lines[n]))
+                        expected.push_back(static_cast<int>(n + 1));
+                // A member the page does not declare (an enum's values()): its type's head.
+                for (std::size_t n = 0; n < lines.size() && expected.empty(); ++n)
+                    if (lines[n].ends_with(" {") && declaredTypeName(lines[n]) == utf8OrEmpty(cls.name))
+                        expected.push_back(static_cast<int>(n + 1));
                 const DefinitionLocator::SymbolRef found = DefinitionLocator::findInModel(*parsed, *symbol);
                 ASSERT_TRUE(found) << declaration;
                 EXPECT_NE(std::find(expected.begin(), expected.end(), found->getLine()), expected.end())
@@ -318,8 +362,18 @@ TEST_F(StubGeneratorCorpusTest, AFixtureOfGenericShapesReadsAsJavapShowsIt) {
     index.setClasspath(paths, 0);
     ASSERT_TRUE(index.waitForThreads(kLoadTimeoutMs));
     const std::map<std::string, std::string> stubs = compare(
-        &index, classes.string(), {"gen.Shapes", "gen.Pair", "gen.Names", "gen.Holder", "gen.TextHolder"});
-    ASSERT_EQ(stubs.size(), 5u);
+        &index, classes.string(),
+        {"gen.Shapes", "gen.Pair", "gen.Names", "gen.Holder", "gen.TextHolder", "gen.Planet", "gen.Signal"});
+    ASSERT_EQ(stubs.size(), 7u);
+    // Enums as source declares them: constants first, no implicit members, no superclass.
+    EXPECT_NE(stubs.at("gen.Planet")
+                  .find("public enum Planet implements Comparator<String>, Runnable {\r\n\r\n"
+                        "\tEARTH, MERCURY, VENUS;\r\n"),
+              std::string::npos)
+        << stubs.at("gen.Planet");
+    EXPECT_EQ(stubs.at("gen.Planet").find("values()"), std::string::npos) << stubs.at("gen.Planet");
+    EXPECT_NE(stubs.at("gen.Signal").find("public enum None {\r\n\t\r\n\t\t;\r\n"), std::string::npos)
+        << stubs.at("gen.Signal");
     EXPECT_NE(stubs.at("gen.Shapes")
                   .find("public abstract class Shapes<T extends Comparable<? super T>, U extends Number & "
                         "Serializable, V> extends AbstractList<T> implements Comparator<Entry<T, U>>, "
@@ -411,7 +465,10 @@ TEST_F(StubGeneratorCorpusTest, JdkClassesReadAsJavapShowsThem) {
              "java.util.stream.Collectors", "java.util.EnumMap", "java.util.concurrent.CompletableFuture",
              "java.lang.Enum", "java.lang.Class", "java.util.Arrays", "java.lang.Comparable",
              "java.util.concurrent.Callable", "java.util.function.Supplier", "java.util.concurrent.Future",
-             "java.util.List", "java.util.Map", "java.lang.Iterable", "java.util.Comparator"});
+             "java.util.List", "java.util.Map", "java.lang.Iterable", "java.util.Comparator",
+             // Enums: constant bodies, member enums, an enum implementing interfaces.
+             "java.util.concurrent.TimeUnit", "java.math.RoundingMode", "java.lang.Thread",
+             "java.lang.annotation.ElementType", "java.nio.file.StandardOpenOption"});
 }
 
 } // namespace

@@ -297,6 +297,39 @@ TEST(ClassInfoTest, ImplicitEnumMembersAreAddedOnce) {
                                                "public static Color[] values()"}));
 }
 
+// Declared overloads of the names (valueOf(int), values(String[])) are no implicit members: those
+// are still added beside them; a declared valueOf(String) is the implicit one.
+TEST(ClassInfoTest, ImplicitEnumMembersBesideDeclaredOverloads) {
+    JavaModifiers publicStatic;
+    publicStatic.set(JavaModifiers::Public);
+    publicStatic.set(JavaModifiers::Static);
+    const auto declare = [&](EnumInfo& cls, const char* name, const char* type, int dimensions) {
+        antlr_improved::RefCount<MethodInfo> method(new MethodInfo(String(name), publicStatic));
+        TypeSpec parameter = TypeSpec::fromNameParts(QualifiedName(String(type), false));
+        parameter.setDimensions(dimensions);
+        method->addNewParameter(JavaModifiers(), String("a"), parameter);
+        method->owner = &cls;
+        cls.methodTable.insert(LSymbol::SymbolRef(method), 0);
+    };
+    const struct {
+        const char* name;
+        const char* type;
+        int dimensions;
+        int methods;
+    } cases[] = {{"valueOf", "int", 0, 3},
+                 {"valueOf", "String", 1, 3},
+                 {"values", "String", 0, 3},
+                 {"valueOf", "String", 0, 2},
+                 {"valueOf", "java.lang.String", 0, 2}};
+    for (const auto& c : cases) {
+        antlr_improved::RefCount<EnumInfo> color(new EnumInfo());
+        color->setQualifiedName(QualifiedName(String("p.Color"), false));
+        declare(*color, c.name, c.type, c.dimensions);
+        color->addImplicitMembers();
+        EXPECT_EQ(color->methodTable.count(), c.methods) << c.name << "(" << c.type << ")";
+    }
+}
+
 } // namespace
 
 } // namespace talvor
