@@ -81,6 +81,10 @@ TEST(AssistRequestsTest, RequestsOverSnapshotsPostTheirTicksWhileTheTextIsEdited
         EXPECT_FALSE(outcome.failed) << outcome.failure;
         EXPECT_NE(std::find(started.begin(), started.end(), outcome.tick), started.end());
     }
+    // Every list may have found the model parsed from a newer text and stored nothing (the view asks
+    // again then): the list asked once the typing stopped is stored.
+    ASSERT_TRUE(view.requests.startMemberList(view.snapshot(), {}));
+    view.requests.join();
     EXPECT_NE(view.context.getCompletionText().find("count  -  int?7"), std::string::npos);
     EXPECT_EQ(view.context.getTipText(), "int demo.Members.count");
     EXPECT_EQ(view.states.completionState.load(), 2);
