@@ -262,18 +262,13 @@ TEST_F(DefinitionLocatorTest, StubsOfEveryTypeOfAJarAreJava) {
     paths.push_back(String(testsupport::kHamcrestJar).value());
     jar.setClasspath(paths, 0);
     ASSERT_TRUE(jar.waitForThreads(kLoadTimeoutMs));
-    const testsupport::ProgramRun listing =
-        testsupport::runProgram({"unzip", "-Z1", testsupport::kHamcrestJar});
-    ASSERT_TRUE(listing.succeeded()) << listing.errors;
     const std::filesystem::path stubs = folder.path() / "stubs";
     int types = 0;
     std::map<std::string, std::string> texts;
-    for (const std::string& entry : testsupport::linesOf(listing.output)) {
-        if (!entry.ends_with(".class") || entry.find('$') != std::string::npos ||
-            entry.find('-') != std::string::npos)
-            continue;
-        std::string dotted = entry.substr(0, entry.size() - 6);
-        std::replace(dotted.begin(), dotted.end(), '/', '.');
+    for (const std::string& dotted : testsupport::topLevelClassesOfJar(testsupport::kHamcrestJar)) {
+        std::string path = dotted;
+        std::replace(path.begin(), path.end(), '.', '/');
+        const std::string entry = path + ".class";
         SCOPED_TRACE(dotted);
         std::string stub;
         antlr_improved::RefCount<ClassInfo> cls;
@@ -295,10 +290,10 @@ TEST_F(DefinitionLocatorTest, StubsOfEveryTypeOfAJarAreJava) {
             platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
             EXPECT_TRUE(DefinitionLocator::findInModel(*parsed, *cls)) << stub;
         }
-        const std::filesystem::path file = stubs / (entry.substr(0, entry.size() - 6) + ".java");
+        const std::filesystem::path file = stubs / (path + ".java");
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << stub;
-        texts[entry.substr(0, entry.size() - 6) + ".java"] = stub;
+        texts[path + ".java"] = stub;
     }
     EXPECT_GT(types, 50);
     const std::multiset<std::string> errors = testsupport::javacErrors(

@@ -408,18 +408,7 @@ TEST_F(StubGeneratorCorpusTest, EveryClassOfAJarReadsAsJavapShowsIt) {
     paths.push_back(String(testsupport::kHamcrestJar).value());
     jar.setClasspath(paths, 0);
     ASSERT_TRUE(jar.waitForThreads(kLoadTimeoutMs));
-    const testsupport::ProgramRun listing =
-        testsupport::runProgram({"unzip", "-Z1", testsupport::kHamcrestJar});
-    ASSERT_TRUE(listing.succeeded()) << listing.errors;
-    std::vector<std::string> classes;
-    for (const std::string& entry : testsupport::linesOf(listing.output)) {
-        if (!entry.ends_with(".class") || entry.find('$') != std::string::npos ||
-            entry.find('-') != std::string::npos)
-            continue;
-        std::string dotted = entry.substr(0, entry.size() - 6);
-        std::replace(dotted.begin(), dotted.end(), '/', '.');
-        classes.push_back(dotted);
-    }
+    const std::vector<std::string> classes = testsupport::topLevelClassesOfJar(testsupport::kHamcrestJar);
     const std::map<std::string, std::string> stubs = compare(&jar, testsupport::kHamcrestJar, classes);
     EXPECT_GT(stubs.size(), 50u);
     // The fault as a user met it.

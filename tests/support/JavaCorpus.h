@@ -24,6 +24,23 @@ namespace testsupport {
 // Debian's hamcrest (libhamcrest-java), which JUnit 4's main sources compile against.
 inline const char* const kHamcrestJar = "/usr/share/java/hamcrest.jar";
 
+// The top-level classes of a jar, qualified with dots, in the jar's order (no member, local or
+// anonymous classes, no module-info or package-info).
+inline std::vector<std::string> topLevelClassesOfJar(const std::string& jar) {
+    const ProgramRun listing = runProgram({"unzip", "-Z1", jar});
+    EXPECT_TRUE(listing.succeeded()) << listing.errors;
+    std::vector<std::string> classes;
+    for (const std::string& entry : linesOf(listing.output)) {
+        if (!entry.ends_with(".class") || entry.find('$') != std::string::npos ||
+            entry.find('-') != std::string::npos)
+            continue;
+        std::string dotted = entry.substr(0, entry.size() - 6);
+        std::replace(dotted.begin(), dotted.end(), '/', '.');
+        classes.push_back(dotted);
+    }
+    return classes;
+}
+
 // The JUnit 4 corpus in shared/corpora beside the checkout (or beside a folder above it, as for a
 // worktree); empty when there is none.
 inline std::string junitCorpusArchive(const std::filesystem::path& sourceDir) {
