@@ -161,9 +161,13 @@ void JavaCodeAssist::readyWatched() {
     readyWatch_->Stop();
     sayReadyWhenRead();
     const std::optional<WaitingCallTip> waiting = std::exchange(waitingCallTip_, std::nullopt);
-    // Only for the text and the caret it was asked for: the user who typed on asked for something else.
+    // For the text and the caret it was asked for, or for the caret typed on within the same argument
+    // list: the user who typed elsewhere asked for something else.
     if (waiting && waiting->tick == tick_ && waiting->caret == view_.control().GetCurrentPos())
         requestCallTip(waiting->direct, waiting->typed);
+    else if (waiting && waiting->open >= 0 &&
+             scanner().findOpenParen(view_.control().GetCurrentPos()) == waiting->open)
+        requestCallTip(true, ' ');
     const std::optional<PendingList> list = std::exchange(waitingList_, std::nullopt);
     if (list && listStillFits(list->caret, list->tick))
         requestMemberList(list->caret, list->wordStart, list->scopeOnly);
@@ -417,7 +421,7 @@ void JavaCodeAssist::requestCallTip(bool direct, char typed) {
         return;
     // On the UI thread nothing waits for the class path: the tip comes once it is read.
     if (!classPathReady()) {
-        waitingCallTip_ = WaitingCallTip{direct, typed, caret, tick_};
+        waitingCallTip_ = WaitingCallTip{direct, typed, caret, tick_, open};
         sayReading();
         return;
     }

@@ -160,6 +160,8 @@ private:
         char typed = 0;
         int caret = -1;
         std::uint64_t tick = 0;
+        // The "(" of its argument list: the user who typed on inside it still wants its tip.
+        int open = -1;
     };
     std::optional<WaitingCallTip> waitingCallTip_;
     struct WaitingCommand {

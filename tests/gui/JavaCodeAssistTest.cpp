@@ -601,7 +601,6 @@ TEST_P(JavaCodeAssistTypedOnTest, AListAskedWhileTheClassesAreReadAnswersTheWord
     }
     EXPECT_FALSE(c.AutoCompActive());
     EXPECT_EQ(lineText(c, line), GetParam().line) << "keys " << GetParam().keys;
-    indexHeld = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -612,6 +611,49 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedOnCase{"Blank", "le ", "        s.le /*.dot*/"},
                       TypedOnCase{"CaretMoved", "le<", "        s.le/*.dot*/"}),
     [](const ::testing::TestParamInfo<TypedOnCase>& info) { return std::string(info.param.name); });
+
+// Keys typed after "s.indexOf(" before the classes are read: within its argument list the tip of
+// indexOf still comes; after its ")" or with the caret moved out before it, none.
+struct TypedInCallCase {
+    const char* name;
+    const char* keys; // "<" Left
+    bool tip;
+};
+
+class JavaCodeAssistTypedInCallTest : public JavaCodeAssistWhileIndexingTest,
+                                      public ::testing::WithParamInterface<TypedInCallCase> {};
+
+TEST_P(JavaCodeAssistTypedInCallTest, ACallTipAskedWhileTheClassesAreReadFollowsTheArgumentsTyped) {
+    BootstrapLoader& loader = BootstrapLoader::global();
+    JavaEditorView& view = openProbe();
+    EditorControl& c = view.control();
+    JavaCodeAssist& assist = *view.codeAssist();
+    c.GotoPos(at(c, "call") + 9); // after "s.indexOf"
+    typeChar(c, '(');
+    for (const char* key = GetParam().keys; *key != 0; ++key) {
+        if (*key == '<')
+            pressKey(c, WXK_LEFT);
+        else
+            typeChar(c, *key);
+    }
+    EXPECT_EQ(message(), reading);
+    loader.release();
+    ASSERT_TRUE(waitFor([&] { return assist.classPathReady(); }, kLoadTimeoutMs)) << "the JDK never read";
+    const bool shown = waitFor([&] { return assist.callTipInProgress() && c.CallTipActive(); }, 1500);
+    EXPECT_EQ(shown, GetParam().tip) << "keys " << GetParam().keys;
+    if (shown) {
+        EXPECT_NE(assist.callTipPages().front().find("indexOf"), std::string::npos)
+            << assist.callTipPages().front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, JavaCodeAssistTypedInCallTest,
+                         ::testing::Values(TypedInCallCase{"Argument", "'a', 1", true},
+                                           TypedInCallCase{"Closed", "1)", false},
+                                           TypedInCallCase{"CaretBeforeTheParenthesis", "1<<<", false}),
+                         [](const ::testing::TestParamInfo<TypedInCallCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Another JDK chosen while the file is open: no manager passes for ready before its load has
 // ended, and a call tip asked for meanwhile comes once it is read if the caret is still where it
