@@ -171,7 +171,8 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
                 return fail(error, stubs.unimplementable());
         }
         if (spec.createMain)
-            pieces.push_back("\tpublic static void main(String[] args) {\n\t}");
+            pieces.push_back("\tpublic static void main(" +
+                             StubGenerator::shortName("java.lang.String", &imports) + "[] args) {\n\t}");
         std::string members;
         for (const std::string& piece : pieces)
             members += "\n\n" + piece;

@@ -99,10 +99,16 @@ const std::vector<Case>& cases() {
          "",
          {"@.StringOrder"},
          false,
-         {"compare(java.lang.String a1, java.lang.String a2)"},
+         {"compare(java.lang.String a1, java.lang.String a2)", "main(java.lang.String[] args)"},
          "clash.string"},
         {"Comparator", "", {"@.StringOrder"}, false, {}, "clash.comparator"},
         {"Entry", "", {"java.util.Map.Entry"}, false, {"implements java.util.Map.Entry {"}, "clash.entry"},
+        {"Iterable",
+         "",
+         {"java.lang.Iterable", "java.util.Map.Entry"},
+         false,
+         {"implements java.lang.Iterable, Entry {"},
+         "clash.iterable"},
         {"Launched", "", {"@.Launcher"}, false, {"import java.lang.Process;\n"}, "shadow", true},
         // The unnamed package's type, from a class of that package.
         {"Unnamed", "", {"Unpackaged"}, false, {}, "(Default Package)", true},
@@ -198,13 +204,18 @@ TEST_F(ClassWizardAncestorsTest, EveryKindOfAncestorGivesAClassAndAnInterfaceTha
         spec.packageName = c.fixedPackage ? packageName : packageName + side;
         if (c.fixedPackage)
             spec.name += side;
-        if (isInterface)
+        // The interface of the same name goes to a package of its own, so that it clashes as the class does.
+        if (isInterface && c.fixedPackage)
             spec.name += "Face";
+        else if (isInterface)
+            spec.packageName += ".face";
         spec.isInterface = isInterface;
         spec.extendsName = replaced(c.extendsName, "@", shapes);
         for (const std::string& face : c.interfaces)
             spec.interfaces.push_back(replaced(face, "@", shapes));
         spec.superclassConstructors = c.constructors;
+        // Every class has main too: a class named String still has the method that runs it.
+        spec.createMain = !isInterface;
         spec.fileDate = "16-12-2026 09:00 PM";
         const std::string label = spec.packageName + "." + spec.name;
         SCOPED_TRACE(label);
