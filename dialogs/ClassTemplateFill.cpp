@@ -93,6 +93,14 @@ bool ClassTemplateFill::check(const ClassSpec& spec, TypeLookup& types, std::str
         return fail(error, "a class cannot be both abstract and final");
     const std::string ownPackage = packageOf(spec);
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    // javac takes no package named as a class is, nor one below it.
+    for (std::size_t dot = 0; dot != std::string::npos && !ownPackage.empty();) {
+        dot = ownPackage.find('.', dot + 1);
+        const std::string prefix = ownPackage.substr(0, dot);
+        if (types.findClass(prefix))
+            return fail(error, "The package " + ownPackage + " cannot be made: " + prefix +
+                                   " is a class, and a package of its name would clash with it");
+    }
     for (const std::string& face : spec.interfaces) {
         const ClassRef found = types.findClass(face);
         if (!found)

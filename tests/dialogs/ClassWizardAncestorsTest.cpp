@@ -280,6 +280,8 @@ TEST_F(ClassWizardAncestorsTest, AncestorsNoClassOfThePackageCanTakeAreRefusedWi
         {"an inner class from source", "made", "anc.Registry.Part", {}, "is an inner class"},
         {"an inner class from a class file", "made", "ancjar.Registry.Part", {}, "is an inner class"},
         {"a class as interface", "made", "", {"anc.Base"}, "no known interface"},
+        {"a package named as a class", "anc.Base", "", {"java.lang.Runnable"}, "anc.Base is a class"},
+        {"a package below a class", "ancjar.Base.sub", "", {}, "ancjar.Base is a class"},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.why);
