@@ -43,15 +43,29 @@ ClassRef findTyped(TypeLookup& types, const std::string& typed, const std::strin
     return {};
 }
 
-// java.lang and the new class's own package need no import.
-std::string importLines(const ImportList& imports, const std::string& ownPackage) {
+// java.lang and the new class's own package need no import, unless a class of that package has the
+// simple name of java.lang's: there the import says which one is meant.
+std::string importLines(const ImportList& imports, const std::string& ownPackage, TypeLookup& types) {
     std::string lines;
     for (const std::string& name : imports) {
         const std::string package = JavaNames::packagePart(name);
-        if (package != "java.lang" && package != ownPackage)
-            lines += "import " + name + ";\n";
+        if (package == ownPackage)
+            continue;
+        if (package == "java.lang") {
+            const std::string simple = JavaNames::simpleName(name);
+            if (!types.findClass(ownPackage.empty() ? simple : ownPackage + "." + simple))
+                continue;
+        }
+        lines += "import " + name + ";\n";
     }
     return lines.empty() ? lines : lines + "\n";
+}
+
+// The new class's own name, as the first entry of the import list: a type of the same simple name is
+// then written qualified, as an import of it would not compile (the unnamed package's entry has
+// nothing before its dot, and no import line is made of either).
+std::string ownEntry(const std::string& ownPackage, const std::string& name) {
+    return ownPackage + "." + name;
 }
 
 // The new class's package; "" for the unnamed one.
@@ -79,6 +93,14 @@ bool ClassTemplateFill::check(const ClassSpec& spec, TypeLookup& types, std::str
         return fail(error, "a class cannot be both abstract and final");
     const std::string ownPackage = packageOf(spec);
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    // javac takes no package named as a class is, nor one below it.
+    for (std::size_t dot = 0; dot != std::string::npos && !ownPackage.empty();) {
+        dot = ownPackage.find('.', dot + 1);
+        const std::string prefix = ownPackage.substr(0, dot);
+        if (types.findClass(prefix))
+            return fail(error, "The package " + ownPackage + " cannot be made: " + prefix +
+                                   " is a class, and a package of its name would clash with it");
+    }
     for (const std::string& face : spec.interfaces) {
         const ClassRef found = types.findClass(face);
         if (!found)
@@ -111,16 +133,22 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     const std::string ownPackage = packageOf(spec);
     std::string result = templateText;
-    ImportList imports;
+    ImportList imports{ownEntry(ownPackage, spec.name)};
     SupertypeStubs stubs(types, imports, ownPackage);
     // The listed interfaces: found (check made sure), held while their members are read.
     std::vector<ClassRef> faces;
-    for (const std::string& face : spec.interfaces)
+    std::vector<ClassInfo*> interfaces;
+    for (const std::string& face : spec.interfaces) {
         faces.push_back(types.findClass(face));
+        interfaces.push_back(faces.back().get());
+    }
+    const ClassRef super = spec.isInterface || spec.extendsName.empty()
+                               ? ClassRef()
+                               : findTyped(types, spec.extendsName, spec.packageName);
     const auto supertypeList = [&] {
         std::string list;
         for (std::size_t i = 0; i < faces.size(); ++i)
-            list += ", " + (faces[i] ? stubs.supertypeText(*faces[i])
+            list += ", " + (faces[i] ? stubs.supertypeText(*faces[i], super.get(), interfaces)
                                      : StubGenerator::shortName(spec.interfaces[i], &imports));
         return list.empty() ? list : list.substr(2);
     };
@@ -132,8 +160,6 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
                                  extends.empty() ? std::string() : " extends " + extends);
     } else {
         TemplateText::replaceAll(result, "[$CLASSNAME]", spec.name);
-        const ClassRef super =
-            spec.extendsName.empty() ? ClassRef() : findTyped(types, spec.extendsName, spec.packageName);
         std::vector<std::string> pieces;
         if (super) {
             const bool samePackage = JavaNames::packagePart(nameOf(*super)) == ownPackage;
@@ -145,9 +171,6 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
         }
         const std::string implements = supertypeList();
         if (spec.inheritedAbstractMethods) {
-            std::vector<ClassInfo*> interfaces;
-            for (const ClassRef& face : faces)
-                interfaces.push_back(face.get());
             for (std::string& piece : stubs.abstractMethodStubs(super.get(), interfaces))
                 pieces.push_back(std::move(piece));
             if (!stubs.unread().empty())
@@ -156,7 +179,8 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
                 return fail(error, stubs.unimplementable());
         }
         if (spec.createMain)
-            pieces.push_back("\tpublic static void main(String[] args) {\n\t}");
+            pieces.push_back("\tpublic static void main(" +
+                             StubGenerator::shortName("java.lang.String", &imports) + "[] args) {\n\t}");
         std::string members;
         for (const std::string& piece : pieces)
             members += "\n\n" + piece;
@@ -172,7 +196,7 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
     const bool unnamed = ownPackage.empty();
     TemplateText::replaceAll(result, "[$PACKAGE]",
                              unnamed ? std::string() : "package " + spec.packageName + ";\n\n");
-    TemplateText::replaceAll(result, "[$IMPORT]", importLines(imports, ownPackage));
+    TemplateText::replaceAll(result, "[$IMPORT]", importLines(imports, ownPackage, types));
     std::string modifiers = spec.isPublic ? "public " : "";
     if (!spec.isInterface) {
         modifiers += spec.isAbstract ? "abstract " : "";

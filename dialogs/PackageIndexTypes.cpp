@@ -6,6 +6,7 @@
 #include "dialogs/JavaNames.h"
 #include "dialogs/SupertypeRules.h"
 #include "dialogs/SupertypeStubs.h"
+#include "langservices/MemberClassReads.h"
 #include "platform/SingleLock.h"
 #include "symbols/DeferredClassReads.h"
 #include "symbols/JavaModifiers.h"
@@ -86,15 +87,35 @@ void readPackage(PackageManager& index, const std::string& packageName) {
 } // namespace
 
 antlr_improved::RefCount<ClassInfo> PackageIndexTypes::findClass(const std::string& qualifiedName) {
+    const antlr_improved::RefCount<ClassInfo> topLevel =
+        withClassesRead([&]() -> antlr_improved::RefCount<ClassInfo> {
+            const PackageManager::PackageRef package =
+                index_.findPackage(String(JavaNames::packagePart(qualifiedName)));
+            if (!package)
+                return {};
+            // A damaged class file: the type is not found (whyUnread says why).
+            antlr_improved::RefCount<ClassInfo> found;
+            readGuarded([&] { found = package->findClass(String(JavaNames::simpleName(qualifiedName))); });
+            return found;
+        });
+    if (topLevel)
+        return topLevel;
+    // A member type ("java.util.Map.Entry"): the member of that name of its outer class.
+    const std::string outerName = JavaNames::packagePart(qualifiedName);
+    if (outerName.empty())
+        return topLevel;
+    const antlr_improved::RefCount<ClassInfo> outer = findClass(outerName);
+    if (!outer)
+        return topLevel;
     return withClassesRead([&]() -> antlr_improved::RefCount<ClassInfo> {
-        const PackageManager::PackageRef package =
-            index_.findPackage(String(JavaNames::packagePart(qualifiedName)));
-        if (!package)
-            return {};
-        // A damaged class file: the type is not found (whyUnread says why).
-        antlr_improved::RefCount<ClassInfo> found;
-        readGuarded([&] { found = package->findClass(String(JavaNames::simpleName(qualifiedName))); });
-        return found;
+        antlr_improved::RefCount<ClassInfo> member;
+        readGuarded([&] {
+            MemberClassReads::readListed(*outer);
+            const SymbolsTable::SymbolRef symbol = outer->nestedClassTable.find(
+                SymbolsTable::Key{String(JavaNames::simpleName(qualifiedName)), nullptr, 0});
+            member = antlr_improved::RefCount<ClassInfo>(dynamic_cast<ClassInfo*>(symbol.get()));
+        });
+        return member;
     });
 }
 
@@ -183,7 +204,10 @@ std::vector<CatalogType> PackageIndexTypes::typesOf(const std::string& packageNa
                 continue;
             if (!cls || cls->getPackage() != package.get())
                 continue;
-            judgedFrom.push_back(cls->getModifiers().test(JavaModifiers::Public) ? elsewhere : beside);
+            // The unnamed package's types only its own classes can name.
+            judgedFrom.push_back(packageName.empty()                               ? packageName
+                                 : cls->getModifiers().test(JavaModifiers::Public) ? elsewhere
+                                                                                   : beside);
             found.push_back({simple, packageName.empty() ? simple : packageName + "." + simple,
                              (cls->getKind() & symbolkind::kInterface) != 0,
                              SupertypeRules::usable(*cls, judgedFrom.back())});

@@ -17,8 +17,12 @@ std::string commonReason(const ClassInfo& type, const std::string& newPackage, c
     const std::string name = "\"" + SupertypeRules::importName(type) + "\"";
     if (SupertypeRules::isSealed(type))
         return name + " is sealed: only the classes it permits may " + what + " it";
-    if (!type.getModifiers().test(JavaModifiers::Public) && SupertypeRules::packageName(type) != newPackage)
+    const std::string package = SupertypeRules::packageName(type);
+    if (!type.getModifiers().test(JavaModifiers::Public) && package != newPackage)
         return name + " is not public: only classes of its own package may " + what + " it";
+    // No import names a type of the unnamed package.
+    if (package.empty() && !newPackage.empty())
+        return name + " is in the unnamed package: only classes of that package may " + what + " it";
     return {};
 }
 
@@ -58,6 +62,17 @@ std::string SupertypeRules::whyNotExtended(const ClassInfo& type, const std::str
         return name + " is an enum: no class may extend it";
     if (type.getModifiers().test(JavaModifiers::Final))
         return name + " is final: no class may extend it";
+    // A subclass's constructor would need an instance of the outer class to call it on.
+    if (const auto* outer = dynamic_cast<const ClassInfo*>(type.getParent());
+        outer != nullptr && !type.getModifiers().test(JavaModifiers::Static))
+        return name + " is an inner class: only code with an instance of \"" + importName(*outer) +
+               "\" may extend it";
+    // Abstract, with constructors to call, and still only what an enum or a record declaration
+    // makes may extend them.
+    const std::string qualified = importName(type);
+    if (qualified == "java.lang.Enum" || qualified == "java.lang.Record")
+        return name + " is extended only by " + (qualified == "java.lang.Enum" ? "enum" : "record") +
+               " declarations: no class may extend it";
     if (std::string reason = commonReason(type, newPackage, "extend"); !reason.empty())
         return reason;
     // A subclass's constructor calls one of the superclass's: one it may call must be there.

@@ -50,8 +50,8 @@ bool isAbstractMember(const ClassInfo& owner, const MethodInfo& method) {
            !method.modifiers.test(JavaModifiers::Static) && !method.modifiers.test(JavaModifiers::Private);
 }
 
-// Object's public methods: without Object among the classes read, an interface's re-declaration of
-// one still needs no stub.
+// Object's public methods an interface may declare: without Object among the classes read, its
+// re-declaration of one still needs no stub.
 bool isObjectMethod(const std::string& key) {
     return key == "equals(java.lang.Object)" || key == "hashCode()" || key == "toString()";
 }
@@ -225,7 +225,46 @@ SupertypeStubs::Seen SupertypeStubs::chosen(ClassInfo& cls) {
 }
 
 std::string SupertypeStubs::supertypeText(ClassInfo& cls) {
-    const Seen seen = chosen(cls);
+    return textOf(chosen(cls));
+}
+
+std::string SupertypeStubs::supertypeText(ClassInfo& face, ClassInfo* superclass,
+                                          const std::vector<ClassInfo*>& interfaces) {
+    return textOf(besides(face, superclass, interfaces));
+}
+
+bool SupertypeStubs::inherited(const Seen& from, const ClassInfo& target, Seen& found, int depth,
+                               std::set<const ClassInfo*>& met) {
+    if (depth > kMaxDepth || !met.insert(from.cls).second)
+        return false;
+    for (Seen& super : supertypesOf(from)) {
+        if (super.cls == &target) {
+            found = std::move(super);
+            return true;
+        }
+        if (inherited(super, target, found, depth + 1, met))
+            return true;
+    }
+    return false;
+}
+
+SupertypeStubs::Seen SupertypeStubs::besides(ClassInfo& face, ClassInfo* superclass,
+                                             const std::vector<ClassInfo*>& interfaces) {
+    std::vector<ClassInfo*> others{superclass};
+    others.insert(others.end(), interfaces.begin(), interfaces.end());
+    for (ClassInfo* other : others) {
+        if (other == nullptr || other == &face)
+            continue;
+        Seen found;
+        std::set<const ClassInfo*> met;
+        if (inherited(chosen(*other), face, found, 0, met))
+            return found;
+    }
+    return chosen(face);
+}
+
+std::string SupertypeStubs::textOf(const Seen& seen) {
+    ClassInfo& cls = *seen.cls;
     std::string text = StubGenerator::shortName(SupertypeRules::importName(cls), &imports_);
     if (seen.raw || seen.bindings.empty())
         return text;
@@ -244,11 +283,13 @@ std::vector<SupertypeStubs::Seen> SupertypeStubs::supertypesOf(const Seen& seen)
         Seen next;
         next.cls = type.cls.get();
         const std::vector<std::u16string> parameters = typeParameterNames(*type.cls);
-        // The supertypes of a raw type are raw; a supertype named without its arguments is raw.
-        next.raw = !parameters.empty() &&
-                   (seen.raw || type.arguments.size() != parameters.size() ||
-                    std::any_of(type.arguments.begin(), type.arguments.end(),
-                                [](const GenericType& argument) { return !argument.known(); }));
+        // A raw type's members are erased up all its ancestors (javac asks compareTo(Object) of a
+        // raw ScheduledFuture, although Delayed gives Comparable its argument); a supertype named
+        // without its arguments is raw.
+        next.raw = seen.raw || (!parameters.empty() &&
+                                (type.arguments.size() != parameters.size() ||
+                                 std::any_of(type.arguments.begin(), type.arguments.end(),
+                                             [](const GenericType& argument) { return !argument.known(); })));
         for (std::size_t i = 0; !next.raw && i < parameters.size(); ++i)
             next.bindings.emplace_back(parameters[i], type.arguments[i]);
         names.insert(SupertypeRules::importName(*type.cls));
@@ -266,7 +307,7 @@ std::vector<SupertypeStubs::Seen> SupertypeStubs::supertypesOf(const Seen& seen)
         if (const auto found = types_.findClass(name)) {
             Seen next;
             next.cls = found.get();
-            next.raw = !typeParameterNames(*found).empty();
+            next.raw = seen.raw || !typeParameterNames(*found).empty();
             names.insert(name);
             result.push_back(std::move(next));
         } else if (unread_.empty()) {
@@ -416,7 +457,9 @@ void SupertypeStubs::consider(const Seen& owner, MethodInfo& method, std::vector
         method.modifiers.test(JavaModifiers::Static) || method.modifiers.test(JavaModifiers::Private))
         return;
     const std::string key = signatureKey(owner, method);
-    if (isObjectMethod(key) || !signatures_.insert(key).second)
+    // An interface's re-declaration of Object's method is implemented by Object; an abstract class's
+    // (java.security.Permission's equals) is not, and Object's own is met after it.
+    if ((isInterface(*owner.cls) && isObjectMethod(key)) || !signatures_.insert(key).second)
         return;
     if (!isAbstractMember(*owner.cls, method))
         return;
@@ -457,7 +500,7 @@ void SupertypeStubs::collectClassChain(const Seen& start, std::vector<Seen>& int
             }
             if (superclass != nullptr) {
                 next.cls = superclass;
-                next.raw = !typeParameterNames(*superclass).empty();
+                next.raw = current.raw || !typeParameterNames(*superclass).empty();
             }
         }
         current = std::move(next);
@@ -488,7 +531,7 @@ std::vector<std::string> SupertypeStubs::abstractMethodStubs(ClassInfo* supercla
         collectInterface(face, pieces, 0);
     for (ClassInfo* face : interfaces)
         if (face != nullptr)
-            collectInterface(chosen(*face), pieces, 0);
+            collectInterface(besides(*face, superclass, interfaces), pieces, 0);
     return pieces;
 }
 

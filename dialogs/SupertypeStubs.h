@@ -28,6 +28,11 @@ public:
 
     // The class as the new class's extends or implements clause names it ("Op<Number>", "Base").
     std::string supertypeText(ClassInfo& cls);
+    // The same for a listed interface beside the new class's other supertypes (its superclass, may be
+    // null, and the other interfaces): one of those that inherits it with type arguments gives it
+    // those, as javac takes no interface inherited with two.
+    std::string supertypeText(ClassInfo& face, ClassInfo* superclass,
+                              const std::vector<ClassInfo*>& interfaces);
     // "\tpublic Name(Type a1, ...) throws ... {\n\t\tsuper(a1, ...);\n\t}" per constructor of the
     // superclass that a subclass in `samePackage` (or not) may call, in declaration order.
     std::vector<std::string> constructorStubs(ClassInfo& superclass, const std::string& className,
@@ -60,6 +65,12 @@ private:
     };
 
     Seen chosen(ClassInfo& cls);
+    // A listed interface as supertypeText(face, superclass, interfaces) names it.
+    Seen besides(ClassInfo& face, ClassInfo* superclass, const std::vector<ClassInfo*>& interfaces);
+    // `target` among the ancestors of `from`, as seen through it; false when it is none.
+    bool inherited(const Seen& from, const ClassInfo& target, Seen& found, int depth,
+                   std::set<const ClassInfo*>& met);
+    std::string textOf(const Seen& seen);
     // The direct supertypes of a supertype, each as seen through it.
     std::vector<Seen> supertypesOf(const Seen& seen);
     void collectClassChain(const Seen& start, std::vector<Seen>& interfaces,

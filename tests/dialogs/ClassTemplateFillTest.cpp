@@ -330,6 +330,10 @@ TEST_F(ClassTemplateFillTest, RefusedChoicesSayWhyAndLeaveTheTextUntouched) {
         {"an interface to extend", extending("java.lang.Runnable", "other"), "is an interface"});
     refusals.push_back(
         {"no constructor to call", extending("java.util.Collections", "other"), "no constructor"});
+    // Abstract, with a protected constructor, and still javac's own to extend.
+    refusals.push_back({"the enums' superclass", extending("java.lang.Enum", "other"), "enum declarations"});
+    refusals.push_back(
+        {"the records' superclass", extending("java.lang.Record", "other"), "record declarations"});
     refusals.push_back({"an abstract method only its package can implement", extending("lab.Calc", "other"),
                         "only classes of its own package can implement"});
     for (const Refusal& refusal : refusals) {
@@ -368,6 +372,8 @@ TEST_F(ClassTemplateFillTest, ThePackageTreesOfferOnlyWhatANewClassCanTake) {
         {"java.lang", "LiveStackFrame", false},
         {"java.lang", "String", false},
         {"java.lang", "Thread", true},
+        {"java.lang", "Enum", false},
+        {"java.lang", "Record", false},
         {"java.lang.constant", "ConstantDesc", false},
         {"java.util.concurrent", "TimeUnit", false},
         {"lab", "Op", true},

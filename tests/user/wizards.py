@@ -369,6 +369,56 @@ def new_class_compiles(s):
     s.check_stderr(app)
 
 
+SHAPE_WITH_EQUALS = """package com.acme;
+
+public abstract class Shape {
+    protected Shape(String name) {
+    }
+
+    public abstract boolean equals(Object other);
+
+    public abstract int hashCode();
+
+    public abstract double area();
+}
+"""
+
+
+@case
+def a_class_named_like_its_superclass_builds(s):
+    """A person names the new class as its superclass of another package is named, a superclass that
+    asks its subclasses for equals and hashCode again: the class written names its superclass in full,
+    implements all three methods, and the project builds."""
+    folder = s.path("Shapes")
+    journey.write(os.path.join(folder, "src", "com", "acme", "Shape.java"), SHAPE_WITH_EQUALS)
+    project = journey.write(os.path.join(folder, "Shapes.cpj"), journey.project_xml())
+    app, wizard = open_new_class_wizard(s, project, "Shapes")
+    replace_text(s, wizard.edit_by_label("Class name"), "Shape")
+    replace_text(s, wizard.edit_by_label("Package"), "com.acme.round")
+    replace_text(s, wizard.edit_by_label("Extends"), "com.acme.Shape")
+    ok = wizard.wait("push button", "OK")
+    journey.wait_for(lambda: ok.enabled, "OK enabled", timeout=10, describe=lambda: wizard.dump())
+    shot = s.screenshot("class-named-like-its-superclass", wizard.extents())
+    ok.click()
+    dialog_closed(app, "New Class")
+    made = os.path.join(folder, "src", "com", "acme", "round", "Shape.java")
+    journey.wait_for(lambda: os.path.isfile(made), "Shape.java to be written", timeout=60)
+    text = journey.read(made)
+    for piece in ("public class Shape extends com.acme.Shape {", "public Shape(String a1) {",
+                  "public boolean equals(Object a1) {", "public int hashCode() {", "public double area() {"):
+        expect(piece in text, f"the class holds {piece!r} ({shot.path}):\n" + text)
+    expect("import com.acme.Shape;" not in text, "no import of a second Shape:\n" + text)
+    journey.wait_for(lambda: "Shape.java" in app.document_tabs(), "Shape.java open", describe=app.describe)
+    build = app.build_project()
+    shot = s.screenshot("class-named-like-its-superclass-built")
+    expect(">Build Process Completed" in build and "error" not in build,
+           f"the project builds without an error ({shot.path}):\n{build}\n{text}")
+    expect(os.path.exists(os.path.join(folder, "output", "classes", "com", "acme", "round", "Shape.class")),
+           "the new Shape.class was written")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
 @case
 def new_file_and_about(s):
     app = s.start()
