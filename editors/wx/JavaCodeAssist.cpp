@@ -500,7 +500,10 @@ void JavaCodeAssist::caretMoved() {
     sayReadyWhenRead();
     EditorControl& c = view_.control();
     const int caret = c.GetCurrentPos();
-    if (caret != completionCaret_ && !c.AutoCompActive() && listAsked_)
+    // The caret after the word characters typed on since the list was asked has not moved away.
+    const bool typedOn =
+        typedOn_ && typedOn_->caret == completionCaret_ && caret == completionCaret_ + typedOn_->typed;
+    if (caret != completionCaret_ && !typedOn && !c.AutoCompActive() && listAsked_)
         endListRequest();
     if (!callTipInProgress_)
         return;
