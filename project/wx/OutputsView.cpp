@@ -65,8 +65,10 @@ OutputsView::OutputsView(wxWindow* parent, OutputTabHost& host)
       tabs_(new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM)) {
     clear_->SetToolTip(wxString::FromUTF8(loadResourceString(resources::IDS_CLEAR_CURRENT_OUTPUT)));
     clear_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { clear(shownPane()); });
+    // Each page a holder of a page's size until the notebook sizes it: a text laid out in the
+    // toolkit's tiny default size, with text in it, leaves its scroll bars less than no room.
     for (int i = 0; i < 4; ++i) {
-        holders_[i] = new wxPanel(tabs_, wxID_ANY);
+        holders_[i] = new wxPanel(tabs_, wxID_ANY, wxDefaultPosition, wxSize(200, 120));
         holders_[i]->SetSizer(new wxBoxSizer(wxVERTICAL));
         tabs_->AddPage(holders_[i], kTitles[i]);
     }
