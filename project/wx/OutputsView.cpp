@@ -65,41 +65,21 @@ OutputsView::OutputsView(wxWindow* parent, OutputTabHost& host)
       tabs_(new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM)) {
     clear_->SetToolTip(wxString::FromUTF8(loadResourceString(resources::IDS_CLEAR_CURRENT_OUTPUT)));
     clear_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { clear(shownPane()); });
+    // Each page a holder of a page's size until the notebook sizes it: a text laid out in the
+    // toolkit's tiny default size, with text in it, leaves its scroll bars less than no room.
     for (int i = 0; i < 4; ++i) {
-        texts_[i] = new wxTextCtrl(tabs_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                   wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
-        texts_[i]->SetFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE));
-        FixedScrollbars::apply(*texts_[i]);
-        const OutputPane pane = kPanes[i];
-        texts_[i]->Bind(wxEVT_CHAR, [this, pane](wxKeyEvent& event) { onChar(pane, event); });
-        texts_[i]->Bind(wxEVT_TEXT_PASTE, [this, pane](wxClipboardTextEvent&) { pasteClipboard(pane); });
-        texts_[i]->Bind(wxEVT_TEXT_CUT, [this, pane](wxClipboardTextEvent&) { cutToClipboard(pane); });
-        // Any change the control made by itself (a drop, its own menu) is undone: the model decides.
-        // Once the toolkit has finished its change: editing the text inside its signal would leave
-        // the toolkit's own positions into the text dangling.
-        texts_[i]->Bind(wxEVT_TEXT, [this, pane, i](wxCommandEvent&) {
-            if (editing_)
-                return;
-            CallAfter([this, pane, i] {
-                shown_[i] = {};
-                editing_ = true;
-                texts_[i]->ChangeValue(wxEmptyString);
-                editing_ = false;
-                refresh(pane);
-            });
-        });
-        // The middle button's paste of the primary selection would pass the model by.
-        texts_[i]->Bind(wxEVT_MIDDLE_DOWN, [](wxMouseEvent&) {});
-        // Ours in place of the toolkit's text menu, whose commands would pass the model by too.
-        texts_[i]->Bind(wxEVT_CONTEXT_MENU,
-                        [this, pane](wxContextMenuEvent& event) { showContextMenu(pane, event); });
-        // A double click opens the place the line names, and selects no word.
-        if (pane != OutputPane::Server)
-            texts_[i]->Bind(wxEVT_LEFT_DCLICK,
-                            [this, pane](wxMouseEvent& event) { openLocationAt(pane, event); });
-        tabs_->AddPage(texts_[i], kTitles[i]);
-        refresh(kPanes[i]);
+        holders_[i] = new wxPanel(tabs_, wxID_ANY, wxDefaultPosition, wxSize(200, 120));
+        holders_[i]->SetSizer(new wxBoxSizer(wxVERTICAL));
+        tabs_->AddPage(holders_[i], kTitles[i]);
     }
+    // The tab in front has its text at once; another one's when it comes to the front.
+    const int front = tabs_->GetSelection();
+    textAt(front >= 0 && front < 4 ? front : 0);
+    tabs_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == tabs_ && event.GetSelection() >= 0 && event.GetSelection() < 4)
+            textAt(event.GetSelection());
+    });
     auto* bar = new wxBoxSizer(wxHORIZONTAL);
     bar->Add(clear_, 0, wxALL, 1);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -122,8 +102,57 @@ OutputsView::OutputsView(wxWindow* parent, OutputTabHost& host)
     });
 }
 
+void OutputsView::makeText(int index) {
+    auto* control = new wxTextCtrl(holders_[index], wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                   wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
+    texts_[index] = control;
+    shown_[index] = {};
+    control->SetFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE));
+    FixedScrollbars::apply(*control);
+    const OutputPane pane = kPanes[index];
+    control->Bind(wxEVT_CHAR, [this, pane](wxKeyEvent& event) { onChar(pane, event); });
+    control->Bind(wxEVT_TEXT_PASTE, [this, pane](wxClipboardTextEvent&) { pasteClipboard(pane); });
+    control->Bind(wxEVT_TEXT_CUT, [this, pane](wxClipboardTextEvent&) { cutToClipboard(pane); });
+    // Any change the control made by itself (a drop, its own menu) is undone: the model decides.
+    // Once the toolkit has finished its change: editing the text inside its signal would leave
+    // the toolkit's own positions into the text dangling.
+    control->Bind(wxEVT_TEXT, [this, pane, index](wxCommandEvent&) {
+        if (editing_)
+            return;
+        CallAfter([this, pane, index] {
+            shown_[index] = {};
+            editing_ = true;
+            texts_[index]->ChangeValue(wxEmptyString);
+            editing_ = false;
+            refresh(pane);
+        });
+    });
+    // The middle button's paste of the primary selection would pass the model by.
+    control->Bind(wxEVT_MIDDLE_DOWN, [](wxMouseEvent&) {});
+    // Ours in place of the toolkit's text menu, whose commands would pass the model by too.
+    control->Bind(wxEVT_CONTEXT_MENU,
+                  [this, pane](wxContextMenuEvent& event) { showContextMenu(pane, event); });
+    // A double click opens the place the line names, and selects no word.
+    if (pane != OutputPane::Server)
+        control->Bind(wxEVT_LEFT_DCLICK, [this, pane](wxMouseEvent& event) { openLocationAt(pane, event); });
+    holders_[index]->GetSizer()->Add(control, 1, wxEXPAND);
+    holders_[index]->Layout();
+}
+
+wxTextCtrl& OutputsView::textAt(int index) {
+    if (texts_[index] == nullptr) {
+        makeText(index);
+        refresh(kPanes[index]);
+    }
+    return *texts_[index];
+}
+
+wxTextCtrl& OutputsView::textControl(OutputPane pane) {
+    return textAt(indexOf(pane));
+}
+
 void OutputsView::SetFocus() {
-    texts_[indexOf(shownPane())]->SetFocus();
+    textAt(indexOf(shownPane())).SetFocus();
 }
 
 OutputPane OutputsView::shownPane() const {
@@ -204,8 +233,16 @@ void OutputsView::openLocationAt(OutputPane pane, wxMouseEvent& event) {
 
 void OutputsView::refresh(OutputPane pane, bool byUser) {
     const int index = indexOf(pane);
-    wxTextCtrl* text = texts_[index];
     OutputPaneModel& model = host_.pane(pane);
+    // A tab's control is made with its first text (or when the tab comes to the front).
+    if (texts_[index] == nullptr) {
+        if (model.text().empty()) {
+            model.takeChangedFrom();
+            return;
+        }
+        makeText(index);
+    }
+    wxTextCtrl* text = texts_[index];
     Shown& shown = shown_[index];
     // What changed goes out of the control, from its end and in slices; the text before it is the same.
     if (const std::size_t changed = model.takeChangedFrom(); changed < shown.bytes) {
@@ -398,7 +435,8 @@ void OutputsView::cutToClipboard(OutputPane pane) {
 }
 
 std::string OutputsView::shownText(OutputPane pane) const {
-    return texts_[indexOf(pane)]->GetValue().utf8_string();
+    const wxTextCtrl* text = texts_[indexOf(pane)];
+    return text != nullptr ? text->GetValue().utf8_string() : std::string();
 }
 
 void OutputsView::append(OutputPane pane, std::string_view text, TextKind kind) {
@@ -417,6 +455,7 @@ void OutputsView::show(OutputPane pane) {
     // user types in an editor must leave the keys there; only the Run console takes them, for the
     // program's input.
     const wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
+    textAt(indexOf(pane));
     tabs_->SetSelection(static_cast<size_t>(indexOf(pane)));
     if (pane != OutputPane::Run && focus && !tabs_->IsDescendant(focus.get()) &&
         wxWindow::FindFocus() != focus.get())

@@ -25,7 +25,8 @@ class wxTextCtrl;
 // the control in slices, and text that went out of the model (a Clear) leaves it in slices from its
 // end, a few milliseconds of them per turn of the event loop (however many calls the turn makes) and
 // the rest on idle calls, in order, so that no call of the UI thread waits for the toolkit's insertion
-// or removal of it all. UI thread only.
+// or removal of it all. A tab's text control is made when its tab first comes to the front or its
+// pane first has text: until then the tab holds an empty panel. UI thread only.
 namespace talvor {
 
 class OutputsView : public wxPanel, public OutputSink {
@@ -33,9 +34,9 @@ public:
     OutputsView(wxWindow* parent, OutputTabHost& host);
 
     OutputTabHost& host() { return host_; }
-    // The text a tab shows now, and its control.
+    // The text a tab shows now, and its control (made now if it was not yet).
     std::string shownText(OutputPane pane) const;
-    wxTextCtrl& textControl(OutputPane pane) const { return *texts_[indexOf(pane)]; }
+    wxTextCtrl& textControl(OutputPane pane);
 
     // Opens the place a double-clicked line names (a compiler message of the Build and Ant panes,
     // a stack frame of the Run pane).
@@ -54,6 +55,10 @@ public:
 
 private:
     static int indexOf(OutputPane pane);
+    // The tab's text control, made now (and shown up to date) if it was not yet.
+    wxTextCtrl& textAt(int index);
+    // Makes the tab's text control in its holder, empty.
+    void makeText(int index);
     // Shows the model's text (what changed since, a budget's worth now), its selection once all is
     // shown, and whether it takes typing. What the user did (a key, a paste) shows at once: it gets
     // its first slice even when output has spent the turn's budget.
@@ -80,6 +85,8 @@ private:
     OutputTabHost& host_;
     wxButton* clear_;
     wxNotebook* tabs_;
+    // The tabs' pages, each holding its text control once made.
+    std::array<wxWindow*, 4> holders_{};
     std::array<wxTextCtrl*, 4> texts_{};
     // What each control shows: a prefix of its model's text, in bytes and in characters, followed by
     // `stale` characters that went out of the model and are still to be removed.

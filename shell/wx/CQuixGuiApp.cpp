@@ -68,6 +68,7 @@
 #include <wx/log.h>
 #include <wx/statusbr.h>
 #include <wx/stdpaths.h>
+#include <wx/uilocale.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
@@ -102,6 +103,19 @@ void CQuixGuiApp::step(const char* name) {
     phases_.end(name);
     TLOG_INFO(logcat::GuiConsistency,
               "start-up: " << name << " done at " << phases_.phases().back().endMs << " ms");
+}
+
+wxLayoutDirection CQuixGuiApp::GetLayoutDirection() const {
+    return layoutDirectionOf(wxUILocale::GetCurrent());
+}
+
+wxLayoutDirection CQuixGuiApp::layoutDirectionOf(const wxUILocale& locale) {
+    // The program sets no locale of the toolkit's, so its answer is the "C" locale's: the toolkit
+    // finds that in its table of every language, which it builds on the first question (10 M
+    // instructions of the start, for the frame's first window).
+    if (locale.GetName() == "C")
+        return wxLayout_LeftToRight;
+    return locale.GetLayoutDirection();
 }
 
 bool CQuixGuiApp::Initialize(int& argc, wxChar** argv) {

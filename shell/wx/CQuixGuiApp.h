@@ -12,6 +12,7 @@
 #include <memory>
 
 class wxDocManager;
+class wxUILocale;
 
 namespace talvor::platform {
 class ExitDeadline;
@@ -54,6 +55,10 @@ public:
     bool OnInit() override;
     int OnExit() override;
     int FilterEvent(wxEvent& event) override;
+    // The direction every window is laid out in: the toolkit's answer for its locale, without
+    // the table of every language the toolkit builds for it when that locale is its "C" one.
+    wxLayoutDirection GetLayoutDirection() const override;
+    static wxLayoutDirection layoutDirectionOf(const wxUILocale& locale);
 
     CMainFrame* frame() const { return frame_; }
     // "data" beside the executable, else the installed share/talvor/data.

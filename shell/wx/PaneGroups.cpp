@@ -217,13 +217,22 @@ void PaneGroups::apply(const DockLayout& layout) {
     for (int group : layout.groups()) {
         wxAuiNotebook* notebook = notebookFor(group);
         const std::vector<PaneState> members = layout.groupPanes(group);
+        // Each page added measures every tab of the strip for its height: the strip keeps the
+        // first tab's height while the group fills, and measures them all once at the end.
+        bool heightHeld = false;
         for (const PaneState& member : members) {
             auto it = panes_.find(member.id);
             if (it == panes_.end() || !member.shown || member.sideBar) {
                 continue;
             }
             notebook->AddPage(it->second.window, wxString::FromUTF8(it->second.title));
+            if (!heightHeld) {
+                notebook->SetTabCtrlHeight(notebook->GetTabCtrlHeight());
+                heightHeld = true;
+            }
         }
+        if (heightHeld)
+            notebook->SetTabCtrlHeight(-1);
         const PaneState& head = members.front();
         wxAuiPaneInfo info;
         info.Name(groupName(group))

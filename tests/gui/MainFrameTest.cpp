@@ -13,6 +13,7 @@
 #include "project/workspace/AdmWorkspace.h"
 #include "project/wx/OutputsView.h"
 #include "shell/wx/CMainFrame.h"
+#include "shell/wx/CQuixGuiApp.h"
 #include "shell/wx/PaneGroups.h"
 #include "shell/wx/ProjectTools.h"
 #include "support/TemporaryFolder.h"
@@ -25,6 +26,7 @@
 #include <wx/docview.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/uilocale.h>
 
 #include <fstream>
 #include <sstream>
@@ -44,6 +46,20 @@ std::string readFile(const fs::path& path) {
 }
 
 using MainFrameTest = MainFrameFixture;
+
+// The program lays its windows out in the direction the toolkit gives its locale, the "C" one
+// it keeps (answered without the toolkit's language table) and any other the system offers.
+TEST(ApplicationLayoutTest, TheDirectionIsTheToolkitsForEachLocale) {
+    std::vector<wxUILocale> locales{wxUILocale::GetCurrent()};
+    for (const char* tag : {"en-US", "de-DE", "ar-EG", "he-IL", "fa-IR"})
+        if (wxUILocale locale = wxUILocale::FromTag(tag); locale.IsSupported())
+            locales.push_back(locale);
+    for (const wxUILocale& locale : locales) {
+        SCOPED_TRACE(locale.GetName().utf8_string());
+        EXPECT_EQ(CQuixGuiApp::layoutDirectionOf(locale), locale.GetLayoutDirection());
+    }
+    EXPECT_EQ(wxUILocale::GetCurrent().GetName(), "C");
+}
 
 TEST_F(MainFrameTest, AFirstStartShowsTheDefaultArrangementBarsAndStatusFields) {
     CMainFrame& frame = newFrame();

@@ -233,7 +233,7 @@ TEST_F(OutputsViewTest, AClickOnATabGivesItsTextTheKeys) {
     view.show(OutputPane::Run);
     view.toolStarting(OutputPane::Run);
     guitest::settle();
-    auto* tabs = dynamic_cast<wxNotebook*>(view.textControl(OutputPane::Run).GetParent());
+    auto* tabs = dynamic_cast<wxNotebook*>(view.textControl(OutputPane::Run).GetGrandParent());
     ASSERT_NE(tabs, nullptr);
     // The toolkit tells no tab's place: the first point of the tabs' row that is on the tab.
     const auto tabPoint = [tabs](int index) {
@@ -271,6 +271,45 @@ TEST_F(OutputsViewTest, AClickOnATabGivesItsTextTheKeys) {
     mouse.Char(WXK_RETURN);
     guitest::settle();
     EXPECT_EQ(runner.sent, std::vector<std::string>{"ok\n"});
+}
+
+// A tab behind the one in front gets its text when it first comes to the front or first has text:
+// brought to the front as a click brings it, each shows the whole of its pane, and takes typing
+// when its pane does (the Run console started while it was behind).
+TEST_F(OutputsViewTest, ATabBroughtToTheFrontShowsItsWholePane) {
+    OutputsView& view = newView();
+    view.show(OutputPane::Build);
+    view.toolStarting(OutputPane::Run);
+    view.append(OutputPane::Ant, "Buildfile: build.xml\n", TextKind::Plain);
+    view.clear(OutputPane::Ant);
+    view.append(OutputPane::Ant, "BUILD SUCCESSFUL\n", TextKind::Success);
+    guitest::settle();
+    auto* tabs = dynamic_cast<wxNotebook*>(view.textControl(OutputPane::Build).GetGrandParent());
+    ASSERT_NE(tabs, nullptr);
+    // The text the page in front shows on the screen.
+    const auto shownControl = [tabs]() -> wxTextCtrl* {
+        for (wxWindow* child : tabs->GetCurrentPage()->GetChildren())
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child); text != nullptr && text->IsShownOnScreen())
+                return text;
+        return nullptr;
+    };
+    const struct {
+        OutputPane pane;
+        int index;
+    } inTurn[] = {
+        {OutputPane::Server, 3}, {OutputPane::Ant, 2}, {OutputPane::Run, 1}, {OutputPane::Build, 0}};
+    for (const auto& tab : inTurn) {
+        SCOPED_TRACE(tab.index);
+        tabs->SetSelection(static_cast<size_t>(tab.index));
+        guitest::settle();
+        wxTextCtrl* shown = shownControl();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown, &view.textControl(tab.pane));
+        EXPECT_EQ(shown->GetValue().utf8_string(), host.pane(tab.pane).text());
+        EXPECT_EQ(shown->IsEditable(), !host.pane(tab.pane).readOnly());
+    }
+    EXPECT_EQ(view.shownText(OutputPane::Ant), "BUILD SUCCESSFUL\n");
+    EXPECT_TRUE(view.textControl(OutputPane::Run).IsEditable());
 }
 
 // Typed at the keyboard after the program's question, every key goes to the console: capitals and
