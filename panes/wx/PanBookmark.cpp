@@ -42,6 +42,10 @@ PanBookmark::~PanBookmark() {
     list_.reset();
 }
 
+void PanBookmark::SetFocus() {
+    grid_->SetFocus();
+}
+
 void PanBookmark::createToolbar() {
     toolbar_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxAUI_TB_VERTICAL | wxAUI_TB_DEFAULT_STYLE);

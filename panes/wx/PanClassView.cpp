@@ -45,6 +45,10 @@ PanClassView::PanClassView(wxWindow* parent, bool inPackagePane, wxWindowID id)
     syncToolbar();
 }
 
+void PanClassView::SetFocus() {
+    tree_->SetFocus();
+}
+
 void PanClassView::buildToolbar() {
     for (const CommandRow* row : childRows(kToolbarClassView)) {
         const int toolId = CommandBars::windowId(row->id);

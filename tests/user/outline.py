@@ -262,5 +262,133 @@ def getters_and_setters_after_an_abstract_first_method(s):
     s.check_stderr(app)
 
 
+FILTERED = """package shapes;
+
+public class Panel {
+    private int width;
+    protected int height;
+    int depth;
+    public static int count;
+
+    public Panel() {
+    }
+
+    public int area() {
+        return width * height;
+    }
+
+    private void reset() {
+        width = 0;
+    }
+
+    static int total() {
+        return count;
+    }
+
+    public class Part {
+    }
+}
+"""
+
+
+def class_view_tool(app, outline, name):
+    """The class view's tool bar button of that name."""
+    bar = journey.wait_for(
+        lambda: next((b for b in outline.find_all("tool bar") if b.find(None, "Show fields") is not None), None),
+        "the class view's tool bar", describe=app.describe)
+    return bar.wait(("toggle button", "push button"), name)
+
+
+def rows_shown(outline, names):
+    """Which of the names the outline shows as rows."""
+    return {name for name in names if outline.find("tree item", name) is not None}
+
+
+@case
+def class_view_filters_and_its_menu_change_the_rows(s):
+    root = s.path("work", "Panels")
+    path = journey.write_workspace(root, "Panels", {"shapes/Panel.java": FILTERED}, ["src/shapes/Panel.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Panel.java", "Panel.java in front", describe=app.describe)
+    outline = show_outline(app)
+    members = {"width", "height", "depth", "count", "Panel()", "area()", "reset()", "total()", "Part"}
+    journey.wait_for(lambda: rows_shown(outline, members) == members, "every member of Panel as a row",
+                     timeout=60, describe=lambda: repr(rows_shown(outline, members)))
+    # Each filter takes its rows away and gives them back: (button, the rows it hides).
+    for name, hidden in (("Show only public members", {"width", "height", "reset()"}),
+                         ("Show static members", {"count", "total()"}),
+                         ("Show fields", {"width", "height", "depth", "count"})):
+        tool = class_view_tool(app, outline, name)
+        tool.click()
+        journey.wait_for(lambda: rows_shown(outline, members) == members - hidden, f"{name} off to hide {hidden}",
+                         describe=lambda: repr(rows_shown(outline, members)))
+        s.screenshot("class-view-" + name.replace(" ", "-"))
+        tool.click()
+        journey.wait_for(lambda: rows_shown(outline, members) == members, f"{name} again to show every row",
+                         describe=lambda: repr(rows_shown(outline, members)))
+    # The classified view groups the members under their kinds.
+    classified = class_view_tool(app, outline, "Show classified view")
+    classified.click()
+    groups = {"Inner Classes", "Constructors", "Methods", "Fields"}
+    journey.wait_for(lambda: rows_shown(outline, groups) == groups, "the groups of the classified view",
+                     describe=lambda: repr(rows_shown(outline, groups | members)))
+    # The groups start shut: only the class's rows and its groups show.
+    expect_equal(rows_shown(outline, members), set(), "the members hidden in their shut groups")
+    s.screenshot("class-view-classified")
+
+    # The class's menu tells the options and changes them as the buttons do.
+    panel = outline.wait("tree item", "Panel")
+    panel.click()
+    journey.wait_for(lambda: panel.selected, "the class row chosen", describe=app.describe)
+    panel.click(button=3)
+    menu = app.context_menu()
+    states = {c.name: c.checked for c in menu.children() if c.role in ("menu item", "check menu item")}
+    for entry in ("Go To Definition", "Show Only Public Members", "Show Static Members", "Show Fields",
+                  "Classified View", "Sort by Name", "Sort by Source", "Switch to Project Manager",
+                  "Switch to Package View"):
+        expect(entry in states, f"the class's menu offers {entry}: {sorted(states)}")
+    expect(states.get("Classified View") and states.get("Show Fields") and not states.get("Show Only Public Members"),
+           f"the menu's marks follow the options: {states}")
+    menu.wait(None, "Classified View").click()
+    journey.wait_for(lambda: not rows_shown(outline, groups), "the groups gone with the classified view",
+                     describe=lambda: repr(rows_shown(outline, groups | members)))
+    expect(not classified.checked, "the tool bar's button follows the menu")
+
+    # A method's menu folds its body in the editor and opens it again.
+    editor = app.focus_editor()
+    reset = outline.wait("tree item", "reset()")
+    reset.click()
+    journey.wait_for(lambda: reset.selected, "the reset() row chosen", describe=app.describe)
+    reset.click(button=3)
+    app.context_menu().wait(None, "Collapse Definition").click()
+    s.screenshot("class-view-collapsed-reset")
+    # The folded body's line is hidden: the caret moved down from reset's line skips it.
+    app.go_to_line(16)
+    s.key("Down")
+    journey.wait_for(lambda: editor.caret_line()[0] == 19, "Down to skip the folded body of reset()",
+                     describe=lambda: repr(editor.caret_line()))
+    reset.click(button=3)
+    app.context_menu().wait(None, "Expand Definition").click()
+    app.go_to_line(16)
+    s.key("Down")
+    journey.wait_for(lambda: editor.caret_line()[0] == 17, "Down to reach the unfolded body of reset()",
+                     describe=lambda: repr(editor.caret_line()))
+
+    # Switch to Package View: the package pane in front, the class chosen in its lower half.
+    panel = outline.wait("tree item", "Panel")
+    panel.click(button=3)
+    app.context_menu().wait(None, "Switch to Package View").click()
+    package_tab = app.main_window().wait("page tab", "Package View")
+    journey.wait_for(lambda: package_tab.selected, "the Package View in front", describe=app.describe)
+    frame = app.main_window()
+    journey.wait_for(lambda: frame.find("tree item", "shapes", match=lambda n: n.selected) is not None,
+                     "the package shapes chosen in the package tree", describe=app.describe)
+    journey.wait_for(lambda: frame.find("tree item", "Panel", match=lambda n: n.selected) is not None,
+                     "the class Panel chosen below it", describe=app.describe)
+    s.screenshot("class-view-switched-to-package-view")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()
