@@ -421,13 +421,25 @@ def the_bookmark_panes_buttons_and_menu_act_on_its_rows(s):
     s.key("Return")
     journey.wait_for(lambda: bookmark_rows(frame) == [("Start", "3"), ("Bookmarks2", "6")], "the row renamed",
                      describe=lambda: repr(bookmark_rows(frame)))
+    # A click on the row's file (the grid scrolls to it), then renamed a second time.
+    x, y, w, h = frame.wait("list item", "Start").extents()
+    s.click_at(x + w - 20, y + h // 2)
+    journey.journey_pause(0.5)
+    frame.wait("list item", "Start").click(button=3)
+    app.context_menu().wait(None, "Rename").click()
+    journey.journey_pause(0.8)
+    s.key("ctrl+a")
+    s.type("Started")
+    s.key("Return")
+    journey.wait_for(lambda: bookmark_rows(frame) == [("Started", "3"), ("Bookmarks2", "6")], "the row renamed again",
+                     describe=lambda: repr(bookmark_rows(frame)))
     s.screenshot("bookmarks-renamed")
     # Deleted with its button: the other row stays.
-    start = frame.wait("list item", "Start")
+    start = frame.wait("list item", "Started")
     start.click()
-    journey.wait_for(lambda: start.selected, "the Start row chosen", describe=app.describe)
+    journey.wait_for(lambda: start.selected, "the Started row chosen", describe=app.describe)
     tool("Delete bookmark").click()
-    journey.wait_for(lambda: bookmark_rows(frame) == [("Bookmarks2", "6")], "the Start bookmark deleted",
+    journey.wait_for(lambda: bookmark_rows(frame) == [("Bookmarks2", "6")], "the Started bookmark deleted",
                      describe=lambda: repr(bookmark_rows(frame)))
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
