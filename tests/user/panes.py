@@ -411,28 +411,20 @@ def the_bookmark_panes_buttons_and_menu_act_on_its_rows(s):
     frame.wait("list item", "Bookmarks1").click(count=2)
     journey.wait_for(lambda: editor.caret_line()[0] == 3, "the double-clicked bookmark's line",
                      describe=lambda: repr(editor.caret_line()))
-    # Renamed from its menu.
-    first = frame.wait("list item", "Bookmarks1")
-    first.click(button=3)
-    app.context_menu().wait(None, "Rename").click()
-    journey.journey_pause(0.8)
-    s.key("ctrl+a")
-    s.type("Start")
-    s.key("Return")
-    journey.wait_for(lambda: bookmark_rows(frame) == [("Start", "3"), ("Bookmarks2", "6")], "the row renamed",
-                     describe=lambda: repr(bookmark_rows(frame)))
-    # A click on the row's file (the grid scrolls to it), then renamed a second time.
-    x, y, w, h = frame.wait("list item", "Start").extents()
-    s.click_at(x + w - 20, y + h // 2)
-    journey.journey_pause(0.5)
-    frame.wait("list item", "Start").click(button=3)
-    app.context_menu().wait(None, "Rename").click()
-    journey.journey_pause(0.8)
-    s.key("ctrl+a")
-    s.type("Started")
-    s.key("Return")
-    journey.wait_for(lambda: bookmark_rows(frame) == [("Started", "3"), ("Bookmarks2", "6")], "the row renamed again",
-                     describe=lambda: repr(bookmark_rows(frame)))
+    # Renamed from its menu; then, after a click on the row's file (the grid scrolls to it), again.
+    for old, new in (("Bookmarks1", "Start"), ("Start", "Started")):
+        if old == "Start":
+            x, y, w, h = frame.wait("list item", old).extents()
+            s.click_at(x + w - 20, y + h // 2)
+            journey.journey_pause(0.5)
+        frame.wait("list item", old).click(button=3)
+        app.context_menu().wait(None, "Rename").click()
+        journey.journey_pause(0.8)
+        s.key("ctrl+a")
+        s.type(new)
+        s.key("Return")
+        journey.wait_for(lambda: bookmark_rows(frame) == [(new, "3"), ("Bookmarks2", "6")], f"the row renamed {new}",
+                         describe=lambda: repr(bookmark_rows(frame)))
     s.screenshot("bookmarks-renamed")
     # Deleted with its button: the other row stays.
     start = frame.wait("list item", "Started")
