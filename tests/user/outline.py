@@ -144,6 +144,46 @@ def package_pane_follows_typing_and_switches_to_the_project_manager(s):
     s.check_stderr(app)
 
 
+@case
+def package_pane_menus_offer_their_commands_and_new_class_opens_the_wizard(s):
+    root = s.path("work", "Panels")
+    path = journey.write_workspace(root, "Panels", {"shapes/Panel.java": FILTERED}, ["src/shapes/Panel.java"])
+    app = s.start(path)
+    if app.menu_state("View", "Package View")[1]:
+        app.menu("View", "Package View")
+    app.menu("View", "Package View")
+    frame = app.main_window()
+    tab = frame.wait("page tab", "Package View", only_showing=False)
+    journey.wait_for(lambda: tab.selected, "the Package View tab to be chosen", describe=app.describe)
+    # (item, the menu's entries)
+    for name, expected in (("Panels", ["New Class", "New Interface", "Refresh", "Switch to Project Manager"]),
+                           ("shapes", ["New Class", "New Interface", "Switch to Project Manager"])):
+        item = frame.wait("tree item", name, timeout=60)
+        item.click()
+        journey.wait_for(lambda: item.selected, f"the {name} row chosen", describe=app.describe)
+        item.click(button=3)
+        menu = app.context_menu()
+        entries = [c.name for c in menu.children() if c.role == "menu item"]
+        expect_equal(entries, expected, f"the menu of the {name} row")
+        if name == "shapes":
+            # The package's classes below the packages.
+            frame.wait("tree item", "Panel")
+            menu.wait(None, "New Class").click()
+            wizard = app.dialog("New Class")
+            cancel = wizard.wait("push button", "Cancel")
+            journey.journey_pause(0.5)
+            s.screenshot("package-pane-new-class")
+            cancel.click()
+            journey.wait_for(lambda: not any(w.name == "New Class" for w in app.windows()),
+                             "the New Class dialog to close", describe=app.describe)
+        else:
+            s.key("Escape")
+            journey.wait_for(lambda: not journey._safe(lambda: menu.showing, False), "the menu to close",
+                             describe=app.describe)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 OUTER = """package p;
 
 public class Outer {
