@@ -382,7 +382,12 @@ def class_view_filters_and_its_menu_change_the_rows(s):
     journey.wait_for(lambda: panel.selected, "the class row chosen", describe=app.describe)
     panel.click(button=3)
     menu = app.context_menu()
-    states = {c.name: c.checked for c in menu.children() if c.role in ("menu item", "check menu item")}
+    states = {c.name: c.checked for c in menu.children() if c.role in ("menu item", "check menu item", "radio menu item")}
+    roles = {c.name: c.role for c in menu.children()}
+    # The sort orders are one choice: radio entries, the chosen one marked.
+    expect(roles.get("Sort by Name") == roles.get("Sort by Source") == "radio menu item",
+           f"the sort entries are radio entries: {roles}")
+    expect(states.get("Sort by Name") and not states.get("Sort by Source"), f"Sort by Name is the marked order: {states}")
     for entry in ("Go To Definition", "Show Only Public Members", "Show Static Members", "Show Fields",
                   "Classified View", "Sort by Name", "Sort by Source", "Switch to Project Manager",
                   "Switch to Package View"):
@@ -393,6 +398,26 @@ def class_view_filters_and_its_menu_change_the_rows(s):
     journey.wait_for(lambda: not rows_shown(outline, groups), "the groups gone with the classified view",
                      describe=lambda: repr(rows_shown(outline, groups | members)))
     expect(not classified.checked, "the tool bar's button follows the menu")
+
+    # The sort orders from the class's menu: by the declarations' lines, then by name (capitals first).
+    def member_order():
+        rows = [n for n in outline.find_all("tree item") if n.name in members]
+        return [n.name for n in sorted(rows, key=lambda n: n.extents()[1])]
+
+    for entry, order in (("Sort by Source", ["width", "height", "depth", "count", "Panel()", "area()", "reset()",
+                                             "total()", "Part"]),
+                         ("Sort by Name", ["Panel()", "Part", "area()", "count", "depth", "height", "reset()",
+                                           "total()", "width"])):
+        outline.wait("tree item", "Panel").click(button=3)
+        app.context_menu().wait(None, entry).click()
+        journey.wait_for(lambda: member_order() == order, f"the rows in the order of {entry}",
+                         describe=lambda: repr(member_order()))
+        outline.wait("tree item", "Panel").click(button=3)
+        menu = app.context_menu()
+        expect(menu.wait(None, entry).checked, f"{entry} marked in the menu once chosen")
+        s.key("Escape")
+        journey.wait_for(lambda: not journey._safe(lambda: menu.showing, False), "the menu to close",
+                         describe=app.describe)
 
     # A method's menu folds its body in the editor and opens it again.
     editor = app.focus_editor()
