@@ -113,14 +113,9 @@ def class_view_toolbar_draws_each_button_and_its_checked_state(s):
 def package_pane_follows_typing_and_switches_to_the_project_manager(s):
     app = s.start()
     # The pane is one of the left group's tabs, beyond the strip's width: the View menu brings it
-    # forward (shown already, its entry hides it first).
-    if app.menu_state("View", "Package View")[1]:
-        app.menu("View", "Package View")
-    app.menu("View", "Package View")
+    # forward.
+    app.show_pane("Package View")
     frame = app.main_window()
-    # Its tab may lie past the strip's end, out of sight: chosen all the same.
-    tab = frame.wait("page tab", "Package View", only_showing=False)
-    journey.wait_for(lambda: tab.selected, "the Package View tab to be chosen", describe=app.describe)
     project = frame.wait("tree item", "Hello")
     # Hello.java declares no package: its row reads as the pane names the unnamed package.
     package = frame.wait("tree item", "(Default Package)", timeout=10)
@@ -149,12 +144,8 @@ def package_pane_menus_offer_their_commands_and_new_class_opens_the_wizard(s):
     root = s.path("work", "Panels")
     path = journey.write_workspace(root, "Panels", {"shapes/Panel.java": FILTERED}, ["src/shapes/Panel.java"])
     app = s.start(path)
-    if app.menu_state("View", "Package View")[1]:
-        app.menu("View", "Package View")
-    app.menu("View", "Package View")
+    app.show_pane("Package View")
     frame = app.main_window()
-    tab = frame.wait("page tab", "Package View", only_showing=False)
-    journey.wait_for(lambda: tab.selected, "the Package View tab to be chosen", describe=app.describe)
     # (item, the menu's entries)
     for name, expected in (("Panels", ["New Class", "New Interface", "Refresh", "Switch to Project Manager"]),
                            ("shapes", ["New Class", "New Interface", "Switch to Project Manager"])):

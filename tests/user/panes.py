@@ -495,11 +495,7 @@ def the_ant_views_menu_opens_the_target_and_the_view_follows_the_saved_file(s):
     journey.write(build, BUILD_XML)
     app = s.start(workspace)
     frame = app.main_window()
-    if app.menu_state("View", "Ant View")[1]:
-        app.menu("View", "Ant View")
-    app.menu("View", "Ant View")
-    tab = frame.wait("page tab", "Ant View", only_showing=False)
-    journey.wait_for(lambda: tab.selected, "the Ant View tab to be chosen", describe=app.describe)
+    app.show_pane("Ant View")
     target = frame.wait("tree item", "hello")
     target.click(button=3)
     menu = app.context_menu()

@@ -584,15 +584,6 @@ def a_drag_held_at_the_trees_edge_scrolls_it(s):
     s.check_stderr(app)
 
 
-def show_pane(app, name):
-    """Brings the pane in front from the View menu (shown already, its entry hides it first)."""
-    if app.menu_state("View", name)[1]:
-        app.menu("View", name)
-    app.menu("View", name)
-    tab = app.main_window().wait("page tab", name, only_showing=False)
-    journey.wait_for(lambda: tab.selected, f"the {name} tab to be chosen", describe=app.describe)
-
-
 def source_of(s, app, project="Project app"):
     """The Source row of a project: the first one below its row (the project opened when it is shut)."""
     row = tree_item(app, project)
@@ -617,7 +608,7 @@ def the_project_trees_commands_change_the_workspace_and_the_disk(s):
     workspace = journey.write_workspace_of(folder, "two", ["app/app.cpj", "lib/lib.cpj"])
     app = s.start(workspace)
     frame = app.main_window()
-    show_pane(app, "Project Manager")
+    app.show_pane("Project Manager")
     app_row = tree_item(app, "Project app", timeout=60)
     lib_row = tree_item(app, "Project lib", timeout=60)
 
@@ -625,10 +616,10 @@ def the_project_trees_commands_change_the_workspace_and_the_disk(s):
     entries, menu = context_entries(app, lib_row, "Set as Active")
     expect(entries["Set as Active"], f"Set as Active is offered on the project that is not active: {entries}")
     menu.wait(None, "Set as Active").click()
-    show_pane(app, "Package View")
+    app.show_pane("Package View")
     frame.wait("tree item", "lib", timeout=30)
     expect(frame.find("tree item", "app") is None, "the Package View left the project that is no longer active")
-    show_pane(app, "Project Manager")
+    app.show_pane("Project Manager")
     entries, menu = context_entries(app, tree_item(app, "Project lib"), "Set as Active")
     expect(not entries["Set as Active"] and not entries["Remove from Workspace"],
            f"Set as Active and Remove are greyed on the active project: {entries}")
@@ -645,7 +636,7 @@ def the_project_trees_commands_change_the_workspace_and_the_disk(s):
     journey.wait_for(lambda: outline.selected, "the Outline in front", describe=app.describe)
     frame.wait("tree item", "<note>", timeout=30)
     s.screenshot("switched-to-outline")
-    show_pane(app, "Project Manager")
+    app.show_pane("Project Manager")
 
     # The Delete key asks, then sends the file away: its row goes with it.
     doomed = os.path.join(folder, "app", "src", "App.java")
