@@ -42,6 +42,10 @@ PanBookmark::~PanBookmark() {
     list_.reset();
 }
 
+void PanBookmark::SetFocus() {
+    grid_->SetFocus();
+}
+
 void PanBookmark::createToolbar() {
     toolbar_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxAUI_TB_VERTICAL | wxAUI_TB_DEFAULT_STYLE);
@@ -351,8 +355,17 @@ void PanBookmark::onCellChanged(wxGridEvent& event) {
 }
 
 void PanBookmark::onEditorHidden(wxGridEvent& event) {
-    // The edit has ended (accepted or escaped): the grid is read-only again.
-    CallAfter([this] { grid_->EnableEditing(false); });
+    // The edit has ended (accepted or escaped): the grid is read-only again, and its edit control
+    // goes. Kept hidden, the grid's scrolling would still move it, which the toolkit refuses with a
+    // critical warning; the next edit makes it again.
+    CallAfter([this, row = event.GetRow(), column = event.GetCol()] {
+        grid_->EnableEditing(false);
+        if (row < 0 || row >= grid_->GetNumberRows() || column < 0 || column >= grid_->GetNumberCols())
+            return;
+        wxGridCellEditor* editor = grid_->GetCellEditor(row, column);
+        editor->Destroy();
+        editor->DecRef();
+    });
     event.Skip();
 }
 

@@ -32,6 +32,8 @@ public:
     // toggleInEditor runs Toggle Bookmark in the active editor (the Add button).
     PanBookmark(wxWindow* parent, OpenDocumentRegistry& documents, std::function<void()> toggleInEditor);
     ~PanBookmark() override;
+    // The keys go to the rows, past the tool bar beside them.
+    void SetFocus() override;
 
     // The workspace whose bookmarks are listed (rows rebuilt); nullptr empties the grid and leaves
     // the bookmarks to the workspace, which stores them.

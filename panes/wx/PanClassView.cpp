@@ -45,6 +45,10 @@ PanClassView::PanClassView(wxWindow* parent, bool inPackagePane, wxWindowID id)
     syncToolbar();
 }
 
+void PanClassView::SetFocus() {
+    tree_->SetFocus();
+}
+
 void PanClassView::buildToolbar() {
     for (const CommandRow* row : childRows(kToolbarClassView)) {
         const int toolId = CommandBars::windowId(row->id);
@@ -286,15 +290,29 @@ void PanClassView::onItemMenu(wxTreeEvent& event) {
             continue;
         }
         const CommandState state = OutlineCommands::classViewState(entry.command, *model_, item);
-        const bool checkable = entry.command >= OutlineCommands::kShowOnlyPublic &&
-                               (entry.command == OutlineCommands::kShowOnlyPublic ||
-                                (entry.command >= OutlineCommands::kShowFields &&
-                                 entry.command <= OutlineCommands::kClassifiedView));
-        wxMenuItem* added = menu.Append(CommandBars::windowId(entry.command),
-                                        wxString::FromUTF8(loadResourceString(entry.label)), wxEmptyString,
-                                        checkable ? wxITEM_CHECK : wxITEM_NORMAL);
-        if (checkable)
-            added->Check(state.checked);
+        // The two sort orders are one choice, marked as such; the view options each a check.
+        wxItemKind kind = wxITEM_NORMAL;
+        switch (entry.command) {
+        case OutlineCommands::kSortByName:
+        case OutlineCommands::kSortBySource:
+            kind = wxITEM_RADIO;
+            break;
+        case OutlineCommands::kShowOnlyPublic:
+        case OutlineCommands::kShowFields:
+        case OutlineCommands::kShowStatic:
+        case OutlineCommands::kClassifiedView:
+            kind = wxITEM_CHECK;
+            break;
+        default:
+            break;
+        }
+        wxMenuItem* added =
+            menu.Append(CommandBars::windowId(entry.command),
+                        wxString::FromUTF8(loadResourceString(entry.label)), wxEmptyString, kind);
+        if (kind != wxITEM_NORMAL && state.checked)
+            added->Check(true);
+        else if (kind == wxITEM_CHECK)
+            added->Check(false);
         added->Enable(state.enabled);
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu);

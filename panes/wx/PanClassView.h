@@ -33,6 +33,8 @@ public:
     };
 
     PanClassView(wxWindow* parent, bool inPackagePane, wxWindowID id = wxID_ANY);
+    // The keys go to the tree, past the tool bar above it.
+    void SetFocus() override;
 
     void setActions(Actions actions) { actions_ = std::move(actions); }
     Actions& actions() { return actions_; }

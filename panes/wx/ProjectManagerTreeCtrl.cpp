@@ -61,11 +61,47 @@ ProjectManagerTreeCtrl::ProjectManagerTreeCtrl(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_LEFT_UP, &ProjectManagerTreeCtrl::onButtonUp, this);
     Bind(wxEVT_RIGHT_UP, &ProjectManagerTreeCtrl::onButtonUp, this);
     Bind(wxEVT_TREE_DELETE_ITEM, &ProjectManagerTreeCtrl::onDeleteItem, this);
+    Bind(wxEVT_KEY_DOWN, &ProjectManagerTreeCtrl::onKeyDown, this);
 }
 
 ProjectManagerTreeCtrl::~ProjectManagerTreeCtrl() {
     // The base class deletes the items after this part of the object is gone.
     Unbind(wxEVT_TREE_DELETE_ITEM, &ProjectManagerTreeCtrl::onDeleteItem, this);
+}
+
+void ProjectManagerTreeCtrl::onKeyDown(wxKeyEvent& event) {
+    // A tree of several selections has no current row once it is filled, and the control lets every
+    // key pass by until it has one: a move then chooses the first row, End the last.
+    if (GetFocusedItem().IsOk() || event.HasAnyModifiers() || !GetRootItem().IsOk()) {
+        event.Skip();
+        return;
+    }
+    wxTreeItemId row;
+    switch (event.GetKeyCode()) {
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+        row = GetRootItem();
+        break;
+    case WXK_END:
+    case WXK_NUMPAD_END:
+        row = GetRootItem();
+        while (IsExpanded(row) && GetLastChild(row).IsOk())
+            row = GetLastChild(row);
+        break;
+    default:
+        event.Skip();
+        return;
+    }
+    SelectItem(row);
+    EnsureVisible(row);
 }
 
 void ProjectManagerTreeCtrl::attach(ProjectTreeBuilder& builder, FileTransfer& transfer) {

@@ -81,6 +81,7 @@ private:
     bool dropInto(const std::vector<std::string>& paths, bool move);
     void clearCutItems();
     void onDeleteItem(wxTreeEvent& event);
+    void onKeyDown(wxKeyEvent& event);
 
     ProjectTreeBuilder* builder_ = nullptr;
     FileTransfer* transfer_ = nullptr;

@@ -7,9 +7,12 @@
 #include "project/wx/OutputsView.h"
 #include "shell/wx/PaneGroups.h"
 
+#include <wx/aui/auibar.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/grid.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -120,10 +123,20 @@ TEST_F(TabClickFocusTest, AClickOnAPanesTabGivesThePaneTheKeys) {
         wxWindow* content = panes.made(id);
         wxWindow* focus = wxWindow::FindFocus();
         ASSERT_NE(focus, nullptr);
-        EXPECT_TRUE(focus == content || content->IsDescendant(focus));
+        EXPECT_TRUE(focus == content || content->IsDescendant(focus))
+            << "the keys went to a " << focus->GetClassInfo()->GetClassName();
         EXPECT_EQ(dynamic_cast<wxButton*>(focus), nullptr);
+        // A pane's tool bar takes no keys: they go to the rows below it.
+        EXPECT_EQ(dynamic_cast<wxAuiToolBar*>(focus), nullptr);
         if (id == pane::kProjectManager) {
             EXPECT_EQ(focus, &frame->projectManager()->tree());
+        }
+        if (id == pane::kOutline || id == pane::kAntView) {
+            EXPECT_NE(dynamic_cast<wxTreeCtrl*>(focus), nullptr);
+        }
+        if (id == pane::kBookmarks) {
+            EXPECT_TRUE(dynamic_cast<wxGrid*>(focus) != nullptr ||
+                        dynamic_cast<wxGrid*>(focus->GetParent()) != nullptr);
         }
         if (id == pane::kOutputs) {
             EXPECT_NE(dynamic_cast<wxTextCtrl*>(focus), nullptr);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
@@ -29,6 +30,7 @@
 #include <wx/settings.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -465,6 +467,53 @@ TEST_F(UiControlsTest, GridRowsReadByTheirCells) {
     // A collapsed category hides its rows.
     properties->Collapse("General");
     EXPECT_EQ(propertyRows->count(0), 1);
+}
+
+// A strip too narrow for its tabs scrolls: a tab before the first one drawn tells no place, though
+// the strip keeps the one it last had; the tabs drawn tell where they are.
+TEST_F(UiControlsTest, TabsScrolledOffTheStripTellNoPlace) {
+    wxFrame& frame = newFrame(wxSize(400, 300));
+    // Inside a panel: a frame's only child would take the frame's whole width.
+    auto* panel = new wxPanel(&frame);
+    auto* notebook = new wxAuiNotebook(panel, wxID_ANY, wxPoint(0, 0), wxSize(180, 150),
+                                       wxAUI_NB_TOP | wxAUI_NB_SCROLL_BUTTONS);
+    for (const char* name : {"Project Manager", "Outline", "Package View", "Ant View"})
+        notebook->AddPage(new wxPanel(notebook), name);
+    frame.Show();
+    guitest::settle();
+    wxAuiTabCtrl* strip = nullptr;
+    for (wxWindow* child : notebook->GetChildren())
+        if (auto* found = dynamic_cast<wxAuiTabCtrl*>(child))
+            strip = found;
+    ASSERT_NE(strip, nullptr);
+    const auto tabs = AccessibleParts::of(strip);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(0), 4);
+    const auto placeOf = [&](int index) { return tabs->describe(tabs->child(0, index)).rect; };
+    EXPECT_FALSE(placeOf(0).IsEmpty());
+
+    const struct {
+        int chosen;
+        std::vector<int> unplaced;
+    } cases[] = {{3, {0, 1}}, {0, {}}};
+    for (const auto& c : cases) {
+        notebook->SetSelection(static_cast<size_t>(c.chosen));
+        strip->Refresh();
+        guitest::settle();
+        const wxRect chosen = placeOf(c.chosen);
+        EXPECT_FALSE(chosen.IsEmpty()) << c.chosen;
+        EXPECT_TRUE(wxRect(strip->GetClientSize()).Contains(chosen.GetTopLeft())) << c.chosen;
+        for (int index = 0; index < 4; ++index) {
+            const bool unplaced = std::find(c.unplaced.begin(), c.unplaced.end(), index) != c.unplaced.end();
+            if (unplaced) {
+                EXPECT_TRUE(placeOf(index).IsEmpty()) << c.chosen << " " << index;
+            } else if (!placeOf(index).IsEmpty()) {
+                // A tab told is drawn there: no two tabs share a place.
+                EXPECT_FALSE(placeOf(index).Intersects(index == c.chosen ? wxRect() : chosen))
+                    << c.chosen << " " << index;
+            }
+        }
+    }
 }
 
 // Our tree buttons beside the stock renderer's, on white: the same arrow in the same place, only the

@@ -269,6 +269,48 @@ TEST_F(ProjectPaneGuiTest, DoubleClickAndEnterOpenFilesWithTheEditorFocused) {
     EXPECT_EQ(wxWindow::FindFocus(), documents_.editor);
 }
 
+TEST_F(ProjectPaneGuiTest, KeysInATreeWithNothingChosenChooseItsFirstOrLastRow) {
+    // Filled anew, the tree has no current row: its keys once went nowhere.
+    const wxColour band = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    const auto shownChosen = [&](const std::string& text, const std::string& shot) {
+        wxArrayTreeItemIds chosen;
+        EXPECT_EQ(tree().GetSelections(chosen), 1u) << shot;
+        if (chosen.size() == 1) {
+            EXPECT_EQ(tree().GetItemText(chosen[0]).utf8_string(), text) << shot;
+        }
+        const wxImage image = guitest::capture(tree());
+        guitest::keepScreenshot(image, shot);
+        wxRect label;
+        EXPECT_TRUE(tree().GetBoundingRect(find(text), label, true)) << shot;
+        EXPECT_GT(guitest::countPixels(image, band, label, 10), label.width * label.height / 2) << shot;
+    };
+    wxUIActionSimulator sim;
+    const struct {
+        int key;
+        std::vector<int> then;
+        std::string first;
+        std::string last;
+    } cases[] = {{WXK_HOME, {WXK_DOWN}, "Workspace Demo", "Project alpha"},
+                 {WXK_DOWN, {}, "Workspace Demo", "Workspace Demo"},
+                 {WXK_END, {WXK_UP}, "Project delta", "Project gamma"}};
+    for (const auto& c : cases) {
+        pane->refreshTree(nullptr);
+        pane->refreshTree(bed().workspace.get());
+        tree().GetParent()->GetParent()->Raise();
+        tree().SetFocus();
+        guitest::settle();
+        ASSERT_FALSE(tree().GetFocusedItem().IsOk()) << c.first;
+        sim.Char(c.key);
+        guitest::settle();
+        shownChosen(c.first, "project-tree-key-" + c.first);
+        for (int key : c.then) {
+            sim.Char(key);
+            guitest::settle();
+        }
+        shownChosen(c.last, "project-tree-keys-" + c.last);
+    }
+}
+
 TEST_F(ProjectPaneGuiTest, DropsHighlightTheFolderAndMoveOrCopy) {
     const wxTreeItemId srcItem = find(srcText());
     tree().Expand(srcItem);

@@ -113,14 +113,9 @@ def class_view_toolbar_draws_each_button_and_its_checked_state(s):
 def package_pane_follows_typing_and_switches_to_the_project_manager(s):
     app = s.start()
     # The pane is one of the left group's tabs, beyond the strip's width: the View menu brings it
-    # forward (shown already, its entry hides it first).
-    if app.menu_state("View", "Package View")[1]:
-        app.menu("View", "Package View")
-    app.menu("View", "Package View")
+    # forward.
+    app.show_pane("Package View")
     frame = app.main_window()
-    # Its tab may lie past the strip's end, out of sight: chosen all the same.
-    tab = frame.wait("page tab", "Package View", only_showing=False)
-    journey.wait_for(lambda: tab.selected, "the Package View tab to be chosen", describe=app.describe)
     project = frame.wait("tree item", "Hello")
     # Hello.java declares no package: its row reads as the pane names the unnamed package.
     package = frame.wait("tree item", "(Default Package)", timeout=10)
@@ -141,6 +136,42 @@ def package_pane_follows_typing_and_switches_to_the_project_manager(s):
     app.menu("File", "Exit")
     app.dialog("Save Files").wait("push button", "Discard All").click()
     app.wait_exit()
+    s.check_stderr(app)
+
+
+@case
+def package_pane_menus_offer_their_commands_and_new_class_opens_the_wizard(s):
+    root = s.path("work", "Panels")
+    path = journey.write_workspace(root, "Panels", {"shapes/Panel.java": FILTERED}, ["src/shapes/Panel.java"])
+    app = s.start(path)
+    app.show_pane("Package View")
+    frame = app.main_window()
+    # (item, the menu's entries)
+    for name, expected in (("Panels", ["New Class", "New Interface", "Refresh", "Switch to Project Manager"]),
+                           ("shapes", ["New Class", "New Interface", "Switch to Project Manager"])):
+        item = frame.wait("tree item", name, timeout=60)
+        item.click()
+        journey.wait_for(lambda: item.selected, f"the {name} row chosen", describe=app.describe)
+        item.click(button=3)
+        menu = app.context_menu()
+        entries = [c.name for c in menu.children() if c.role == "menu item"]
+        expect_equal(entries, expected, f"the menu of the {name} row")
+        if name == "shapes":
+            # The package's classes below the packages.
+            frame.wait("tree item", "Panel")
+            menu.wait(None, "New Class").click()
+            wizard = app.dialog("New Class")
+            cancel = wizard.wait("push button", "Cancel")
+            journey.journey_pause(0.5)
+            s.screenshot("package-pane-new-class")
+            cancel.click()
+            journey.wait_for(lambda: not any(w.name == "New Class" for w in app.windows()),
+                             "the New Class dialog to close", describe=app.describe)
+        else:
+            s.key("Escape")
+            journey.wait_for(lambda: not journey._safe(lambda: menu.showing, False), "the menu to close",
+                             describe=app.describe)
+    app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
 
@@ -258,6 +289,159 @@ def getters_and_setters_after_an_abstract_first_method(s):
     s.screenshot("accessors-built")
     expect(">Build Process Completed" in build and "error" not in build, f"the build completed without errors:\n{build}")
     expect(os.path.exists(os.path.join(root, "output", "classes", "shapes", "Shape.class")), "the class file was written")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+FILTERED = """package shapes;
+
+public class Panel {
+    private int width;
+    protected int height;
+    int depth;
+    public static int count;
+
+    public Panel() {
+    }
+
+    public int area() {
+        return width * height;
+    }
+
+    private void reset() {
+        width = 0;
+    }
+
+    static int total() {
+        return count;
+    }
+
+    public class Part {
+    }
+}
+"""
+
+
+def class_view_tool(app, outline, name):
+    """The class view's tool bar button of that name."""
+    bar = journey.wait_for(
+        lambda: next((b for b in outline.find_all("tool bar") if b.find(None, "Show fields") is not None), None),
+        "the class view's tool bar", describe=app.describe)
+    return bar.wait(("toggle button", "push button"), name)
+
+
+def rows_shown(outline, names):
+    """Which of the names the outline shows as rows."""
+    return {name for name in names if outline.find("tree item", name) is not None}
+
+
+@case
+def class_view_filters_and_its_menu_change_the_rows(s):
+    root = s.path("work", "Panels")
+    path = journey.write_workspace(root, "Panels", {"shapes/Panel.java": FILTERED}, ["src/shapes/Panel.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Panel.java", "Panel.java in front", describe=app.describe)
+    outline = show_outline(app)
+    members = {"width", "height", "depth", "count", "Panel()", "area()", "reset()", "total()", "Part"}
+    journey.wait_for(lambda: rows_shown(outline, members) == members, "every member of Panel as a row",
+                     timeout=60, describe=lambda: repr(rows_shown(outline, members)))
+    # Each filter takes its rows away and gives them back: (button, the rows it hides).
+    for name, hidden in (("Show only public members", {"width", "height", "reset()"}),
+                         ("Show static members", {"count", "total()"}),
+                         ("Show fields", {"width", "height", "depth", "count"})):
+        tool = class_view_tool(app, outline, name)
+        tool.click()
+        journey.wait_for(lambda: rows_shown(outline, members) == members - hidden, f"{name} off to hide {hidden}",
+                         describe=lambda: repr(rows_shown(outline, members)))
+        s.screenshot("class-view-" + name.replace(" ", "-"))
+        tool.click()
+        journey.wait_for(lambda: rows_shown(outline, members) == members, f"{name} again to show every row",
+                         describe=lambda: repr(rows_shown(outline, members)))
+    # The classified view groups the members under their kinds.
+    classified = class_view_tool(app, outline, "Show classified view")
+    classified.click()
+    groups = {"Inner Classes", "Constructors", "Methods", "Fields"}
+    journey.wait_for(lambda: rows_shown(outline, groups) == groups, "the groups of the classified view",
+                     describe=lambda: repr(rows_shown(outline, groups | members)))
+    # The groups start shut: only the class's rows and its groups show.
+    expect_equal(rows_shown(outline, members), set(), "the members hidden in their shut groups")
+    s.screenshot("class-view-classified")
+
+    # The class's menu tells the options and changes them as the buttons do.
+    panel = outline.wait("tree item", "Panel")
+    panel.click()
+    journey.wait_for(lambda: panel.selected, "the class row chosen", describe=app.describe)
+    panel.click(button=3)
+    menu = app.context_menu()
+    states = {c.name: c.checked for c in menu.children() if c.role in ("menu item", "check menu item", "radio menu item")}
+    roles = {c.name: c.role for c in menu.children()}
+    # The sort orders are one choice: radio entries, the chosen one marked.
+    expect(roles.get("Sort by Name") == roles.get("Sort by Source") == "radio menu item",
+           f"the sort entries are radio entries: {roles}")
+    expect(states.get("Sort by Name") and not states.get("Sort by Source"), f"Sort by Name is the marked order: {states}")
+    for entry in ("Go To Definition", "Show Only Public Members", "Show Static Members", "Show Fields",
+                  "Classified View", "Sort by Name", "Sort by Source", "Switch to Project Manager",
+                  "Switch to Package View"):
+        expect(entry in states, f"the class's menu offers {entry}: {sorted(states)}")
+    expect(states.get("Classified View") and states.get("Show Fields") and not states.get("Show Only Public Members"),
+           f"the menu's marks follow the options: {states}")
+    menu.wait(None, "Classified View").click()
+    journey.wait_for(lambda: not rows_shown(outline, groups), "the groups gone with the classified view",
+                     describe=lambda: repr(rows_shown(outline, groups | members)))
+    expect(not classified.checked, "the tool bar's button follows the menu")
+
+    # The sort orders from the class's menu: by the declarations' lines, then by name (capitals first).
+    def member_order():
+        rows = [n for n in outline.find_all("tree item") if n.name in members]
+        return [n.name for n in sorted(rows, key=lambda n: n.extents()[1])]
+
+    for entry, order in (("Sort by Source", ["width", "height", "depth", "count", "Panel()", "area()", "reset()",
+                                             "total()", "Part"]),
+                         ("Sort by Name", ["Panel()", "Part", "area()", "count", "depth", "height", "reset()",
+                                           "total()", "width"])):
+        outline.wait("tree item", "Panel").click(button=3)
+        app.context_menu().wait(None, entry).click()
+        journey.wait_for(lambda: member_order() == order, f"the rows in the order of {entry}",
+                         describe=lambda: repr(member_order()))
+        outline.wait("tree item", "Panel").click(button=3)
+        menu = app.context_menu()
+        expect(menu.wait(None, entry).checked, f"{entry} marked in the menu once chosen")
+        s.key("Escape")
+        journey.wait_for(lambda: not journey._safe(lambda: menu.showing, False), "the menu to close",
+                         describe=app.describe)
+
+    # A method's menu folds its body in the editor and opens it again.
+    editor = app.focus_editor()
+    reset = outline.wait("tree item", "reset()")
+    reset.click()
+    journey.wait_for(lambda: reset.selected, "the reset() row chosen", describe=app.describe)
+    reset.click(button=3)
+    app.context_menu().wait(None, "Collapse Definition").click()
+    s.screenshot("class-view-collapsed-reset")
+    # The folded body's line is hidden: the caret moved down from reset's line skips it.
+    app.go_to_line(16)
+    s.key("Down")
+    journey.wait_for(lambda: editor.caret_line()[0] == 19, "Down to skip the folded body of reset()",
+                     describe=lambda: repr(editor.caret_line()))
+    reset.click(button=3)
+    app.context_menu().wait(None, "Expand Definition").click()
+    app.go_to_line(16)
+    s.key("Down")
+    journey.wait_for(lambda: editor.caret_line()[0] == 17, "Down to reach the unfolded body of reset()",
+                     describe=lambda: repr(editor.caret_line()))
+
+    # Switch to Package View: the package pane in front, the class chosen in its lower half.
+    panel = outline.wait("tree item", "Panel")
+    panel.click(button=3)
+    app.context_menu().wait(None, "Switch to Package View").click()
+    package_tab = app.main_window().wait("page tab", "Package View")
+    journey.wait_for(lambda: package_tab.selected, "the Package View in front", describe=app.describe)
+    frame = app.main_window()
+    journey.wait_for(lambda: frame.find("tree item", "shapes", match=lambda n: n.selected) is not None,
+                     "the package shapes chosen in the package tree", describe=app.describe)
+    journey.wait_for(lambda: frame.find("tree item", "Panel", match=lambda n: n.selected) is not None,
+                     "the class Panel chosen below it", describe=app.describe)
+    s.screenshot("class-view-switched-to-package-view")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 

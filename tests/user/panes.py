@@ -59,6 +59,36 @@ def clicking_a_pane_group_tab_shows_its_pane(s):
     s.check_stderr(app)
 
 
+@case
+def keys_after_a_click_on_a_pane_tab_reach_the_pane(s):
+    """A click on a pane's tab, the text having had the keys, gives the pane the keys: Home and Down
+    choose the project tree's rows though none was chosen, then the outline's after its tab's click;
+    the text stays as it was."""
+    app = s.start()
+    frame = app.main_window()
+    text = app.document_text()
+    before = text.text()
+    for tab_name, rows in (("Project Manager", ("Workspace Hello", "Project Hello")),
+                           ("Outline", ("Hello", "main(String[])"))):
+        text.click()
+        journey.wait_for(lambda: text.has("focused"), "the text to have the keys", describe=app.describe)
+        tab = frame.wait("page tab", tab_name)
+        tab.click()
+        journey.wait_for(lambda: tab.selected, f"the {tab_name} tab to be chosen", describe=app.describe)
+        first, second = (frame.wait("tree item", name) for name in rows)
+        if tab_name == "Project Manager":
+            expect(not first.selected and not second.selected, "no row of the project tree is chosen at first")
+        for key, row in (("Home", first), ("Down", second)):
+            s.key(key)
+            journey.wait_for(lambda: row.selected, f"{key} choosing the row {row.name!r}", timeout=10,
+                             describe=app.describe)
+        expect(not first.selected, f"Down moved the choice off the row {first.name!r}")
+        s.screenshot("keys-after-a-click-on-the-" + tab_name.replace(" ", "-") + "-tab")
+    expect_equal(text.text(), before, "the text after the keys")
+    app.exit()
+    s.check_stderr(app)
+
+
 def property_value(pane, caption):
     """The value a row of the Properties pane shows beside its caption (rows are named by it)."""
     row = pane.find("list item", caption)
@@ -330,6 +360,83 @@ def the_view_menu_brings_a_pane_tab_into_view_and_the_caption_names_the_shown_pa
     s.check_stderr(app)
 
 
+MARKED = "public class Marked {\n" + "".join(f"    // line {n}\n" for n in range(2, 10)) + "}\n"
+
+
+def bookmark_rows(frame):
+    """The bookmark grid's rows, top to bottom: (name, line)."""
+    rows = [n for n in frame.find_all("list item") if n.name.startswith(("Bookmarks", "Start"))
+            and "\t" in (n.description or "")]
+    rows.sort(key=lambda n: n.extents()[1])
+    return [(n.name, n.description.split("\t")[-1]) for n in rows]
+
+
+@case
+def the_bookmark_panes_buttons_and_menu_act_on_its_rows(s):
+    root = s.path("work", "Marks")
+    workspace = journey.write_workspace(root, "Marks", {"Marked.java": MARKED}, ["src/Marked.java"])
+    app = s.start(workspace)
+    frame = app.main_window()
+    journey.wait_for(lambda: app.active_document_tab() == "Marked.java", "Marked.java in front", describe=app.describe)
+    tab = frame.wait("page tab", "Bookmarks")
+    tab.click()
+    journey.wait_for(lambda: tab.selected, "the Bookmarks tab to be chosen", describe=app.describe)
+    editor = app.focus_editor()
+
+    def tool(name):
+        return frame.wait(("push button", "toggle button"), name)
+
+    for line in (3, 6):
+        app.focus_editor()
+        app.go_to_line(line)
+        tool("Add new bookmark").click()
+    journey.wait_for(lambda: bookmark_rows(frame) == [("Bookmarks1", "3"), ("Bookmarks2", "6")],
+                     "a row for each added bookmark", describe=lambda: repr(bookmark_rows(frame)))
+    # The first row moved down: the list's order follows.
+    first = frame.wait("list item", "Bookmarks1")
+    first.click()
+    journey.wait_for(lambda: first.selected, "the first row chosen", describe=app.describe)
+    tool("Move downward").click()
+    journey.wait_for(lambda: bookmark_rows(frame) == [("Bookmarks2", "6"), ("Bookmarks1", "3")],
+                     "Bookmarks1 moved below Bookmarks2", describe=lambda: repr(bookmark_rows(frame)))
+    tool("Move upward").click()
+    journey.wait_for(lambda: bookmark_rows(frame) == [("Bookmarks1", "3"), ("Bookmarks2", "6")],
+                     "Bookmarks1 moved up again", describe=lambda: repr(bookmark_rows(frame)))
+    # Next and previous walk the list and put the caret on the bookmark's line.
+    tool("Go to previous bookmark").click()
+    journey.wait_for(lambda: editor.caret_line()[0] == 3, "the previous bookmark's line", describe=lambda: repr(editor.caret_line()))
+    tool("Go to next bookmark").click()
+    journey.wait_for(lambda: editor.caret_line()[0] == 6, "the next bookmark's line", describe=lambda: repr(editor.caret_line()))
+    # A double-click on a row goes to its line.
+    frame.wait("list item", "Bookmarks1").click(count=2)
+    journey.wait_for(lambda: editor.caret_line()[0] == 3, "the double-clicked bookmark's line",
+                     describe=lambda: repr(editor.caret_line()))
+    # Renamed from its menu; then, after a click on the row's file (the grid scrolls to it), again.
+    for old, new in (("Bookmarks1", "Start"), ("Start", "Started")):
+        if old == "Start":
+            x, y, w, h = frame.wait("list item", old).extents()
+            s.click_at(x + w - 20, y + h // 2)
+            journey.journey_pause(0.5)
+        frame.wait("list item", old).click(button=3)
+        app.context_menu().wait(None, "Rename").click()
+        journey.journey_pause(0.8)
+        s.key("ctrl+a")
+        s.type(new)
+        s.key("Return")
+        journey.wait_for(lambda: bookmark_rows(frame) == [(new, "3"), ("Bookmarks2", "6")], f"the row renamed {new}",
+                         describe=lambda: repr(bookmark_rows(frame)))
+    s.screenshot("bookmarks-renamed")
+    # Deleted with its button: the other row stays.
+    start = frame.wait("list item", "Started")
+    start.click()
+    journey.wait_for(lambda: start.selected, "the Started row chosen", describe=app.describe)
+    tool("Delete bookmark").click()
+    journey.wait_for(lambda: bookmark_rows(frame) == [("Bookmarks2", "6")], "the Started bookmark deleted",
+                     describe=lambda: repr(bookmark_rows(frame)))
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 # The grid header's ground, as the bookmark pane paints it.
 HEADER = (0xEE, 0xEE, 0xEE)
 
@@ -376,6 +483,43 @@ def an_ant_target_run_brings_the_closed_outputs_up(s):
     journey.wait_for(lambda: "hello from the ant view" in app.output_pane("Ant").text(), "the target's echo",
                      timeout=60, describe=lambda: app.output_pane("Ant").text())
     s.screenshot("ant-output")
+    app.exit(answers={"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def the_ant_views_menu_opens_the_target_and_the_view_follows_the_saved_file(s):
+    root = s.path("work", "Demo")
+    workspace = journey.write_workspace(root, "Demo", {"Demo.java": "public class Demo {\n}\n"}, ["src/Demo.java"])
+    build = os.path.join(root, "output", "build.xml")
+    journey.write(build, BUILD_XML)
+    app = s.start(workspace)
+    frame = app.main_window()
+    app.show_pane("Ant View")
+    target = frame.wait("tree item", "hello")
+    target.click(button=3)
+    menu = app.context_menu()
+    entries = {c.name: c.enabled for c in menu.children() if c.role == "menu item"}
+    expect_equal(entries, {"Run Target": True, "Go To Definition": True, "Refresh": True}, "the target's menu")
+    menu.wait(None, "Go To Definition").click()
+    journey.wait_for(lambda: app.active_document_tab() == "build.xml", "build.xml opened", describe=app.describe)
+    editor = app.editor()
+    journey.wait_for(lambda: editor.caret_line() == (3, 1), "the caret at the start of the target's line",
+                     describe=lambda: repr(editor.caret_line()))
+    app.menu("File", "Close build.xml")
+    journey.wait_for(lambda: "build.xml" not in app.document_tabs(), "build.xml to close", describe=app.describe)
+    # The file saved with another target: the view shows it when it has the keys again.
+    journey.write(build, BUILD_XML.replace("</project>", '    <target name="second"/>\n</project>'))
+    journey.journey_pause(1.1)
+    os.utime(build)
+    frame.wait("tree item", "hello").click()
+    frame.wait("tree item", "second", timeout=10)
+    # Taken away on disk: Refresh from the menu shows the placeholder.
+    os.remove(build)
+    frame.wait("tree item", "hello").click(button=3)
+    app.context_menu().wait(None, "Refresh").click()
+    frame.wait("tree item", "(No valid build.xml found.)", timeout=10)
+    expect(frame.find("tree item", "hello") is None, "no target left after the file went")
     app.exit(answers={"Save current workspace?": "No"})
     s.check_stderr(app)
 

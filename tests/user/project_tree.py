@@ -584,5 +584,98 @@ def a_drag_held_at_the_trees_edge_scrolls_it(s):
     s.check_stderr(app)
 
 
+def source_of(s, app, project="Project app"):
+    """The Source row of a project: the first one below its row (the project opened when it is shut)."""
+    row = tree_item(app, project)
+    if not row.has("expanded"):
+        expand(s, app, row)
+
+    def find():
+        below = [n for n in app.main_window().find_all("tree item")
+                 if n.name.startswith("Source ") and n.extents()[1] > row.extents()[1]]
+        return min(below, key=lambda n: n.extents()[1], default=None)
+
+    return journey.wait_for(find, f"the Source row of {project}", describe=app.describe)
+
+
+@case
+def the_project_trees_commands_change_the_workspace_and_the_disk(s):
+    folder = s.path("work", "two")
+    for name in ("app", "lib"):
+        journey.write(os.path.join(folder, name, f"{name}.cpj"), journey.project_xml())
+        journey.write(os.path.join(folder, name, "src", f"{name.title()}.java"), f"public class {name.title()} {{\n}}\n")
+    journey.write(os.path.join(folder, "app", "src", "notes.xml"), "<notes>\n    <note/>\n</notes>\n")
+    workspace = journey.write_workspace_of(folder, "two", ["app/app.cpj", "lib/lib.cpj"])
+    app = s.start(workspace)
+    frame = app.main_window()
+    app.show_pane("Project Manager")
+    app_row = tree_item(app, "Project app", timeout=60)
+    lib_row = tree_item(app, "Project lib", timeout=60)
+
+    # Set as Active on the other project: the Package View shows it.
+    entries, menu = context_entries(app, lib_row, "Set as Active")
+    expect(entries["Set as Active"], f"Set as Active is offered on the project that is not active: {entries}")
+    menu.wait(None, "Set as Active").click()
+    app.show_pane("Package View")
+    frame.wait("tree item", "lib", timeout=30)
+    expect(frame.find("tree item", "app") is None, "the Package View left the project that is no longer active")
+    app.show_pane("Project Manager")
+    entries, menu = context_entries(app, tree_item(app, "Project lib"), "Set as Active")
+    expect(not entries["Set as Active"] and not entries["Remove from Workspace"],
+           f"Set as Active and Remove are greyed on the active project: {entries}")
+    close_menu(s, app, menu)
+
+    # Switch to Outline View on an XML file: the file opens and the outline shows its tags.
+    app_source = source_of(s, app)
+    expand(s, app, app_source)
+    notes = tree_item(app, "notes.xml")
+    entries, menu = context_entries(app, notes, "Switch to Outline View")
+    menu.wait(None, "Switch to Outline View").click()
+    journey.wait_for(lambda: "notes.xml" in app.document_tabs(), "notes.xml opened", describe=app.describe)
+    outline = frame.wait("page tab", "Outline")
+    journey.wait_for(lambda: outline.selected, "the Outline in front", describe=app.describe)
+    frame.wait("tree item", "<note>", timeout=30)
+    s.screenshot("switched-to-outline")
+    app.show_pane("Project Manager")
+
+    # The Delete key asks, then sends the file away: its row goes with it.
+    doomed = os.path.join(folder, "app", "src", "App.java")
+    row = tree_item(app, "App.java")
+    click_row(row)
+    journey.wait_for(lambda: row.selected, "App.java chosen", describe=app.describe)
+    s.key("Delete")
+    question = app.question()
+    expect(question.says("Send the selected objects to recycle bin?"), f"the question: {question.text()!r}")
+    question.press("Yes")
+    journey.wait_for(lambda: not os.path.exists(doomed), "App.java gone from its folder", describe=app.describe)
+    journey.wait_for(lambda: app.main_window().find("tree item", "App.java") is None, "the App.java row gone",
+                     describe=app.describe)
+
+    # Exclude a source folder: asked, its row goes, the folder stays on disk and the project file forgets it.
+    app_source = source_of(s, app)
+    entries, menu = context_entries(app, app_source, "Exclude")
+    menu.wait(None, "Exclude").click()
+    question = app.question()
+    expect(question.says("Exclude"), f"the question: {question.text()!r}")
+    question.press("Yes")
+    journey.wait_for(lambda: len([n for n in app.main_window().find_all("tree item")
+                                  if n.name.startswith("Source ")]) == 1, "one Source row left (lib's)",
+                     describe=app.describe)
+    expect(os.path.isdir(os.path.join(folder, "app", "src")), "the excluded folder stays on disk")
+    journey.wait_for(lambda: "./src" not in journey.read(os.path.join(folder, "app", "app.cpj")),
+                     "the project file saved without the folder", describe=app.describe)
+
+    # Remove from Workspace on the project that is not active.
+    entries, menu = context_entries(app, tree_item(app, "Project app"), "Remove from Workspace")
+    expect(entries["Remove from Workspace"], f"Remove is offered on the project that is not active: {entries}")
+    menu.wait(None, "Remove from Workspace").click()
+    journey.wait_for(lambda: app.main_window().find("tree item", "Project app") is None, "the app project's row gone",
+                     describe=app.describe)
+    expect(os.path.isfile(os.path.join(folder, "app", "app.cpj")), "the project's file stays on disk")
+    s.screenshot("project-removed")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

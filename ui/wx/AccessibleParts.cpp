@@ -13,6 +13,7 @@
 #include <wx/treectrl.h>
 #include <wx/vlbox.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <unordered_set>
@@ -57,12 +58,33 @@ public:
         part.name = page.caption;
         part.description = page.tooltip;
         part.selected = page.active;
-        if (page.rect.Intersects(wxRect(strip_->GetClientSize())))
+        if (drawn(static_cast<size_t>(indexOfKey(key))))
             part.rect = page.rect;
         return part;
     }
 
 private:
+    // A strip too narrow for its tabs draws them side by side from its offset until its room ends;
+    // a tab not drawn keeps the place it had when it last was, so that place tells nothing.
+    bool drawn(size_t index) const {
+        const size_t offset = strip_->GetTabOffset();
+        if (index < offset)
+            return false;
+        const wxRect room(strip_->GetClientSize());
+        for (size_t at = offset;; ++at) {
+            const wxRect& place = strip_->GetPage(at).rect;
+            if (place.IsEmpty() || !place.Intersects(room))
+                return false;
+            if (at > offset) {
+                const wxRect& before = strip_->GetPage(at - 1).rect;
+                if (std::abs(place.x - before.GetRight() - 1) > 2)
+                    return false;
+            }
+            if (at == index)
+                return true;
+        }
+    }
+
     wxAuiTabCtrl* strip_;
 };
 

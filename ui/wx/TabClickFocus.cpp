@@ -47,6 +47,14 @@ void watchStrip(const std::shared_ptr<Watch>& watch, wxAuiTabCtrl& strip) {
         event.Skip();
         onRelease(*watch, strip, event);
     });
+    // A second click soon after the first comes as a double click, which the strip tells nobody
+    // of: on a tab it is a press all the same.
+    strip.Bind(wxEVT_LEFT_DCLICK, [watch, &strip](wxMouseEvent& event) {
+        event.Skip();
+        wxWindow* page = nullptr;
+        if (strip.TabHitTest(event.GetX(), event.GetY(), &page))
+            watch->pressed = &strip;
+    });
     strip.Bind(wxEVT_MOUSE_CAPTURE_LOST, [watch](wxMouseCaptureLostEvent& event) {
         event.Skip();
         watch->pressed = nullptr;

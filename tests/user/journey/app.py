@@ -209,6 +209,16 @@ class App:
         return wait_for(find, "a context menu", timeout, describe=self.describe)
 
     # Tabs and panes
+    def show_pane(self, name):
+        """Brings the docked pane in front from the View menu (shown already, its entry hides it first);
+        its tab may lie past its strip's end, out of sight, and is chosen all the same. Answers the tab."""
+        if self.menu_state("View", name)[1]:
+            self.menu("View", name)
+        self.menu("View", name)
+        tab = self.main_window().wait("page tab", name, only_showing=False)
+        wait_for(lambda: tab.selected, f"the {name} tab to be chosen", describe=self.describe)
+        return tab
+
     def page_tab(self, name, within=None, timeout=DEFAULT_TIMEOUT):
         root = within or self.main_window()
         return root.wait("page tab", name, timeout=timeout)
