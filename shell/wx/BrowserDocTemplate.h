@@ -36,6 +36,8 @@ public:
     Generator generate;
     CommandRunner run;
     BusyReporter busy;
+    // Whether a web page's window shows its toolbar, as the editor windows do theirs; shown when unset.
+    std::function<bool()> toolbarShown;
 
 private:
     int id_;

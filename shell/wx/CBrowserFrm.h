@@ -37,6 +37,8 @@ public:
     WebPage* web() const { return web_.get(); }
     wxTextCtrl& address() const { return *address_; }
     wxAuiToolBar& toolbar() const { return *toolbar_; }
+    // The toolbar follows the setting the editor windows' toolbars follow.
+    void setToolbarShown(bool shown);
     // Between a navigation's start and its end.
     bool busy() const { return busy_; }
     // The menu a right click shows.

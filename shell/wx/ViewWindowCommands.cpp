@@ -414,6 +414,9 @@ GenericEditorView* ViewWindowCommands::activeView() const {
 void ViewWindowCommands::applyChildFrameToolbarSetting() {
     for (CChildFrame* child : childFrames())
         child->setToolbarShown(context_.settings.showChildFrameToolbar);
+    for (wxAuiMDIChildFrame* window : windows())
+        if (auto* page = dynamic_cast<CBrowserFrm*>(window))
+            page->setToolbarShown(context_.settings.showChildFrameToolbar);
 }
 
 void ViewWindowCommands::applyViewFlags() {
@@ -661,6 +664,7 @@ BrowserDocTemplate* ViewWindowCommands::pageTemplate(int id) {
         return nullptr;
     // The pages reach the status bar's progress, the start page's writer and its commands.
     pages->busy = [this](bool loading) { showProgress(loading ? 1 : 10, 10, -1); };
+    pages->toolbarShown = [this] { return context_.settings.showChildFrameToolbar; };
     if (id == BrowserDocTemplate::kStartPage) {
         pages->generate = [this](const std::string& target) {
             const bool written = generateStartPage(target);
