@@ -37,7 +37,8 @@ public:
     WebPage* web() const { return web_.get(); }
     wxTextCtrl& address() const { return *address_; }
     wxAuiToolBar& toolbar() const { return *toolbar_; }
-    // The toolbar follows the setting the editor windows' toolbars follow.
+    // The window takes the editor windows' toolbar setting when it opens; a later change of the
+    // setting reaches the editor windows alone.
     void setToolbarShown(bool shown);
     // Between a navigation's start and its end.
     bool busy() const { return busy_; }

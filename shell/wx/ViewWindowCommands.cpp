@@ -414,9 +414,6 @@ GenericEditorView* ViewWindowCommands::activeView() const {
 void ViewWindowCommands::applyChildFrameToolbarSetting() {
     for (CChildFrame* child : childFrames())
         child->setToolbarShown(context_.settings.showChildFrameToolbar);
-    for (wxAuiMDIChildFrame* window : windows())
-        if (auto* page = dynamic_cast<CBrowserFrm*>(window))
-            page->setToolbarShown(context_.settings.showChildFrameToolbar);
 }
 
 void ViewWindowCommands::applyViewFlags() {

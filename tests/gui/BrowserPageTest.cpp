@@ -175,10 +175,10 @@ TEST_F(BrowserPageTest, ViewAsStaticPageFromTheProjectTreeOpensABrowserDocument)
     EXPECT_EQ(browserWindows(*frame), 1);
 }
 
-// The toolbar setting reaches every window that has the editor windows' toolbar: a web page's window
-// opened with it off shows none (the page fills the window), and a change of the setting reaches
-// the windows already open, pages and editors alike.
-TEST_F(BrowserPageTest, APagesToolbarFollowsTheSettingAsAnEditorsDoes) {
+// A web page's window opens with the editor windows' toolbar setting: with it off the page shows no
+// toolbar and fills the window. A later change of the setting reaches the editor windows; an open
+// page keeps what it opened with.
+TEST_F(BrowserPageTest, APageOpensWithTheEditorWindowsToolbarSetting) {
     const fs::path file = folder.path() / "Hello/plain.html";
     std::ofstream(file) << "<html><body>plain</body></html>";
     const auto toolbarOf = [](wxWindow* window) -> wxWindow* {
@@ -216,8 +216,8 @@ TEST_F(BrowserPageTest, APagesToolbarFollowsTheSettingAsAnEditorsDoes) {
         settings.showChildFrameToolbar = !c.setting;
         frame->viewCommands().applyChildFrameToolbarSetting();
         guitest::settle();
-        for (wxWindow* window : windows)
-            EXPECT_EQ(toolbarOf(window)->IsShown(), !c.setting) << window->GetLabel();
+        EXPECT_EQ(toolbarOf(windows[0])->IsShown(), c.setting) << "the page keeps its toolbar";
+        EXPECT_EQ(toolbarOf(windows[1])->IsShown(), !c.setting) << "the editor follows";
         documents.close(documents.documents().front());
         guitest::settle();
         windows[0]->Close(true);
