@@ -744,12 +744,11 @@ void pageExtents(AtkComponent* page, gint* x, gint* y, gint* width, gint* height
     gtkPageExtents(page, x, y, width, height, coords);
 }
 
-} // namespace
-
-void AccessibleWindows::focusMoved(wxWindow* window) {
+// The parts object of a self-drawn window, when a tool has already asked for it (only such an object
+// has listeners to tell) and the window still has its parts; else null.
+PartsAccessible* listenedParts(wxWindow* window) {
     if (gtkGetAccessible == nullptr || window == nullptr)
-        return;
-    // Only an object a tool has already asked for has listeners to tell.
+        return nullptr;
     for (GtkWidget* widget : {window->GetHandle(), window->GetConnectWidget()}) {
         auto* object = widget != nullptr
                            ? static_cast<AtkObject*>(g_object_get_qdata(G_OBJECT(widget), accessibleQuark))
@@ -757,56 +756,53 @@ void AccessibleWindows::focusMoved(wxWindow* window) {
         if (object == nullptr || !G_TYPE_CHECK_INSTANCE_TYPE(object, partsAccessibleType()))
             continue;
         auto* owner = reinterpret_cast<PartsAccessible*>(object);
-        if (owner->parts == nullptr)
-            return;
-        for (int i = 0; i < owner->parts->count(0); ++i) {
-            const AccessibleParts::Key key = owner->parts->child(0, i);
-            if (key != 0 && owner->parts->describe(key).focused) {
-                AtkObject* part = objectOf(owner, key);
-                atk_object_notify_state_change(part, ATK_STATE_FOCUSED, TRUE);
-                g_signal_emit_by_name(object, "active-descendant-changed", part);
-            }
-        }
+        return owner->parts != nullptr ? owner : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void AccessibleWindows::focusMoved(wxWindow* window) {
+    PartsAccessible* owner = listenedParts(window);
+    if (owner == nullptr)
         return;
+    for (int i = 0; i < owner->parts->count(0); ++i) {
+        const AccessibleParts::Key key = owner->parts->child(0, i);
+        if (key != 0 && owner->parts->describe(key).focused) {
+            AtkObject* part = objectOf(owner, key);
+            atk_object_notify_state_change(part, ATK_STATE_FOCUSED, TRUE);
+            g_signal_emit_by_name(ATK_OBJECT(owner), "active-descendant-changed", part);
+        }
     }
 }
 
 void AccessibleWindows::partsChanged(wxWindow* window) {
-    if (gtkGetAccessible == nullptr || window == nullptr)
+    PartsAccessible* owner = listenedParts(window);
+    if (owner == nullptr)
         return;
-    // Only an object a tool has already asked for has listeners to tell.
-    for (GtkWidget* widget : {window->GetHandle(), window->GetConnectWidget()}) {
-        auto* object = widget != nullptr
-                           ? static_cast<AtkObject*>(g_object_get_qdata(G_OBJECT(widget), accessibleQuark))
-                           : nullptr;
-        if (object == nullptr || !G_TYPE_CHECK_INSTANCE_TYPE(object, partsAccessibleType()))
-            continue;
-        auto* owner = reinterpret_cast<PartsAccessible*>(object);
-        if (owner->parts == nullptr)
-            return;
-        std::vector<AtkObject*> gone;
-        forgetParts(owner, gone);
-        // Removed from the last, so each index is right when it is heard.
-        for (gint index = owner->told - 1; index >= 0; --index) {
-            auto found = std::find_if(gone.begin(), gone.end(), [index](AtkObject* part) {
-                return reinterpret_cast<PartAccessible*>(part)->shownAt == index;
-            });
-            g_signal_emit_by_name(object, "children-changed::remove", index,
-                                  found != gone.end() ? *found : nullptr);
-        }
-        for (AtkObject* part : gone) {
-            atk_object_notify_state_change(part, ATK_STATE_DEFUNCT, TRUE);
-            g_object_unref(part);
-        }
-        owner->told = owner->parts->count(0);
-        for (gint index = 0; index < owner->told; ++index) {
-            const AccessibleParts::Key key = owner->parts->child(0, index);
-            if (key != 0)
-                g_signal_emit_by_name(object, "children-changed::add", index, objectOf(owner, key));
-        }
-        g_signal_emit_by_name(object, "visible-data-changed");
-        return;
+    AtkObject* object = ATK_OBJECT(owner);
+    std::vector<AtkObject*> gone;
+    forgetParts(owner, gone);
+    // Removed from the last, so each index is right when it is heard.
+    for (gint index = owner->told - 1; index >= 0; --index) {
+        auto found = std::find_if(gone.begin(), gone.end(), [index](AtkObject* part) {
+            return reinterpret_cast<PartAccessible*>(part)->shownAt == index;
+        });
+        g_signal_emit_by_name(object, "children-changed::remove", index,
+                              found != gone.end() ? *found : nullptr);
     }
+    for (AtkObject* part : gone) {
+        atk_object_notify_state_change(part, ATK_STATE_DEFUNCT, TRUE);
+        g_object_unref(part);
+    }
+    owner->told = owner->parts->count(0);
+    for (gint index = 0; index < owner->told; ++index) {
+        const AccessibleParts::Key key = owner->parts->child(0, index);
+        if (key != 0)
+            g_signal_emit_by_name(object, "children-changed::add", index, objectOf(owner, key));
+    }
+    g_signal_emit_by_name(object, "visible-data-changed");
 }
 
 void AccessibleWindows::install() {
