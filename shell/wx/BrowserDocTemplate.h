@@ -36,7 +36,7 @@ public:
     Generator generate;
     CommandRunner run;
     BusyReporter busy;
-    // Whether a web page's window shows its toolbar, as the editor windows do theirs; shown when unset.
+    // Whether a web page's window opens with its toolbar (the editor windows' setting); shown when unset.
     std::function<bool()> toolbarShown;
 
 private:
