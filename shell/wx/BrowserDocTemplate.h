@@ -36,6 +36,8 @@ public:
     Generator generate;
     CommandRunner run;
     BusyReporter busy;
+    // Whether a web page's window opens with its toolbar (the editor windows' setting); shown when unset.
+    std::function<bool()> toolbarShown;
 
 private:
     int id_;

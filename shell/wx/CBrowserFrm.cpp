@@ -108,6 +108,11 @@ std::unique_ptr<wxMenu> CBrowserFrm::contextMenu() const {
     return menu;
 }
 
+void CBrowserFrm::setToolbarShown(bool shown) {
+    toolbar_->Show(shown);
+    Layout();
+}
+
 void CBrowserFrm::setBusy(bool busy) {
     if (busy == busy_)
         return;

@@ -37,6 +37,9 @@ public:
     WebPage* web() const { return web_.get(); }
     wxTextCtrl& address() const { return *address_; }
     wxAuiToolBar& toolbar() const { return *toolbar_; }
+    // The window takes the editor windows' toolbar setting when it opens; a later change of the
+    // setting reaches the editor windows alone.
+    void setToolbarShown(bool shown);
     // Between a navigation's start and its end.
     bool busy() const { return busy_; }
     // The menu a right click shows.

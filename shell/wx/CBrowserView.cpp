@@ -22,6 +22,8 @@ bool CBrowserView::OnCreate(wxDocument* doc, long flags) {
         return false;
     BrowserDocTemplate* owner = pageTemplate();
     frame_ = new CBrowserFrm(doc, this, parent, owner != nullptr ? owner->busy : nullptr);
+    if (owner != nullptr && owner->toolbarShown)
+        frame_->setToolbarShown(owner->toolbarShown());
     SetFrame(frame_);
     frame_->Show(true);
     return true;

@@ -661,6 +661,7 @@ BrowserDocTemplate* ViewWindowCommands::pageTemplate(int id) {
         return nullptr;
     // The pages reach the status bar's progress, the start page's writer and its commands.
     pages->busy = [this](bool loading) { showProgress(loading ? 1 : 10, 10, -1); };
+    pages->toolbarShown = [this] { return context_.settings.showChildFrameToolbar; };
     if (id == BrowserDocTemplate::kStartPage) {
         pages->generate = [this](const std::string& target) {
             const bool written = generateStartPage(target);

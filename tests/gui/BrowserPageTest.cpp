@@ -15,6 +15,7 @@
 #include "project/workspace/AdmWorkspace.h"
 #include "shell/wx/BrowserDocTemplate.h"
 #include "shell/wx/CBrowserFrm.h"
+#include "shell/wx/CChildFrame.h"
 #include "ui/wx/HelpOpener.h"
 
 #include <wx/filename.h>
@@ -172,6 +173,57 @@ TEST_F(BrowserPageTest, ViewAsStaticPageFromTheProjectTreeOpensABrowserDocument)
     ASSERT_TRUE(frame->projectCommands()->run(kCmdOpenInBrowser));
     guitest::settle();
     EXPECT_EQ(browserWindows(*frame), 1);
+}
+
+// A web page's window opens with the editor windows' toolbar setting: with it off the page shows no
+// toolbar and fills the window. A later change of the setting reaches the editor windows; an open
+// page keeps what it opened with.
+TEST_F(BrowserPageTest, APageOpensWithTheEditorWindowsToolbarSetting) {
+    const fs::path file = folder.path() / "Hello/plain.html";
+    std::ofstream(file) << "<html><body>plain</body></html>";
+    const auto toolbarOf = [](wxWindow* window) -> wxWindow* {
+        if (auto* page = dynamic_cast<CBrowserFrm*>(window))
+            return &page->toolbar();
+        if (auto* child = dynamic_cast<CChildFrame*>(window))
+            return child->toolbar();
+        return nullptr;
+    };
+    struct Case {
+        const char* what;
+        bool setting;
+    };
+    for (const Case& c : {Case{"off", false}, Case{"on", true}}) {
+        SCOPED_TRACE(c.what);
+        for (const auto id : documents.documents())
+            documents.close(id);
+        guitest::settle();
+        settings.showChildFrameToolbar = c.setting;
+        std::vector<wxWindow*> windows;
+        windows.push_back(frame->viewCommands().openInBrowser(file.string()));
+        windows.push_back(open("Alpha") != nullptr ? frame->GetActiveChild() : nullptr);
+        guitest::settle();
+        for (wxWindow* window : windows) {
+            ASSERT_NE(window, nullptr);
+            ASSERT_NE(toolbarOf(window), nullptr);
+            EXPECT_EQ(toolbarOf(window)->IsShown(), c.setting) << window->GetLabel();
+        }
+        CBrowserFrm& page = *dynamic_cast<CBrowserFrm*>(windows[0]);
+        if (page.web() != nullptr) {
+            EXPECT_EQ(page.web()->window()->GetPosition().y == 0, !c.setting) << "the page under its toolbar";
+        }
+
+        // Turned the other way in the options: the open windows follow.
+        settings.showChildFrameToolbar = !c.setting;
+        frame->viewCommands().applyChildFrameToolbarSetting();
+        guitest::settle();
+        EXPECT_EQ(toolbarOf(windows[0])->IsShown(), c.setting) << "the page keeps its toolbar";
+        EXPECT_EQ(toolbarOf(windows[1])->IsShown(), !c.setting) << "the editor follows";
+        documents.close(documents.documents().front());
+        guitest::settle();
+        windows[0]->Close(true);
+        guitest::settle();
+    }
+    settings.showChildFrameToolbar = true;
 }
 
 } // namespace

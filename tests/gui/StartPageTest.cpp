@@ -3,14 +3,20 @@
 #include "EditorFrameFixture.h"
 
 #include "shell/wx/StartPageFrame.h"
+#include "ui/wx/AccessibleWindows.h"
 
 #include "project/workspace/AdmWorkspace.h"
 
 #include <wx/html/htmlwin.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace talvor {
@@ -186,6 +192,185 @@ TEST_F(StartPageTest, EveryLinkIsReachedWithTabAndFollowedWithEnter) {
     guitest::settle();
     ASSERT_NE(frameWorkspace(), nullptr);
     EXPECT_EQ(frameWorkspace()->getPath(), other);
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+// The button goes down at the point and up at `up`: off the link, so that it is not followed.
+void leftClick(LinkHtmlWindow& page, const wxPoint& at, const wxPoint& up) {
+    for (const auto& [type, where] : {std::pair{wxEVT_LEFT_DOWN, at}, std::pair{wxEVT_LEFT_UP, up}}) {
+        wxMouseEvent event(type);
+        event.SetEventObject(&page);
+        event.m_x = where.x;
+        event.m_y = where.y;
+        event.m_leftDown = type == wxEVT_LEFT_DOWN;
+        page.ProcessWindowEvent(event);
+    }
+    guitest::settle();
+}
+
+// A click moves the keyboard focus as Tab does: onto the link under the mouse (from there Tab goes
+// on), or onto the page with no link focused when it lands between links; wherever the focus was.
+TEST_F(StartPageTest, AClickPutsTheKeyboardFocusWhereItLands) {
+    setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+    recentFiles.add(source("Alpha"));
+    recentWorkspaces.add((folder.path() / "Hello/Hello.cws").string());
+    pick(33111);
+    auto* start = dynamic_cast<StartPageFrame*>(frame->GetActiveChild());
+    ASSERT_NE(start, nullptr);
+    LinkHtmlWindow& page = start->html();
+    const std::vector<LinkHtmlWindow::Link> links = page.links();
+    ASSERT_GE(links.size(), 6u);
+    const wxPoint empty(page.GetClientSize().x - 3, page.GetClientSize().y - 3);
+    ASSERT_EQ(page.linkAt(empty), -1);
+    const int count = static_cast<int>(links.size());
+    for (int i = 0; i < count; ++i) {
+        const wxRect rect = links[static_cast<std::size_t>(i)].rect;
+        SCOPED_TRACE(links[static_cast<std::size_t>(i)].text.utf8_string());
+        // The focus elsewhere first: on the frame's tab strip, or on another link.
+        if (i % 2 == 0)
+            frame->GetNotebook()->SetFocus();
+        else
+            page.focusLink((i + 2) % count);
+        guitest::settle();
+        // On the link's first word, near its start.
+        const wxPoint at(rect.x + 3, rect.y + rect.height / 2);
+        EXPECT_EQ(page.linkAt(at), i);
+        leftClick(page, at, empty);
+        EXPECT_TRUE(page.HasFocus());
+        EXPECT_EQ(page.focusedLink(), i);
+        guitest::pressKey(page, WXK_TAB);
+        EXPECT_EQ(page.focusedLink(), (i + 1) % count);
+    }
+
+    // Framed where the click landed.
+    const wxColour link(0x1A, 0x4C, 0x99);
+    const wxRect first = links[0].rect;
+    const wxRect around = wxRect(first).Inflate(4, 3);
+    leftClick(page, {first.x + 3, first.y + first.height / 2}, empty);
+    const wxImage framed = guitest::capture(page);
+    guitest::keepScreenshot(framed, "start-page-clicked-link");
+    page.focusLink(-1);
+    guitest::settle();
+    const int unframed = guitest::countPixels(guitest::capture(page), link, around, 30);
+    EXPECT_GT(guitest::countPixels(framed, link, around, 30), unframed + first.width);
+
+    // Between links: the page has the focus, no link has.
+    page.focusLink(2);
+    frame->GetNotebook()->SetFocus();
+    guitest::settle();
+    leftClick(page, empty, empty);
+    EXPECT_TRUE(page.HasFocus());
+    EXPECT_EQ(page.focusedLink(), -1);
+    guitest::pressKey(page, WXK_TAB);
+    EXPECT_EQ(page.focusedLink(), 0);
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+struct ChildrenHeard {
+    std::vector<int> removed;
+    std::vector<int> added;
+    std::vector<std::string> addedNames;
+};
+
+void heardRemoved(AtkObject*, gint index, gpointer, gpointer data) {
+    static_cast<ChildrenHeard*>(data)->removed.push_back(index);
+}
+
+void heardAdded(AtkObject*, gint index, gpointer child, gpointer data) {
+    auto* heard = static_cast<ChildrenHeard*>(data);
+    heard->added.push_back(index);
+    heard->addedNames.push_back(child != nullptr ? atk_object_get_name(ATK_OBJECT(child)) : "");
+}
+
+std::vector<int> downFrom(int count) {
+    std::vector<int> indexes;
+    for (int i = count - 1; i >= 0; --i)
+        indexes.push_back(i);
+    return indexes;
+}
+
+std::vector<int> upTo(int count) {
+    std::vector<int> indexes;
+    for (int i = 0; i < count; ++i)
+        indexes.push_back(i);
+    return indexes;
+}
+
+// Whenever the page's links change (refreshed with other recent entries, or with the same number
+// of them; a page set, loaded or added to), a listening tool hears every link it knew removed and
+// every link now there added, and the links it held answer as defunct.
+TEST_F(StartPageTest, ToolsHearTheLinksOfEveryNewPage) {
+    setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+    pick(33111);
+    auto* start = dynamic_cast<StartPageFrame*>(frame->GetActiveChild());
+    ASSERT_NE(start, nullptr);
+    LinkHtmlWindow& page = start->html();
+    AccessibleWindows::install();
+    AtkObject* object = gtk_widget_get_accessible(page.GetConnectWidget());
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(atk_object_get_role(object), ATK_ROLE_DOCUMENT_FRAME);
+    ChildrenHeard heard;
+    const gulong removedHandler =
+        g_signal_connect(object, "children-changed::remove", G_CALLBACK(heardRemoved), &heard);
+    const gulong addedHandler =
+        g_signal_connect(object, "children-changed::add", G_CALLBACK(heardAdded), &heard);
+
+    const std::string loaded = (folder.path() / "loaded.htm").string();
+    std::ofstream(loaded)
+        << "<html><body><a href=\"a\">Loaded one</a> <a href=\"b\">Loaded two</a></body></html>";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"refreshed with a recent workspace more",
+         [&] {
+             recentWorkspaces.add((folder.path() / "Hello/Hello.cws").string());
+             start->refreshPage();
+         }},
+        {"refreshed with as many entries, another one",
+         [&] {
+             recentWorkspaces.remove((folder.path() / "Hello/Hello.cws").string());
+             recentWorkspaces.add("/w/Other.cws");
+             start->refreshPage();
+         }},
+        {"refreshed without recent entries",
+         [&] {
+             recentWorkspaces.remove("/w/Other.cws");
+             start->refreshPage();
+         }},
+        {"a page set", [&] { page.SetPage("<p><a href=\"x\">Only link</a></p>"); }},
+        {"a page loaded", [&] { page.LoadPage(wxString::FromUTF8(loaded)); }},
+        {"text appended", [&] { page.AppendToPage("<p><a href=\"y\">Appended link</a></p>"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // What a tool knows: the count and the first link's object.
+        const int before = atk_object_get_n_accessible_children(object);
+        ASSERT_GT(before, 0);
+        AtkObject* held = atk_object_ref_accessible_child(object, 0);
+        ASSERT_NE(held, nullptr);
+        const std::string heldName = atk_object_get_name(held);
+        heard = {};
+        c.change();
+        guitest::settle();
+        const std::vector<std::string> names = linkNames(page);
+        const int after = static_cast<int>(names.size());
+        EXPECT_EQ(heard.removed, downFrom(before));
+        EXPECT_EQ(heard.added, upTo(after));
+        EXPECT_EQ(heard.addedNames, names);
+        EXPECT_EQ(atk_object_get_n_accessible_children(object), after);
+        AtkStateSet* states = atk_object_ref_state_set(held);
+        EXPECT_TRUE(atk_state_set_contains_state(states, ATK_STATE_DEFUNCT)) << heldName;
+        g_object_unref(states);
+        g_object_unref(held);
+        AtkObject* first = atk_object_ref_accessible_child(object, 0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(atk_object_get_name(first), names.front());
+        g_object_unref(first);
+    }
+    g_signal_handler_disconnect(object, removedHandler);
+    g_signal_handler_disconnect(object, addedHandler);
     unsetenv("XDG_CONFIG_HOME");
 }
 

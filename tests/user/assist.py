@@ -155,6 +155,63 @@ def definition_menu(s):
     s.check_stderr(app)
 
 
+def tool(app, name):
+    """The tool of the front editor window's tool bar (the others are not showing)."""
+    return app.main_window().wait("push button", name)
+
+
+def in_front_at(app, tab, line):
+    """Waits for the tab in front, its editor focused with the caret on the 1-based line."""
+    def shown():
+        editor = app.focused_editor(editable=False)
+        return (app.active_document_tab() == tab and editor is not None and editor.caret_line()[0] == line
+                and editor)
+    def where():
+        editors = [(n.role, n.has("focused"), n.caret_line()) for n in app.main_window().walk() if n.role == "text"]
+        return f"in front: {app.active_document_tab()!r}, editors: {editors}"
+    return journey.wait_for(shown, f"{tab} in front at line {line}", timeout=30, describe=where)
+
+
+@case
+def back_and_forward_return_over_definitions_and_a_closed_file(s):
+    """Navigate Backward returns to each place a definition was asked from, in the file or in another,
+    and Navigate Forward goes again; a file closed since opens again where it was."""
+    app = open_demo(s)
+    editor = app.editor()
+    expect(not tool(app, "Navigate Backward").enabled, "Back is greyed before any jump")
+    # In the same file: twice(...) on line 14 leads to line 8.
+    editor.click_text("twice(Helper")
+    app.menu("Search", "Goto", "Go To Definition")
+    in_front_at(app, "Use.java", 8)
+    journey.wait_for(lambda: tool(app, "Navigate Backward").enabled, "Back to be enabled after a jump")
+    expect(not tool(app, "Navigate Forward").enabled, "Forward is greyed at the newest place")
+    tool(app, "Navigate Backward").click()
+    in_front_at(app, "Use.java", 14)
+    journey.wait_for(lambda: tool(app, "Navigate Forward").enabled, "Forward to be enabled after Back")
+    tool(app, "Navigate Forward").click()
+    in_front_at(app, "Use.java", 8)
+
+    # Into another file, and back.
+    app.editor().click_text("compute")
+    app.menu("Search", "Goto", "Go To Definition")
+    app.in_front_with_selected("Helper.java", "compute")
+    tool(app, "Navigate Backward").click()
+    in_front_at(app, "Use.java", 14)
+
+    # Helper.java closed: Forward opens it again at the definition.
+    app.to_front("Helper.java")
+    entry = app.menu_entry("File", "Open...")
+    close = next(c for c in entry.parent().children() if c.name.startswith("Close ") and c.name != "Close All")
+    close.click()
+    journey.wait_for(lambda: "Helper.java" not in app.document_tabs(), "Helper.java to close", describe=app.describe)
+    app.to_front("Use.java")
+    journey.wait_for(lambda: tool(app, "Navigate Forward").enabled, "Forward to stay enabled")
+    tool(app, "Navigate Forward").click()
+    in_front_at(app, "Helper.java", 4)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 @case
 def member_lists(s):
     """Member lists after a qualified parameter and a generic instance creation; a method chosen."""

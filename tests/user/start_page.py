@@ -71,5 +71,38 @@ def a_new_user_starts_a_project_and_opens_a_recent_workspace_from_the_start_page
     s.check_stderr(app)
 
 
+@case
+def a_clicked_link_has_the_focus_and_a_refreshed_page_shows_its_new_links(s):
+    """A mouse click on a link gives it the keyboard focus, as Tab does; the page refreshed from its
+    menu is read with its new links, not the ones it showed before."""
+    app = second_start(s)
+    frame = app.main_window()
+    found = page_links(app, frame, "[x] Show this page at start-up", "[ ] Do not show it")
+    # Clicked at its start: the link's words only.
+    found["[ ] Do not show it"].click(at=(4, found["[ ] Do not show it"].extents()[3] // 2))
+    question = app.question()
+    expect(question.says("Startup Page will not appear"), f"the click followed the link: {question.text()!r}")
+    question.press("OK")
+    journey.wait_for(lambda: links(frame)["[ ] Do not show it"].has("focused"),
+                     "the clicked link to have the keyboard focus", describe=app.describe)
+    s.key("shift+Tab")
+    journey.wait_for(lambda: links(frame)["[x] Show this page at start-up"].has("focused"),
+                     "Shift+Tab to go on from the clicked link", describe=app.describe)
+
+    # Refreshed: the check box pair reads the other way round, and only the new names are there.
+    page = found["[ ] Do not show it"].parent()
+    x, y, width, height = page.extents()
+    page.click(button=3, at=(width - 20, height - 20))
+    app.context_menu().wait("menu item", "Refresh").click()
+    journey.wait_for(lambda: "[x] Do not show it" in links(frame), "the refreshed page's links",
+                     describe=app.describe)
+    names = set(links(frame))
+    expect("[ ] Show this page at start-up" in names, f"the new check box link is read: {sorted(names)}")
+    expect(not names & {"[x] Show this page at start-up", "[ ] Do not show it"},
+           f"no link of the page before is read: {sorted(names)}")
+    expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Every wx window's client area is one GTK widget type, "wxPizza", whose accessible is a plain
 // container. install() takes over that type's get_accessible: for the widget of an editor control
@@ -277,6 +278,7 @@ struct PartsAccessible {
     GtkContainerAccessible parent;
     AccessibleParts* parts; // owned; null once the widget is destroyed
     GHashTable* objects;    // key -> PartAccessible, made as tools ask
+    gint told;              // the parts a tool was last told of (the count last answered)
 };
 struct PartsAccessibleClass {
     GtkContainerAccessibleClass parent;
@@ -286,6 +288,7 @@ struct PartAccessible {
     AtkObject parent;
     PartsAccessible* owner; // weak: null once the window's object is gone
     AccessibleParts::Key key;
+    gint shownAt; // the index among the window's parts it was last handed out at; -1 below the top
 };
 struct PartAccessibleClass {
     AtkObjectClass parent;
@@ -349,6 +352,7 @@ AtkObject* objectOf(PartsAccessible* owner, AccessibleParts::Key key) {
     part->owner = owner;
     g_object_add_weak_pointer(G_OBJECT(owner), reinterpret_cast<gpointer*>(&part->owner));
     part->key = key;
+    part->shownAt = -1;
     AtkObject* object = ATK_OBJECT(part);
     // A check tool is a toggle button.
     const bool toggle =
@@ -566,7 +570,8 @@ gint partsChildCount(AtkObject* object) {
     auto* owner = reinterpret_cast<PartsAccessible*>(object);
     if (owner->parts == nullptr)
         return 0;
-    return owner->parts->count(0) + (holdsWidgets(owner) ? containerClass()->get_n_children(object) : 0);
+    owner->told = owner->parts->count(0);
+    return owner->told + (holdsWidgets(owner) ? containerClass()->get_n_children(object) : 0);
 }
 
 AtkObject* partsChild(AtkObject* object, gint index) {
@@ -577,7 +582,12 @@ AtkObject* partsChild(AtkObject* object, gint index) {
         return holdsWidgets(owner) ? containerClass()->ref_child(object, index - owner->parts->count(0))
                                    : nullptr;
     const AccessibleParts::Key key = owner->parts->child(0, index);
-    return key == 0 ? nullptr : ATK_OBJECT(g_object_ref(objectOf(owner, key)));
+    if (key == 0)
+        return nullptr;
+    AtkObject* part = objectOf(owner, key);
+    reinterpret_cast<PartAccessible*>(part)->shownAt = index;
+    owner->told = std::max(owner->told, index + 1);
+    return ATK_OBJECT(g_object_ref(part));
 }
 
 void partsFinalize(GObject* object) {
@@ -609,6 +619,22 @@ GType partsAccessibleType() {
                                       GTypeFlags(0));
     }
     return type;
+}
+
+// The part objects made so far describe parts the window no longer has: each is cut from the
+// window (answering as defunct from now on) and forgotten, so the new parts get new objects.
+void forgetParts(PartsAccessible* owner, std::vector<AtkObject*>& gone) {
+    GHashTableIter at;
+    gpointer value = nullptr;
+    g_hash_table_iter_init(&at, owner->objects);
+    while (g_hash_table_iter_next(&at, nullptr, &value)) {
+        auto* part = static_cast<PartAccessible*>(value);
+        if (part->owner != nullptr)
+            g_object_remove_weak_pointer(G_OBJECT(part->owner), reinterpret_cast<gpointer*>(&part->owner));
+        part->owner = nullptr;
+        gone.push_back(ATK_OBJECT(g_object_ref(part)));
+    }
+    g_hash_table_remove_all(owner->objects);
 }
 
 // ---- Taking over the widget type ----------------------------------------------------------------
@@ -718,12 +744,11 @@ void pageExtents(AtkComponent* page, gint* x, gint* y, gint* width, gint* height
     gtkPageExtents(page, x, y, width, height, coords);
 }
 
-} // namespace
-
-void AccessibleWindows::focusMoved(wxWindow* window) {
+// The parts object of a self-drawn window, when a tool has already asked for it (only such an object
+// has listeners to tell) and the window still has its parts; else null.
+PartsAccessible* listenedParts(wxWindow* window) {
     if (gtkGetAccessible == nullptr || window == nullptr)
-        return;
-    // Only an object a tool has already asked for has listeners to tell.
+        return nullptr;
     for (GtkWidget* widget : {window->GetHandle(), window->GetConnectWidget()}) {
         auto* object = widget != nullptr
                            ? static_cast<AtkObject*>(g_object_get_qdata(G_OBJECT(widget), accessibleQuark))
@@ -731,18 +756,53 @@ void AccessibleWindows::focusMoved(wxWindow* window) {
         if (object == nullptr || !G_TYPE_CHECK_INSTANCE_TYPE(object, partsAccessibleType()))
             continue;
         auto* owner = reinterpret_cast<PartsAccessible*>(object);
-        if (owner->parts == nullptr)
-            return;
-        for (int i = 0; i < owner->parts->count(0); ++i) {
-            const AccessibleParts::Key key = owner->parts->child(0, i);
-            if (key != 0 && owner->parts->describe(key).focused) {
-                AtkObject* part = objectOf(owner, key);
-                atk_object_notify_state_change(part, ATK_STATE_FOCUSED, TRUE);
-                g_signal_emit_by_name(object, "active-descendant-changed", part);
-            }
-        }
-        return;
+        return owner->parts != nullptr ? owner : nullptr;
     }
+    return nullptr;
+}
+
+} // namespace
+
+void AccessibleWindows::focusMoved(wxWindow* window) {
+    PartsAccessible* owner = listenedParts(window);
+    if (owner == nullptr)
+        return;
+    for (int i = 0; i < owner->parts->count(0); ++i) {
+        const AccessibleParts::Key key = owner->parts->child(0, i);
+        if (key != 0 && owner->parts->describe(key).focused) {
+            AtkObject* part = objectOf(owner, key);
+            atk_object_notify_state_change(part, ATK_STATE_FOCUSED, TRUE);
+            g_signal_emit_by_name(ATK_OBJECT(owner), "active-descendant-changed", part);
+        }
+    }
+}
+
+void AccessibleWindows::partsChanged(wxWindow* window) {
+    PartsAccessible* owner = listenedParts(window);
+    if (owner == nullptr)
+        return;
+    AtkObject* object = ATK_OBJECT(owner);
+    std::vector<AtkObject*> gone;
+    forgetParts(owner, gone);
+    // Removed from the last, so each index is right when it is heard.
+    for (gint index = owner->told - 1; index >= 0; --index) {
+        auto found = std::find_if(gone.begin(), gone.end(), [index](AtkObject* part) {
+            return reinterpret_cast<PartAccessible*>(part)->shownAt == index;
+        });
+        g_signal_emit_by_name(object, "children-changed::remove", index,
+                              found != gone.end() ? *found : nullptr);
+    }
+    for (AtkObject* part : gone) {
+        atk_object_notify_state_change(part, ATK_STATE_DEFUNCT, TRUE);
+        g_object_unref(part);
+    }
+    owner->told = owner->parts->count(0);
+    for (gint index = 0; index < owner->told; ++index) {
+        const AccessibleParts::Key key = owner->parts->child(0, index);
+        if (key != 0)
+            g_signal_emit_by_name(object, "children-changed::add", index, objectOf(owner, key));
+    }
+    g_signal_emit_by_name(object, "visible-data-changed");
 }
 
 void AccessibleWindows::install() {

@@ -17,6 +17,9 @@ public:
     // The part with the keyboard focus inside a self-drawn window changed (a page's focused link):
     // tools listening hear that it has the focus now.
     static void focusMoved(wxWindow* window);
+    // A self-drawn window's parts were replaced (a page's links after a new page): tools listening
+    // hear the parts they were told of removed, those gone defunct, and the window's parts now added.
+    static void partsChanged(wxWindow* window);
 };
 
 } // namespace talvor

@@ -26,7 +26,8 @@ struct FoundLink {
     const wxHtmlCell* first = nullptr;
     wxString href;
     wxString text;
-    wxRect rect; // in page coordinates
+    wxRect rect;               // in page coordinates
+    std::vector<wxRect> words; // the same, of each word
 };
 
 // Runs of word cells carrying the same link; a cell without one ends the run.
@@ -44,8 +45,9 @@ std::vector<FoundLink> findLinks(const wxHtmlContainerCell* page) {
         const wxRect rect(at.x, at.y, cell.GetWidth(), cell.GetHeight());
         const wxString word = cell.ConvertToText(nullptr);
         if (!open || found.back().href != link->GetHref()) {
-            found.push_back({&cell, link->GetHref(), word, rect});
+            found.push_back({&cell, link->GetHref(), word, rect, {rect}});
         } else {
+            found.back().words.push_back(rect);
             // Words apart on the line, or on another line, read with a space between.
             if (rect.y != last.y || rect.x > last.GetRight() + 1)
                 found.back().text += ' ';
@@ -78,6 +80,7 @@ std::vector<FoundLink> findLinks(const wxHtmlContainerCell* page) {
 LinkHtmlWindow::LinkHtmlWindow(wxWindow* parent) : wxHtmlWindow(parent) {
     Bind(wxEVT_KEY_DOWN, &LinkHtmlWindow::onKey, this);
     Bind(wxEVT_PAINT, &LinkHtmlWindow::onPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &LinkHtmlWindow::onLeftDown, this);
     for (const auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
         Bind(type, [this](wxFocusEvent& event) {
             if (focused_ >= 0)
@@ -87,8 +90,21 @@ LinkHtmlWindow::LinkHtmlWindow(wxWindow* parent) : wxHtmlWindow(parent) {
 }
 
 bool LinkHtmlWindow::SetPage(const wxString& source) {
+    const bool done = wxHtmlWindow::SetPage(source);
+    linksReplaced();
+    return done;
+}
+
+bool LinkHtmlWindow::AppendToPage(const wxString& source) {
+    const bool done = wxHtmlWindow::AppendToPage(source);
+    // The focused link keeps its place: appended links come after it.
+    AccessibleWindows::partsChanged(this);
+    return done;
+}
+
+void LinkHtmlWindow::linksReplaced() {
     focused_ = -1;
-    return wxHtmlWindow::SetPage(source);
+    AccessibleWindows::partsChanged(this);
 }
 
 std::vector<LinkHtmlWindow::Link> LinkHtmlWindow::links() const {
@@ -108,6 +124,16 @@ std::vector<const wxHtmlCell*> LinkHtmlWindow::linkCells() const {
 
 int LinkHtmlWindow::focusedLink() const {
     return focused_;
+}
+
+int LinkHtmlWindow::linkAt(const wxPoint& point) const {
+    const wxPoint page = CalcUnscrolledPosition(point);
+    const std::vector<FoundLink> found = findLinks(GetInternalRepresentation());
+    for (std::size_t i = 0; i < found.size(); ++i)
+        for (const wxRect& word : found[i].words)
+            if (word.Contains(page))
+                return static_cast<int>(i);
+    return -1;
 }
 
 void LinkHtmlWindow::focusLink(int index) {
@@ -156,6 +182,13 @@ void LinkHtmlWindow::onKey(wxKeyEvent& event) {
         activateLink(focused_);
         return;
     }
+    event.Skip();
+}
+
+void LinkHtmlWindow::onLeftDown(wxMouseEvent& event) {
+    // Tab goes on from the link clicked, as it does from one reached by Tab.
+    SetFocus();
+    focusLink(linkAt(event.GetPosition()));
     event.Skip();
 }
 

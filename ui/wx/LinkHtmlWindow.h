@@ -6,7 +6,9 @@
 
 // An HTML view whose links are reached without a mouse: Tab and Shift+Tab move from link to link
 // (round the page), Enter or Space follows the link that has the focus, drawn framed in the link
-// colour. The links are also what its accessible object lists, each with its text and place.
+// colour. A click puts the keyboard focus where it lands: on the link under the mouse, or on the page
+// with no link focused. The links are also what its accessible object lists, each with its text and
+// place; a new page or added text tells the listening tools that the list changed.
 namespace talvor {
 
 class LinkHtmlWindow : public wxHtmlWindow {
@@ -20,13 +22,17 @@ public:
 
     explicit LinkHtmlWindow(wxWindow* parent);
 
-    // A new page has no focused link.
+    // A new page has no focused link. A page loaded (LoadPage) is set through this too.
     bool SetPage(const wxString& source) override;
+    // Hides the toolkit's own, which is not virtual: appended text may hold links.
+    bool AppendToPage(const wxString& source);
 
     // The links of the page shown, in reading order; the words of one <a> are one link.
     std::vector<Link> links() const;
     // The link that has the focus, or -1.
     int focusedLink() const;
+    // The link drawn at a point in client coordinates, or -1.
+    int linkAt(const wxPoint& point) const;
     // Gives the focus to a link (scrolled into view); -1 takes it away.
     void focusLink(int index);
     // Follows a link as a click on it does, once the current event is over (what it opens may
@@ -43,6 +49,9 @@ protected:
 
 private:
     void onKey(wxKeyEvent& event);
+    void onLeftDown(wxMouseEvent& event);
+    // After the page's links changed: none has the focus, and the tools hear of the new list.
+    void linksReplaced();
     void onPaint(wxPaintEvent& event);
     // The first word cell of each link.
     std::vector<const wxHtmlCell*> linkCells() const;
