@@ -241,5 +241,121 @@ def the_pages_name_their_colours_refuse_a_file_and_show_what_they_stored(s):
     s.check_stderr(app)
 
 
+# Every check of every page, with its page: OK flips it and a restart shows it flipped.
+CHECKS = [("General", name) for name in ("Show Start Page", "Use modified docking style", "Editor tab close buttons",
+                                         "Silently reload external modified files", "Show Child Frame Toolbar")] + \
+    [("Workspace", name) for name in ("Save before exit", "Prompt for rebuild", "Show external files",
+                                      "Load last opened files and lines", "Show compatible files only")] + \
+    [("Ant", name) for name in ("-quiet, -q", "-verbose, -v", "-keep-going, -k")] + \
+    [("Editor", name) for name in ("Insert space instead of tab", "Backspace unindent", "Smart indent by Tab",
+                                   "Use smart Home", "Methods", "Inner Classes", "Imports", "Javadoc Comments",
+                                   "Comments")]
+# Edits by their label, with the text typed; a keyword list lies below its label.
+EDITS = [("General", "Maximium recent files", "7"), ("General", "Maximium recent projects", "9"),
+         ("Editor", "Tab Width", "6"), ("Editor", "Indent Width", "3"),
+         ("Java", "Keywords", "class interface enum"), ("Java", "Comment Keywords", "author since"),
+         ("CSS", "Comment Keywords", "FIXME")]
+# Lists by their label, with the entry chosen.
+CHOICES = [("Workspace", "Save workspace interval", "2 minutes"),
+           ("Workspace", "Save opened documents interval", "1 hour")]
+
+
+def page_values(s, app, dialog, tree):
+    """{(page, name): what it shows} over the table's controls."""
+    values = {}
+    for page, name in CHECKS:
+        choose_page(dialog, tree, page)
+        values[(page, name)] = dialog.wait("check box", name).checked
+    for page, label, _ in EDITS:
+        choose_page(dialog, tree, page)
+        values[(page, label)] = dialog.edit_by_label(label, below=page in ("Java", "CSS")).text()
+    for page, label, _ in CHOICES:
+        choose_page(dialog, tree, page)
+        values[(page, label)] = choice_beside(dialog, label).name
+    choose_page(dialog, tree, "Ant")
+    values[("Ant", "User Specified Home")] = dialog.wait("radio button", "User Specified Home").checked
+    return values
+
+
+def choice_beside(dialog, label):
+    """The drop-down list on the label's line."""
+    anchor = dialog.wait("label", label)
+    ax, ay, aw, ah = anchor.extents()
+    return min((n for n in dialog.find_all("combo box") if n.extents()[0] > ax and
+                abs(n.center()[1] - (ay + ah // 2)) < ah), key=lambda n: n.extents()[0])
+
+
+def choose_entry(s, app, combo, entry):
+    x, y, w, h = combo.extents()
+    s.click_at(x + w - 8, y + h // 2)
+    item = journey.wait_for(lambda: next((i for w in app.windows() for i in w.find_all("menu item", entry)), None),
+                            f"{entry!r} offered in the open list", describe=app.describe)
+    item.click()
+    journey.wait_for(lambda: combo.name == entry, f"{entry!r} chosen", describe=combo.dump)
+
+
+def change_every_page(s, app, dialog, tree):
+    """Flips every check, types every edit and picks every list entry of the table."""
+    for page, name in CHECKS:
+        choose_page(dialog, tree, page)
+        check = dialog.wait("check box", name)
+        was = check.checked
+        check.click()
+        journey.wait_for(lambda: dialog.wait("check box", name).checked != was, f"{name!r} flipped", timeout=10)
+    for page, label, text in EDITS:
+        choose_page(dialog, tree, page)
+        edit = dialog.edit_by_label(label, below=page in ("Java", "CSS"))
+        edit.click()
+        s.key("ctrl+a")
+        s.type(text)
+        journey.wait_for(lambda: edit.text() == text, f"{text!r} typed into {label!r}",
+                         describe=lambda: repr(edit.text()))
+    for page, label, entry in CHOICES:
+        choose_page(dialog, tree, page)
+        choose_entry(s, app, choice_beside(dialog, label), entry)
+    choose_page(dialog, tree, "Ant")
+    dialog.wait("radio button", "User Specified Home").click()
+    journey.wait_for(lambda: dialog.wait("radio button", "User Specified Home").checked, "a home of one's own",
+                     timeout=10)
+
+
+@case
+def every_page_keeps_what_ok_stored_across_a_restart_and_cancel_changes_nothing(s):
+    app = s.start()
+    dialog, tree = open_options(app)
+    before = page_values(s, app, dialog, tree)
+
+    # Cancel after changing everything: opened again, every page shows what it showed.
+    change_every_page(s, app, dialog, tree)
+    dialog.wait("push button", "Cancel").click()
+    dialog_closed(app)
+    dialog, tree = open_options(app)
+    expect_equal(page_values(s, app, dialog, tree), before, "the pages after Cancel")
+
+    # OK after changing everything: opened again, and after a restart, every page shows the change.
+    change_every_page(s, app, dialog, tree)
+    changed = page_values(s, app, dialog, tree)
+    for key, value in changed.items():
+        expect(value != before[key], f"{key} changed from {before[key]!r}")
+    s.screenshot("workspace-page-changed", dialog.extents())
+    dialog.wait("push button", "OK").click()
+    dialog_closed(app)
+    dialog, tree = open_options(app)
+    expect_equal(page_values(s, app, dialog, tree), changed, "the pages opened again after OK")
+    dialog.wait("push button", "Cancel").click()
+    dialog_closed(app)
+    app.exit()
+    s.check_stderr(app)
+
+    app = s.start()
+    dialog, tree = open_options(app)
+    expect_equal(page_values(s, app, dialog, tree), changed, "the pages after a restart")
+    s.screenshot("general-page-after-restart", dialog.extents())
+    dialog.wait("push button", "Cancel").click()
+    dialog_closed(app)
+    app.exit()
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

@@ -573,5 +573,189 @@ def applet_classes_listed_while_the_sources_are_read(s):
     s.check_stderr(app)
 
 
+def open_profiles(app):
+    app.menu("Tools", "JDK Profiles...")
+    return app.dialog("JDK Profiles")
+
+
+def rows(dialog):
+    """The names of the list's rows."""
+    table = dialog.wait(("table", "list", "tree table"))
+    return {c.name for c in table.find_all(("table cell", "list item"), only_showing=False) if c.name}
+
+
+def select_row(dialog, name):
+    dialog.wait(("table cell", "list item"), name).click()
+    journey.wait_for(lambda: dialog.find(("table cell", "list item"), name).selected, f"{name!r} selected",
+                     timeout=10, describe=dialog.dump)
+
+
+def refused(app, words):
+    box = journey.wait_for(lambda: (lambda b: b if b is not None and b.says(words) else None)(
+        message_box(app, besides=("JDK Profiles", "JDK Profile"))), f"a message saying {words!r}",
+        describe=app.describe)
+    box.press("OK")
+    journey.wait_for(lambda: message_box(app, besides=("JDK Profiles", "JDK Profile")) is None,
+                     "the message gone", describe=app.describe)
+
+
+def settings_file(s):
+    return journey.read(os.path.join(s.config, "talvor", "settings.xml"))
+
+
+@case
+def a_profile_added_stays_refusals_keep_the_editor_and_the_default_stays(s):
+    jdk = s.path("jdks", "mine")
+    os.makedirs(os.path.join(jdk, "bin"))
+    app = s.start()
+    dialog = open_profiles(app)
+    first = journey.wait_for(lambda: rows(dialog), "the first run's profile listed", describe=dialog.dump)
+    expect_equal(len(first), 1, f"one profile at first: {first}")
+    default = next(iter(first))
+
+    # A new profile: a blank name, then a taken one, are refused and the editor keeps what was typed.
+    dialog.wait("push button", "Add").click()
+    editor = app.dialog("JDK Profile")
+    name = editor.edit_by_label("Name")
+    home = editor.edit_by_label("Home")
+    replace_text(s, home, jdk)
+    replace_text(s, name, "   ")
+    editor.wait("push button", "OK").click()
+    refused(app, "Name cannot be null")
+    expect(any(w.name == "JDK Profile" for w in app.windows()), "the editor stays open")
+    replace_text(s, name, f" {default} ")
+    editor.wait("push button", "OK").click()
+    refused(app, "Name already exists")
+    expect_equal(home.text(), jdk, "the home kept after the refusals")
+    replace_text(s, name, "Mine")
+    s.screenshot("jdk-profile-editor", editor.extents())
+    editor.wait("push button", "OK").click()
+    closed(app, "JDK Profile")
+    journey.wait_for(lambda: "Mine" in rows(dialog), "the new profile listed", describe=dialog.dump)
+    expect(f'name="Mine" homepath="{jdk}"' in settings_file(s), f"settings.xml holds the new profile at once:\n{settings_file(s)}")
+
+    # Edited and cancelled: nothing changes.
+    select_row(dialog, "Mine")
+    dialog.wait("push button", "Edit").click()
+    editor = app.dialog("JDK Profile")
+    replace_text(s, editor.edit_by_label("Name"), "Renamed")
+    editor.wait("push button", "Cancel").click()
+    closed(app, "JDK Profile")
+    expect_equal(set(rows(dialog)), {default, "Mine"}, "the profiles after Cancel")
+
+    # The default profile is not deleted.
+    select_row(dialog, default)
+    dialog.wait("push button", "Delete").click()
+    refused(app, "Default JDK profile cannot be deleted")
+    expect_equal(set(rows(dialog)), {default, "Mine"}, "the profiles after refusing to delete the default")
+    s.screenshot("jdk-profiles", dialog.extents())
+    dialog.wait("push button", "Close").click()
+    closed(app, "JDK Profiles")
+    app.exit()
+    s.check_stderr(app)
+
+    # After a restart both are there; the other one deleted goes for good.
+    app = s.start()
+    dialog = open_profiles(app)
+    journey.wait_for(lambda: rows(dialog) == {default, "Mine"}, "both profiles after a restart",
+                     describe=lambda: repr(rows(dialog)))
+    select_row(dialog, "Mine")
+    dialog.wait("push button", "Edit").click()
+    editor = app.dialog("JDK Profile")
+    expect_equal((editor.edit_by_label("Name").text(), editor.edit_by_label("Home").text()), ("Mine", jdk),
+                 "the profile's name and home after a restart")
+    editor.wait("push button", "Cancel").click()
+    closed(app, "JDK Profile")
+    select_row(dialog, "Mine")
+    dialog.wait("push button", "Delete").click()
+    journey.wait_for(lambda: set(rows(dialog)) == {default}, "Mine deleted", describe=lambda: repr(rows(dialog)))
+    dialog.wait("push button", "Close").click()
+    closed(app, "JDK Profiles")
+    app.exit()
+    s.check_stderr(app)
+    expect('name="Mine"' not in settings_file(s), "settings.xml no longer holds the deleted profile")
+    app = s.start()
+    dialog = open_profiles(app)
+    journey.wait_for(lambda: set(rows(dialog)) == {default}, "only the default after another restart",
+                     describe=lambda: repr(rows(dialog)))
+    dialog.wait("push button", "Close").click()
+    closed(app, "JDK Profiles")
+    app.exit()
+    s.check_stderr(app)
+
+
+def jdk_page(properties):
+    """The JDK page chosen: its drop-down list of profiles, named by the chosen one."""
+    journey.wait_for(lambda: properties.find(("tree item", "list item", "page tab"), "JDK"),
+                     "the JDK page's entry", describe=properties.dump).click()
+    return properties.wait("combo box")
+
+
+def choose_from_list(s, app, combo, entry):
+    """Opens the drop-down list by its arrow and clicks the entry, as a person does."""
+    x, y, w, h = combo.extents()
+    s.click_at(x + w - 8, y + h // 2)
+    item = journey.wait_for(
+        lambda: next((i for w in app.windows() for i in w.find_all(("menu item", "list item"), entry)), None),
+        f"{entry!r} offered in the open list", describe=app.describe)
+    item.click()
+    journey.wait_for(lambda: combo.name == entry, f"{entry!r} chosen", describe=combo.dump)
+
+@case
+def a_profile_made_from_the_jdk_page_is_offered_taken_and_kept_across_a_restart(s):
+    """The JDK page's Profiles button: a profile added there is offered at once; chosen and OK'd, the
+    project keeps it, also after a restart. Cancel after choosing another leaves it."""
+    app = s.start()
+    frame = app.main_window()
+    hello = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello")
+    second = s.path("jdks", "second")
+    os.makedirs(os.path.join(second, "bin"))
+    properties = open_properties(app, frame)
+    first = jdk_page(properties).name
+    properties.wait("push button", "Profiles").click()
+    profiles = app.dialog("JDK Profiles")
+    profiles.wait("push button", "Add").click()
+    editor = app.dialog("JDK Profile")
+    replace_text(s, editor.edit_by_label("Name"), "Second")
+    replace_text(s, editor.edit_by_label("Home"), second)
+    editor.wait("push button", "OK").click()
+    closed(app, "JDK Profile")
+    profiles.wait("push button", "Close").click()
+    closed(app, "JDK Profiles")
+    combo = jdk_page(properties)
+    choose_from_list(s, app, combo, "Second")
+    summary = properties.wait("text", match=lambda n: n.text().startswith("[Second]"))
+    expect(second in summary.text(), f"the summary names the home: {summary.text()!r}")
+    s.screenshot("jdk-page-second", properties.extents())
+    properties.wait("push button", "OK").click()
+    closed(app, "Project Properties")
+    journey.wait_for(lambda: "Second" in journey.read(os.path.join(hello, "Hello.cpj")),
+                     "the project file to name the profile",
+                     describe=lambda: journey.read(os.path.join(hello, "Hello.cpj")))
+
+    # Another chosen, then Cancel: the project keeps "Second".
+    properties = open_properties(app, frame)
+    combo = jdk_page(properties)
+    expect_equal(combo.name, "Second", "the JDK page after OK")
+    choose_from_list(s, app, combo, first)
+    properties.wait("push button", "Cancel").click()
+    closed(app, "Project Properties")
+    properties = open_properties(app, frame)
+    expect_equal(jdk_page(properties).name, "Second", "the JDK page after Cancel")
+    properties.wait("push button", "Cancel").click()
+    closed(app, "Project Properties")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+    app = s.start(os.path.join(hello, "Hello.cws"))
+    frame = app.main_window()
+    properties = open_properties(app, frame)
+    expect_equal(jdk_page(properties).name, "Second", "the JDK page after a restart")
+    properties.wait("push button", "Cancel").click()
+    closed(app, "Project Properties")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()
