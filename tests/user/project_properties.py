@@ -757,5 +757,60 @@ def a_profile_made_from_the_jdk_page_is_offered_taken_and_kept_across_a_restart(
     s.check_stderr(app)
 
 
+def run_profile_rows(dialog):
+    return {n.name for n in dialog.find_all(("table cell", "list item")) if n.name}
+
+
+@case
+def a_run_profile_added_is_refused_without_a_name_and_kept_across_a_restart(s):
+    """Run > Profiles...: a profile without a name is refused with its inputs kept; named, it is listed,
+    the project file holds it when the list closes, and after a restart its editor shows what was typed."""
+    app = s.start()
+    app.main_window()
+    hello = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello")
+    app.menu("Run", "Profiles...")
+    profiles = app.dialog("Run Profiles")
+    before = journey.wait_for(lambda: run_profile_rows(profiles), "the project's profiles", describe=profiles.dump)
+    profiles.wait("push button", "Add").click()
+    editor = app.dialog("Run Profile")
+    replace_text(s, editor.edit_by_label("Class Parameter:"), "one two")
+    replace_text(s, editor.edit_by_label("Name:"), "  ")
+    editor.wait("push button", "OK").click()
+    told_once(app, "Please enter run profile name")
+    expect(any(w.name == "Run Profile" for w in app.windows()), "the editor stays open")
+    expect_equal(editor.edit_by_label("Class Parameter:").text(), "one two", "the arguments kept after the refusal")
+    replace_text(s, editor.edit_by_label("Name:"), "Args")
+    editor.wait("push button", "OK").click()
+    closed(app, "Run Profile")
+    journey.wait_for(lambda: run_profile_rows(profiles) == before | {"Args"}, "the new profile listed",
+                     describe=lambda: repr(run_profile_rows(profiles)))
+    profiles.wait("push button", "Close").click()
+    closed(app, "Run Profiles")
+    project = journey.read(os.path.join(hello, "Hello.cpj"))
+    expect('name="Args"' in project and 'mainclassparameter="one two"' in project,
+           f"the project file holds the new profile once the list closes:\n{project}")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+    app = s.start(os.path.join(hello, "Hello.cws"))
+    app.main_window()
+    app.menu("Run", "Profiles...")
+    profiles = app.dialog("Run Profiles")
+    journey.wait_for(lambda: run_profile_rows(profiles) == before | {"Args"}, "the profiles after a restart",
+                     describe=lambda: repr(run_profile_rows(profiles)))
+    profiles.wait(("table cell", "list item"), "Args").click()
+    profiles.wait("push button", "Edit").click()
+    editor = app.dialog("Run Profile")
+    expect_equal((editor.edit_by_label("Name:").text(), editor.edit_by_label("Class Parameter:").text()),
+                 ("Args", "one two"), "the profile's name and arguments after a restart")
+    s.screenshot("run-profile-after-restart", editor.extents())
+    editor.wait("push button", "Cancel").click()
+    closed(app, "Run Profile")
+    profiles.wait("push button", "Close").click()
+    closed(app, "Run Profiles")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()
