@@ -357,5 +357,44 @@ def every_page_keeps_what_ok_stored_across_a_restart_and_cancel_changes_nothing(
     s.check_stderr(app)
 
 
+@case
+def restore_to_default_on_every_page_shows_the_defaults_and_ok_stores_them(s):
+    app = s.start()
+    dialog, tree = open_options(app)
+    change_every_page(s, app, dialog, tree)
+    for page in ("General", "Workspace", "Ant", "Editor", "Java", "JSP"):
+        choose_page(dialog, tree, page)
+        dialog.wait("push button", "Restore to default").click()
+        journey.journey_pause(0.5)
+    shown = page_values(s, app, dialog, tree)
+    wanted = {("General", "Show Start Page"): True, ("General", "Use modified docking style"): True,
+              ("General", "Editor tab close buttons"): True,
+              ("General", "Silently reload external modified files"): False,
+              ("General", "Maximium recent files"): "5", ("General", "Maximium recent projects"): "5",
+              ("Workspace", "Save before exit"): False, ("Workspace", "Prompt for rebuild"): True,
+              ("Workspace", "Show external files"): True, ("Workspace", "Load last opened files and lines"): True,
+              ("Workspace", "Save workspace interval"): "Never", ("Workspace", "Save opened documents interval"): "Never",
+              ("Ant", "-quiet, -q"): False, ("Ant", "-verbose, -v"): False, ("Ant", "-keep-going, -k"): False,
+              ("Ant", "User Specified Home"): False,
+              ("Editor", "Insert space instead of tab"): False, ("Editor", "Backspace unindent"): False,
+              ("Editor", "Tab Width"): "8", ("Editor", "Indent Width"): "8"}
+    expect_equal({key: shown[key] for key in wanted}, wanted, "the pages after Restore to default")
+    expect(shown[("Java", "Keywords")].startswith("abstract boolean break byte"),
+           f"the Java keywords are the built-in ones: {shown[('Java', 'Keywords')]!r}")
+    expect(shown[("Java", "Comment Keywords")].startswith("author docRoot deprecated"),
+           f"the Java comment keywords are the built-in ones: {shown[('Java', 'Comment Keywords')]!r}")
+    choose_page(dialog, tree, "General")
+    expect_equal(dialog.edit_by_label("Default Path").text().rstrip("/"), os.path.join(s.home, "TALVOR Pro"),
+                 "the default path restored")
+    dialog.wait("push button", "OK").click()
+    dialog_closed(app)
+    settings = journey.read(os.path.join(s.config, "talvor", "settings.xml"))
+    for attribute in ('saveWorkspaceInterval="15"', 'saveDocumentInterval="15"', 'maxRecentFile="5"',
+                      'useDefaultAnt="1"', 'tabWidth="8"'):
+        expect(attribute in settings, f"settings.xml holds {attribute}")
+    app.exit()
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()
