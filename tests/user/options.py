@@ -285,14 +285,6 @@ def choice_beside(dialog, label):
                 abs(n.center()[1] - (ay + ah // 2)) < ah), key=lambda n: n.extents()[0])
 
 
-def choose_entry(s, app, combo, entry):
-    x, y, w, h = combo.extents()
-    s.click_at(x + w - 8, y + h // 2)
-    item = journey.wait_for(lambda: next((i for w in app.windows() for i in w.find_all("menu item", entry)), None),
-                            f"{entry!r} offered in the open list", describe=app.describe)
-    item.click()
-    journey.wait_for(lambda: combo.name == entry, f"{entry!r} chosen", describe=combo.dump)
-
 
 def change_every_page(s, app, dialog, tree):
     """Flips every check, types every edit and picks every list entry of the table."""
@@ -312,7 +304,7 @@ def change_every_page(s, app, dialog, tree):
                          describe=lambda: repr(edit.text()))
     for page, label, entry in CHOICES:
         choose_page(dialog, tree, page)
-        choose_entry(s, app, choice_beside(dialog, label), entry)
+        app.choose_in_list(choice_beside(dialog, label), entry)
     choose_page(dialog, tree, "Ant")
     dialog.wait("radio button", "User Specified Home").click()
     journey.wait_for(lambda: dialog.wait("radio button", "User Specified Home").checked, "a home of one's own",

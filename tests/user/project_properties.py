@@ -494,13 +494,7 @@ def beside(dialog, role, anchor):
 
 def choose_in_combo(s, app, combo, entry):
     """Opens the combo's list by its arrow and clicks the entry, as a person does."""
-    x, y, w, h = combo.extents()
-    s.click_at(x + w - 8, y + h // 2)
-    item = journey.wait_for(lambda: next((i for w in app.windows() for i in w.find_all("menu item", entry)), None),
-                            f"{entry!r} offered in the open list", describe=app.describe)
-    item.click()
-    journey.wait_for(lambda: combo.find("text").text() == entry, f"{entry!r} chosen",
-                     describe=lambda: combo.dump())
+    app.choose_in_list(combo, entry, shown=lambda: combo.find("text").text())
 
 
 @case
@@ -691,15 +685,14 @@ def jdk_page(properties):
     return properties.wait("combo box")
 
 
-def choose_from_list(s, app, combo, entry):
-    """Opens the drop-down list by its arrow and clicks the entry, as a person does."""
-    x, y, w, h = combo.extents()
-    s.click_at(x + w - 8, y + h // 2)
-    item = journey.wait_for(
-        lambda: next((i for w in app.windows() for i in w.find_all(("menu item", "list item"), entry)), None),
-        f"{entry!r} offered in the open list", describe=app.describe)
-    item.click()
-    journey.wait_for(lambda: combo.name == entry, f"{entry!r} chosen", describe=combo.dump)
+def project_jdk(app, frame):
+    """The JDK profile the project's properties show; the dialog left with Cancel."""
+    properties = open_properties(app, frame)
+    name = jdk_page(properties).name
+    properties.wait("push button", "Cancel").click()
+    closed(app, "Project Properties")
+    return name
+
 
 @case
 def a_profile_made_from_the_jdk_page_is_offered_taken_and_kept_across_a_restart(s):
@@ -723,7 +716,7 @@ def a_profile_made_from_the_jdk_page_is_offered_taken_and_kept_across_a_restart(
     profiles.wait("push button", "Close").click()
     closed(app, "JDK Profiles")
     combo = jdk_page(properties)
-    choose_from_list(s, app, combo, "Second")
+    app.choose_in_list(combo, "Second")
     summary = properties.wait("text", match=lambda n: n.text().startswith("[Second]"))
     expect(second in summary.text(), f"the summary names the home: {summary.text()!r}")
     s.screenshot("jdk-page-second", properties.extents())
@@ -737,22 +730,15 @@ def a_profile_made_from_the_jdk_page_is_offered_taken_and_kept_across_a_restart(
     properties = open_properties(app, frame)
     combo = jdk_page(properties)
     expect_equal(combo.name, "Second", "the JDK page after OK")
-    choose_from_list(s, app, combo, first)
+    app.choose_in_list(combo, first)
     properties.wait("push button", "Cancel").click()
     closed(app, "Project Properties")
-    properties = open_properties(app, frame)
-    expect_equal(jdk_page(properties).name, "Second", "the JDK page after Cancel")
-    properties.wait("push button", "Cancel").click()
-    closed(app, "Project Properties")
+    expect_equal(project_jdk(app, frame), "Second", "the JDK page after Cancel")
     app.exit(answers={"Save": "No"})
     s.check_stderr(app)
 
     app = s.start(os.path.join(hello, "Hello.cws"))
-    frame = app.main_window()
-    properties = open_properties(app, frame)
-    expect_equal(jdk_page(properties).name, "Second", "the JDK page after a restart")
-    properties.wait("push button", "Cancel").click()
-    closed(app, "Project Properties")
+    expect_equal(project_jdk(app, app.main_window()), "Second", "the JDK page after a restart")
     app.exit(answers={"Save": "No"})
     s.check_stderr(app)
 

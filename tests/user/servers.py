@@ -260,13 +260,11 @@ def a_glassfish_profile_keeps_its_fields_across_a_restart(s):
             journey.wait_for(lambda: edit.text() == text, f"{text!r} typed into {label!r}", timeout=10,
                              describe=lambda: repr(edit.text()))
     editor.wait("push button", "OK").click()
-    journey.wait_for(lambda: not any(w.name == "Add Server Profile" for w in app.windows()),
-                     "the profile editor to close", describe=app.describe)
+    app.wait_closed("Add Server Profile")
     journey.wait_for(lambda: profiles.find(("table cell", "list item"), "Fish") is not None, "the profile listed",
                      describe=profiles.dump)
     profiles.wait("push button", "Close").click()
-    journey.wait_for(lambda: not any(w.name == "Server Profiles" for w in app.windows()),
-                     "the profile list to close", describe=app.describe)
+    app.wait_closed("Server Profiles")
     settings = journey.read(os.path.join(s.config, "talvor", "settings.xml"))
     expect('name="Fish"' in settings, f"settings.xml holds the profile:\n{settings}")
     expect("s3cret-pw" not in settings, "settings.xml does not hold the password in the clear")
@@ -284,11 +282,9 @@ def a_glassfish_profile_keeps_its_fields_across_a_restart(s):
                  "the profile's fields after a restart")
     s.screenshot("glassfish-profile-after-restart", editor.extents())
     editor.wait("push button", "Cancel").click()
-    journey.wait_for(lambda: not any(w.name == "Edit Server Profile" for w in app.windows()),
-                     "the profile editor to close", describe=app.describe)
+    app.wait_closed("Edit Server Profile")
     profiles.wait("push button", "Close").click()
-    journey.wait_for(lambda: not any(w.name == "Server Profiles" for w in app.windows()),
-                     "the profile list to close", describe=app.describe)
+    app.wait_closed("Server Profiles")
     app.exit()
     s.check_stderr(app)
 
