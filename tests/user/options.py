@@ -388,5 +388,44 @@ def restore_to_default_on_every_page_shows_the_defaults_and_ok_stores_them(s):
     s.check_stderr(app)
 
 
+def editor_tool_bar(app):
+    """The tool bar of the editor's own frame, or None when it shows none."""
+    node = app.editor()
+    for _ in range(4):
+        node = node.parent()
+        bars = node.find_all("tool bar")
+        if bars:
+            return bars[0]
+    return None
+
+
+@case
+def general_page_changes_reach_the_open_editor_at_once_and_after_a_restart(s):
+    app = s.start()
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    app.focus_editor()
+    expect(editor_tool_bar(app) is not None, f"the editor's frame shows its tool bar: {app.describe()}")
+    dialog, tree = open_options(app)
+    toolbar = dialog.wait("check box", "Show Child Frame Toolbar")
+    expect(toolbar.checked, "the tool bar is on at first")
+    toolbar.click()
+    journey.wait_for(lambda: not dialog.wait("check box", "Show Child Frame Toolbar").checked, "the check cleared",
+                     timeout=10)
+    dialog.wait("push button", "OK").click()
+    dialog_closed(app)
+    app.focus_editor()
+    journey.wait_for(lambda: editor_tool_bar(app) is None, "the editor's tool bar hidden at once",
+                     describe=app.describe)
+    app.exit()
+    s.check_stderr(app)
+    app = s.start(os.path.join(s.home, "TALVOR Pro", "Samples", "Hello", "Hello.cws"))
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "Hello.java open again", describe=app.describe)
+    app.focus_editor()
+    journey.journey_pause(1)
+    expect(editor_tool_bar(app) is None, "the editor's tool bar stays hidden after a restart")
+    app.exit()
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()
