@@ -427,5 +427,47 @@ def general_page_changes_reach_the_open_editor_at_once_and_after_a_restart(s):
     s.check_stderr(app)
 
 
+@case
+def the_programs_own_types_keep_their_extensions_and_an_edited_one_is_kept(s):
+    app = s.start()
+    dialog, tree = open_options(app)
+    choose_page(dialog, tree, "File Association")
+    extensions = dialog.edit_by_label("Extension")
+    dialog.wait("table cell", "TALVOR Workspace File").click()
+    journey.wait_for(lambda: extensions.text() == "cws", "the workspace type's extension",
+                     describe=lambda: repr(extensions.text()))
+    expect(not extensions.has("editable"), "the program's own type cannot be edited")
+    dialog.wait("table cell", "XML File").click()
+    journey.wait_for(lambda: extensions.text() == "xml", "the XML type's extension",
+                     describe=lambda: repr(extensions.text()))
+    expect(extensions.has("editable"), "the XML type can be edited")
+    extensions.click()
+    s.key("End")
+    s.type(";xsl")
+    journey.wait_for(lambda: extensions.text() == "xml;xsl", "the extension typed",
+                     describe=lambda: repr(extensions.text()))
+    dialog.wait("push button", "OK").click()
+    dialog_closed(app)
+    settings = journey.read(os.path.join(s.config, "talvor", "settings.xml"))
+    expect('<FileType name="XML File" extensions="xml;xsl"' in settings, "settings.xml keeps the typed extensions")
+    app.exit()
+    s.check_stderr(app)
+
+    app = s.start()
+    dialog, tree = open_options(app)
+    choose_page(dialog, tree, "File Association")
+    extensions = dialog.edit_by_label("Extension")
+    # The list is longer than its view: the keys bring the row below the last shown into view.
+    dialog.wait("table cell", "Plain Text Document").click()
+    s.key("End", "Up")
+    s.screenshot("file-association-after-restart", dialog.extents())
+    journey.wait_for(lambda: extensions.text() == "xml;xsl", "the typed extensions after a restart",
+                     describe=lambda: repr(extensions.text()))
+    dialog.wait("push button", "Cancel").click()
+    dialog_closed(app)
+    app.exit()
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()
