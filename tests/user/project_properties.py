@@ -798,5 +798,51 @@ def a_run_profile_added_is_refused_without_a_name_and_kept_across_a_restart(s):
     s.check_stderr(app)
 
 
+@case
+def a_web_projects_server_is_asked_for_and_an_external_one_kept_across_a_restart(s):
+    """The Web Server page of a web project: with no server profile to choose OK says so and the dialog
+    stays; an external server's address is taken, written and shown again after a restart."""
+    root = s.path("work", "Shop")
+    path = journey.write_workspace(root, "Shop", {"shop/Cart.java": "package shop;\n\npublic class Cart {\n}\n"},
+                                   ["src/shop/Cart.java"], web_pages={"index.jsp": "<html></html>\n"})
+    app = s.start(path)
+    frame = app.main_window()
+
+    def web_server_page(properties):
+        journey.wait_for(lambda: properties.find(("tree item", "list item", "page tab"), "Web Server"),
+                         "the Web Server page's entry", describe=properties.dump).click()
+        return properties.wait("radio button", "Server Profile in TALVOR")
+
+    properties = open_properties(app, frame, "Project Shop")
+    web_server_page(properties).click()
+    combo = properties.wait("combo box")
+    expect_equal(combo.name, "", "no server profile to choose")
+    properties.wait("push button", "OK").click()
+    told_once(app, "Please set server profiles")
+    expect(any(w.name == "Project Properties" for w in app.windows()), "the dialog stays open")
+    properties.wait("radio button", "External Server ").click()
+    address = properties.edit_by_label("Domain Address:")
+    replace_text(s, address, "http://localhost:8181")
+    s.screenshot("web-server-external", properties.extents())
+    properties.wait("push button", "OK").click()
+    closed(app, "Project Properties")
+    project = journey.read(os.path.join(root, "Shop.cpj"))
+    expect("http://localhost:8181" in project, f"the project file keeps the address:\n{project}")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+    app = s.start(path)
+    frame = app.main_window()
+    properties = open_properties(app, frame, "Project Shop")
+    web_server_page(properties)
+    expect(properties.wait("radio button", "External Server ").checked, "the external server chosen after a restart")
+    expect_equal(properties.edit_by_label("Domain Address:").text(), "http://localhost:8181",
+                 "the address after a restart")
+    properties.wait("push button", "Cancel").click()
+    closed(app, "Project Properties")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()
