@@ -260,6 +260,12 @@ CHOICES = [("Workspace", "Save workspace interval", "2 minutes"),
            ("Workspace", "Save opened documents interval", "1 hour")]
 
 
+def press_and_close(app, dialog, button):
+    """OK or Cancel, and the dialog gone."""
+    dialog.wait("push button", button).click()
+    dialog_closed(app)
+
+
 def page_values(s, app, dialog, tree):
     """{(page, name): what it shows} over the table's controls."""
     values = {}
@@ -319,8 +325,7 @@ def every_page_keeps_what_ok_stored_across_a_restart_and_cancel_changes_nothing(
 
     # Cancel after changing everything: opened again, every page shows what it showed.
     change_every_page(s, app, dialog, tree)
-    dialog.wait("push button", "Cancel").click()
-    dialog_closed(app)
+    press_and_close(app, dialog, "Cancel")
     dialog, tree = open_options(app)
     expect_equal(page_values(s, app, dialog, tree), before, "the pages after Cancel")
 
@@ -330,12 +335,10 @@ def every_page_keeps_what_ok_stored_across_a_restart_and_cancel_changes_nothing(
     for key, value in changed.items():
         expect(value != before[key], f"{key} changed from {before[key]!r}")
     s.screenshot("workspace-page-changed", dialog.extents())
-    dialog.wait("push button", "OK").click()
-    dialog_closed(app)
+    press_and_close(app, dialog, "OK")
     dialog, tree = open_options(app)
     expect_equal(page_values(s, app, dialog, tree), changed, "the pages opened again after OK")
-    dialog.wait("push button", "Cancel").click()
-    dialog_closed(app)
+    press_and_close(app, dialog, "Cancel")
     app.exit()
     s.check_stderr(app)
 
@@ -343,8 +346,7 @@ def every_page_keeps_what_ok_stored_across_a_restart_and_cancel_changes_nothing(
     dialog, tree = open_options(app)
     expect_equal(page_values(s, app, dialog, tree), changed, "the pages after a restart")
     s.screenshot("general-page-after-restart", dialog.extents())
-    dialog.wait("push button", "Cancel").click()
-    dialog_closed(app)
+    press_and_close(app, dialog, "Cancel")
     app.exit()
     s.check_stderr(app)
 
@@ -378,8 +380,7 @@ def restore_to_default_on_every_page_shows_the_defaults_and_ok_stores_them(s):
     choose_page(dialog, tree, "General")
     expect_equal(dialog.edit_by_label("Default Path").text().rstrip("/"), os.path.join(s.home, "TALVOR Pro"),
                  "the default path restored")
-    dialog.wait("push button", "OK").click()
-    dialog_closed(app)
+    press_and_close(app, dialog, "OK")
     settings = journey.read(os.path.join(s.config, "talvor", "settings.xml"))
     for attribute in ('saveWorkspaceInterval="15"', 'saveDocumentInterval="15"', 'maxRecentFile="5"',
                       'useDefaultAnt="1"', 'tabWidth="8"'):
@@ -411,8 +412,7 @@ def general_page_changes_reach_the_open_editor_at_once_and_after_a_restart(s):
     toolbar.click()
     journey.wait_for(lambda: not dialog.wait("check box", "Show Child Frame Toolbar").checked, "the check cleared",
                      timeout=10)
-    dialog.wait("push button", "OK").click()
-    dialog_closed(app)
+    press_and_close(app, dialog, "OK")
     app.focus_editor()
     journey.wait_for(lambda: editor_tool_bar(app) is None, "the editor's tool bar hidden at once",
                      describe=app.describe)
@@ -446,8 +446,7 @@ def the_programs_own_types_keep_their_extensions_and_an_edited_one_is_kept(s):
     s.type(";xsl")
     journey.wait_for(lambda: extensions.text() == "xml;xsl", "the extension typed",
                      describe=lambda: repr(extensions.text()))
-    dialog.wait("push button", "OK").click()
-    dialog_closed(app)
+    press_and_close(app, dialog, "OK")
     settings = journey.read(os.path.join(s.config, "talvor", "settings.xml"))
     expect('<FileType name="XML File" extensions="xml;xsl"' in settings, "settings.xml keeps the typed extensions")
     app.exit()
@@ -463,8 +462,7 @@ def the_programs_own_types_keep_their_extensions_and_an_edited_one_is_kept(s):
     s.screenshot("file-association-after-restart", dialog.extents())
     journey.wait_for(lambda: extensions.text() == "xml;xsl", "the typed extensions after a restart",
                      describe=lambda: repr(extensions.text()))
-    dialog.wait("push button", "Cancel").click()
-    dialog_closed(app)
+    press_and_close(app, dialog, "Cancel")
     app.exit()
     s.check_stderr(app)
 
