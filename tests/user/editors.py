@@ -360,5 +360,47 @@ def a_java_file_beyond_the_parse_limit_is_edited_as_text(s):
     expect_equal(app.exit_discarding_changes(timeout=60), 0, "the exit status")
 
 
+@case
+def go_to_line_names_its_range_and_refuses_a_line_outside_it(s):
+    """Ctrl+G names the lines there are; 0, one past the last and a word are each refused with the
+    dialog kept open; a line inside the range moves the caret there."""
+    source = journey.write(s.path("work", "Five.java"), "class Five {\n    int a;\n    int b;\n    int c;\n}")
+    app = s.start(source)
+    journey.wait_for(lambda: "Five.java" in app.document_tabs(), "Five.java open", describe=app.describe)
+    editor = app.focus_editor()
+    s.key("ctrl+g")
+    dialog = app.dialog("Goto")
+    expect(dialog.find("label", "Please enter line number:(1 - 5)") is not None,
+           f"the prompt names the range: {dialog.dump()}")
+    for typed in ("0", "6", "two"):
+        edit = dialog.wait("text")
+        edit.click()
+        s.key("ctrl+a")
+        s.type(typed)
+        journey.wait_for(lambda: edit.text() == typed, f"{typed!r} typed", describe=lambda: repr(edit.text()))
+        s.key("Return")
+        question = journey.wait_for(
+            lambda: next((journey.Question(w) for w in app.windows() if w.name != "Goto" and
+                          w.role in ("alert", "dialog", "frame") and w.find("menu bar") is None and
+                          w.find("push button") is not None), None), f"the refusal of {typed!r}",
+            describe=app.describe)
+        expect("1" in question.text() and "5" in question.text(),
+               f"the refusal of {typed!r} names the range: {question.text()!r}")
+        question.press("OK")
+        journey.journey_pause(0.5)
+        expect(any(w.name == "Goto" for w in app.windows()), f"the dialog stays after {typed!r}")
+    edit = dialog.wait("text")
+    edit.click()
+    s.key("ctrl+a")
+    s.type("4")
+    s.key("Return")
+    journey.wait_for(lambda: not any(w.name == "Goto" for w in app.windows()), "the Goto dialog to close",
+                     describe=app.describe)
+    journey.wait_for(lambda: editor.caret_line()[0] == 4, "the caret on line 4",
+                     describe=lambda: repr(editor.caret_line()))
+    app.exit()
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

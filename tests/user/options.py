@@ -241,5 +241,231 @@ def the_pages_name_their_colours_refuse_a_file_and_show_what_they_stored(s):
     s.check_stderr(app)
 
 
+# Every check of every page, with its page: OK flips it and a restart shows it flipped.
+CHECKS = [("General", name) for name in ("Show Start Page", "Use modified docking style", "Editor tab close buttons",
+                                         "Silently reload external modified files", "Show Child Frame Toolbar")] + \
+    [("Workspace", name) for name in ("Save before exit", "Prompt for rebuild", "Show external files",
+                                      "Load last opened files and lines", "Show compatible files only")] + \
+    [("Ant", name) for name in ("-quiet, -q", "-verbose, -v", "-keep-going, -k")] + \
+    [("Editor", name) for name in ("Insert space instead of tab", "Backspace unindent", "Smart indent by Tab",
+                                   "Use smart Home", "Methods", "Inner Classes", "Imports", "Javadoc Comments",
+                                   "Comments")]
+# Edits by their label, with the text typed; a keyword list lies below its label.
+EDITS = [("General", "Maximium recent files", "7"), ("General", "Maximium recent projects", "9"),
+         ("Editor", "Tab Width", "6"), ("Editor", "Indent Width", "3"),
+         ("Java", "Keywords", "class interface enum"), ("Java", "Comment Keywords", "author since"),
+         ("CSS", "Comment Keywords", "FIXME")]
+# Lists by their label, with the entry chosen.
+CHOICES = [("Workspace", "Save workspace interval", "2 minutes"),
+           ("Workspace", "Save opened documents interval", "1 hour")]
+
+
+def press_and_close(app, dialog, button):
+    """OK or Cancel, and the dialog gone."""
+    dialog.wait("push button", button).click()
+    dialog_closed(app)
+
+
+def page_values(s, app, dialog, tree):
+    """{(page, name): what it shows} over the table's controls."""
+    values = {}
+    for page, name in CHECKS:
+        choose_page(dialog, tree, page)
+        values[(page, name)] = dialog.wait("check box", name).checked
+    for page, label, _ in EDITS:
+        choose_page(dialog, tree, page)
+        values[(page, label)] = dialog.edit_by_label(label, below=page in ("Java", "CSS")).text()
+    for page, label, _ in CHOICES:
+        choose_page(dialog, tree, page)
+        values[(page, label)] = choice_beside(dialog, label).name
+    choose_page(dialog, tree, "Ant")
+    values[("Ant", "User Specified Home")] = dialog.wait("radio button", "User Specified Home").checked
+    return values
+
+
+def choice_beside(dialog, label):
+    """The drop-down list on the label's line."""
+    anchor = dialog.wait("label", label)
+    ax, ay, aw, ah = anchor.extents()
+    return min((n for n in dialog.find_all("combo box") if n.extents()[0] > ax and
+                abs(n.center()[1] - (ay + ah // 2)) < ah), key=lambda n: n.extents()[0])
+
+
+
+def change_every_page(s, app, dialog, tree):
+    """Flips every check, types every edit and picks every list entry of the table."""
+    for page, name in CHECKS:
+        choose_page(dialog, tree, page)
+        check = dialog.wait("check box", name)
+        was = check.checked
+        check.click()
+        journey.wait_for(lambda: dialog.wait("check box", name).checked != was, f"{name!r} flipped", timeout=10)
+    for page, label, text in EDITS:
+        choose_page(dialog, tree, page)
+        edit = dialog.edit_by_label(label, below=page in ("Java", "CSS"))
+        edit.click()
+        s.key("ctrl+a")
+        s.type(text)
+        journey.wait_for(lambda: edit.text() == text, f"{text!r} typed into {label!r}",
+                         describe=lambda: repr(edit.text()))
+    for page, label, entry in CHOICES:
+        choose_page(dialog, tree, page)
+        app.choose_in_list(choice_beside(dialog, label), entry)
+    choose_page(dialog, tree, "Ant")
+    dialog.wait("radio button", "User Specified Home").click()
+    journey.wait_for(lambda: dialog.wait("radio button", "User Specified Home").checked, "a home of one's own",
+                     timeout=10)
+
+
+@case
+def every_page_keeps_what_ok_stored_across_a_restart_and_cancel_changes_nothing(s):
+    app = s.start()
+    dialog, tree = open_options(app)
+    before = page_values(s, app, dialog, tree)
+
+    # Cancel after changing everything: opened again, every page shows what it showed.
+    change_every_page(s, app, dialog, tree)
+    press_and_close(app, dialog, "Cancel")
+    dialog, tree = open_options(app)
+    expect_equal(page_values(s, app, dialog, tree), before, "the pages after Cancel")
+
+    # OK after changing everything: opened again, and after a restart, every page shows the change.
+    change_every_page(s, app, dialog, tree)
+    changed = page_values(s, app, dialog, tree)
+    for key, value in changed.items():
+        expect(value != before[key], f"{key} changed from {before[key]!r}")
+    s.screenshot("workspace-page-changed", dialog.extents())
+    press_and_close(app, dialog, "OK")
+    dialog, tree = open_options(app)
+    expect_equal(page_values(s, app, dialog, tree), changed, "the pages opened again after OK")
+    press_and_close(app, dialog, "Cancel")
+    app.exit()
+    s.check_stderr(app)
+
+    app = s.start()
+    dialog, tree = open_options(app)
+    expect_equal(page_values(s, app, dialog, tree), changed, "the pages after a restart")
+    s.screenshot("general-page-after-restart", dialog.extents())
+    press_and_close(app, dialog, "Cancel")
+    app.exit()
+    s.check_stderr(app)
+
+
+@case
+def restore_to_default_on_every_page_shows_the_defaults_and_ok_stores_them(s):
+    app = s.start()
+    dialog, tree = open_options(app)
+    change_every_page(s, app, dialog, tree)
+    for page in ("General", "Workspace", "Ant", "Editor", "Java", "JSP"):
+        choose_page(dialog, tree, page)
+        dialog.wait("push button", "Restore to default").click()
+        journey.journey_pause(0.5)
+    shown = page_values(s, app, dialog, tree)
+    wanted = {("General", "Show Start Page"): True, ("General", "Use modified docking style"): True,
+              ("General", "Editor tab close buttons"): True,
+              ("General", "Silently reload external modified files"): False,
+              ("General", "Maximium recent files"): "5", ("General", "Maximium recent projects"): "5",
+              ("Workspace", "Save before exit"): False, ("Workspace", "Prompt for rebuild"): True,
+              ("Workspace", "Show external files"): True, ("Workspace", "Load last opened files and lines"): True,
+              ("Workspace", "Save workspace interval"): "Never", ("Workspace", "Save opened documents interval"): "Never",
+              ("Ant", "-quiet, -q"): False, ("Ant", "-verbose, -v"): False, ("Ant", "-keep-going, -k"): False,
+              ("Ant", "User Specified Home"): False,
+              ("Editor", "Insert space instead of tab"): False, ("Editor", "Backspace unindent"): False,
+              ("Editor", "Tab Width"): "8", ("Editor", "Indent Width"): "8"}
+    expect_equal({key: shown[key] for key in wanted}, wanted, "the pages after Restore to default")
+    expect(shown[("Java", "Keywords")].startswith("abstract boolean break byte"),
+           f"the Java keywords are the built-in ones: {shown[('Java', 'Keywords')]!r}")
+    expect(shown[("Java", "Comment Keywords")].startswith("author docRoot deprecated"),
+           f"the Java comment keywords are the built-in ones: {shown[('Java', 'Comment Keywords')]!r}")
+    choose_page(dialog, tree, "General")
+    expect_equal(dialog.edit_by_label("Default Path").text().rstrip("/"), os.path.join(s.home, "TALVOR Pro"),
+                 "the default path restored")
+    press_and_close(app, dialog, "OK")
+    settings = journey.read(os.path.join(s.config, "talvor", "settings.xml"))
+    for attribute in ('saveWorkspaceInterval="15"', 'saveDocumentInterval="15"', 'maxRecentFile="5"',
+                      'useDefaultAnt="1"', 'tabWidth="8"'):
+        expect(attribute in settings, f"settings.xml holds {attribute}")
+    app.exit()
+    s.check_stderr(app)
+
+
+def editor_tool_bar(app):
+    """The tool bar of the editor's own frame, or None when it shows none."""
+    node = app.editor()
+    for _ in range(4):
+        node = node.parent()
+        bars = node.find_all("tool bar")
+        if bars:
+            return bars[0]
+    return None
+
+
+@case
+def general_page_changes_reach_the_open_editor_at_once_and_after_a_restart(s):
+    app = s.start()
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    app.focus_editor()
+    expect(editor_tool_bar(app) is not None, f"the editor's frame shows its tool bar: {app.describe()}")
+    dialog, tree = open_options(app)
+    toolbar = dialog.wait("check box", "Show Child Frame Toolbar")
+    expect(toolbar.checked, "the tool bar is on at first")
+    toolbar.click()
+    journey.wait_for(lambda: not dialog.wait("check box", "Show Child Frame Toolbar").checked, "the check cleared",
+                     timeout=10)
+    press_and_close(app, dialog, "OK")
+    app.focus_editor()
+    journey.wait_for(lambda: editor_tool_bar(app) is None, "the editor's tool bar hidden at once",
+                     describe=app.describe)
+    app.exit()
+    s.check_stderr(app)
+    app = s.start(os.path.join(s.home, "TALVOR Pro", "Samples", "Hello", "Hello.cws"))
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "Hello.java open again", describe=app.describe)
+    app.focus_editor()
+    journey.journey_pause(1)
+    expect(editor_tool_bar(app) is None, "the editor's tool bar stays hidden after a restart")
+    app.exit()
+    s.check_stderr(app)
+
+
+@case
+def the_programs_own_types_keep_their_extensions_and_an_edited_one_is_kept(s):
+    app = s.start()
+    dialog, tree = open_options(app)
+    choose_page(dialog, tree, "File Association")
+    extensions = dialog.edit_by_label("Extension")
+    dialog.wait("table cell", "TALVOR Workspace File").click()
+    journey.wait_for(lambda: extensions.text() == "cws", "the workspace type's extension",
+                     describe=lambda: repr(extensions.text()))
+    expect(not extensions.has("editable"), "the program's own type cannot be edited")
+    dialog.wait("table cell", "XML File").click()
+    journey.wait_for(lambda: extensions.text() == "xml", "the XML type's extension",
+                     describe=lambda: repr(extensions.text()))
+    expect(extensions.has("editable"), "the XML type can be edited")
+    extensions.click()
+    s.key("End")
+    s.type(";xsl")
+    journey.wait_for(lambda: extensions.text() == "xml;xsl", "the extension typed",
+                     describe=lambda: repr(extensions.text()))
+    press_and_close(app, dialog, "OK")
+    settings = journey.read(os.path.join(s.config, "talvor", "settings.xml"))
+    expect('<FileType name="XML File" extensions="xml;xsl"' in settings, "settings.xml keeps the typed extensions")
+    app.exit()
+    s.check_stderr(app)
+
+    app = s.start()
+    dialog, tree = open_options(app)
+    choose_page(dialog, tree, "File Association")
+    extensions = dialog.edit_by_label("Extension")
+    # The list is longer than its view: the keys bring the row below the last shown into view.
+    dialog.wait("table cell", "Plain Text Document").click()
+    s.key("End", "Up")
+    s.screenshot("file-association-after-restart", dialog.extents())
+    journey.wait_for(lambda: extensions.text() == "xml;xsl", "the typed extensions after a restart",
+                     describe=lambda: repr(extensions.text()))
+    press_and_close(app, dialog, "Cancel")
+    app.exit()
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

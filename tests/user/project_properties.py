@@ -494,13 +494,7 @@ def beside(dialog, role, anchor):
 
 def choose_in_combo(s, app, combo, entry):
     """Opens the combo's list by its arrow and clicks the entry, as a person does."""
-    x, y, w, h = combo.extents()
-    s.click_at(x + w - 8, y + h // 2)
-    item = journey.wait_for(lambda: next((i for w in app.windows() for i in w.find_all("menu item", entry)), None),
-                            f"{entry!r} offered in the open list", describe=app.describe)
-    item.click()
-    journey.wait_for(lambda: combo.find("text").text() == entry, f"{entry!r} chosen",
-                     describe=lambda: combo.dump())
+    app.choose_in_list(combo, entry, shown=lambda: combo.find("text").text())
 
 
 @case
@@ -570,6 +564,283 @@ def applet_classes_listed_while_the_sources_are_read(s):
     for attribute in ('appletUsingAppletClass="1"', 'appletClass="show.Board"'):
         expect(attribute in profile.group(0), f"the profile holds {attribute}: {profile.group(0)}")
     app.exit({"Save": "No"})
+    s.check_stderr(app)
+
+
+def open_profiles(app):
+    app.menu("Tools", "JDK Profiles...")
+    return app.dialog("JDK Profiles")
+
+
+def rows(dialog):
+    """The names of the list's rows."""
+    table = dialog.wait(("table", "list", "tree table"))
+    return {c.name for c in table.find_all(("table cell", "list item"), only_showing=False) if c.name}
+
+
+def select_row(dialog, name):
+    dialog.wait(("table cell", "list item"), name).click()
+    journey.wait_for(lambda: dialog.find(("table cell", "list item"), name).selected, f"{name!r} selected",
+                     timeout=10, describe=dialog.dump)
+
+
+def refused(app, words):
+    box = journey.wait_for(lambda: (lambda b: b if b is not None and b.says(words) else None)(
+        message_box(app, besides=("JDK Profiles", "JDK Profile"))), f"a message saying {words!r}",
+        describe=app.describe)
+    box.press("OK")
+    journey.wait_for(lambda: message_box(app, besides=("JDK Profiles", "JDK Profile")) is None,
+                     "the message gone", describe=app.describe)
+
+
+def settings_file(s):
+    return journey.read(os.path.join(s.config, "talvor", "settings.xml"))
+
+
+@case
+def a_profile_added_stays_refusals_keep_the_editor_and_the_default_stays(s):
+    jdk = s.path("jdks", "mine")
+    os.makedirs(os.path.join(jdk, "bin"))
+    app = s.start()
+    dialog = open_profiles(app)
+    first = journey.wait_for(lambda: rows(dialog), "the first run's profile listed", describe=dialog.dump)
+    expect_equal(len(first), 1, f"one profile at first: {first}")
+    default = next(iter(first))
+
+    # A new profile: a blank name, then a taken one, are refused and the editor keeps what was typed.
+    dialog.wait("push button", "Add").click()
+    editor = app.dialog("JDK Profile")
+    name = editor.edit_by_label("Name")
+    home = editor.edit_by_label("Home")
+    replace_text(s, home, jdk)
+    replace_text(s, name, "   ")
+    editor.wait("push button", "OK").click()
+    refused(app, "Name cannot be null")
+    expect(any(w.name == "JDK Profile" for w in app.windows()), "the editor stays open")
+    replace_text(s, name, f" {default} ")
+    editor.wait("push button", "OK").click()
+    refused(app, "Name already exists")
+    expect_equal(home.text(), jdk, "the home kept after the refusals")
+    replace_text(s, name, "Mine")
+    s.screenshot("jdk-profile-editor", editor.extents())
+    editor.wait("push button", "OK").click()
+    closed(app, "JDK Profile")
+    journey.wait_for(lambda: "Mine" in rows(dialog), "the new profile listed", describe=dialog.dump)
+    expect(f'name="Mine" homepath="{jdk}"' in settings_file(s), f"settings.xml holds the new profile at once:\n{settings_file(s)}")
+
+    # Edited and cancelled: nothing changes.
+    select_row(dialog, "Mine")
+    dialog.wait("push button", "Edit").click()
+    editor = app.dialog("JDK Profile")
+    replace_text(s, editor.edit_by_label("Name"), "Renamed")
+    editor.wait("push button", "Cancel").click()
+    closed(app, "JDK Profile")
+    expect_equal(set(rows(dialog)), {default, "Mine"}, "the profiles after Cancel")
+
+    # The default profile is not deleted.
+    select_row(dialog, default)
+    dialog.wait("push button", "Delete").click()
+    refused(app, "Default JDK profile cannot be deleted")
+    expect_equal(set(rows(dialog)), {default, "Mine"}, "the profiles after refusing to delete the default")
+    s.screenshot("jdk-profiles", dialog.extents())
+    dialog.wait("push button", "Close").click()
+    closed(app, "JDK Profiles")
+    app.exit()
+    s.check_stderr(app)
+
+    # After a restart both are there; the other one deleted goes for good.
+    app = s.start()
+    dialog = open_profiles(app)
+    journey.wait_for(lambda: rows(dialog) == {default, "Mine"}, "both profiles after a restart",
+                     describe=lambda: repr(rows(dialog)))
+    select_row(dialog, "Mine")
+    dialog.wait("push button", "Edit").click()
+    editor = app.dialog("JDK Profile")
+    expect_equal((editor.edit_by_label("Name").text(), editor.edit_by_label("Home").text()), ("Mine", jdk),
+                 "the profile's name and home after a restart")
+    editor.wait("push button", "Cancel").click()
+    closed(app, "JDK Profile")
+    select_row(dialog, "Mine")
+    dialog.wait("push button", "Delete").click()
+    journey.wait_for(lambda: set(rows(dialog)) == {default}, "Mine deleted", describe=lambda: repr(rows(dialog)))
+    dialog.wait("push button", "Close").click()
+    closed(app, "JDK Profiles")
+    app.exit()
+    s.check_stderr(app)
+    expect('name="Mine"' not in settings_file(s), "settings.xml no longer holds the deleted profile")
+    app = s.start()
+    dialog = open_profiles(app)
+    journey.wait_for(lambda: set(rows(dialog)) == {default}, "only the default after another restart",
+                     describe=lambda: repr(rows(dialog)))
+    dialog.wait("push button", "Close").click()
+    closed(app, "JDK Profiles")
+    app.exit()
+    s.check_stderr(app)
+
+
+def jdk_page(properties):
+    """The JDK page chosen: its drop-down list of profiles, named by the chosen one."""
+    journey.wait_for(lambda: properties.find(("tree item", "list item", "page tab"), "JDK"),
+                     "the JDK page's entry", describe=properties.dump).click()
+    return properties.wait("combo box")
+
+
+def project_jdk(app, frame):
+    """The JDK profile the project's properties show; the dialog left with Cancel."""
+    properties = open_properties(app, frame)
+    name = jdk_page(properties).name
+    properties.wait("push button", "Cancel").click()
+    closed(app, "Project Properties")
+    return name
+
+
+@case
+def a_profile_made_from_the_jdk_page_is_offered_taken_and_kept_across_a_restart(s):
+    """The JDK page's Profiles button: a profile added there is offered at once; chosen and OK'd, the
+    project keeps it, also after a restart. Cancel after choosing another leaves it."""
+    app = s.start()
+    frame = app.main_window()
+    hello = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello")
+    second = s.path("jdks", "second")
+    os.makedirs(os.path.join(second, "bin"))
+    properties = open_properties(app, frame)
+    first = jdk_page(properties).name
+    properties.wait("push button", "Profiles").click()
+    profiles = app.dialog("JDK Profiles")
+    profiles.wait("push button", "Add").click()
+    editor = app.dialog("JDK Profile")
+    replace_text(s, editor.edit_by_label("Name"), "Second")
+    replace_text(s, editor.edit_by_label("Home"), second)
+    editor.wait("push button", "OK").click()
+    closed(app, "JDK Profile")
+    profiles.wait("push button", "Close").click()
+    closed(app, "JDK Profiles")
+    combo = jdk_page(properties)
+    app.choose_in_list(combo, "Second")
+    summary = properties.wait("text", match=lambda n: n.text().startswith("[Second]"))
+    expect(second in summary.text(), f"the summary names the home: {summary.text()!r}")
+    s.screenshot("jdk-page-second", properties.extents())
+    properties.wait("push button", "OK").click()
+    closed(app, "Project Properties")
+    journey.wait_for(lambda: "Second" in journey.read(os.path.join(hello, "Hello.cpj")),
+                     "the project file to name the profile",
+                     describe=lambda: journey.read(os.path.join(hello, "Hello.cpj")))
+
+    # Another chosen, then Cancel: the project keeps "Second".
+    properties = open_properties(app, frame)
+    combo = jdk_page(properties)
+    expect_equal(combo.name, "Second", "the JDK page after OK")
+    app.choose_in_list(combo, first)
+    properties.wait("push button", "Cancel").click()
+    closed(app, "Project Properties")
+    expect_equal(project_jdk(app, frame), "Second", "the JDK page after Cancel")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+    app = s.start(os.path.join(hello, "Hello.cws"))
+    expect_equal(project_jdk(app, app.main_window()), "Second", "the JDK page after a restart")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
+def run_profile_rows(dialog):
+    return {n.name for n in dialog.find_all(("table cell", "list item")) if n.name}
+
+
+@case
+def a_run_profile_added_is_refused_without_a_name_and_kept_across_a_restart(s):
+    """Run > Profiles...: a profile without a name is refused with its inputs kept; named, it is listed,
+    the project file holds it when the list closes, and after a restart its editor shows what was typed."""
+    app = s.start()
+    app.main_window()
+    hello = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello")
+    app.menu("Run", "Profiles...")
+    profiles = app.dialog("Run Profiles")
+    before = journey.wait_for(lambda: run_profile_rows(profiles), "the project's profiles", describe=profiles.dump)
+    profiles.wait("push button", "Add").click()
+    editor = app.dialog("Run Profile")
+    replace_text(s, editor.edit_by_label("Class Parameter:"), "one two")
+    replace_text(s, editor.edit_by_label("Name:"), "  ")
+    editor.wait("push button", "OK").click()
+    told_once(app, "Please enter run profile name")
+    expect(any(w.name == "Run Profile" for w in app.windows()), "the editor stays open")
+    expect_equal(editor.edit_by_label("Class Parameter:").text(), "one two", "the arguments kept after the refusal")
+    replace_text(s, editor.edit_by_label("Name:"), "Args")
+    editor.wait("push button", "OK").click()
+    closed(app, "Run Profile")
+    journey.wait_for(lambda: run_profile_rows(profiles) == before | {"Args"}, "the new profile listed",
+                     describe=lambda: repr(run_profile_rows(profiles)))
+    profiles.wait("push button", "Close").click()
+    closed(app, "Run Profiles")
+    project = journey.read(os.path.join(hello, "Hello.cpj"))
+    expect('name="Args"' in project and 'mainclassparameter="one two"' in project,
+           f"the project file holds the new profile once the list closes:\n{project}")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+    app = s.start(os.path.join(hello, "Hello.cws"))
+    app.main_window()
+    app.menu("Run", "Profiles...")
+    profiles = app.dialog("Run Profiles")
+    journey.wait_for(lambda: run_profile_rows(profiles) == before | {"Args"}, "the profiles after a restart",
+                     describe=lambda: repr(run_profile_rows(profiles)))
+    profiles.wait(("table cell", "list item"), "Args").click()
+    profiles.wait("push button", "Edit").click()
+    editor = app.dialog("Run Profile")
+    expect_equal((editor.edit_by_label("Name:").text(), editor.edit_by_label("Class Parameter:").text()),
+                 ("Args", "one two"), "the profile's name and arguments after a restart")
+    s.screenshot("run-profile-after-restart", editor.extents())
+    editor.wait("push button", "Cancel").click()
+    closed(app, "Run Profile")
+    profiles.wait("push button", "Close").click()
+    closed(app, "Run Profiles")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
+@case
+def a_web_projects_server_is_asked_for_and_an_external_one_kept_across_a_restart(s):
+    """The Web Server page of a web project: with no server profile to choose OK says so and the dialog
+    stays; an external server's address is taken, written and shown again after a restart."""
+    root = s.path("work", "Shop")
+    path = journey.write_workspace(root, "Shop", {"shop/Cart.java": "package shop;\n\npublic class Cart {\n}\n"},
+                                   ["src/shop/Cart.java"], web_pages={"index.jsp": "<html></html>\n"})
+    app = s.start(path)
+    frame = app.main_window()
+
+    def web_server_page(properties):
+        journey.wait_for(lambda: properties.find(("tree item", "list item", "page tab"), "Web Server"),
+                         "the Web Server page's entry", describe=properties.dump).click()
+        return properties.wait("radio button", "Server Profile in TALVOR")
+
+    properties = open_properties(app, frame, "Project Shop")
+    web_server_page(properties).click()
+    combo = properties.wait("combo box")
+    expect_equal(combo.name, "", "no server profile to choose")
+    properties.wait("push button", "OK").click()
+    told_once(app, "Please set server profiles")
+    expect(any(w.name == "Project Properties" for w in app.windows()), "the dialog stays open")
+    properties.wait("radio button", "External Server ").click()
+    address = properties.edit_by_label("Domain Address:")
+    replace_text(s, address, "http://localhost:8181")
+    s.screenshot("web-server-external", properties.extents())
+    properties.wait("push button", "OK").click()
+    closed(app, "Project Properties")
+    project = journey.read(os.path.join(root, "Shop.cpj"))
+    expect("http://localhost:8181" in project, f"the project file keeps the address:\n{project}")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+    app = s.start(path)
+    frame = app.main_window()
+    properties = open_properties(app, frame, "Project Shop")
+    web_server_page(properties)
+    expect(properties.wait("radio button", "External Server ").checked, "the external server chosen after a restart")
+    expect_equal(properties.edit_by_label("Domain Address:").text(), "http://localhost:8181",
+                 "the address after a restart")
+    properties.wait("push button", "Cancel").click()
+    closed(app, "Project Properties")
+    app.exit(answers={"Save": "No"})
     s.check_stderr(app)
 
 

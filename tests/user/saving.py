@@ -229,5 +229,70 @@ def a_utf16_file_is_saved_as_utf16(s):
     s.check_stderr(app)
 
 
+def save_files_rows(listing, names):
+    """{document name: its check cell} in the Save Files list: the cell left of the name in its row."""
+    cells = [c for c in listing.find_all("table cell")]
+    rows = {}
+    for name in names:
+        index = next((i for i, c in enumerate(cells) if c.name.endswith(name)), None)
+        expect(index is not None and index > 0, f"{name} is listed with a check: {[c.name for c in cells]}")
+        rows[name] = cells[index - 1]
+    return rows
+
+
+@case
+def save_files_saves_the_checked_documents_and_cancel_keeps_everything(s):
+    root = s.path("work", "Two")
+    before = "package a;\n\npublic class {0} {{\n}}\n"
+    path = journey.write_workspace(root, "Two", {"a/Alpha.java": before.format("Alpha"),
+                                                 "a/Beta.java": before.format("Beta")},
+                                   ["src/a/Alpha.java", "src/a/Beta.java"])
+    files = {name: os.path.join(root, "src", "a", name) for name in ("Alpha.java", "Beta.java")}
+    app = s.start(path)
+    for name in files:
+        journey.wait_for(lambda: any(t.startswith(name) for t in app.document_tabs()), f"{name} open",
+                         describe=app.describe)
+        app.to_front(name)
+        editor = app.focus_editor()
+        type_at_end(s, app, editor, f"// {name} changed")
+
+    # Cancel: the program stays, the documents keep their changes, the disk is untouched.
+    app.menu("File", "Exit")
+    listing = app.dialog("Save Files", timeout=60)
+    rows = save_files_rows(listing, list(files))
+    expect(all(check.checked for check in rows.values()), "every modified document is checked at first")
+    listing.wait("push button", "Cancel").click()
+    journey.wait_for(lambda: not any(w.name == "Save Files" for w in app.windows()), "the list to close",
+                     describe=app.describe)
+    journey.journey_pause(1)
+    expect(app.running(), "Cancel stops the exit")
+    for name, file in files.items():
+        expect("changed" not in journey.read(file), f"{name} is not written by Cancel")
+
+    # Deselect All, then Alpha checked again: OK saves Alpha alone and the program ends.
+    app.menu("File", "Exit")
+    listing = app.dialog("Save Files", timeout=60)
+    listing.wait("push button", "Deselect All").click()
+    journey.wait_for(lambda: not any(c.checked for c in save_files_rows(listing, list(files)).values()),
+                     "every check cleared", describe=listing.dump)
+    save_files_rows(listing, ["Alpha.java"])["Alpha.java"].click()
+    journey.wait_for(lambda: save_files_rows(listing, ["Alpha.java"])["Alpha.java"].checked, "Alpha checked",
+                     describe=listing.dump)
+    s.screenshot("save-files-alpha-only", listing.extents())
+    listing.wait("push button", "OK").click()
+    deadline = time.monotonic() + 30
+    while app.running() and time.monotonic() < deadline:
+        question = journey._safe(app._open_question, None)
+        if question is not None:
+            text = question.text()
+            expect("Beta" not in text, f"asked about the unchecked Beta again: {text!r}")
+            question.press("No")
+        journey.journey_pause(0.3)
+    expect_equal(app.wait_exit(timeout=30), 0, "the exit status")
+    expect("// Alpha.java changed" in journey.read(files["Alpha.java"]), "the checked Alpha was saved")
+    expect_equal(journey.read(files["Beta.java"]), before.format("Beta"), "the unchecked Beta as it was")
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

@@ -232,5 +232,62 @@ def tomcat_instance_serves_project(s):
     s.check_stderr(app)
 
 
+@case
+def a_glassfish_profile_keeps_its_fields_across_a_restart(s):
+    """A GlassFish profile typed in full: listed, written when the list closes, and after a restart its
+    editor shows every field as typed; the password never shows in settings.xml."""
+    home = s.path("glassfish")
+    os.makedirs(os.path.join(home, "domains", "shop"))
+    os.makedirs(os.path.join(home, "bin"))
+    journey.write(os.path.join(home, "lib", "javaee.jar"), "")  # the class path a new profile names
+    launcher = os.path.join(home, "bin", "asadmin")
+    journey.write(launcher, "#!/bin/sh\nexit 0\n")
+    os.chmod(launcher, 0o755)
+    typed = {"Name": "Fish", "Home": home, "Domain": "shop", "Port": "8383", "User": "boss",
+             "Password": "s3cret-pw"}
+    app = s.start()
+    app.menu("Tools", "Server Profiles...")
+    profiles = app.dialog("Server Profiles")
+    profiles.wait("push button", "Add").click()
+    app.context_menu().wait("menu item", "GlassFish").click()
+    editor = app.dialog("Add Server Profile")
+    for label, text in typed.items():
+        edit = editor.wait("password text") if label == "Password" else editor.edit_by_label(label)
+        edit.click()
+        s.key("ctrl+a", "BackSpace")
+        s.type(text)
+        if label != "Password":
+            journey.wait_for(lambda: edit.text() == text, f"{text!r} typed into {label!r}", timeout=10,
+                             describe=lambda: repr(edit.text()))
+    editor.wait("push button", "OK").click()
+    app.wait_closed("Add Server Profile")
+    journey.wait_for(lambda: profiles.find(("table cell", "list item"), "Fish") is not None, "the profile listed",
+                     describe=profiles.dump)
+    profiles.wait("push button", "Close").click()
+    app.wait_closed("Server Profiles")
+    settings = journey.read(os.path.join(s.config, "talvor", "settings.xml"))
+    expect('name="Fish"' in settings, f"settings.xml holds the profile:\n{settings}")
+    expect("s3cret-pw" not in settings, "settings.xml does not hold the password in the clear")
+    app.exit()
+    s.check_stderr(app)
+
+    app = s.start()
+    app.menu("Tools", "Server Profiles...")
+    profiles = app.dialog("Server Profiles")
+    profiles.wait(("table cell", "list item"), "Fish").click()
+    profiles.wait("push button", "Edit").click()
+    editor = app.dialog("Edit Server Profile")
+    shown = {label: editor.edit_by_label(label).text() for label in typed if label != "Password"}
+    expect_equal(shown, {label: text for label, text in typed.items() if label != "Password"},
+                 "the profile's fields after a restart")
+    s.screenshot("glassfish-profile-after-restart", editor.extents())
+    editor.wait("push button", "Cancel").click()
+    app.wait_closed("Edit Server Profile")
+    profiles.wait("push button", "Close").click()
+    app.wait_closed("Server Profiles")
+    app.exit()
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

@@ -8,6 +8,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
+#include <wx/odcombo.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/statusbr.h>
 #include <wx/treectrl.h>
@@ -341,6 +342,21 @@ private:
     std::function<std::vector<std::string>()> texts_;
 };
 
+// A self-drawn drop-down list: named by its chosen entry; its entries are read from its open list.
+class ChoiceParts : public IndexedParts {
+public:
+    explicit ChoiceParts(wxOwnerDrawnComboBox* combo) : combo_(combo) {}
+
+    wxWindow* window() const override { return combo_; }
+    Kind kind() const override { return Kind::Choice; }
+    int rows() const override { return 0; }
+    Part describe(Key) const override { return {}; }
+    wxString name() const override { return combo_->GetValue(); }
+
+private:
+    wxOwnerDrawnComboBox* combo_;
+};
+
 class ToolParts : public AccessibleParts {
 public:
     explicit ToolParts(wxAuiToolBar* bar) : bar_(bar) {}
@@ -444,11 +460,23 @@ std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {
         return std::make_unique<StatusFieldParts>(bar);
     if (auto* paths = dynamic_cast<ZemitListBox*>(window))
         return std::make_unique<TextRowParts>(paths, [paths] { return paths->items(); });
+    if (auto* combo = dynamic_cast<wxOwnerDrawnComboBox*>(window))
+        return std::make_unique<ChoiceParts>(combo);
     if (auto* rows = dynamic_cast<wxVListBox*>(window)) {
-        // An editor's completion list sits in a popup window whose parent is the editor.
-        for (wxWindow* up = rows->GetParent(); up != nullptr; up = up->GetParent())
+        // An editor's completion list and a drop-down's open list sit in popup windows whose parent
+        // is the editor or the drop-down.
+        for (wxWindow* up = rows->GetParent(); up != nullptr; up = up->GetParent()) {
             if (auto* editor = dynamic_cast<EditorControl*>(up))
                 return std::make_unique<TextRowParts>(rows, [editor] { return editor->completionEntries(); });
+            if (auto* combo = dynamic_cast<wxOwnerDrawnComboBox*>(up)) {
+                return std::make_unique<TextRowParts>(rows, [combo] {
+                    std::vector<std::string> entries;
+                    for (const wxString& entry : combo->GetStrings())
+                        entries.push_back(entry.utf8_string());
+                    return entries;
+                });
+            }
+        }
     }
     if (auto* bar = dynamic_cast<wxAuiToolBar*>(window))
         return std::make_unique<ToolParts>(bar);

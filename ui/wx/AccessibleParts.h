@@ -42,8 +42,9 @@ public:
     static std::unique_ptr<AccessibleParts> of(wxWindow* window);
 
     // What the window is: a strip of page tabs, a tree of rows, a list of rows, a status bar of
-    // fields (each a label named by its text), a bar of tools, a page of links.
-    enum class Kind { Tabs, Tree, List, Fields, Tools, Links };
+    // fields (each a label named by its text), a bar of tools, a page of links, a drop-down list
+    // named by its chosen entry (its entries are the rows of its open list).
+    enum class Kind { Tabs, Tree, List, Fields, Tools, Links, Choice };
 
     virtual wxWindow* window() const = 0;
     virtual Kind kind() const = 0;
@@ -53,6 +54,8 @@ public:
     virtual bool exists(Key key) const = 0;
     virtual Key parentOf(Key key) const = 0;
     virtual Part describe(Key key) const = 0;
+    // The window's own name, for a drop-down list its chosen entry.
+    virtual wxString name() const { return {}; }
     // Does what a click on the part does, after the current event; false when the part has no such
     // action (only links have one).
     virtual bool activate(Key key) {

@@ -317,6 +317,8 @@ AtkRole roleOfParts(AccessibleParts::Kind kind) {
         return ATK_ROLE_PUSH_BUTTON;
     case AccessibleParts::Kind::Links:
         return ATK_ROLE_LINK;
+    case AccessibleParts::Kind::Choice:
+        return ATK_ROLE_LIST_ITEM;
     }
     return ATK_ROLE_UNKNOWN;
 }
@@ -335,6 +337,8 @@ AtkRole roleOfWindow(AccessibleParts::Kind kind) {
         return ATK_ROLE_TOOL_BAR;
     case AccessibleParts::Kind::Links:
         return ATK_ROLE_DOCUMENT_FRAME;
+    case AccessibleParts::Kind::Choice:
+        return ATK_ROLE_COMBO_BOX;
     }
     return ATK_ROLE_UNKNOWN;
 }
@@ -562,8 +566,10 @@ AtkObjectClass* containerClass() {
     return ATK_OBJECT_CLASS(g_type_class_peek(GTK_TYPE_CONTAINER_ACCESSIBLE));
 }
 
+// A tool bar holds the controls placed on it, an editable drop-down list its text field.
 bool holdsWidgets(const PartsAccessible* owner) {
-    return owner->parts != nullptr && owner->parts->kind() == AccessibleParts::Kind::Tools;
+    return owner->parts != nullptr && (owner->parts->kind() == AccessibleParts::Kind::Tools ||
+                                       owner->parts->kind() == AccessibleParts::Kind::Choice);
 }
 
 gint partsChildCount(AtkObject* object) {
@@ -590,6 +596,15 @@ AtkObject* partsChild(AtkObject* object, gint index) {
     return ATK_OBJECT(g_object_ref(part));
 }
 
+// A drop-down list is named by its chosen entry, also when none is; others answer as GTK does.
+const gchar* partsName(AtkObject* object) {
+    auto* owner = reinterpret_cast<PartsAccessible*>(object);
+    if (owner->parts == nullptr || owner->parts->kind() != AccessibleParts::Kind::Choice)
+        return containerClass()->get_name(object);
+    keepText(object->name, owner->parts->name());
+    return object->name;
+}
+
 void partsFinalize(GObject* object) {
     auto* owner = reinterpret_cast<PartsAccessible*>(object);
     g_hash_table_unref(owner->objects);
@@ -606,6 +621,7 @@ void partsClassInit(gpointer klass, gpointer) {
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
     atk->get_n_children = partsChildCount;
     atk->ref_child = partsChild;
+    atk->get_name = partsName;
     G_OBJECT_CLASS(klass)->finalize = partsFinalize;
 }
 

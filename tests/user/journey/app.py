@@ -125,6 +125,21 @@ class App:
     def dialog(self, name, timeout=DEFAULT_TIMEOUT):
         return self.window(name=name, role=("dialog", "alert", "frame", "file chooser"), timeout=timeout)
 
+    def wait_closed(self, name, timeout=DEFAULT_TIMEOUT):
+        """Waits until no window of the name is open."""
+        wait_for(lambda: not any(w.name == name for w in self.windows()), f"{name} to close", timeout,
+                 describe=self.describe)
+
+    def choose_in_list(self, combo, entry, shown=None):
+        """Opens a drop-down list by its arrow and clicks the entry, as a person does; waits until the
+        list shows it (its name, or what `shown` reads)."""
+        x, y, w, h = combo.extents()
+        self.session.click_at(x + w - 8, y + h // 2)
+        item = wait_for(lambda: next((i for w in self.windows() for i in w.find_all(("menu item", "list item"), entry)),
+                                     None), f"{entry!r} offered in the open list", describe=self.describe)
+        item.click()
+        wait_for(lambda: (shown() if shown else combo.name) == entry, f"{entry!r} chosen", describe=combo.dump)
+
     def question(self, timeout=DEFAULT_TIMEOUT):
         """The open message box: a window other than the main one with a text and push buttons."""
         return wait_for(self._open_question, "a message box", timeout, describe=self.describe)
