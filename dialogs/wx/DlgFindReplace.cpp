@@ -227,6 +227,7 @@ void DlgFindReplace::shown() {
     fillLookIn(dialog_.host().javaDocumentActive && dialog_.host().javaDocumentActive());
     writeControls();
     find_->SetFocus();
+    engine_.resetPosition();
     if (SearchView* view = dialog_.host().activeView ? dialog_.host().activeView() : nullptr) {
         const TextModel& text = view->text();
         options_.scope = SearchDialogRules::scopeForSelection(text.lineFromPosition(view->selectionStart()),
@@ -299,7 +300,7 @@ void DlgFindReplace::replace() {
     ViewSearch search(nullptr, {});
     const int before = view->text().length();
     if (search.replaceNext(*view, engine_.findOptions()))
-        engine_.rangeChangedBy(view->text().length() - before);
+        engine_.rangeChangedBy(*view, view->text().length() - before);
     else
         engine_.findNext();
     dialog_.moveAwayFromSelection();
@@ -333,6 +334,7 @@ void DlgFindReplace::findAll() {
 }
 
 void DlgFindReplace::cancel() {
+    engine_.resetPosition();
     dialog_.cancel();
 }
 

@@ -610,6 +610,10 @@ void EditorControl::collapse(int header) {
     folding_.collapse(header);
 }
 
+void EditorControl::showForRewrite(int position, int length) {
+    folding_.showForRewrite(position, length);
+}
+
 void EditorControl::expand(int header) {
     folding_.expand(header);
 }

@@ -109,6 +109,8 @@ public:
     void expand(int header);
     // Toggles the line's block: the line's own when it is a header, else its fold parent's.
     void toggle(int line);
+    // Before [position, position + length) is rewritten in steps: what the steps reach is shown now.
+    void showForRewrite(int position, int length);
     FoldCaretRules foldRules() const;
     // The control's fold state (which headers are expanded), as the fold rules and commands read it.
     const FoldState& foldState() const { return expanded_; }

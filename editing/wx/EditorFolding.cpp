@@ -176,6 +176,11 @@ void EditorFolding::showForDeletion(int position, int length) {
     }
 }
 
+void EditorFolding::showForRewrite(int position, int length) {
+    showForDeletion(position, length);
+    showForInsertion(position + length);
+}
+
 void EditorFolding::deleteCollapsedBlock(int first, int after) {
     const int header = control_.LineFromPosition(first);
     const int last = std::max(header, FoldData::lastChild(control_.textModel(), header));

@@ -23,6 +23,11 @@ public:
     void expand(int header);
     // Toggles the line's block: the line's own when it is a header, else its fold parent's.
     void toggle(int line);
+    // Before [position, position + length) is rewritten in steps (the new text put in behind it, then
+    // it taken out): the blocks that either step reaches open now, while the text is whole. Opened
+    // inside a step, a block is styled as the half-made text reads, and the levels of every line
+    // after it stay wrong until the next styling pass.
+    void showForRewrite(int position, int length);
     // Deletes the collapsed block [first, after) as one undo step that collapses it again when
     // undone, and tells the view.
     void deleteCollapsedBlock(int first, int after);

@@ -28,8 +28,14 @@ public:
 
     // A fold-level change of `line`, the text's levels already those after it.
     void record(const TextModel& text, int line, int levelNow, int levelBefore, std::uint64_t nowMs);
-    // The idle step: the actions due now (the memory is then empty), none while changes are recent.
-    std::vector<Action> takeDue(std::uint64_t nowMs, std::uint64_t lastModifyMs);
+    // Text put in or taken out at `line` added `linesAdded` lines (fewer than none: removed them): the
+    // changes recorded since go on with their lines, so that a change made in steps (new text in, then
+    // the old out) is compared with the same line's level before it.
+    void linesMoved(int line, int linesAdded);
+    // The idle step: the actions due now, none while changes are recent. A line the styling has not
+    // reached again since the last edit keeps its change for a later step: its level is not final
+    // (a change made in steps may have styled it as the half-made text read).
+    std::vector<Action> takeDue(std::uint64_t nowMs, std::uint64_t lastModifyMs, const TextModel& text);
     bool empty() const { return entries_.empty(); }
     void clear() { entries_.clear(); }
 

@@ -78,24 +78,33 @@ void SearchUtil::prepareSearch(FindOptions options) {
         break;
     case SearchScope::Method:
         if (active != nullptr && active->javaAware()) {
-            // A caret outside every method keeps the range stored before; without one there is no
-            // method to search, and the whole text is not it.
+            // A caret outside every method keeps the range stored before, while it still lies over
+            // the method it was taken from; without one there is no method to search, and the whole
+            // text is not it.
             if (std::optional<std::pair<int, int>> range = active->methodRangeAtCaret()) {
                 findOptions_.rangeStart = range->first;
                 findOptions_.rangeEnd = range->second;
+            } else if (!storedRangeHolds(*active)) {
+                findOptions_.rangeStart = findOptions_.rangeEnd = -1;
             }
-            if (findOptions_.rangeStart >= 0 && findOptions_.rangeEnd >= 0)
+            if (findOptions_.rangeStart >= 0 && findOptions_.rangeEnd >= 0) {
                 addView(active);
+                rememberRange(*active);
+            }
         }
         break;
     case SearchScope::Selection:
         if (active != nullptr) {
-            // Taken at the first search after the options changed, kept while they stay.
+            // Taken at the first search after the options changed, kept while they stay, the search
+            // goes on in the same view and the user selected nothing else there.
+            if (!storedRangeHolds(*active))
+                findOptions_.rangeStart = findOptions_.rangeEnd = -1;
             if (findOptions_.rangeStart == -1)
                 findOptions_.rangeStart = active->selectionStart();
             if (findOptions_.rangeEnd == -1)
                 findOptions_.rangeEnd = active->selectionEnd();
             addView(active);
+            rememberRange(*active);
         }
         break;
     }
@@ -104,6 +113,38 @@ void SearchUtil::prepareSearch(FindOptions options) {
             target.rangeStart = findOptions_.rangeStart;
             target.rangeEnd = findOptions_.rangeEnd;
         }
+}
+
+bool SearchUtil::storedRangeHolds(SearchView& view) const {
+    if (!rangeOrigin_ || findOptions_.rangeStart < 0 || findOptions_.rangeEnd < 0)
+        return false;
+    const RangeOrigin& origin = *rangeOrigin_;
+    if (origin.view != &view || origin.path != view.path())
+        return false;
+    // A selection the user made (one the engine left, or none, goes on with the sequence).
+    if (findOptions_.scope == SearchScope::Selection && view.anchor() != view.caret() &&
+        (view.anchor() != origin.anchor || view.caret() != origin.caret))
+        return false;
+    // The user's edits since move the text under the positions: the range no longer says what it was.
+    return view.text().span(std::min(findOptions_.rangeStart, findOptions_.rangeEnd),
+                            std::max(findOptions_.rangeStart, findOptions_.rangeEnd)) == origin.text;
+}
+
+void SearchUtil::rememberRange(SearchView& view) {
+    RangeOrigin origin;
+    origin.view = &view;
+    origin.path = view.path();
+    origin.text = std::string(view.text().span(std::min(findOptions_.rangeStart, findOptions_.rangeEnd),
+                                               std::max(findOptions_.rangeStart, findOptions_.rangeEnd)));
+    origin.anchor = view.anchor();
+    origin.caret = view.caret();
+    rangeOrigin_ = std::move(origin);
+}
+
+void SearchUtil::resetPosition() {
+    clearFirstMatch();
+    rangeOrigin_.reset();
+    findOptions_.rangeStart = findOptions_.rangeEnd = -1;
 }
 
 void SearchUtil::collectProject(AdmProject& project) {
@@ -348,6 +389,8 @@ void SearchUtil::findNext() {
         from = view != nullptr ? view->selectionStart() : length;
         limit = o.rangeStart < 0 ? 0 : std::min(o.rangeStart, length);
     }
+    // A caret outside the method searched (which keeps its range) starts at the method's nearer end.
+    from = std::clamp(from, std::min(restart, limit), std::max(restart, limit));
     std::optional<MatchSpan> match = matcher->find(*text, static_cast<std::size_t>(std::max(from, 0)),
                                                    static_cast<std::size_t>(std::max(limit, 0)));
     // An empty match where the empty selection stands was the last one: go on one character.
@@ -391,17 +434,25 @@ void SearchUtil::findNext() {
         hitCount_ = 0;
         prompter_.inform(loadResourceString(resources::IDS_NO_MATCH_FOUND), PromptIcon::Information);
     }
-    if (SearchView* active = provider_.activeView())
+    if (SearchView* active = provider_.activeView()) {
+        // The match the engine selected goes on with the sequence; a selection of the user's would not.
+        if (rangeOrigin_ && rangeOrigin_->view == active) {
+            rangeOrigin_->anchor = active->anchor();
+            rangeOrigin_->caret = active->caret();
+        }
         active->focus();
+    }
 }
 
-void SearchUtil::rangeChangedBy(int lengthChange) {
+void SearchUtil::rangeChangedBy(SearchView& view, int lengthChange) {
     if (!findOptions_.ranged() || findOptions_.rangeStart < 0 || findOptions_.rangeEnd < 0)
         return;
     // The range stays on the same text: its end moves with what was replaced inside it.
     int& end =
         findOptions_.rangeEnd >= findOptions_.rangeStart ? findOptions_.rangeEnd : findOptions_.rangeStart;
     end = std::max(end + lengthChange, std::min(findOptions_.rangeStart, findOptions_.rangeEnd));
+    // The engine's own change and the selection it left go on with the sequence.
+    rememberRange(view);
 }
 
 int SearchUtil::replaceAll() {
@@ -419,7 +470,7 @@ int SearchUtil::replaceAll() {
             const int before = target.view->text().length();
             // A read-only view is passed over.
             total += viewSearch_.replaceAllInView(*target.view, findOptions_).value_or(0);
-            rangeChangedBy(target.view->text().length() - before);
+            rangeChangedBy(*target.view, target.view->text().length() - before);
             continue;
         }
         const std::optional<FileStamp> before = AdmFile::stampOfPath(target.path);

@@ -8,6 +8,7 @@
 #include "editors/search/ViewSearch.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,12 @@ public:
     // refused.
     int replaceAll();
     // The text inside the range of the method or selection scope grew (or shrank) by `lengthChange`
-    // bytes through a replacement: the stored range keeps to the same text, so that the next search
-    // of the same options neither leaves part of it out nor reaches past it.
-    void rangeChangedBy(int lengthChange);
+    // bytes through a replacement in `view`: the stored range keeps to the same text, so that the
+    // next search of the same options neither leaves part of it out nor reaches past it.
+    void rangeChangedBy(SearchView& view, int lengthChange);
+    // The dialog was shown again or put away: the next search starts a new sequence, and the method
+    // or selection scope takes its range afresh.
+    void resetPosition();
 
     // Stores the symbol search's options when they changed.
     void setSymbolOptions(const SymbolSearchOptions& options) { symbolOptions_ = options; }
@@ -77,6 +81,11 @@ private:
     std::unique_ptr<TextMatcher> compileOrSay();
     std::shared_ptr<const std::string> loadTargetText(std::size_t index) const;
     void clearFirstMatch();
+    // Whether the stored range of the method or selection scope still holds in `view`: taken there,
+    // over the same text, and (for the selection) no other selection made there since.
+    bool storedRangeHolds(SearchView& view) const;
+    // Remembers the view and the text of the stored range, and the selection the engine left there.
+    void rememberRange(SearchView& view);
     // Find Next's hit: shown in its view (opened when needed), remembered as the sequence's first.
     void showHit(std::size_t index, const MatchSpan& match, bool inCurrentView, SearchView* view,
                  bool& saidNoMore);
@@ -94,6 +103,17 @@ private:
     // The first match of the current Find Next sequence: its document's path and position.
     std::string firstMatchPath_;
     int firstMatchPosition_ = -1;
+    // Where the stored range of the method or selection scope lies: a range is kept from search to
+    // search only in the view it was taken from and while the user changed neither its text nor (in
+    // the selection scope) the selection.
+    struct RangeOrigin {
+        const SearchView* view = nullptr;
+        std::string path;
+        std::string text;
+        int anchor = -1;
+        int caret = -1;
+    };
+    std::optional<RangeOrigin> rangeOrigin_;
     int hitCount_ = 0;
     std::shared_ptr<SearchRun> run_;
     SearchWorker worker_;

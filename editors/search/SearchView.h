@@ -27,12 +27,25 @@ public:
     virtual int caret() const = 0;
     // Selects from anchor to caret and scrolls the selection into view.
     virtual void setSelection(int anchor, int caret) = 0;
-    // The starts of the lines in [from, to] that carry marks of their own (bookmarks), ascending:
-    // Replace All keeps those lines.
+    // The starts of the lines in [from, to] that carry marks of their own (bookmarks) or a state of
+    // their own (collapsed headers), ascending: Replace All keeps those lines.
     virtual std::vector<int> markedLineStarts(int from, int to) const {
         (void)from;
         (void)to;
         return {};
+    }
+    // The hidden text [start, end) of the collapsed blocks that reach into [from, to], ascending:
+    // Replace All rewrites none of them that holds no match, so that each stays collapsed.
+    virtual std::vector<std::pair<int, int>> collapsedSpans(int from, int to) const {
+        (void)from;
+        (void)to;
+        return {};
+    }
+    // Replace All rewrites [from, to) next, in steps: the view shows what the steps reach now, while
+    // the text is whole.
+    virtual void showForRewrite(int from, int to) {
+        (void)from;
+        (void)to;
     }
     int selectionStart() const { return std::min(anchor(), caret()); }
     int selectionEnd() const { return std::max(anchor(), caret()); }

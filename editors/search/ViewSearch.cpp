@@ -121,8 +121,12 @@ std::optional<int> ViewSearch::replaceAllInView(SearchView& view, const FindOpti
     }
     if (edit.empty())
         return 0;
-    edit.apply(text, view.markedLineStarts(edit.start(), edit.end()));
-    select(view, edit.lastReplacement());
+    edit.apply(text, view.markedLineStarts(edit.start(), edit.end()),
+               view.collapsedSpans(edit.start(), edit.end()),
+               [&view](int from, int to) { view.showForRewrite(from, to); });
+    // Matches that hold their replacement already leave the text, and the selection, as they were.
+    if (edit.changes())
+        select(view, edit.lastReplacement());
     return edit.count();
 }
 

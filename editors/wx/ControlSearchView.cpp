@@ -1,7 +1,11 @@
 #include "editors/wx/ControlSearchView.h"
 
+#include "editing/FoldCaretRules.h"
+#include "editing/wx/EditorControl.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/GenericEditorView.h"
+
+#include <algorithm>
 
 namespace talvor {
 
@@ -39,12 +43,49 @@ void ControlSearchView::setSelection(int anchor, int caret) {
 std::vector<int> ControlSearchView::markedLineStarts(int from, int to) const {
     EditorControl& c = view_.control();
     const int mask = ~(1 << GenericEditorView::kCurrentLineMarker);
+    const int first = c.LineFromPosition(from) + 1;
     const int last = c.LineFromPosition(to);
     std::vector<int> starts;
-    for (int line = c.MarkerNext(c.LineFromPosition(from) + 1, mask); line >= 0 && line <= last;
-         line = c.MarkerNext(line + 1, mask))
+    for (int line = c.MarkerNext(first, mask); line >= 0 && line <= last; line = c.MarkerNext(line + 1, mask))
         starts.push_back(c.PositionFromLine(line));
+    // A collapsed header taken out and put back would come back expanded.
+    if (!c.GetAllLinesVisible()) {
+        for (int line = first; line <= last; ++line)
+            if ((c.GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0 && !c.GetFoldExpanded(line))
+                starts.push_back(c.PositionFromLine(line));
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    }
     return starts;
+}
+
+std::vector<std::pair<int, int>> ControlSearchView::collapsedSpans(int from, int to) const {
+    EditorControl& c = view_.control();
+    std::vector<std::pair<int, int>> spans;
+    if (c.GetAllLinesVisible())
+        return spans;
+    const FoldCaretRules rules = c.foldRules();
+    int line = c.LineFromPosition(from);
+    if (const int outer = rules.hidingHeader(line); outer >= 0)
+        line = outer;
+    const int last = c.LineFromPosition(to);
+    while (line <= last) {
+        if ((c.GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) != 0 && !c.GetFoldExpanded(line)) {
+            const int lastChild = std::max(line, c.GetLastChild(line, -1));
+            if (const std::optional<FoldCaretRules::Block> block = rules.collapsedBlock(line))
+                spans.emplace_back(block->foldStart, block->after);
+            else // a block without fold data hides its lines
+                spans.emplace_back(c.GetLineEndPosition(line), c.PositionFromLine(lastChild + 1));
+            line = lastChild + 1;
+            continue;
+        }
+        ++line;
+    }
+    return spans;
+}
+
+void ControlSearchView::showForRewrite(int from, int to) {
+    view_.control().showForRewrite(from, to - from);
 }
 
 void ControlSearchView::clearSearchMarks() {

@@ -21,8 +21,12 @@ public:
     int caret() const override;
     // Selects and reveals both ends of the selection (unfolding what hides them).
     void setSelection(int anchor, int caret) override;
-    // Lines with a marker other than the current line's (which follows the caret).
+    // Lines with a marker other than the current line's (which follows the caret), and collapsed
+    // headers.
     std::vector<int> markedLineStarts(int from, int to) const override;
+    // The outermost collapsed blocks: from the fold start to the end of what the box hides.
+    std::vector<std::pair<int, int>> collapsedSpans(int from, int to) const override;
+    void showForRewrite(int from, int to) override;
     void clearSearchMarks() override;
     void addSearchMark(int start, int end) override;
     bool javaAware() const override;

@@ -42,7 +42,7 @@ bool JavaFoldingController::idle(std::uint64_t nowMs, std::uint64_t lastModifyMs
     } else if (collapsePending_) {
         stepCollapse();
     }
-    for (const FoldChangeMemory::Action& action : memory_.takeDue(nowMs, lastModifyMs))
+    for (const FoldChangeMemory::Action& action : memory_.takeDue(nowMs, lastModifyMs, control_.textModel()))
         apply(action);
     return colouringPending_ || collapsePending_;
 }
@@ -135,8 +135,10 @@ void JavaFoldingController::apply(const FoldChangeMemory::Action& action) {
 
 void JavaFoldingController::modified(const wxStyledTextEvent& event, std::uint64_t nowMs) {
     const int type = event.GetModificationType();
-    if ((type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) != 0)
+    if ((type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) != 0) {
         textChangedWhileCollapsing_ = true;
+        memory_.linesMoved(control_.LineFromPosition(event.GetPosition()), event.GetLinesAdded());
+    }
     if ((type & wxSTC_MOD_CHANGEFOLD) != 0) {
         memory_.record(control_.textModel(), event.GetLine(), event.GetFoldLevelNow() & 0xFFFF,
                        event.GetFoldLevelPrev() & 0xFFFF, nowMs);

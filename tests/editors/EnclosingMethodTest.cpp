@@ -112,6 +112,109 @@ TEST(EnclosingMethod, TheWholeDeclarationOfTheMethodAroundTheCaretOrNone) {
     }
 }
 
+const char* const kNested = "import java.util.*;\n"
+                            "\n"
+                            "public class Outer<K, V extends List<K>> {\n"
+                            "    @SuppressWarnings({\"unchecked\", \"rawtypes\"})\n"
+                            "    int[][] grid(String[]... rows)[] { return null; }\n"
+                            "    enum Op {\n"
+                            "        PLUS(1) {\n"
+                            "            int apply(int a) { return a + 1; }\n"
+                            "        },\n"
+                            "        MINUS(2) {\n"
+                            "            int apply(int a) {\n"
+                            "                return a - 1;\n"
+                            "            }\n"
+                            "        };\n"
+                            "        private final int weight;\n"
+                            "        Op(int weight) { this.weight = weight; }\n"
+                            "        abstract int apply(int a);\n"
+                            "    }\n"
+                            "    static class Inner<T> implements Comparable<Inner<T>> {\n"
+                            "        <U> Inner(U first, T... rest) {\n"
+                            "            class Local {\n"
+                            "                void local(int b) { int c = b; }\n"
+                            "            }\n"
+                            "        }\n"
+                            "        public int compareTo(Inner<T> other) { return 0; }\n"
+                            "    }\n"
+                            "    interface Visitor<R> {\n"
+                            "        R visit(Map<String, List<R>> map);\n"
+                            "    }\n"
+                            "    @interface Tag {\n"
+                            "        String value() default \"}\";\n"
+                            "    }\n"
+                            "    Map<K, V> after() {\n"
+                            "        return new HashMap<K, V>() {\n"
+                            "            public V get(Object key) { return null; }\n"
+                            "        };\n"
+                            "    }\n"
+                            "}\n";
+
+// Methods of every kind of class body: enum constants' bodies and an enum's constructor, a generic
+// constructor of a nested class with a local class in it, an interface and an annotation type nested
+// in a class, a method returning an array with dimensions after its parameters, an anonymous class
+// in a return; the caret on the name, in the signature and in the body.
+TEST(EnclosingMethod, EveryKindOfClassBodyAndDeclaration) {
+    MemoryTextModel text(kNested);
+    testsupport::ParsedAssistDocument document("/tmp/Outer.java");
+    document.reparse(text, 1, true, nullptr);
+    const std::string source = kNested;
+    const auto at = [&](const char* what) { return static_cast<int>(source.find(what)); };
+    const struct {
+        const char* name;
+        int caret;
+        const char* range; // the text the range holds; empty: none
+    } cases[] = {
+        {"an array of arrays returned, dimensions after the parameters", at("rows)"),
+         "@SuppressWarnings({\"unchecked\", \"rawtypes\"})\n"
+         "    int[][] grid(String[]... rows)[] { return null; }"},
+        {"on the annotation's braces", at("\"rawtypes\""),
+         "@SuppressWarnings({\"unchecked\", \"rawtypes\"})\n"
+         "    int[][] grid(String[]... rows)[] { return null; }"},
+        {"an enum constant's method on one line", at("a + 1"), "int apply(int a) { return a + 1; }"},
+        {"an enum constant's method over lines", at("a - 1"),
+         "int apply(int a) {\n                return a - 1;\n            }"},
+        {"on the name of an enum constant's method", at("apply(int a) {\n") + 1,
+         "int apply(int a) {\n                return a - 1;\n            }"},
+        {"an enum's constructor", at("this.weight"), "Op(int weight) { this.weight = weight; }"},
+        {"an enum's abstract method", at("apply(int a);") + 2, "abstract int apply(int a);"},
+        {"a generic constructor of a nested class", at("T... rest"),
+         "<U> Inner(U first, T... rest) {\n"
+         "            class Local {\n"
+         "                void local(int b) { int c = b; }\n"
+         "            }\n"
+         "        }"},
+        {"a local class's method", at("int c = b"), "void local(int b) { int c = b; }"},
+        {"a nested generic class's method", at("return 0"),
+         "public int compareTo(Inner<T> other) { return 0; }"},
+        {"a nested interface's generic method", at("List<R>> map"), "R visit(Map<String, List<R>> map);"},
+        {"an annotation type's element, a brace in its default", at("value()"),
+         "String value() default \"}\";"},
+        {"a method after an annotation type", at("after()"),
+         "Map<K, V> after() {\n"
+         "        return new HashMap<K, V>() {\n"
+         "            public V get(Object key) { return null; }\n"
+         "        };\n"
+         "    }"},
+        {"an anonymous class's method in a return", at("Object key"),
+         "public V get(Object key) { return null; }"},
+        {"between an enum's constants", at("MINUS(2)"), ""},
+        {"in a nested class's header", at("implements"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::pair<int, int>> range =
+            EnclosingMethod::rangeAt(document.file(), text, c.caret);
+        if (std::string(c.range).empty()) {
+            EXPECT_FALSE(range) << text.textRange(range->first, range->second);
+            continue;
+        }
+        ASSERT_TRUE(range);
+        EXPECT_EQ(text.textRange(range->first, range->second), c.range);
+    }
+}
+
 } // namespace
 
 } // namespace talvor

@@ -113,8 +113,8 @@ TEST_F(FoldingTest, FoldChangeMemoryShowsWhatAVanishedHeaderHid) {
             memory.record(java.model, line, now, before, 1000);
     }
     ASSERT_FALSE(memory.empty());
-    EXPECT_TRUE(memory.takeDue(1040, 1000).empty()) << "not yet 50 ms after the last change";
-    const auto actions = memory.takeDue(1060, 1000);
+    EXPECT_TRUE(memory.takeDue(1040, 1000, after.model).empty()) << "not yet 50 ms after the last change";
+    const auto actions = memory.takeDue(1060, 1000, after.model);
     ASSERT_FALSE(actions.empty());
     EXPECT_EQ(actions.front(), (FoldChangeMemory::Action{FoldChangeMemory::Action::ShowBlock, 8, 12}));
     for (std::size_t i = 1; i < actions.size(); ++i)
@@ -122,13 +122,44 @@ TEST_F(FoldingTest, FoldChangeMemoryShowsWhatAVanishedHeaderHid) {
     EXPECT_TRUE(memory.empty());
 
     memory.record(java.model, 8, 0x2401, 0x401, 2000);
-    EXPECT_TRUE(memory.takeDue(2501, 2000).empty());
+    EXPECT_TRUE(memory.takeDue(2501, 2000, after.model).empty());
     EXPECT_TRUE(memory.empty()) << "dropped 500 ms after the last edit";
 
     // A line changed and changed back keeps its first level: nothing to do.
     memory.record(java.model, 3, 0x402, 0x401, 3000);
     memory.record(java.model, 3, 0x401, 0x402, 3010);
-    EXPECT_TRUE(memory.takeDue(3100, 3010).empty());
+    EXPECT_TRUE(memory.takeDue(3100, 3010, after.model).empty());
+    EXPECT_TRUE(memory.empty());
+
+    // A change made in steps, as Replace All rewrites lines 3 to 6: four new lines put in behind
+    // line 6 (the later lines four down), the text styled; then the old lines taken out (the later
+    // lines four up), styled again. Lines 9 and 10 end with the levels they began with: nothing to
+    // do there; line 6's change went with the lines taken out; line 2 changed.
+    memory.record(java.model, 9, 0x403, 0x401, 4000);
+    memory.linesMoved(6, 4);
+    memory.record(java.model, 13, 0x404, 0x403, 4001);
+    memory.record(java.model, 14, 0x2404, 0x2402, 4001);
+    memory.record(java.model, 6, 0x402, 0x401, 4001);
+    memory.linesMoved(2, -4);
+    memory.record(java.model, 9, 0x401, 0x404, 4002);
+    memory.record(java.model, 10, 0x2402, 0x2404, 4002);
+    memory.record(java.model, 2, 0x402, 0x401, 4002);
+    const auto stepped = memory.takeDue(4100, 4002, after.model);
+    ASSERT_EQ(stepped.size(), 1u);
+    EXPECT_EQ(stepped.front().kind, FoldChangeMemory::Action::RevealLine);
+    EXPECT_EQ(stepped.front().line, 2);
+
+    // A line the styling has not reached again keeps its change until it has.
+    memory.record(java.model, 2, 0x402, 0x401, 5000);
+    memory.record(java.model, 9, 0x403, 0x401, 5000);
+    after.model.markStyledTo(after.model.lineStart(5));
+    const auto styledPart = memory.takeDue(5100, 5000, after.model);
+    ASSERT_EQ(styledPart.size(), 1u);
+    EXPECT_EQ(styledPart.front().line, 2);
+    EXPECT_FALSE(memory.empty());
+    memory.record(java.model, 9, 0x401, 0x403, 5110);
+    after.model.markStyledTo(after.model.length());
+    EXPECT_TRUE(memory.takeDue(5200, 5000, after.model).empty()) << "styled again as it was";
     EXPECT_TRUE(memory.empty());
 }
 

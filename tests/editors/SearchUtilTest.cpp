@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 
 namespace talvor {
@@ -273,6 +274,143 @@ TEST(SearchUtilTest, TheSelectionsRangeFollowsItsReplacements) {
     bed.prompter.expectMessage("3 occurrence(s) replaced.");
     EXPECT_EQ(bed.engine.replaceAll(), 3);
     EXPECT_EQ(view.text().characters(), "[abb abb abb] aa");
+}
+
+// Replace All in the method or the selection scope changes only the range the user sees now: a
+// range kept from the search before (as a Find Next sequence keeps it) never reaches into another
+// view, nor over text the user changed since, nor past a selection the user made since; the range
+// taken when the options change and the one a sequence goes on with are replaced as before.
+TEST(SearchUtilTest, ABoundedScopeReplacesOnlyInTheRangeTheUserSeesNow) {
+    // Six lines "ak x" of five characters each: line k starts at 5k.
+    const std::string lines = "a0 x\na1 x\na2 x\na3 x\na4 x\na5 x\n";
+    const auto lineRange = [](int first, int last) { return std::make_pair(5 * first, 5 * last + 4); };
+    struct Bed {
+        SearchBed bed;
+        MemorySearchView* a = nullptr;
+        MemorySearchView* b = nullptr;
+        // Lines from the first's start to the last's end, in the text as it is now.
+        void select(MemorySearchView& view, int first, int last) {
+            view.setSelection(view.text().lineStart(first), view.text().lineEnd(last));
+        }
+        void replaceAll(SearchScope scope) {
+            FindOptions options = bed.find("x", scope);
+            options.replaceText = "xx";
+            bed.engine.prepareSearch(options);
+            bed.prompter.expectMessage("");
+            bed.engine.replaceAll();
+        }
+        void activate(MemorySearchView& view) { bed.provider.setActive(&view); }
+    };
+    const struct {
+        const char* name;
+        std::function<void(Bed&)> steps;
+        const char* a; // the texts after
+        const char* b;
+    } cases[] = {
+        {"a selection, then another in another view",
+         [&](Bed& t) {
+             t.select(*t.a, 1, 2);
+             t.replaceAll(SearchScope::Selection);
+             t.activate(*t.b);
+             t.select(*t.b, 3, 4);
+             t.replaceAll(SearchScope::Selection);
+         },
+         "a0 x\na1 xx\na2 xx\na3 x\na4 x\na5 x\n", "a0 x\na1 x\na2 x\na3 xx\na4 xx\na5 x\n"},
+        {"a selection, then another in the same view",
+         [&](Bed& t) {
+             t.select(*t.a, 1, 2);
+             t.replaceAll(SearchScope::Selection);
+             t.select(*t.a, 4, 5);
+             t.replaceAll(SearchScope::Selection);
+         },
+         "a0 x\na1 xx\na2 xx\na3 x\na4 xx\na5 xx\n", nullptr},
+        {"a selection, then text typed before it and the caret left there",
+         [&](Bed& t) {
+             t.select(*t.a, 3, 4);
+             t.replaceAll(SearchScope::Selection);
+             t.a->text().insertText(0, "typed x\n");
+             t.a->setSelection(5, 5);
+             t.replaceAll(SearchScope::Selection);
+         },
+         "typed x\na0 x\na1 x\na2 x\na3 xx\na4 xx\na5 x\n", nullptr},
+        {"a selection replaced twice, nothing else done: the range follows its text",
+         [&](Bed& t) {
+             t.select(*t.a, 1, 2);
+             t.replaceAll(SearchScope::Selection);
+             t.replaceAll(SearchScope::Selection);
+         },
+         "a0 x\na1 xxxx\na2 xxxx\na3 x\na4 x\na5 x\n", nullptr},
+        {"a selection searched with Find Next, then replaced: the sequence's range",
+         [&](Bed& t) {
+             t.select(*t.a, 1, 3);
+             FindOptions options = t.bed.find("x", SearchScope::Selection);
+             options.replaceText = "xx";
+             t.bed.engine.prepareSearch(options);
+             t.bed.engine.findNext();
+             EXPECT_EQ(t.a->selectionStart(), 8);
+             t.replaceAll(SearchScope::Selection);
+         },
+         "a0 x\na1 xx\na2 xx\na3 xx\na4 x\na5 x\n", nullptr},
+        {"the current method, then a caret outside every method of another view",
+         [&](Bed& t) {
+             t.a->setMethodRange(lineRange(1, 2));
+             t.replaceAll(SearchScope::Method);
+             t.activate(*t.b);
+             t.b->setMethodRange(std::nullopt);
+             t.replaceAll(SearchScope::Method);
+         },
+         "a0 x\na1 xx\na2 xx\na3 x\na4 x\na5 x\n", "a0 x\na1 x\na2 x\na3 x\na4 x\na5 x\n"},
+        {"the current method, then text typed before it and the caret outside every method",
+         [&](Bed& t) {
+             t.a->setMethodRange(lineRange(1, 2));
+             t.replaceAll(SearchScope::Method);
+             t.a->text().insertText(0, "typed x\n");
+             t.a->setMethodRange(std::nullopt);
+             t.replaceAll(SearchScope::Method);
+         },
+         "typed x\na0 x\na1 xx\na2 xx\na3 x\na4 x\na5 x\n", nullptr},
+        {"the current method, then the caret outside every method, nothing changed: the method before",
+         [&](Bed& t) {
+             t.a->setMethodRange(lineRange(1, 2));
+             t.replaceAll(SearchScope::Method);
+             t.a->setMethodRange(std::nullopt);
+             t.replaceAll(SearchScope::Method);
+         },
+         "a0 x\na1 xxxx\na2 xxxx\na3 x\na4 x\na5 x\n", nullptr},
+        {"Find Next in the method, then from a caret before it outside every method",
+         [&](Bed& t) {
+             t.a->setMethodRange(lineRange(1, 2));
+             t.a->setSelection(12, 12);
+             t.bed.engine.prepareSearch(t.bed.find("x", SearchScope::Method));
+             t.bed.engine.findNext();
+             EXPECT_EQ(t.a->selectionStart(), 13);
+             t.a->setMethodRange(std::nullopt);
+             t.a->setSelection(0, 0);
+             t.bed.engine.prepareSearch(t.bed.find("x", SearchScope::Method));
+             t.bed.engine.findNext();
+             EXPECT_EQ(t.a->selectionStart(), 8) << "the method's first match";
+         },
+         "a0 x\na1 x\na2 x\na3 x\na4 x\na5 x\n", nullptr},
+        {"the dialog shown again, the caret left without a selection: nothing to replace",
+         [&](Bed& t) {
+             t.select(*t.a, 1, 1);
+             t.replaceAll(SearchScope::Selection);
+             t.bed.engine.resetPosition();
+             t.select(*t.a, 2, 2);
+             t.a->setSelection(t.a->caret(), t.a->caret());
+             t.replaceAll(SearchScope::Selection);
+         },
+         "a0 x\na1 xx\na2 x\na3 x\na4 x\na5 x\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bed t;
+        t.b = &t.bed.provider.openView("/p/B.java", lines);
+        t.a = &t.bed.provider.openView("/p/A.java", lines);
+        c.steps(t);
+        EXPECT_EQ(t.a->text().characters(), c.a);
+        EXPECT_EQ(t.b->text().characters(), c.b != nullptr ? c.b : lines.c_str());
+    }
 }
 
 // Replace All passes over a file the user may not write and says so; the others are replaced.

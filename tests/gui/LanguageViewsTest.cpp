@@ -1,5 +1,4 @@
-#include "GuiTest.h"
-#include "GuiTestSupport.h"
+#include "LanguageViewsFixture.h"
 
 #include "editors/CommentSelections.h"
 #include "editors/TypingPlaces.h"
@@ -35,53 +34,7 @@ namespace talvor {
 
 namespace {
 
-using EditorParentFrame = wxDocParentFrameAny<wxAuiMDIParentFrame>;
-
-// The language views as the program opens them: a document manager with the language templates
-// before the generic ones, the registry and an AUI MDI parent frame.
-class LanguageViewsTest : public GuiTest {
-protected:
-    void SetUp() override {
-        settings.foldMethods = true;
-        settings.foldImports = true;
-        manager = new wxDocManager;
-        frame = new EditorParentFrame(manager, nullptr, wxID_ANY, "views", wxPoint(0, 0), wxSize(700, 400));
-        wxTheApp->SetTopWindow(frame);
-        services.settings = &settings;
-        LanguageTemplates::add(*manager, services);
-        EditorTemplates::addGeneric(*manager, services);
-        opener = std::make_unique<EditorDocOpener>(*manager);
-        registry.setOpener(opener.get());
-        frame->Show();
-        guitest::settle();
-    }
-    void TearDown() override {
-        for (const auto id : registry.documents())
-            registry.setModified(id, false);
-        manager->CloseDocuments(true);
-        frame->Destroy();
-        guitest::settle();
-        wxTheApp->SetTopWindow(nullptr);
-        delete manager;
-        GuiTest::TearDown();
-    }
-    GenericEditorView* open(const std::string& name, const std::string& text) {
-        const auto id = registry.open(folder.write(name, text), "", nullptr);
-        EXPECT_NE(id, 0u) << name;
-        guitest::settle();
-        auto* doc = dynamic_cast<EditorDoc*>(registry.editor(id));
-        return doc != nullptr ? doc->editorView() : nullptr;
-    }
-
-    testsupport::TemporaryFolder folder;
-    testsupport::ScriptedPrompter prompter;
-    CGlobalSetting settings{std::string()};
-    OpenDocumentRegistry registry{prompter};
-    EditorServices services{registry, prompter};
-    wxDocManager* manager = nullptr;
-    EditorParentFrame* frame = nullptr;
-    std::unique_ptr<EditorDocOpener> opener;
-};
+using LanguageViewsTest = LanguageViewsFixture;
 
 TEST_F(LanguageViewsTest, EachExtensionOpensItsView) {
     EXPECT_NE(dynamic_cast<JavaEditorView*>(open("A.java", "class A {}\n")), nullptr);

@@ -151,6 +151,53 @@ TEST_F(SearchDialogTest, ReplaceAllOverTheProjectAsksFirst) {
     EXPECT_EQ(activeChild()->editorView()->control().GetText().Find("amount"), wxNOT_FOUND);
 }
 
+// Replace All in "Current Selection" replaces in the lines selected when it runs: other lines
+// selected with the dialog left open, or before it shows again, are the range then, not the first.
+TEST_F(SearchDialogTest, ReplaceAllInTheSelectionTakesTheSelectionMadeSince) {
+    GenericEditorView* view = open("Alpha");
+    EditorControl& c = view->control();
+    const std::string before = c.GetText().utf8_string();
+    const auto lines = [&c](int first, int last) {
+        c.SetSelection(c.PositionFromLine(first), c.PositionFromLine(last + 1));
+    };
+    // The lines "    int countK = count;" as Replace All of "count = " by "count = count + " leaves them.
+    const auto replacedLines = [&before](std::initializer_list<int> replaced) {
+        std::string text = before;
+        for (const int k : replaced) {
+            const std::string line = "int count" + std::to_string(k) + " = count;";
+            text.replace(text.find(line), line.size(), "int count" + std::to_string(k) + " = count + count;");
+        }
+        return text;
+    };
+    lines(3, 4);
+    pick(32994);
+    DlgFindBase& dialog = *frame->viewCommands().findDialog();
+    DlgFindReplace& page = dialog.findPage();
+    EXPECT_EQ(page.lookIn().GetStringSelection(), "Current Selection");
+    page.findCombo().SetValue("= count;");
+    page.replaceText().SetValue("= count + count;");
+    prompter.expectMessage("2 occurrence(s) replaced.");
+    page.replaceAll();
+    EXPECT_EQ(c.GetText().utf8_string(), replacedLines({2, 3}));
+    // Other lines selected, the dialog open.
+    lines(10, 11);
+    prompter.expectMessage("2 occurrence(s) replaced.");
+    page.replaceAll();
+    EXPECT_EQ(c.GetText().utf8_string(), replacedLines({2, 3, 9, 10}));
+    // Put away, other lines selected, shown again.
+    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+    page.ProcessWindowEvent(cancel);
+    lines(20, 21);
+    pick(32994);
+    EXPECT_EQ(page.lookIn().GetStringSelection(), "Current Selection");
+    // The lines selected became the search text: typed again.
+    page.findCombo().SetValue("= count;");
+    prompter.expectMessage("2 occurrence(s) replaced.");
+    page.replaceAll();
+    EXPECT_EQ(c.GetText().utf8_string(), replacedLines({2, 3, 9, 10, 19, 20}));
+    EXPECT_TRUE(prompter.done());
+}
+
 TEST_F(SearchDialogTest, FindAllListsTheMatchesAndHidesTheDialog) {
     open("Alpha");
     pick(32991);

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The Search dialog as a user meets it: the places "Look in" offers inside a Java method and the
-method's whole declaration as its bounds, the symbol page's first switches, Replace All over a folder
-holding a file the user may not write and over 900,000 matches of a large file, and Find All's
+method's whole declaration as its bounds, Replace All beside collapsed methods, the symbol page's
+first switches, Replace All over a folder holding a file the user may not write and over 900,000 matches of a large file, and Find All's
 results, which follow the edits made since and are cleared from their pane's menu; the progress
 window of a long Mark All."""
 import os
@@ -10,6 +10,7 @@ import time
 
 import journey
 from journey import case, expect, expect_equal
+from fold_steps import collapse, shown
 
 MAIN = """public class Main {
     public static void main(String[] args) {
@@ -301,6 +302,66 @@ def read_only_replace(s):
     s.key("ctrl+s")
     journey.wait_for(lambda: "int total = args.length" in journey.read(os.path.join(root, "src", "Main.java")),
                      "Main.java saved with the replacement")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+FOLDED = """public class Main {
+    static int count = 1;
+
+    static int twice(int n) {
+        int twice = n * 2;
+        return twice;
+    }
+
+    static int more() {
+        return count + 1;
+    }
+
+    static int half(int n) {
+        return n / 2;
+    }
+}
+"""
+
+
+def replace_all_once(app, s, dialog, report_text):
+    """Replace All in the open dialog; the report read and closed."""
+    dialog.wait("push button", "Replace All").click()
+    report = message(app, "replaced")
+    expect_equal(" ".join(report.text().split()), report_text, "the report")
+    report.press("OK")
+
+
+@case
+def replace_all_leaves_blocks_without_a_match_collapsed(s):
+    """Replace All over a Java file with two methods collapsed, one of them between two matches:
+    neither holds a match and both stay collapsed; one Undo takes every replacement back."""
+    root = s.path("work", "Demo")
+    path = journey.write_workspace(root, "Demo", {"Main.java": FOLDED}, ["src/Main.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
+    editor = app.focus_editor()
+    for line in (13, 4):
+        collapse(s, app, editor, line)
+    s.screenshot("two-collapsed")
+    # "count" on lines 2 and 10: the block of twice lies between them, the one of half after them.
+    s.key("ctrl+Home")
+    dialog = open_replace(app, s, "count", "total")
+    choose_look_in(app, s, dialog, "Current Document")
+    replace_all_once(app, s, dialog, "2 occurrence(s) replaced.")
+    if any(w.name == "Search" for w in app.windows()):
+        dialog.wait("push button", "Cancel").click()
+    editor = app.editor()
+    expect_equal(editor.text(), FOLDED.replace("count", "total"), "the text after Replace All")
+    s.screenshot("after-replace-all")
+    for line in (4, 13):
+        expect(not shown(editor, line + 1), f"the block of line {line}, which holds no match, stays collapsed")
+    expect(shown(editor, 10), "the line of a replacement shows")
+    app.focus_editor()
+    s.key("ctrl+z")
+    journey.wait_for(lambda: app.editor().text() == FOLDED, "one Undo takes every replacement back",
+                     describe=lambda: app.editor().text())
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
