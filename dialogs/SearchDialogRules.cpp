@@ -17,7 +17,10 @@ std::size_t characterCount(std::string_view text) {
 } // namespace
 
 std::optional<std::string> SearchDialogRules::textFromSelection(std::string_view selected) {
-    if (selected.empty() || characterCount(selected) >= kSelectionLimit)
+    // A selection over several lines is the range to search in (its scope is the selection), not
+    // the text to find: as both, Replace All would put the replacement over the whole range.
+    if (selected.empty() || characterCount(selected) >= kSelectionLimit ||
+        selected.find_first_of("\r\n") != std::string_view::npos)
         return std::nullopt;
     return std::string(selected);
 }

@@ -18,7 +18,7 @@ public:
     // Selections of this many characters or more never become the search text.
     static constexpr std::size_t kSelectionLimit = 256;
 
-    // The selection as the search text: only a non-empty one shorter than the limit.
+    // The selection as the search text: only a non-empty one within a line, shorter than the limit.
     static std::optional<std::string> textFromSelection(std::string_view selected);
     // A selection within one line (or none) searches the project, one over several lines itself.
     static SearchScope scopeForSelection(int startLine, int endLine);

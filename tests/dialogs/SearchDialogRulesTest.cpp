@@ -21,7 +21,9 @@ TEST(SearchDialogRulesTest, ASelectionGivesTheTextAndTheScope) {
     const Case cases[] = {
         {"count", 3, 3, "count", SearchScope::Project},
         {"", 7, 7, std::nullopt, SearchScope::Project},
-        {"int a;\nint b;", 3, 4, "int a;\nint b;", SearchScope::Selection},
+        {"int a;\nint b;", 3, 4, std::nullopt, SearchScope::Selection},
+        {"int a;\r\nint b;", 3, 4, std::nullopt, SearchScope::Selection},
+        {"a;\n", 3, 4, std::nullopt, SearchScope::Selection},
         {long300, 0, 0, std::nullopt, SearchScope::Project},
         {just255, 0, 0, just255, SearchScope::Project},
         {just255 + "y", 0, 0, std::nullopt, SearchScope::Project},

@@ -705,11 +705,9 @@ CHAINED_PAGE = """<%@ page import="java.util.*" %>
 """
 
 
-def chained_lists_typed_quickly(s, sources, opened, line_end, web_pages=None):
-    """Lists asked for one after another at typing speed, one of them left before it answers (a class's
-    list closed with Escape and its text erased), on the empty line that `line_end` begins: what a
-    fill-up character puts in is the entry highlighted in the list shown, never one of an earlier
-    list, and each list comes."""
+def open_at_the_line_end(s, sources, opened, line_end, web_pages=None):
+    """A project of `sources` (and `web_pages`) with `opened` in front, the caret at the end of the line
+    that `line_end` begins, as a person clicks there."""
     path = journey.write_workspace(s.path("work", "Demo"), "Demo", sources, [opened], web_pages=web_pages)
     app = s.start(path)
     tab = os.path.basename(opened)
@@ -718,6 +716,15 @@ def chained_lists_typed_quickly(s, sources, opened, line_end, web_pages=None):
     editor = app.editor()
     editor.click_text(line_end, into=0)
     s.key("End")
+    return app, editor
+
+
+def chained_lists_typed_quickly(s, sources, opened, line_end, web_pages=None):
+    """Lists asked for one after another at typing speed, one of them left before it answers (a class's
+    list closed with Escape and its text erased), on the empty line that `line_end` begins: what a
+    fill-up character puts in is the entry highlighted in the list shown, never one of an earlier
+    list, and each list comes."""
+    app, editor = open_at_the_line_end(s, sources, opened, line_end, web_pages)
     for left, before, entry, rest, wanted in [
         ("Collections.", "names.get(0).", "toUpperCase(", "toU();", "names.get(0).toUpperCase();"),
         ("java.util.Arrays.", "s = s.", "trim(", "tri();", "s = s.trim();"),
@@ -755,14 +762,7 @@ def letters_typed_before_the_list_answers(s, sources, opened, line_end, web_page
     """A name's first letters typed right after the "." in one go, before the list answers (the first
     list of a session reads its classes): the list of what is before the "." still comes, on the entry
     the letters begin, and "(" takes it."""
-    path = journey.write_workspace(s.path("work", "Demo"), "Demo", sources, [opened], web_pages=web_pages)
-    app = s.start(path)
-    tab = os.path.basename(opened)
-    journey.wait_for(lambda: app.active_document_tab() == tab, f"{tab} in front", describe=app.describe)
-    app.document_text().click()
-    editor = app.editor()
-    editor.click_text(line_end, into=0)
-    s.key("End")
+    app, editor = open_at_the_line_end(s, sources, opened, line_end, web_pages)
     for before, entry, rest, wanted in [
         ("names.ad", "addAll(", "(s);", "names.add(s);"),
         ("s = s.toU", "toUpperCase(", "();", "s = s.toUpperCase();"),

@@ -154,6 +154,44 @@ def current_method(s):
     s.check_stderr(app)
 
 
+@case
+def a_selection_over_lines_is_where_replace_all_works_not_what_it_finds(s):
+    """Two lines selected, then Search > Replace...: Look in is "Current Selection" and the text to find
+    is still the word searched before, not the lines; Replace All changes that word in the lines only."""
+    root = s.path("work", "Demo")
+    path = journey.write_workspace(root, "Demo", {"Main.java": TWO_METHODS}, ["src/Main.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
+    app.document_text().click_text("count++")
+    # "count" searched for once, in the method.
+    dialog, _ = find_all_in_method(app, s, app.editor(), "count++", "count", "count++")
+    if any(w.name == "Search" for w in app.windows()):
+        dialog.wait("push button", "Cancel").click()
+    # The two lines of main's body selected by keys, from the start of the first.
+    editor = app.focus_editor()
+    editor.click_text("        int count = args", into=0)
+    s.key("Home", "shift+Down", "shift+Down")
+    app.menu("Search", "Replace...")
+    dialog = app.dialog("Search")
+    page = dialog.wait("page tab", "Find Text").children()[0]
+    find_what = next(c for c in page.children() if c.role == "combo box")
+    entry = next((c for c in find_what.walk() if c.role == "text"), None)
+    expect_equal(entry.text() if entry is not None else find_what.name, "count", "the text to find")
+    combo = dialog.wait("combo box", match=lambda n: any(c.name == "Current Project" for c in n.walk(only_showing=False)))
+    expect_equal(combo.name, "Current Selection", "Look in")
+    replace_with = next(c for c in page.children() if c.role == "text")
+    replace_with.click()
+    s.key("ctrl+a")
+    s.type("total")
+    replace_all_once(app, s, dialog, "2 occurrence(s) replaced.")
+    if any(w.name == "Search" for w in app.windows()):
+        dialog.wait("push button", "Cancel").click()
+    expect_equal(app.editor().text(), TWO_METHODS.replace("int count = args", "int total = args").replace(
+        "count++", "total++"), "the text after Replace All in the lines")
+    app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
 PARAMETER = """public class Main {
     static int total = 1;
 
