@@ -10,6 +10,7 @@
 
 #include <wx/imaglist.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 namespace talvor {
 
@@ -52,6 +53,9 @@ PanProjectManager::PanProjectManager(wxWindow* parent, UserPrompter& prompter, p
     tree_->Bind(wxEVT_TREE_KEY_DOWN, &PanProjectManager::onKeyDown, this);
     tree_->Bind(wxEVT_LEFT_DOWN, &PanProjectManager::onLeftDown, this);
     tree_->Bind(wxEVT_TREE_ITEM_GETTOOLTIP, [this](wxTreeEvent& event) {
+        // None while a button is held: a drag passes over rows.
+        if (wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY))
+            return;
         event.SetToolTip(wxString::FromUTF8(builder_->tooltipOf(nodeOf(event.GetItem()))));
     });
     bindHelpKey(*this, "ProManView.html");

@@ -295,6 +295,9 @@ void ProjectManagerTreeCtrl::startDrag(bool rightButton) {
 void ProjectManagerTreeCtrl::onButtonDown(wxMouseEvent& event) {
     setDropHighlight(wxTreeItemId());
     lateDrop_.reset();
+    // The item's tip, set when the pointer came onto it, would show while the button is held and
+    // hang over the rows a drag goes to.
+    UnsetToolTip();
     int flags = 0;
     const bool onItem =
         HitTest(event.GetPosition(), flags).IsOk() && (flags & wxTREE_HITTEST_ONITEMBUTTON) == 0;
