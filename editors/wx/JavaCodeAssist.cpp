@@ -371,8 +371,11 @@ bool JavaCodeAssist::listStillFits(int caret, std::uint64_t tick) {
     const int now = view_.control().GetCurrentPos();
     if (tick == tick_ && caret == now)
         return true;
-    return typedOn_ && typedOn_->caret == caret && typedOn_->tick == tick &&
-           tick_ == tick + typedOn_->changes && now == caret + typedOn_->typed;
+    return typedOnFrom(caret, now) && typedOn_->tick == tick && tick_ == tick + typedOn_->changes;
+}
+
+bool JavaCodeAssist::typedOnFrom(int caret, int now) const {
+    return typedOn_ && typedOn_->caret == caret && now == caret + typedOn_->typed;
 }
 
 void JavaCodeAssist::completionChosen(EditorControlEvent& event) {
@@ -501,9 +504,8 @@ void JavaCodeAssist::caretMoved() {
     EditorControl& c = view_.control();
     const int caret = c.GetCurrentPos();
     // The caret after the word characters typed on since the list was asked has not moved away.
-    const bool typedOn =
-        typedOn_ && typedOn_->caret == completionCaret_ && caret == completionCaret_ + typedOn_->typed;
-    if (caret != completionCaret_ && !typedOn && !c.AutoCompActive() && listAsked_)
+    if (caret != completionCaret_ && !typedOnFrom(completionCaret_, caret) && !c.AutoCompActive() &&
+        listAsked_)
         endListRequest();
     if (!callTipInProgress_)
         return;

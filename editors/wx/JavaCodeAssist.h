@@ -138,6 +138,8 @@ private:
     // A list asked at `caret` for the text of `tick` still answers: the text and the caret are
     // those, or only word characters were typed on at its end since.
     bool listStillFits(int caret, std::uint64_t tick);
+    // The caret `now` stands at the end of the word characters typed on after a list asked at `caret`.
+    bool typedOnFrom(int caret, int now) const;
     void hoverDone(const AssistRequests::Outcome& outcome);
     void refreshCallTip();
     CallTipScanner scanner();
