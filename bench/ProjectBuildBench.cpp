@@ -2,7 +2,7 @@
 // the sources collected, the command made and started in the build pane) through javac, the end
 // router, the backup copy of the classes into backupBuild and the index's read of the output folder;
 // beside the same javac argument vector (recorded from the build) run alone through platform::Process,
-// the two taking turns in one run. Two projects: JUnit 4's sources (../shared/corpora, hamcrest on the
+// the two taking turns in one run. Two projects: JUnit 4's sources (tests/corpora, hamcrest on the
 // class path) and a generated project of 3,000 files. Before every round one source changes, as
 // between two builds of a working day. First builds (empty output and backup folders before each) are
 // measured apart, in turns too, with their phases. Best and median of the rounds.
@@ -163,17 +163,8 @@ void generateProject(const fs::path& src) {
 // JUnit 4's main sources from the corpus beside the checkout; the one call hamcrest 2.2 refuses
 // gets a cast (javac refuses it alike).
 std::optional<fs::path> unpackJunit(const fs::path& into) {
-    fs::path corpus;
-    for (fs::path folder = fs::path(TALVOR_BENCH_SOURCE_DIR).parent_path(); !folder.empty();
-         folder = folder.parent_path()) {
-        if (fs::exists(folder / "shared" / "corpora" / kCorpus)) {
-            corpus = folder / "shared" / "corpora" / kCorpus;
-            break;
-        }
-        if (folder == folder.root_path())
-            break;
-    }
-    if (corpus.empty())
+    const fs::path corpus = fs::path(TALVOR_BENCH_SOURCE_DIR).parent_path() / "tests" / "corpora" / kCorpus;
+    if (!fs::exists(corpus))
         return std::nullopt;
     fs::create_directories(into);
     platform::Process tar;

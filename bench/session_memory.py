@@ -203,7 +203,7 @@ def main():
     parser.add_argument("--keep", action="store_true")
     args = parser.parse_args()
     if soak.corpus_path() is None or not os.path.exists(journey.HAMCREST):
-        print(f"needs {soak.CORPUS} in ../shared/corpora/ and {journey.HAMCREST}", file=sys.stderr)
+        print(f"needs {soak.CORPUS} in tests/corpora/ and {journey.HAMCREST}", file=sys.stderr)
         return 2
 
     started = time.monotonic()

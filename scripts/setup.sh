@@ -28,8 +28,9 @@ packages=("${run_packages[@]}"
   tomcat10 ccache
   desktop-file-utils unzip geany
   libxml2-utils openjdk-17-doc libjs-jquery libjs-jquery-ui tomcat10-examples
-  # The soak journey's project of JUnit 4's sources builds against it.
-  libhamcrest-java
+  # The soak journey's project of JUnit 4's sources builds against it; Joda-Time's main sources against
+  # joda-convert, its tests against JUnit.
+  libhamcrest-java libjoda-convert-java junit4
 )
 if [[ "${1:-}" == "--run" ]]; then
   packages=("${run_packages[@]}")
@@ -47,5 +48,27 @@ echo "setup: installing ${missing[*]}"
 sudo_cmd=()
 [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+# Another apt-get (a fresh machine's unattended upgrades, say) may hold the package manager's locks for
+# minutes: wait for them and say so, rather than stop.
+lock_wait=900
+apt_get() {
+  local waited=0 errors
+  errors=$(mktemp)
+  until "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=60 "$@" 2>"$errors"; do
+    if ! grep -q "Could not get lock\|Unable to acquire\|is another process using it" "$errors" || ((waited >= lock_wait)); then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return 1
+    fi
+    echo "setup: another program holds the package manager's lock; waiting (${waited} s of ${lock_wait} s)"
+    sleep 10
+    waited=$((waited + 10))
+  done
+  rm -f "$errors"
+}
+
+if ! apt_get update -qq; then
+  echo "setup: apt-get update failed; trying the install with the package lists there are" >&2
+fi
+apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

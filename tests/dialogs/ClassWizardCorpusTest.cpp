@@ -1,5 +1,5 @@
 // The New Class and New Interface wizards over a project whose class path holds JUnit 4 (its main
-// sources from shared/corpora compiled into a jar at test time) and Debian's hamcrest, with the
+// sources from tests/corpora compiled into a jar at test time) and Debian's hamcrest, with the
 // machine's JDK: for every type of JUnit's packages that the wizard's package trees offer, a class
 // implementing the interface (alone, with the next one, with hamcrest's SelfDescribing), an interface
 // extending it, and a class extending the class (with and without its constructors asked for). Every

@@ -59,15 +59,13 @@ TEST(SourceRootFinderTest, RootsAreTheFoldersThePackagesHangFrom) {
 // JUnit 4's tree: its two roots, and javac finds every class of the main one through it.
 TEST(SourceRootFinderTest, JunitsTreeGivesTheRootsJavacCompilesFrom) {
     const std::string archive = testsupport::junitCorpusArchive(TALVOR_SOURCE_DIR);
-    if (archive.empty())
-        GTEST_SKIP() << "no JUnit 4 corpus beside the checkout";
+    TALVOR_REQUIRE(std::filesystem::exists(archive), "no " << archive);
     testsupport::TemporaryFolder folder;
     const std::filesystem::path main = testsupport::unpackJunitMainSources(archive, folder.path());
     const std::string junit = (folder.path() / "junit4").string();
     const std::vector<std::string> roots = SourceRootFinder::findRoots(junit);
     ASSERT_EQ(roots, (std::vector<std::string>{junit + "/src/main/java", junit + "/src/test/java"}));
-    if (!std::filesystem::exists(testsupport::kHamcrestJar))
-        GTEST_SKIP() << "no hamcrest";
+    TALVOR_REQUIRE(std::filesystem::exists(testsupport::kHamcrestJar), "no " << testsupport::kHamcrestJar);
     // One class named, the rest found by javac through the root alone.
     const testsupport::ProgramRun run = testsupport::runProgram(
         {"javac", "-nowarn", "-encoding", "UTF-8", "-d", (folder.path() / "classes").string(), "-cp",

@@ -1,5 +1,5 @@
 // Stubs of real class files against javap's view of the same classes: a fixture javac compiles with
-// many generic shapes, every class of Debian's hamcrest and of JUnit 4 (shared/corpora), and JDK
+// many generic shapes, every class of Debian's hamcrest and of JUnit 4 (tests/corpora), and JDK
 // classes from the machine's JDK.
 // Each type's head and members, normalised alike (modifiers dropped, names by their last part,
 // parameter names and bodies gone), must be declarations javap shows for the class, and every
@@ -418,7 +418,7 @@ TEST_F(StubGeneratorCorpusTest, EveryClassOfAJarReadsAsJavapShowsIt) {
         << stubs.at("org.hamcrest.core.Every");
 }
 
-// JUnit 4's main sources (shared/corpora beside the checkout), compiled by javac against Debian's
+// JUnit 4's main sources (tests/corpora), compiled by javac against Debian's
 // hamcrest.
 TEST_F(StubGeneratorCorpusTest, JunitsClassesReadAsJavapShowsThem) {
     const testsupport::JunitMainSources junit{std::filesystem::path(TALVOR_SOURCE_DIR)};

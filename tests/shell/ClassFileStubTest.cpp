@@ -42,8 +42,7 @@ TEST(ClassFileStubTest, AClassFileReadsAsItsSourceAndLeavesNoPackageBehind) {
         "    public <K> java.util.List<K> keys(java.util.Map<K, ? extends Number> counts) { return null; }\n"
         "}\n");
     const std::string command = "javac -d '" + folder / "out" + "' '" + source + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0)
-        GTEST_SKIP() << "no javac";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "javac could not compile the fixture";
     PackageManager index;
     std::string error;
     const std::optional<std::string> stub =

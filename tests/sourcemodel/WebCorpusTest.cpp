@@ -24,14 +24,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The package is installed by scripts/setup.sh: missing in CI is a failure, elsewhere a skip.
+// The package is installed by scripts/setup.sh: missing, the test fails and names it.
 #define TALVOR_REQUIRE_FOLDER(path, package)                                                                 \
     do {                                                                                                     \
-        if (!fs::is_directory(path)) {                                                                       \
-            if (std::getenv("CI") != nullptr)                                                                \
-                FAIL() << path << " is missing: install " << package;                                        \
-            GTEST_SKIP() << path << " is missing: install " << package;                                      \
-        }                                                                                                    \
+        if (!fs::is_directory(path))                                                                         \
+            FAIL() << path << " is missing: install " << package;                                            \
     } while (false)
 
 const std::string kApiPages = "/usr/share/doc/openjdk-17-jre-headless/api/java.base/java/util";

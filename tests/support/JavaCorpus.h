@@ -1,7 +1,7 @@
 #pragma once
 
-// Real Java for the tests of commands that change code: JUnit 4's sources from shared/corpora beside
-// the checkout, their files, and what javac says about a tree of them.
+// Real Java for the tests of commands that change code: JUnit 4's sources from tests/corpora, their
+// files, and what javac says about a tree of them.
 
 #include "support/ProgramRun.h"
 #include "support/TemporaryFolder.h"
@@ -41,17 +41,20 @@ inline std::vector<std::string> topLevelClassesOfJar(const std::string& jar) {
     return classes;
 }
 
-// The JUnit 4 corpus in shared/corpora beside the checkout (or beside a folder above it, as for a
-// worktree); empty when there is none.
+// A corpus archive kept in the repository's tests/corpora/ (see its README); the test that needs one
+// fails when it is missing.
+inline std::string corpusArchive(const std::filesystem::path& sourceDir, const std::string& name) {
+    return (sourceDir / "tests" / "corpora" / name).string();
+}
+
+// JUnit 4's sources at a fixed commit.
 inline std::string junitCorpusArchive(const std::filesystem::path& sourceDir) {
-    std::filesystem::path folder = sourceDir;
-    for (int up = 0; up < 3; ++up) {
-        folder = folder.parent_path();
-        const std::filesystem::path candidate = folder / "shared" / "corpora" / "junit4-71c33ce.tar.xz";
-        if (std::filesystem::exists(candidate))
-            return candidate.string();
-    }
-    return "";
+    return corpusArchive(sourceDir, "junit4-71c33ce.tar.xz");
+}
+
+// Joda-Time 2.10.14 as Debian ships its sources.
+inline std::string jodaCorpusArchive(const std::filesystem::path& sourceDir) {
+    return corpusArchive(sourceDir, "joda-time-2.10.14.tar.xz");
 }
 
 // Unpacks the corpus into `folder`; answers the folder of JUnit's main sources.
@@ -154,7 +157,7 @@ public:
     // `available` false (with a failure) when the corpus or hamcrest is missing or does not unpack.
     explicit JunitMainSources(const std::filesystem::path& sourceDir) {
         const std::string archive = junitCorpusArchive(sourceDir);
-        if (archive.empty() || !std::filesystem::exists(kHamcrestJar))
+        if (!std::filesystem::exists(archive) || !std::filesystem::exists(kHamcrestJar))
             return;
         root_ = unpackJunitMainSources(archive, folder_.path());
         if (!std::filesystem::is_directory(root_))

@@ -16,13 +16,6 @@ namespace talvor {
 
 namespace testsupport {
 
-// CI sets CI in the environment; there a missing JDK is a fault of the setup, and a skipped test must
-// never pass for a green run.
-inline bool runningInCi() {
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && *ci != '\0';
-}
-
 // The first JDK from JAVA_HOME, the javac on PATH and the install folders; looked up once.
 inline const std::optional<talvor::JdkLayout>& machineJdk() {
     static const std::optional<talvor::JdkLayout> jdk = talvor::findFirstJdk();
@@ -42,17 +35,15 @@ inline bool unpackJdkSources(const std::string& pattern, const std::string& fold
 
 } // namespace talvor
 
-// Ends the test (or the fixture's SetUp) unless `available`: skipped with `why` on a developer's
-// machine, failed with it in CI.
+// Ends the test (or the fixture's SetUp) with a failure naming what is missing unless `available`: what
+// a test needs is installed by scripts/setup.sh or kept in the repository, so a skip would only hide it.
 #define TALVOR_REQUIRE(available, why)                                                                       \
     switch (0)                                                                                               \
     case 0:                                                                                                  \
     default:                                                                                                 \
         if (available) {                                                                                     \
-        } else if (testsupport::runningInCi())                                                               \
-            GTEST_FAIL() << why << " (required in CI: scripts/setup.sh installs it)";                        \
-        else                                                                                                 \
-            GTEST_SKIP() << why
+        } else                                                                                               \
+            GTEST_FAIL() << why << " (scripts/setup.sh installs it; tests/corpora/ holds the corpora)"
 
 // Ends the test unless the machine has a JDK (see TALVOR_REQUIRE); with sources: and its source archive.
 #define TALVOR_REQUIRE_JDK()                                                                                 \

@@ -104,7 +104,7 @@ std::map<std::string, std::string> bytesOf(const std::vector<std::string>& files
 
 TEST(AccessorsToolTest, JUnitCompilesWithEveryAccessorAdded) {
     const std::string archive = testsupport::junitCorpusArchive(TALVOR_SOURCE_DIR);
-    TALVOR_REQUIRE(!archive.empty(), "no shared/corpora/junit4-71c33ce.tar.xz beside the checkout");
+    TALVOR_REQUIRE(fs::exists(archive), "no " << archive);
     TALVOR_REQUIRE(fs::exists(testsupport::kHamcrestJar), "no " << testsupport::kHamcrestJar);
     testsupport::TemporaryFolder folder;
     const fs::path root = testsupport::unpackJunitMainSources(archive, folder.path());

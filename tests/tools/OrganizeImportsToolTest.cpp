@@ -222,7 +222,7 @@ TEST_F(OrganizeImportsToolTest, TypeParametersAreNoMissingNamesAndTwiceIsOnce) {
 
 TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
     const std::string archive = testsupport::junitCorpusArchive(TALVOR_SOURCE_DIR);
-    TALVOR_REQUIRE(!archive.empty(), "no shared/corpora/junit4-71c33ce.tar.xz beside the checkout");
+    TALVOR_REQUIRE(fs::exists(archive), "no " << archive);
     testsupport::TemporaryFolder folder;
     const fs::path original = testsupport::unpackJunitMainSources(archive, folder.path());
     ASSERT_TRUE(fs::is_directory(original));

@@ -23,15 +23,9 @@ LOG_LEVEL = re.compile(r"\*\*\* [A-Za-z]+: (ERROR|WARNING|INFO|DEBUG|[A-Z]+):")
 
 
 def corpus_path():
-    """The corpus in ../shared/corpora/ beside the checkout (or beside a folder above it, as for a
-    worktree kept in a folder of its own)."""
-    folder = journey.SOURCE_DIR
-    for _ in range(3):
-        folder = os.path.dirname(folder)
-        candidate = os.path.join(folder, "shared", "corpora", CORPUS)
-        if os.path.exists(candidate):
-            return candidate
-    return None
+    """The corpus kept in the repository's tests/corpora/."""
+    candidate = os.path.join(journey.SOURCE_DIR, "tests", "corpora", CORPUS)
+    return candidate if os.path.exists(candidate) else None
 
 
 def project_text(with_jar, run_main=None):
