@@ -2,6 +2,7 @@
 
 #include "support/JavaCorpus.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestJdk.h"
 
 #include <gtest/gtest.h>
 
