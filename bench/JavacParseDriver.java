@@ -1,8 +1,9 @@
 // The JDK compiler's parser alone, for bench-java-parser: reads the files of a list into memory,
 // then parses all of them ROUNDS times in one virtual machine, so that the later rounds run warm.
-// Prints one line a round: "round <n> <seconds> <units> <errors>".
+// Prints one line a round: "round <n> <seconds> <units> <errors>". With "each", then parses every
+// file alone ROUNDS times (warm by then) and prints "file <index> <median seconds>" for each.
 //
-// usage: java -cp FOLDER JavacParseDriver ROUNDS LISTFILE
+// usage: java -cp FOLDER JavacParseDriver ROUNDS LISTFILE [each]
 
 import com.sun.source.tree.CompilationUnitTree;
 import com.sun.source.util.JavacTask;
@@ -41,8 +42,8 @@ public final class JavacParseDriver {
     }
 
     public static void main(String[] args) throws IOException {
-        if (args.length != 2) {
-            System.err.println("usage: JavacParseDriver ROUNDS LISTFILE");
+        if (args.length != 2 && !(args.length == 3 && args[2].equals("each"))) {
+            System.err.println("usage: JavacParseDriver ROUNDS LISTFILE [each]");
             System.exit(2);
         }
         final int rounds = Integer.parseInt(args[0]);
@@ -73,6 +74,20 @@ public final class JavacParseDriver {
             }
             final double seconds = (System.nanoTime() - start) / 1e9;
             System.out.printf(Locale.ROOT, "round %d %.6f %d %d%n", round, seconds, units, errors.get());
+        }
+        if (args.length == 3) {
+            for (int index = 0; index < sources.size(); ++index) {
+                final double[] times = new double[rounds];
+                for (int round = 0; round < rounds; ++round) {
+                    final JavacTask task = (JavacTask) compiler.getTask(null, files, diagnostic -> {
+                    }, List.of("-proc:none"), null, List.of(sources.get(index)));
+                    final long start = System.nanoTime();
+                    task.parse();
+                    times[round] = (System.nanoTime() - start) / 1e9;
+                }
+                java.util.Arrays.sort(times);
+                System.out.printf(Locale.ROOT, "file %d %.6f%n", index, times[rounds / 2]);
+            }
         }
         files.close();
     }

@@ -2,12 +2,14 @@
 // the sources collected, the command made and started in the build pane) through javac, the end
 // router, the backup copy of the classes into backupBuild and the index's read of the output folder;
 // beside the same javac argument vector (recorded from the build) run alone through platform::Process,
-// the two taking turns in one run. Two projects: JUnit 4's sources (tests/corpora, hamcrest on the
-// class path) and a generated project of 3,000 files. Before every round one source changes, as
-// between two builds of a working day. First builds (empty output and backup folders before each) are
-// measured apart, in turns too, with their phases. Best and median of the rounds.
+// the two taking turns in one run. Three projects: JUnit 4's sources (tests/corpora, hamcrest on the
+// class path), Joda-Time's main and test sources (tests/corpora, joda-convert and JUnit 4 on the class
+// path) and a generated project of 3,000 files. Before every round one source changes, as between two
+// builds of a working day; then rounds with nothing changed (F7 again). First builds (empty output and
+// backup folders before each) are measured apart, in turns too, with their phases. Best and median of
+// the rounds.
 //
-// usage: bench-project-build [--rounds N] [--first-only] [JDK_HOME]
+// usage: bench-project-build [--rounds N] [--first-only] [--only junit|joda|generated] [JDK_HOME]
 
 #include "bench/QuietPrompter.h"
 #include "core/JdkDiscovery.h"
@@ -50,6 +52,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kGeneratedFiles = 3000;
 constexpr const char* kHamcrest = "/usr/share/java/hamcrest.jar";
 constexpr const char* kCorpus = "junit4-71c33ce.tar.xz";
+constexpr const char* kJodaCorpus = "joda-time-2.10.14.tar.xz";
+constexpr const char* kJodaClassPath[] = {"/usr/share/java/joda-convert.jar", "/usr/share/java/junit4.jar",
+                                          "/usr/share/java/hamcrest-core.jar"};
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -186,6 +191,29 @@ std::optional<fs::path> unpackJunit(const fs::path& into) {
     text.replace(at, call.size(), "return (Matcher) CoreMatchers.everyItem(elementMatcher);");
     writeText(matchers, text);
     return into / "junit4";
+}
+
+// Joda-Time's sources from the corpus beside the checkout: the folder that holds src/main/java.
+std::optional<fs::path> unpackJoda(const fs::path& into) {
+    const fs::path corpus =
+        fs::path(TALVOR_BENCH_SOURCE_DIR).parent_path() / "tests" / "corpora" / kJodaCorpus;
+    if (!fs::exists(corpus))
+        return std::nullopt;
+    fs::create_directories(into);
+    platform::Process tar;
+    platform::Process::Options options;
+    options.argv = {"tar", "-xJf", corpus.string(), "-C", into.string()};
+    if (!tar.start(options))
+        return std::nullopt;
+    std::string out, err;
+    while (tar.readAvailable(out, err, 1000) != platform::Process::ReadResult::Finished) {
+    }
+    tar.wait(60000);
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(into, error))
+        if (fs::exists(entry.path() / "src" / "main" / "java"))
+            return entry.path();
+    return std::nullopt;
 }
 
 struct Stats {
@@ -325,7 +353,7 @@ void touchOneSource(const fs::path& file, int round) {
     writeText(file, text);
 }
 
-void measure(const std::string& name, const fs::path& folder, const fs::path& sourceRoot,
+void measure(const std::string& name, const fs::path& folder, const std::vector<fs::path>& sourceRoots,
              const std::vector<std::string>& classPath, const fs::path& edited, const std::string& jdkHome,
              int rounds, bool firstOnly) {
     Bed bed;
@@ -333,13 +361,16 @@ void measure(const std::string& name, const fs::path& folder, const fs::path& so
     std::unique_ptr<AdmProject> owned = std::make_unique<AdmAppProject>(bed.services);
     owned->setFullPath((folder / (name + ".cpj")).string());
     owned->setOutputPath((folder / "output").string());
-    owned->addSourceRoot(sourceRoot.string());
+    for (const fs::path& root : sourceRoots)
+        owned->addSourceRoot(root.string());
     for (const std::string& entry : classPath)
         owned->addClasspathEntry(entry);
     AdmProject& project = *owned;
     bed.workspace->addProject(owned, true);
 
-    const std::size_t files = ProjectBuilder::collectJavaSources(sourceRoot.string()).size();
+    std::size_t files = 0;
+    for (const fs::path& root : sourceRoots)
+        files += ProjectBuilder::collectJavaSources(root.string()).size();
     std::printf("\n%s: %zu Java files\n", name.c_str(), files);
     // First builds: empty output and backup folders before each, ours and javac alone taking turns
     // (javac first in odd rounds, so that neither always meets the page cache the other left).
@@ -429,6 +460,33 @@ void measure(const std::string& name, const fs::path& folder, const fs::path& so
         "    ratio with the backup copy: best %.3f, median %.3f (to the completion line %.3f / %.3f)\n",
         backedUp.best() / peer.best(), backedUp.median() / peer.median(), completed.best() / peer.best(),
         completed.median() / peer.median());
+
+    // F7 again with nothing changed since the last build, in turns with javac alone.
+    Stats sameCompleted, sameBackedUp, sameIndexed, samePeer;
+    for (int round = 0; round < rounds; ++round) {
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == (round % 2 == 0)) {
+                const std::optional<Round> ours = buildOnce(bed, project);
+                if (!ours) {
+                    std::printf("  unchanged round %d: the build failed\n", round);
+                    return;
+                }
+                sameCompleted.values.push_back(ours->completed);
+                sameBackedUp.values.push_back(ours->backedUp);
+                sameIndexed.values.push_back(ours->indexed);
+            } else {
+                bed.builder.waitForBackup(600000);
+                samePeer.values.push_back(javacAlone(bed.runner.last));
+            }
+        }
+    }
+    std::printf("  %d rounds, nothing changed since the last build (best / median):\n", rounds);
+    printStats("Build Project to the completion line", sameCompleted, 0);
+    printStats("... and the backup copy ended", sameBackedUp, 0);
+    printStats("... and the index's read ended", sameIndexed, 0);
+    printStats("the same javac argv alone", samePeer, 0);
+    std::printf("    unchanged ratio with the backup copy: best %.3f, median %.3f\n",
+                sameBackedUp.best() / samePeer.best(), sameBackedUp.median() / samePeer.median());
 }
 
 } // namespace
@@ -439,6 +497,7 @@ int main(int argc, char** argv) {
     using namespace talvor;
     int rounds = 5;
     bool firstOnly = false;
+    std::string only; // empty: every project
     std::string jdkHome;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -446,6 +505,8 @@ int main(int argc, char** argv) {
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--first-only")
             firstOnly = true;
+        else if (arg == "--only" && i + 1 < argc)
+            only = argv[++i];
         else
             jdkHome = arg;
     }
@@ -465,10 +526,12 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf("JDK %s, %d rounds\n", jdkHome.c_str(), rounds);
 
-    if (const std::optional<fs::path> junit = unpackJunit(root / "junit")) {
+    const auto wanted = [&only](const std::string& name) { return only.empty() || only == name; };
+    if (!wanted("junit")) {
+    } else if (const std::optional<fs::path> junit = unpackJunit(root / "junit")) {
         if (fs::exists(kHamcrest)) {
             const fs::path sources = *junit / "src" / "main" / "java";
-            measure("JUnit4", *junit, sources, {kHamcrest}, sources / "org" / "junit" / "Assert.java",
+            measure("JUnit4", *junit, {sources}, {kHamcrest}, sources / "org" / "junit" / "Assert.java",
                     jdkHome, rounds, firstOnly);
         } else {
             std::printf("\nJUnit 4: %s is not installed, skipped\n", kHamcrest);
@@ -477,10 +540,25 @@ int main(int argc, char** argv) {
         std::printf("\nJUnit 4: the corpus %s was not found beside the checkout, skipped\n", kCorpus);
     }
 
-    const fs::path generated = root / "generated";
-    generateProject(generated / "src");
-    measure("Generated", generated, generated / "src", {}, generated / "src" / "pkg0" / "C0.java", jdkHome,
-            rounds, firstOnly);
+    if (!wanted("joda")) {
+    } else if (const std::optional<fs::path> joda = unpackJoda(root / "joda")) {
+        std::vector<std::string> classPath;
+        for (const char* jar : kJodaClassPath)
+            if (fs::exists(jar))
+                classPath.emplace_back(jar);
+        const fs::path main = *joda / "src" / "main" / "java";
+        measure("Joda-Time", *joda, {main, *joda / "src" / "test" / "java"}, classPath,
+                main / "org" / "joda" / "time" / "DateTimeConstants.java", jdkHome, rounds, firstOnly);
+    } else {
+        std::printf("\nJoda-Time: the corpus %s was not found beside the checkout, skipped\n", kJodaCorpus);
+    }
+
+    if (wanted("generated")) {
+        const fs::path generated = root / "generated";
+        generateProject(generated / "src");
+        measure("Generated", generated, {generated / "src"}, {}, generated / "src" / "pkg0" / "C0.java",
+                jdkHome, rounds, firstOnly);
+    }
 
     std::error_code ignored;
     fs::remove_all(root, ignored);

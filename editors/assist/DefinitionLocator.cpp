@@ -235,8 +235,12 @@ std::string DefinitionLocator::prefixedEntry(const std::string& archive, const s
     if (index.modified != modified || index.entries.empty()) {
         index = NameIndex();
         index.modified = modified;
+        // The cached reader records the walk: the entry read next is found by its offset, not by a
+        // walk of the whole directory.
+        readers_.cacheJar(String(archive), true);
         JarLease lease = readers_.acquireJar(String(archive));
         if (lease->open()) {
+            lease->setIndexRecording(true);
             for (lease->goToFirstEntry(); (lease->getStatus() & JarReader::noCurrentEntry) == 0;
                  lease->goToNextEntry()) {
                 lease->readCurrentEntryInfo();
@@ -245,6 +249,7 @@ std::string DefinitionLocator::prefixedEntry(const std::string& archive, const s
                 if (slash != std::string::npos && slash + 1 < name.size())
                     index.entries.emplace(name.substr(slash + 1), name);
             }
+            lease->setIndexRecording(false);
             lease->close();
         }
     }
@@ -261,8 +266,19 @@ bool DefinitionLocator::readSource(Place& place) {
     }
     bool read = false;
     if (!place.entry.empty()) {
+        // Cached with its entry index: the library's own look-up walks the whole directory of the
+        // JDK's sources, seeking at every entry, for each name.
+        readers_.cacheJar(String(place.archive), true);
         JarLease lease = readers_.acquireJar(String(place.archive));
-        if (lease->open() && lease->seekEntry(String(place.entry)))
+        if (lease->open() && !lease->isIndexComplete()) {
+            lease->setIndexRecording(true);
+            // Each move reads the entry's record, which enters the index.
+            for (lease->goToFirstEntry(); (lease->getStatus() & JarReader::noCurrentEntry) == 0;
+                 lease->goToNextEntry()) {
+            }
+            lease->setIndexRecording(false);
+        }
+        if (lease->isOpen() && lease->seekEntry(String(place.entry)))
             read = lease->readCurrentEntry(place.text, kMaxSourceBytes);
         lease->close();
     }

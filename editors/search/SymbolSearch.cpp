@@ -61,11 +61,15 @@ bool SymbolSearch::place(const std::string& path, int line, int column, std::str
         return false;
     auto cached = texts_.find(path);
     if (cached == texts_.end()) {
-        // A file that cannot be read counts as empty text.
-        cached = texts_.emplace(path, FindInFilesScan::readTextFile(path).value_or(std::string())).first;
+        // A file that cannot be read counts as empty text. Its lines are found once: a common name
+        // matches many members of one file.
+        cached = texts_
+                     .emplace(path, std::make_unique<MemoryTextModel>(
+                                        FindInFilesScan::readTextFile(path).value_or(std::string())))
+                     .first;
+        cached->second->setTabWidth(tabWidth_);
     }
-    MemoryTextModel model(cached->second);
-    model.setTabWidth(tabWidth_);
+    const MemoryTextModel& model = *cached->second;
     const int position = ViewSearch::findColumn(model, std::max(line - 1, 0), std::max(column - 1, 0));
     text += " - " + path + "(" + std::to_string(line) + "," + std::to_string(column) + ")";
     record = {OutputSearchLine::kMatch, path, position, 0};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classpath/PackageManager.h"
+#include "editing/MemoryTextModel.h"
 #include "editors/search/ResultBlock.h"
 #include "editors/search/SymbolSearchOptions.h"
 #include "symbols/ClassInfo.h"
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -48,7 +50,7 @@ private:
 
     SymbolSearchOptions options_;
     std::set<std::string> workspaceFiles_;
-    std::map<std::string, std::string> texts_; // files read for positions
+    std::map<std::string, std::unique_ptr<MemoryTextModel>> texts_; // files read for positions
     std::size_t hits_ = 0;
     int tabWidth_ = 4;
     ResultBlock block_;

@@ -18,6 +18,7 @@
 
 #include <wx/menu.h>
 #include <wx/stc/stc.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <utility>
@@ -200,7 +201,13 @@ void JavaBaseView::gotoDefinitionAt(int position) {
     if (position > 0 && c.GetStyleAt(position) != identifierStyle() &&
         c.GetStyleAt(position - 1) == identifierStyle())
         --position;
-    const JavaCodeAssist::Definition done = assist_->gotoDefinition(position);
+    JavaCodeAssist::Definition done = JavaCodeAssist::Definition::NothingFound;
+    {
+        // The declaration's file may have to be read and parsed first (a JDK source): the pointer says
+        // so meanwhile; keys typed stay queued for the view.
+        const wxBusyCursor working;
+        done = assist_->gotoDefinition(position);
+    }
     if (done == JavaCodeAssist::Definition::Opened)
         return;
     // Nothing opened: the text keeps the focus (a Ctrl+click left it where it was).

@@ -25,6 +25,7 @@
 #include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/stc/stc.h>
+#include <wx/utils.h>
 
 #include <filesystem>
 #include <optional>
@@ -241,6 +242,8 @@ void JavaEditorView::organizeImportsCommand() {
             return;
         }
     }
+    // The file may be parsed again and every name looked up: the pointer says the command works.
+    const wxBusyCursor working;
     JavaSourceFile* model = currentModel();
     if (model == nullptr || model->getPackageManager() == nullptr || !folding_)
         return;
