@@ -84,12 +84,12 @@ void FoldWalker::rise() {
 void FoldWalker::fall(int endPosition) {
     if (FoldLevel::number(levelNext_) > 0)
         --levelNext_;
-    // An end belongs to the depth the level returns to, which is its header's depth.
-    const auto same =
-        std::find_if(ends_.begin(), ends_.end(), [&](const FoldEnd& e) { return e.depth == depth(); });
-    if (same != ends_.end())
-        same->end = endPosition;
-    else
+    // An end belongs to the depth the level returns to, which is its header's depth. The first close
+    // to a depth on a line is that of the block open since an earlier line; a block opened and
+    // closed after it on the same line (a comment, a rule, a tag) ends nothing a header above holds.
+    const bool known =
+        std::any_of(ends_.begin(), ends_.end(), [&](const FoldEnd& e) { return e.depth == depth(); });
+    if (!known)
         ends_.push_back(FoldEnd{depth(), endPosition, true});
     startFree_ = true;
 }

@@ -88,6 +88,8 @@ public:
     // The file took a new path (a folder renamed outside): later saves go there.
     void setPath(const std::string& path);
     bool isInMemory() const { return inMemory_; }
+    // The text is being replaced whole (opened, reloaded): its changes are no one's edits.
+    bool isLoading() const { return loading_; }
     // Where a memory document's text was read from ("ARCHIVE!/ENTRY"); empty for none. The tab's
     // tip shows it.
     const std::string& origin() const { return origin_; }

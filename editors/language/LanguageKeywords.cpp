@@ -46,7 +46,7 @@ std::vector<LanguageKeywords::List> LanguageKeywords::forView(LanguageView view,
                 {2, join({sharedComment, commentKeywords(styles, kDocCss)})}};
     case LanguageView::JavaScript:
         return {{0, join({shared, keywords(styles, kDocJs)})},
-                {1, std::string(kScriptWords)},
+                {1, std::string(kJavaScriptKeywords)},
                 {2, join({sharedComment, commentKeywords(styles, kDocJs)})},
                 {3, ""}};
     case LanguageView::Html:

@@ -25,10 +25,6 @@ public:
     // The words a Java method header starts with (the styler's list 1).
     static constexpr std::string_view kMethodWords =
         "abstract final native private protected public void static strictfp synchronized";
-    // The JavaScript view's list 1.
-    static constexpr std::string_view kScriptWords =
-        "break continue do for import new this void case default else function in return typeof while "
-        "comment delete export if label switch var with";
     // The word characters Alt+/ sets in a tag, so that a double click takes a whole prefixed name.
     static constexpr std::string_view kTagWordChars =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:.-_";

@@ -23,6 +23,30 @@ void BookmarkMarkers::remove(EditorControl& c, Bookmark& bookmark) {
     });
 }
 
+void BookmarkMarkers::beforeDelete(EditorControl& c, int position, int length) {
+    const int end = position + length;
+    for (const Shown& entry : shown_) {
+        const int line = c.MarkerLineFromHandle(entry.handle);
+        if (line < 0)
+            continue;
+        const int start = c.PositionFromLine(line);
+        const int lineEnd = c.GetLineEndPosition(line);
+        // The line's text without the blanks around it: a line selected from its indentation (Home,
+        // Shift+Down) goes as one selected from its start.
+        const auto blank = [&](int p) { return c.GetCharAt(p) == ' ' || c.GetCharAt(p) == '\t'; };
+        int first = start;
+        while (first < lineEnd && blank(first))
+            ++first;
+        int last = lineEnd;
+        while (last > first && blank(last - 1))
+            --last;
+        if (first == lineEnd)
+            first = last = start;
+        if (position <= first && end >= last && (position < start || end > lineEnd))
+            c.MarkerDeleteHandle(entry.handle);
+    }
+}
+
 void BookmarkMarkers::follow(EditorControl& c, OpenDocumentRegistry& registry) {
     for (auto it = shown_.begin(); it != shown_.end();) {
         const int line = c.MarkerLineFromHandle(it->handle);

@@ -16,6 +16,10 @@ public:
 
     void add(EditorControl& control, Bookmark& bookmark);
     void remove(EditorControl& control, Bookmark& bookmark);
+    // Before [position, position + length) is deleted: the marker of a line the deletion takes whole
+    // (all its text but blanks around it, and a line break beside it) goes, which the control would
+    // pass on to the line the deletion joins it with.
+    void beforeDelete(EditorControl& control, int position, int length);
     // After an edit: each bookmark takes its marker's line; one whose marker went is dropped.
     void follow(EditorControl& control, OpenDocumentRegistry& registry);
     // The markers went with the old text: each bookmark goes back to its recorded line.

@@ -516,6 +516,12 @@ void GenericEditorView::onModified(wxStyledTextEvent& event) {
     if (!initialised_)
         return;
     const int type = event.GetModificationType();
+    if ((type & wxSTC_MOD_BEFOREDELETE) != 0) {
+        // A bookmark goes with its line; the text replaced whole keeps them where they were.
+        EditorDoc* doc = editorDoc();
+        if (doc == nullptr || !doc->document().isLoading())
+            bookmarks_.beforeDelete(control(), event.GetPosition(), event.GetLength());
+    }
     if ((type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) == 0)
         return;
     lastChangePos_ = event.GetPosition();

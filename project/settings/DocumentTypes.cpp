@@ -88,9 +88,11 @@ const char* const kJavaKeywords =
     "void volatile while null true false ";
 const char* const kJavaCommentKeywords = "author docRoot deprecated exception link param return see serial "
                                          "serialData serialField since throws version ";
+// The one keyword list of JavaScript: .js files, pages' client script and JSP pages colour by it.
 const char* const kJavaScriptKeywords =
     "break continue do for import new this void case default else function "
-    "in return typeof while comment delete export if label switch var with";
+    "in return typeof while comment delete export if label switch var with "
+    "try catch finally throw instanceof true false null";
 
 std::span<const DocumentTypeEntry> documentTypes() {
     return kDocumentTypes;

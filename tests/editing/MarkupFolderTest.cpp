@@ -76,6 +76,27 @@ TEST(MarkupFolderTest, TagsOpenAfterTheirBracketAndCloseAtTheClosingTag) {
     EXPECT_EQ(f.folds.foldStart(2), -1);
 }
 
+// A block's end is where it closes, not where a comment, an element or a script block that opens
+// and closes after it on the same line closes: those end nothing a header above holds.
+TEST(MarkupFolderTest, TheEndOfABlockIsItsOwnCloseWhateverFollowsOnItsLine) {
+    const struct {
+        const char* name;
+        const char* last; // the block's last line, after "<div>\nx\n"
+        bool xml;
+    } cases[] = {
+        {"a comment", "</div><!-- end div -->\n", false},
+        {"another element", "</div><p>y</p>\n", false},
+        {"a server block", "</div><% n++; %>\n", false},
+        {"a comment and an element", "</div><!-- a --><b>c</b>\n", true},
+        {"a script block", "</div><script>f() { }</script>\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Folded f = foldMarkup(std::string("<div>\nx\n") + c.last, c.xml);
+        EXPECT_EQ(f.folds.foldEnd(2, 0), at(f, "</div>"));
+    }
+}
+
 TEST(MarkupFolderTest, VoidAndSelfClosingTagsOpenNothing) {
     const struct {
         const char* name;

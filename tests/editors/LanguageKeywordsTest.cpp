@@ -36,10 +36,7 @@ TEST(LanguageKeywords, EachViewJoinsSharedAndOwnTextsWithOneBlank) {
     } cases[] = {
         {LanguageView::Css, {{0, "shared1 sharedLast cfirst"}, {2, "sc cc"}}},
         {LanguageView::JavaScript,
-         {{0, "shared1 sharedLast sfirst"},
-          {1, std::string(LanguageKeywords::kScriptWords)},
-          {2, "sc scc"},
-          {3, ""}}},
+         {{0, "shared1 sharedLast sfirst"}, {1, std::string(kJavaScriptKeywords)}, {2, "sc scc"}, {3, ""}}},
         {LanguageView::Html, {{0, "shared1 sharedLast hfirst"}, {1, "shared1 sharedLast sfirst"}, {6, ""}}},
         {LanguageView::Xml, {{0, "shared1 sharedLast xfirst"}, {6, ""}}},
         {LanguageView::Jsp,

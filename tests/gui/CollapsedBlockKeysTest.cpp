@@ -58,8 +58,8 @@ constexpr char kBox = '\x01';
 // on an editor of its own, and one test of all of them outlasts a loaded machine's time limit.
 enum class Group { Moves, Edits };
 
-class CollapsedBlockKeysTest : public GuiTest,
-                               public testing::WithParamInterface<std::tuple<Language, Group>> {
+// An editor of a language view with a block collapsed, and what its rows draw.
+class CollapsedRows : public GuiTest {
 protected:
     EditorControl& open(const Language& language) {
         EditorControl& c = newEditor(language.text);
@@ -198,6 +198,9 @@ protected:
         guitest::settle();
     }
 };
+
+class CollapsedBlockKeysTest : public CollapsedRows,
+                               public testing::WithParamInterface<std::tuple<Language, Group>> {};
 
 // Where the caret stands before the edit, as the row draws it.
 enum class At { BeforeBox, AfterBox, RowEnd, BeforeRowEnd, RowIndent, Anywhere };
@@ -461,6 +464,151 @@ TEST_P(CollapsedBlockKeysTest, EveryKeyLandsWhereTheRowShowsTheCaret) {
         }
         // Each action on an editor of its own.
         TearDown();
+    }
+}
+
+// A collapsed block whose last line goes on after the block's end, in every language view and for
+// every shape of what follows the end: the row draws that text after the box, End and a click on
+// the box's right half put the caret where the row draws it, a key goes there, and Delete at the
+// box takes the block alone.
+struct TailCase {
+    const char* name;
+    LanguageView view;
+    const char* text;
+    int header;
+    const char* row;     // the header's row as drawn, the box as "[]"
+    const char* deleted; // the file after Delete at the box's left half
+    const char* typed;   // the file after End and Z
+};
+
+const TailCase kTailCases[] = {
+    {"Java: the brace alone", LanguageView::Java, "class A {\n    void m() {\n        int x;\n    }\n}\n", 1,
+     "    void m() []", "class A {\n    void m() \n}\n",
+     "class A {\n    void m() {\n        int x;\n    }Z\n}\n"},
+    {"Java: a comment and code", LanguageView::Java,
+     "class A {\n    void m() {\n        int x;\n    } /* end m */ int k;\n}\n", 1,
+     "    void m() [] /* end m */ int k;", "class A {\n    void m()  /* end m */ int k;\n}\n",
+     "class A {\n    void m() {\n        int x;\n    } /* end m */ int k;Z\n}\n"},
+    {"Java: a block on one line", LanguageView::Java,
+     "class A {\n    void m() {\n        int x;\n    } { int y; }\n}\n", 1, "    void m() [] { int y; }",
+     "class A {\n    void m()  { int y; }\n}\n",
+     "class A {\n    void m() {\n        int x;\n    } { int y; }Z\n}\n"},
+    {"JSP: a server comment", LanguageView::Jsp,
+     "<html>\n<body>\n<div>\n<% int n = 0; %>\n</div><%-- end --%>\n</body>\n</html>\n", 2,
+     "<div>[]</div><%-- end --%>", "<html>\n<body>\n<div></div><%-- end --%>\n</body>\n</html>\n",
+     "<html>\n<body>\n<div>\n<% int n = 0; %>\n</div><%-- end --%>Z\n</body>\n</html>\n"},
+    {"JSP: a comment and a tag", LanguageView::Jsp,
+     "<html>\n<body>\n<div>\n<p>x</p>\n</div><!-- d --><p>y</p>\n</body>\n</html>\n", 2,
+     "<div>[]</div><!-- d --><p>y</p>", "<html>\n<body>\n<div></div><!-- d --><p>y</p>\n</body>\n</html>\n",
+     "<html>\n<body>\n<div>\n<p>x</p>\n</div><!-- d --><p>y</p>Z\n</body>\n</html>\n"},
+    {"HTML: the closing tag alone", LanguageView::Html, "<body>\n<div>\nx\n</div>\n</body>\n", 1,
+     "<div>[]</div>", "<body>\n<div></div>\n</body>\n", "<body>\n<div>\nx\n</div>Z\n</body>\n"},
+    {"HTML: a comment", LanguageView::Html, "<body>\n<div>\nx\n</div><!-- end div -->\n</body>\n", 1,
+     "<div>[]</div><!-- end div -->", "<body>\n<div></div><!-- end div -->\n</body>\n",
+     "<body>\n<div>\nx\n</div><!-- end div -->Z\n</body>\n"},
+    {"HTML: another element", LanguageView::Html, "<body>\n<ul>\n<li>a</li>\n</ul><p>y</p>\n</body>\n", 1,
+     "<ul>[]</ul><p>y</p>", "<body>\n<ul></ul><p>y</p>\n</body>\n",
+     "<body>\n<ul>\n<li>a</li>\n</ul><p>y</p>Z\n</body>\n"},
+    {"XML: a comment", LanguageView::Xml,
+     "<config>\n  <server>\n    <port>1</port>\n  </server><!-- tail -->\n</config>\n", 1,
+     "  <server>[]</server><!-- tail -->", "<config>\n  <server></server><!-- tail -->\n</config>\n",
+     "<config>\n  <server>\n    <port>1</port>\n  </server><!-- tail -->Z\n</config>\n"},
+    {"XML: another element", LanguageView::Xml,
+     "<config>\n  <server>\n    <port>1</port>\n  </server><host>h</host>\n</config>\n", 1,
+     "  <server>[]</server><host>h</host>", "<config>\n  <server></server><host>h</host>\n</config>\n",
+     "<config>\n  <server>\n    <port>1</port>\n  </server><host>h</host>Z\n</config>\n"},
+    {"CSS: the brace alone", LanguageView::Css, "p {\n  color: red;\n}\nq { margin: 0; }\n", 0, "p []",
+     "p \nq { margin: 0; }\n", "p {\n  color: red;\n}Z\nq { margin: 0; }\n"},
+    {"CSS: another rule", LanguageView::Css, "p {\n  color: red;\n} q { color: blue; }\n", 0,
+     "p [] q { color: blue; }", "p  q { color: blue; }\n", "p {\n  color: red;\n} q { color: blue; }Z\n"},
+    {"CSS: a comment", LanguageView::Css, "p {\n  color: red;\n} /* c */\nq { margin: 0; }\n", 0,
+     "p [] /* c */", "p  /* c */\nq { margin: 0; }\n", "p {\n  color: red;\n} /* c */Z\nq { margin: 0; }\n"},
+    {"JavaScript: a comment and code", LanguageView::JavaScript,
+     "function f(x) {\nreturn x;\n} /* end f */ var k;\n", 0, "function f(x) [] /* end f */ var k;",
+     "function f(x)  /* end f */ var k;\n", "function f(x) {\nreturn x;\n} /* end f */ var k;Z\n"},
+    {"JavaScript: a block on one line", LanguageView::JavaScript,
+     "function f(x) {\nreturn x;\n} function g() { return 1; }\n", 0,
+     "function f(x) [] function g() { return 1; }", "function f(x)  function g() { return 1; }\n",
+     "function f(x) {\nreturn x;\n} function g() { return 1; }Z\n"},
+};
+
+class CollapsedBlockTailTest : public CollapsedRows {
+protected:
+    // The header's row as drawn, the box as "[]", and the position drawn last on it (its end).
+    static std::pair<std::string, int> row(EditorControl& c, int header) {
+        const std::string t = text(c);
+        const std::vector<Item> items = drawn(c);
+        const auto first = std::find_if(items.begin(), items.end(), [&](const Item& i) {
+            return i.position >= c.PositionFromLine(header);
+        });
+        std::string out;
+        int last = -1;
+        for (auto i = first; i != items.end() && i->top == first->top; ++i) {
+            last = i->position;
+            if (i->box)
+                out += "[]";
+            else if (i->position < static_cast<int>(t.size()) &&
+                     t[static_cast<std::size_t>(i->position)] != '\n')
+                out += t[static_cast<std::size_t>(i->position)];
+        }
+        return {out, last};
+    }
+
+    static wxPoint boxHalf(EditorControl& c, int header, bool right) {
+        const int start = c.foldData().foldStart(header);
+        const std::optional<wxRect> box = c.characterBox(start);
+        if (!box)
+            return {};
+        return {box->x + (right ? 3 * box->width / 4 : box->width / 4), box->y + box->height / 2};
+    }
+};
+
+TEST_F(CollapsedBlockTailTest, TheTextAfterABlocksEndIsDrawnReachedAndKept) {
+    for (const TailCase& tail : kTailCases) {
+        SCOPED_TRACE(tail.name);
+        const Language language{tail.name, tail.view, tail.text, tail.header};
+        const std::string tailText = [&] {
+            const std::string r = tail.row;
+            return r.substr(r.find("[]") + 2);
+        }();
+        {
+            EditorControl& c = open(language);
+            if (!c.HasFocus())
+                GTEST_SKIP() << "the display gives no keyboard focus";
+            ASSERT_FALSE(c.GetFoldExpanded(tail.header));
+            EXPECT_EQ(row(c, tail.header).first, tail.row);
+            expectFileIsDrawn(c, drawn(c));
+
+            // A click on the box's right half: the caret right after the box, where the tail starts.
+            const wxPoint right = boxHalf(c, tail.header, true);
+            click(c, right.x, right.y);
+            const std::string t = text(c);
+            const int tailStart = c.GetLineEndPosition(c.LineFromPosition(c.GetCurrentPos())) -
+                                  static_cast<int>(tailText.size());
+            EXPECT_EQ(c.GetCurrentPos(), tailStart) << t;
+            EXPECT_EQ(t.substr(static_cast<std::size_t>(c.GetCurrentPos()), tailText.size()), tailText);
+            EXPECT_FALSE(c.GetFoldExpanded(tail.header));
+
+            // End from the row's start: the caret after the row's last character, and Z typed there.
+            c.SetEmptySelection(c.PositionFromLine(tail.header));
+            key(c, WXK_END);
+            EXPECT_EQ(c.GetCurrentPos(), row(c, tail.header).second) << "End stops short of the row's end";
+            type(c, 'Z');
+            EXPECT_EQ(text(c), tail.typed);
+            EXPECT_FALSE(c.GetFoldExpanded(tail.header)) << "a key in the tail opened the block";
+            EXPECT_EQ(row(c, tail.header).first, std::string(tail.row) + "Z");
+            TearDown();
+        }
+        {
+            // Delete at the box's left half takes the block alone.
+            EditorControl& c = open(language);
+            const wxPoint left = boxHalf(c, tail.header, false);
+            click(c, left.x, left.y);
+            EXPECT_EQ(c.GetCurrentPos(), c.foldData().foldStart(tail.header));
+            key(c, WXK_DELETE);
+            EXPECT_EQ(text(c), tail.deleted);
+            TearDown();
+        }
     }
 }
 

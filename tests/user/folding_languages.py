@@ -322,5 +322,76 @@ def the_text_after_a_box_is_drawn_in_the_editors_font(s):
     s.check_stderr(app)
 
 
+W_HTML = """<body>
+<div>
+x
+</div><!-- end div -->
+</body>
+"""
+
+
+def on_row(s, editor, offset, header, name):
+    """Whether the character at the offset is drawn on the header's row: there, and inked."""
+    return editor.character_extents(offset)[1] == editor.line_extents(header)[1] and drawn(s, editor, offset, name)
+
+
+@case
+def delete_at_a_collapsed_div_keeps_the_comment_after_it(s):
+    """A collapsed element whose last line goes on after its closing tag: the row shows that text
+    after the box, and Delete at the box takes the element's content alone; the closing tag and the
+    comment stay, on the screen and in the saved file."""
+    app, editor, path = start(s, "w.html", W_HTML)
+    collapse(s, app, editor, 2)
+    fold_start = offset_in(W_HTML, 2, "<div>", after=True)
+    comment = offset_in(W_HTML, 4, "end div")
+    journey.wait_for(lambda: on_row(s, editor, comment, 2, "w-comment"), "the comment drawn after the box",
+                     describe=app.describe)
+    click_box(s, box_of(s, editor, fold_start, "w-box"), "left")
+    wait_caret(editor, fold_start, "the caret at the element's fold start")
+    s.key("Delete")
+    text = "<body>\n<div></div><!-- end div -->\n</body>\n"
+    journey.wait_for(lambda: editor.text() == text, "the element's content to go, and no more",
+                     describe=lambda: repr(editor.text()))
+    closing = text.index("</div>")
+    journey.wait_for(lambda: on_row(s, editor, closing, 2, "w-closing") and
+                     on_row(s, editor, text.index("end div"), 2, "w-comment-after"),
+                     "</div> and the comment drawn on the row of <div>", describe=app.describe)
+    s.key("ctrl+s")
+    journey.wait_for(lambda: journey.read(path) == text, "the file saved", describe=lambda: journey.read(path))
+    expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+RULES = """p {
+  color: red;
+} q { color: blue; }
+a { margin: 0; }
+"""
+
+
+@case
+def css_end_then_a_key_after_a_collapsed_rule(s):
+    """A collapsed rule whose last line holds another rule: the row shows that rule after the box,
+    End goes to its end and a key typed lands there, drawn where the file holds it."""
+    app, editor, path = start(s, "rules.css", RULES)
+    collapse(s, app, editor, 1)
+    rule = offset_in(RULES, 3, "q {")
+    journey.wait_for(lambda: on_row(s, editor, rule, 1, "css-rule"), "the rule q drawn after the box",
+                     describe=app.describe)
+    go_to(app, editor, 1)
+    s.key("End")
+    end = RULES.index("\n", rule)
+    wait_caret(editor, end, "the caret at the end of the rule q")
+    s.type("J")
+    text = RULES.replace("} q { color: blue; }\n", "} q { color: blue; }J\n")
+    journey.wait_for(lambda: editor.text() == text, "J after the rule q", describe=lambda: repr(editor.text()))
+    journey.wait_for(lambda: on_row(s, editor, end, 1, "css-j"), "the J drawn at the row's end", describe=app.describe)
+    expect(not shown(editor, 2), "the rule p stays collapsed")
+    s.key("ctrl+s")
+    journey.wait_for(lambda: journey.read(path) == text, "the file saved", describe=lambda: journey.read(path))
+    expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

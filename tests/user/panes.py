@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The docked panes as a person reaches them: their group tabs, the Ant view's runs, the tag view."""
 import os
+import re
 import time
 
 import journey
@@ -434,6 +435,60 @@ def the_bookmark_panes_buttons_and_menu_act_on_its_rows(s):
     journey.wait_for(lambda: bookmark_rows(frame) == [("Bookmarks2", "6")], "the Started bookmark deleted",
                      describe=lambda: repr(bookmark_rows(frame)))
     app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def a_bookmark_goes_with_its_deleted_line(s):
+    """A bookmark follows its line when a line goes in above it; when its own line is deleted it goes
+    from the margin, the Bookmarks pane and the saved workspace, and the next line takes none."""
+    root = s.path("work", "Marks")
+    workspace = journey.write_workspace(root, "Marks", {"Marked.java": MARKED}, ["src/Marked.java"])
+    app = s.start(workspace)
+    frame = app.main_window()
+    journey.wait_for(lambda: app.active_document_tab() == "Marked.java", "Marked.java in front", describe=app.describe)
+    tab = frame.wait("page tab", "Bookmarks")
+    tab.click()
+    journey.wait_for(lambda: tab.selected, "the Bookmarks tab to be chosen", describe=app.describe)
+    editor = app.focus_editor()
+    for line in (4, 8):
+        app.focus_editor()
+        app.go_to_line(line)
+        frame.wait(("push button", "toggle button"), "Add new bookmark").click()
+    journey.wait_for(lambda: bookmark_rows(frame) == [("Bookmarks1", "4"), ("Bookmarks2", "8")],
+                     "a row for each added bookmark", describe=lambda: repr(bookmark_rows(frame)))
+    # A line put in above both: they follow their lines.
+    app.focus_editor()
+    app.go_to_line(3)
+    s.key("End")
+    s.key("Return")
+    journey.wait_for(lambda: bookmark_rows(frame) == [("Bookmarks1", "5"), ("Bookmarks2", "9")],
+                     "the bookmarks one line down", describe=lambda: repr(bookmark_rows(frame)))
+    before = editor.text()
+    # The first bookmark's line deleted whole, as a person selects a line.
+    app.go_to_line(5)
+    s.key("Home")
+    s.key("shift+Down")
+    s.key("Delete")
+    lines = before.split("\n")
+    text = "\n".join(lines[:4] + lines[5:])
+    expect("line 4" in lines[4], f"line 5 was the original line 4: {lines!r}")
+    journey.wait_for(lambda: editor.text() == text, "line 5 deleted", describe=lambda: repr(editor.text()))
+    journey.wait_for(lambda: bookmark_rows(frame) == [("Bookmarks2", "8")],
+                     "the deleted line's bookmark gone, the other on its line", describe=lambda: repr(bookmark_rows(frame)))
+    # The line now at 5 carries no bookmark: Next goes to the other one, from the file's start.
+    app.go_to_line(1)
+    frame.wait(("push button", "toggle button"), "Go to next bookmark").click()
+    journey.wait_for(lambda: editor.caret_line()[0] == 8, "the remaining bookmark's line",
+                     describe=lambda: repr(editor.caret_line()))
+    app.focus_editor()
+    s.key("ctrl+s")
+    journey.wait_for(lambda: journey.read(os.path.join(root, "src", "Marked.java")) == text, "the file saved",
+                     describe=app.describe)
+    expect_equal(app.exit({"Save current workspace?": "Yes"}), 0, "the exit status")
+    saved = journey.read(os.path.join(root, "Marks.cwi"))
+    marks = re.findall(r'<bookmark [^>]*line="(\d+)"', saved)
+    expect_equal(marks, ["8"], f"the workspace's bookmarks in {saved!r}")
     s.check_stderr(app)
 
 
