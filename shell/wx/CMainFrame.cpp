@@ -28,6 +28,7 @@
 #include "project/wx/OutputsView.h"
 #include "project/wx/SearchResultsView.h"
 #include "resources/CommandTable.h"
+#include "resources/StringTable.h"
 #include "shell/wx/BuildCommands.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/DynamicMenus.h"

@@ -248,8 +248,11 @@ TEST(EditorDocumentTest, ChangedOutsideByStamp) {
     f.prompter.expectQuestion(kReload + "\n\n" + path, PromptAnswer::No);
     EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Declined);
 
-    // Our own save records the new state: no question.
+    // The save asks before it writes over the declined change; once written, our own state is
+    // recorded: no question.
     f.type(0, "mine ");
+    f.prompter.expectQuestion(formatResourceString(resources::IDS_SAVE_CHANGED_OUTSIDE, {path}),
+                              PromptAnswer::Yes);
     ASSERT_TRUE(f.document.save(false));
     EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::None);
     EXPECT_FALSE(f.document.reloadDeclined());

@@ -109,11 +109,12 @@ TEST(RecoveryJournalTest, TypingOfAnyRhythmIsCopiedAtLeastEverySecond) {
                 const auto held = std::find_if(typed.begin(), typed.end(),
                                                [&kept](const auto& text) { return text.first == kept; });
                 ASSERT_NE(held, typed.end()) << keyMs << " ms a key, at " << bed.now;
-                if (held + 1 != typed.end())
+                if (held + 1 != typed.end()) {
                     EXPECT_LE(bed.now - (held + 1)->second,
                               RecoveryJournal::kIntervalMs + RecoveryJournal::kUpdateMs)
                         << keyMs << " ms a key: the copy holds " << kept << ", the text is "
                         << typed.back().first;
+                }
                 nextUpdate += RecoveryJournal::kUpdateMs;
             }
             bed.now = keyAt;

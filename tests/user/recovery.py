@@ -164,9 +164,11 @@ def a_kill_one_second_into_continuous_typing_keeps_what_came_before(s):
     s.signal(app, signal.SIGKILL)
     app.wait_exit(timeout=15)
 
-    again = offered_back(s, text="// typed")
+    # What a busy machine let the program take of the keys before the kill varies; what it took a
+    # second before is offered back.
+    again = offered_back(s, text=burst[:1])
     line = again.focus_editor().text().rstrip("\n").rsplit("\n", 1)[-1]
-    expect(burst.startswith(line), f"the text offered back is what was typed first: {line!r}")
+    expect(line and burst.startswith(line), f"the text offered back is what was typed first: {line!r}")
     expect_equal(again.exit_discarding_changes(), 0, "the exit status")
     s.check_stderr(again)
 

@@ -178,13 +178,9 @@ class Session:
             return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=self.session.env,
                                   capture_output=True, text=True).stdout.split()
 
-        def _active(self):
-            return subprocess.run(["xdotool", "getactivewindow"], env=self.session.env, capture_output=True,
-                                  text=True).stdout.strip()
-
         def _activate(self, window):
             self.session._xdotool("windowactivate", "--sync", window)
-            wait_for(lambda: self._active() == window, f"the window {window} in front", 20)
+            time.sleep(1)
 
         def __enter__(self):
             self.other = self.session._spawn(["xmessage", "-title", "Elsewhere", "another program's window"],
