@@ -66,6 +66,14 @@ def reload_question(app, path):
     return question
 
 
+def asked_about_the_change(s, app, path):
+    """The reload question: asked at once when the folder watcher sees the change while the window
+    keeps the focus, else when the file is opened from the project tree."""
+    if app.question_within(10) is None:
+        open_from_the_tree(s, app)
+    return reload_question(app, path)
+
+
 def turn_on_silent_reload(app):
     app.menu("Tools", "Options...")
     dialog = app.dialog("Options")
@@ -90,8 +98,7 @@ def silent_reload_asks_before_it_throws_away_typing(s):
     with open(path, "a") as f:
         f.write(THEIRS)
     theirs = journey.read(path)
-    open_from_the_tree(s, app)
-    reload_question(app, path).press("No")
+    asked_about_the_change(s, app, path).press("No")
     journey.journey_pause(1)
     editor = app.focus_editor()
     expect(TYPED in editor.text(), "No keeps the typed line")
@@ -120,8 +127,7 @@ def the_reload_question_names_the_file_and_what_yes_throws_away(s):
     type_at_end(s, app, TYPED)
     with open(path, "a") as f:
         f.write(THEIRS)
-    open_from_the_tree(s, app)
-    reload_question(app, path).press("Yes")
+    asked_about_the_change(s, app, path).press("Yes")
     journey.wait_for(lambda: THEIRS.strip() in app.focus_editor().text(), "the file's text in the editor",
                      describe=app.describe)
     expect(TYPED not in app.editor().text(), "Yes took the disk's text, as it said")

@@ -27,16 +27,27 @@ def type_at_end(s, app, editor, text):
     journey.wait_for(lambda: text in editor.text(), f"{text!r} in the editor", describe=app.describe)
 
 
+def declined_reload(app):
+    question = app.question(timeout=60)
+    expect("modified externally, reload?" in " ".join(question.text().split()),
+           f"the change is asked about: {question.text()!r}")
+    question.press("No")
+    journey.journey_pause(1)
+    app.focus_editor()
+
+
 @case
 def ctrl_s_after_another_program_appended_asks_first(s):
     app, editor = open_sample(s)
     path = sample_file(s)
     type_at_end(s, app, editor, "// mine")
 
-    # Another program appends while the window keeps the focus; Ctrl+S asks, Cancel keeps both.
+    # Another program appends while the window keeps the focus: asked at once; No keeps the editor's
+    # text, and Ctrl+S asks before it writes over the change; Cancel keeps both.
     with open(path, "a") as f:
         f.write("// theirs\n")
     theirs = journey.read(path)
+    declined_reload(app)
     s.key("ctrl+s")
     question = app.question()
     # The box wraps its text where the path's length puts the breaks.
@@ -57,6 +68,7 @@ def ctrl_s_after_another_program_appended_asks_first(s):
     type_at_end(s, app, editor, "// typed again")
     with open(path, "a") as f:
         f.write("// theirs again\n")
+    declined_reload(app)
     s.key("ctrl+s")
     app.question().press("No")
     journey.wait_for(lambda: "// theirs again" in app.editor().text(), "the disk's text in the editor",
@@ -79,13 +91,8 @@ def ctrl_s_after_a_declined_reload_still_asks(s):
         with open(path, "a") as f:
             f.write("// theirs\n")
     theirs = journey.read(path)
-    question = app.question(timeout=60)
-    expect("modified externally, reload?" in " ".join(question.text().split()),
-           f"coming back asks about the change: {question.text()!r}")
-    question.press("No")
-    journey.journey_pause(1)
-    editor = app.focus_editor()
-    expect("// mine" in editor.text(), "No keeps the editor's text")
+    declined_reload(app)
+    expect("// mine" in app.editor().text(), "No keeps the editor's text")
 
     s.key("ctrl+s")
     asked = app.question_within(10)
