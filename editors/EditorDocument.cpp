@@ -104,6 +104,7 @@ void EditorDocument::bindToFile(const std::string& path) {
     recordStamp();
     reloadDeclined_ = false;
     declinedStamp_.reset();
+    missingTold_ = false;
 }
 
 void EditorDocument::recordStamp() {
@@ -193,16 +194,17 @@ bool EditorDocument::changedOutsideUnseen() const {
     if (inMemory_ || path_.empty() || !stamp_)
         return false;
     const std::optional<FileStamp> now = readFileStamp(path_);
-    // Gone from disk: the save makes it again; a folder in its place: the write says so. Declined
-    // once: the user chose the editor's text.
-    return now && *now != *stamp_ && !isDirectory(path_) &&
-           !(reloadDeclined_ && declinedStamp_ && *declinedStamp_ == *now);
+    // Gone from disk: the save makes it again; a folder in its place: the write says so. A reload
+    // declined earlier kept the editor's text, not leave to write over the disk's: it asks all the
+    // same.
+    return now && *now != *stamp_ && !isDirectory(path_);
 }
 
 bool EditorDocument::confirmOverwrite(bool& reloaded) {
     reloaded = false;
     if (!changedOutsideUnseen())
         return true;
+    const Asking asking(asking_);
     const PromptAnswer answer =
         prompter_.ask(formatResourceString(resources::IDS_SAVE_CHANGED_OUTSIDE, {path_}),
                       PromptButtons::YesNoCancel, PromptIcon::Exclamation);
@@ -276,11 +278,25 @@ bool EditorDocument::writeBackup(const std::string& path, std::string* error) {
 }
 
 EditorDocument::OutsideChange EditorDocument::checkFileChangedOutside(bool silentReload) {
-    if (inMemory_ || path_.empty())
+    // A question of this document is open (a check that the folder watcher started meanwhile): the
+    // one open answers for it.
+    if (inMemory_ || path_.empty() || asking_)
         return OutsideChange::None;
+    const Asking asking(asking_);
     const std::optional<FileStamp> now = readFileStamp(path_);
-    if (!now)
+    if (!now) {
+        // Gone from disk: the text is now the only copy. Marked modified, so that the close and the
+        // exit ask, and told once; a document that never had its file has nothing to tell.
+        if (!stamp_ || missingTold_)
+            return OutsideChange::Missing;
+        missingTold_ = true;
+        if (modified_ == kUnmodified)
+            setModified(kModified);
+        prompter_.inform(formatResourceString(resources::IDS_FILE_DELETED_OUTSIDE, {path_}),
+                         PromptIcon::Exclamation);
         return OutsideChange::Missing;
+    }
+    missingTold_ = false;
     if (stamp_ && *now == *stamp_)
         return OutsideChange::None;
     if (silentReload && !isModified())
@@ -304,6 +320,7 @@ EditorDocument::OutsideChange EditorDocument::checkFileChangedOutside(bool silen
 bool EditorDocument::queryClose() {
     if (modified_ != kModified)
         return true;
+    const Asking asking(asking_);
     const PromptAnswer answer =
         prompter_.ask(formatResourceString(resources::IDS_SAVE_FILE_QUESTION, {title_}),
                       PromptButtons::YesNoCancel, PromptIcon::Question);

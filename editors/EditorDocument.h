@@ -16,7 +16,8 @@
 // bytes unchanged (UTF-8 or not, NUL included), except a file with a UTF-16 or UTF-32 byte order mark,
 // which is edited as UTF-8 and written back in its encoding with its mark. Writes only through a
 // temporary file that replaces the old one, never over a file that changed on disk since it was read
-// without asking, and keeps the buffer and its modified state whenever a write fails. UI thread only.
+// or written without asking (whatever was answered before), and keeps the buffer and its modified state
+// whenever a write fails. UI thread only.
 namespace talvor {
 
 // What the document tells the one who shows it.
@@ -114,7 +115,10 @@ public:
     bool writeBackup(const std::string& path, std::string* error = nullptr);
 
     // The file on disk no longer matches what was read or written last: unmodified documents reload
-    // silently when asked to; otherwise the user is asked once per outside change.
+    // silently when asked to; otherwise the user is asked once per outside change. A file gone from
+    // disk marks the document modified and is told once. Nothing while a question of the document
+    // is open. Whatever the answer, a later save compares the file with what was read or written
+    // last, and asks before it writes over another program's change.
     OutsideChange checkFileChangedOutside(bool silentReload);
     std::optional<FileStamp> recordedStamp() const { return stamp_; }
     // The text holds edits of the file as it was when `stamp` was read (a copy an earlier run kept):
@@ -170,6 +174,18 @@ private:
     // The outside state the user declined to reload: asked again only when it changes once more.
     std::optional<FileStamp> declinedStamp_;
     bool reloadDeclined_ = false;
+    // The file's disappearance was told; cleared when it is there again.
+    bool missingTold_ = false;
+    // A question about the file is open.
+    bool asking_ = false;
+    struct Asking {
+        explicit Asking(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+        ~Asking() { flag_ = was_; }
+        Asking(const Asking&) = delete;
+        Asking& operator=(const Asking&) = delete;
+        bool& flag_;
+        bool was_;
+    };
     bool textFile_ = true;
     TextEncoding::Kind encoding_ = TextEncoding::Kind::Bytes;
     std::string readOnlyReason_;

@@ -206,6 +206,11 @@ void OpenDocumentRegistry::checkFilesChangedOutside() {
             entry->editor->document().checkFileChangedOutside(silentReload_);
 }
 
+void OpenDocumentRegistry::checkFileChangedOutside(const std::string& path) {
+    if (Entry* entry = find(findOpen(path)))
+        entry->editor->document().checkFileChangedOutside(silentReload_);
+}
+
 void OpenDocumentRegistry::link(Entry& entry, AdmFile* item) {
     if (item == nullptr || std::find(entry.items.begin(), entry.items.end(), item) != entry.items.end())
         return;

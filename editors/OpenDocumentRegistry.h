@@ -65,6 +65,8 @@ public:
 
     // Every open document compares its file with what it recorded (the application was activated).
     void checkFilesChangedOutside();
+    // The open document of the path does the same (the folder watcher saw the file change).
+    void checkFileChangedOutside(const std::string& path);
     // Links the document to the project items of its path, else to a new item of the external-files
     // group; memory documents to a loose item the registry holds. Restores the file's bookmarks.
     void linkItems(DocumentId document);

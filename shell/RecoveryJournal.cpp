@@ -44,13 +44,13 @@ std::string RecoveryJournal::update() {
             continue;
         const auto known = copied_.find(id);
         const std::uint64_t changedAt = documents_.changedAtMs(id);
-        const bool copiedThis = known != copied_.end() && known->second.changedAtMs == changedAt;
-        const bool rested = now - changedAt >= kPauseMs;
-        const bool stale = known != copied_.end() && now - known->second.copiedAtMs >= kLongestMs;
         // A copy that failed waits for the next change.
-        if (copiedThis || (!rested && !stale)) {
-            // Typing that never pauses is copied all the same, kLongestMs after it was first seen.
-            still[id] = known != copied_.end() ? known->second : Copied{0, now, false};
+        const bool copiedThis = known != copied_.end() && known->second.changedAtMs == changedAt;
+        // Whatever the rhythm of the typing, no change waits for a pause: the first is copied at
+        // once, later ones as soon as the last copy is kIntervalMs old.
+        const bool due = known == copied_.end() || now - known->second.copiedAtMs >= kIntervalMs;
+        if (copiedThis || !due) {
+            still[id] = known->second;
             continue;
         }
         const std::optional<DocumentText> text = documents_.textSnapshot(id);

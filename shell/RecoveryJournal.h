@@ -10,18 +10,20 @@
 #include <string>
 
 // Keeps the recovery store in step with the open documents while the program runs, so that an end
-// that asks nothing (a kill, a crash, the display gone) loses at most the last pause's typing: each
-// modified editor document is copied once its typing pauses (and at least every few seconds while it
-// goes on), and forgotten once saved, reverted or closed. Called on the UI thread only, which takes
-// each text's snapshot; a RecoveryWriter writes it on its own thread.
+// that asks nothing (a kill, a crash, the display gone) loses at most about a second of typing,
+// whatever its rhythm: a modified editor document is copied at the first update after its first
+// unsaved change, then again at least every kIntervalMs while changes go on, and forgotten once
+// saved, reverted or closed. Called on the UI thread only, which takes each text's snapshot; a
+// RecoveryWriter writes it on its own thread.
 namespace talvor {
 
 class RecoveryJournal {
 public:
-    // A document is copied when its text has rested this long since its last change...
-    static constexpr std::uint64_t kPauseMs = 1000;
-    // ...or when its last copy is this old while the typing goes on.
-    static constexpr std::uint64_t kLongestMs = 10000;
+    // A change not yet copied is copied once the document's last copy is this old (at once when
+    // there is none)...
+    static constexpr std::uint64_t kIntervalMs = 1000;
+    // ...by the update the owner runs this often.
+    static constexpr std::uint64_t kUpdateMs = 200;
 
     // `now`: milliseconds on the clock of DocumentText::changedAtMs. The store is written only
     // through this journal's writer while the journal lives.

@@ -272,16 +272,41 @@ void CGlobalSetting::readTextStyles(const TiXmlElement& fontAndColor) {
 }
 
 bool CGlobalSetting::saveElement(const TiXmlElement& element, std::string* error) {
+    std::vector<TiXmlElement> elements;
+    for (const TiXmlElement& waiting : unsaved_)
+        if (std::string(waiting.Value()) != element.Value())
+            elements.push_back(waiting);
+    elements.push_back(element);
+    if (writeElements(elements, error)) {
+        unsaved_.clear();
+        return true;
+    }
+    unsaved_ = std::move(elements);
+    return false;
+}
+
+bool CGlobalSetting::saveUnsavedElements(std::string* error) {
+    if (unsaved_.empty())
+        return true;
+    if (!writeElements(unsaved_, error))
+        return false;
+    unsaved_.clear();
+    return true;
+}
+
+bool CGlobalSetting::writeElements(const std::vector<TiXmlElement>& elements, std::string* error) {
     TiXmlDocument document;
     if (loadSettingsDocument(document) != FileState::Loaded)
         document.InsertEndChild(TiXmlElement("settings"));
     TiXmlElement* root = document.FirstChildElement("settings");
-    for (TiXmlElement* child = root->FirstChildElement(element.Value()); child != nullptr;) {
-        TiXmlElement* next = child->NextSiblingElement(element.Value());
-        root->RemoveChild(child);
-        child = next;
+    for (const TiXmlElement& element : elements) {
+        for (TiXmlElement* child = root->FirstChildElement(element.Value()); child != nullptr;) {
+            TiXmlElement* next = child->NextSiblingElement(element.Value());
+            root->RemoveChild(child);
+            child = next;
+        }
+        root->InsertEndChild(element);
     }
-    root->InsertEndChild(element);
     const std::filesystem::path folder = std::filesystem::path(settingsPath_).parent_path();
     if (!folder.empty() && !platform::UserFolders::create(folder)) {
         if (error != nullptr)

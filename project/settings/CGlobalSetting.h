@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The program's settings: the user's options, view flags, the main window's placement, the
 // completion list's size and the editor text styles, kept in "settings.xml" in the user's config
@@ -73,7 +74,14 @@ public:
     // Replaces every child of the root named like the element by a copy of it, appended last. A
     // damaged file is moved aside first, as load does. False with the reason when the file could not
     // be written; the old file is then untouched.
+    // An element whose write failed is kept and written with the next one, and counts as unsaved
+    // until then.
     bool saveElement(const TiXmlElement& element, std::string* error = nullptr);
+    // Whether some settings were not written (a failed write of the options, profiles or view): the
+    // exit asks about them.
+    bool hasUnsavedElements() const { return !unsaved_.empty(); }
+    // Writes the elements not written yet; false with the reason when the file still cannot be.
+    bool saveUnsavedElements(std::string* error = nullptr);
     // Writes "displays", "startupWindowPlacement" and "autoComplete", in this order.
     bool saveView(std::string* error = nullptr);
 
@@ -149,7 +157,12 @@ private:
     void readOptions(const TiXmlElement& options);
     void readTextStyles(const TiXmlElement& fontAndColor);
 
+    // Replaces each child of the root named like one of the elements, in order.
+    bool writeElements(const std::vector<TiXmlElement>& elements, std::string* error);
+
     std::string settingsPath_;
+    // Elements whose last write failed, newest of each name.
+    std::vector<TiXmlElement> unsaved_;
     std::string movedAsidePath_;
     bool damageReported_ = false;
 };

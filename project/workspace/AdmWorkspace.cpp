@@ -229,6 +229,8 @@ bool AdmWorkspace::save(bool saveAs) {
     if (!written) {
         services_.prompter.inform(formatResourceString(resources::IDS_PROJECT_SAVE_FAILED, {error}),
                                   PromptIcon::Error);
+        // What was to be written is on no disk: the close and the exit ask about it again.
+        setModified(true);
         return false;
     }
     setModified(false);

@@ -28,6 +28,7 @@
 #include "project/wx/OutputsView.h"
 #include "project/wx/SearchResultsView.h"
 #include "resources/CommandTable.h"
+#include "resources/StringTable.h"
 #include "shell/wx/BuildCommands.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/DynamicMenus.h"
@@ -173,8 +174,13 @@ bool CMainFrame::create() {
     // dropped before they reach the model.
     SaveFilesPrompt::install(context_.documents, [this]() -> wxWindow* { return this; });
     ownSaves_ = std::make_unique<OwnSaveFilter>(context_.documents);
-    context_.tools.setChangeFilter(
-        [this](const platform::FolderChange& change) { return ownSaves_->isOwnSave(change); });
+    context_.tools.setChangeFilter([this](const platform::FolderChange& change) {
+        if (ownSaves_->isOwnSave(change)) {
+            return true;
+        }
+        fileChangedOnDisk(change);
+        return false;
+    });
     outlineSwitches_ = std::make_unique<OutlineSwitches>(*this, context_.documents);
     statusBar_->create();
     if (GetStatusBar() == nullptr || GetStatusBar()->GetFieldsCount() != kStatusFieldCount) {
@@ -500,8 +506,9 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         const wxRect rect = FramePlacement::normalRect(*this);
         placement.normalPosition = WindowRect{rect.x, rect.y, rect.GetRight() + 1, rect.GetBottom() + 1};
     }
-    // A cancel in either prompt keeps the program open, as it was.
-    if (!workspace_->close(!quietClose_) || !workspace_->closeAllDocuments(quietClose_)) {
+    // A cancel in any prompt keeps the program open, as it was.
+    if ((!quietClose_ && !settingsKept()) || !workspace_->close(!quietClose_) ||
+        !workspace_->closeAllDocuments(quietClose_)) {
         closing_ = false;
         event.Veto();
         return;
@@ -526,6 +533,23 @@ void CMainFrame::onClose(wxCloseEvent& event) {
     workers.drain(kWorkerDrainMs);
     TLOG_INFO(logcat::GuiConsistency, "main frame closed");
     Destroy();
+}
+
+bool CMainFrame::settingsKept() {
+    std::string why;
+    while (!context_.settings.saveUnsavedElements(&why)) {
+        const PromptAnswer answer =
+            context_.prompter.ask(formatResourceString(resources::IDS_SETTINGS_UNSAVED_AT_EXIT,
+                                                       {context_.settings.settingsPath(), why}),
+                                  PromptButtons::YesNoCancel, PromptIcon::Exclamation);
+        if (answer == PromptAnswer::No) {
+            return true;
+        }
+        if (answer == PromptAnswer::Cancel) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CMainFrame::endSession() {
@@ -569,6 +593,34 @@ void CMainFrame::onTimer(wxTimerEvent&) {
         symbolChanges_->applyOldest();
     }
     SymbolsDatabase::global().expireCacheEntries();
+}
+
+void CMainFrame::fileChangedOnDisk(const platform::FolderChange& change) {
+    // While the program is in the background, its activation checks every document.
+    if (closing_ || wxTheApp == nullptr || !wxTheApp->IsActive()) {
+        return;
+    }
+    const bool waiting = !changedOnDisk_.empty();
+    for (const std::string* path : {&change.path, &change.newPath}) {
+        if (!path->empty() && context_.documents.findOpen(*path) != 0 &&
+            std::find(changedOnDisk_.begin(), changedOnDisk_.end(), *path) == changedOnDisk_.end()) {
+            changedOnDisk_.push_back(*path);
+        }
+    }
+    if (waiting || changedOnDisk_.empty()) {
+        return;
+    }
+    // One check per burst of reports: a program's write is several of them.
+    CallAfter([this] {
+        const std::vector<std::string> paths = std::move(changedOnDisk_);
+        changedOnDisk_.clear();
+        if (closing_) {
+            return;
+        }
+        for (const std::string& path : paths) {
+            context_.documents.checkFileChangedOutside(path);
+        }
+    });
 }
 
 void CMainFrame::onActivateApp(wxActivateEvent& event) {

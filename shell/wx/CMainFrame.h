@@ -236,9 +236,15 @@ private:
     void showPendingProperties();
     void onIdle(wxIdleEvent& event);
     void onClose(wxCloseEvent& event);
+    // Settings whose write failed are written again, asking while they cannot be; false when the
+    // user went back.
+    bool settingsKept();
     void onMenuOpen(wxMenuEvent& event);
     void onTimer(wxTimerEvent& event);
     void onActivateApp(wxActivateEvent& event);
+    // The folder watcher saw another program change or delete a file: its open document compares
+    // its file as on activation, once the model has taken the change.
+    void fileChangedOnDisk(const platform::FolderChange& change);
 
     ShellContext& context_;
     wxAuiManager manager_;
@@ -284,6 +290,8 @@ private:
     std::unique_ptr<WizardCommands> wizardCommands_;
     std::unique_ptr<OutlineSwitches> outlineSwitches_;
     std::unique_ptr<OwnSaveFilter> ownSaves_;
+    // Paths the watcher reported changed, waiting for their documents' check.
+    std::vector<std::string> changedOnDisk_;
     std::unique_ptr<ProfileCommands> profileCommands_;
     std::unique_ptr<ProjectPropertiesCommand> projectProperties_;
 };

@@ -493,7 +493,7 @@ void CQuixGuiApp::onReady() {
     }
     // From here on the unsaved text of every document is copied as the typing pauses.
     if (!ending_)
-        journalTimer_.Start(1000);
+        journalTimer_.Start(static_cast<int>(RecoveryJournal::kUpdateMs));
     if (arguments_.bench) {
         // The time goes out at once; the memory once the JDK's classes are indexed, which their
         // loader does on its own thread after the first idle.

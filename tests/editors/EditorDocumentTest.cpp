@@ -248,8 +248,11 @@ TEST(EditorDocumentTest, ChangedOutsideByStamp) {
     f.prompter.expectQuestion(kReload + "\n\n" + path, PromptAnswer::No);
     EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Declined);
 
-    // Our own save records the new state: no question.
+    // The save asks before it writes over the declined change; once written, our own state is
+    // recorded: no question.
     f.type(0, "mine ");
+    f.prompter.expectQuestion(formatResourceString(resources::IDS_SAVE_CHANGED_OUTSIDE, {path}),
+                              PromptAnswer::Yes);
     ASSERT_TRUE(f.document.save(false));
     EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::None);
     EXPECT_FALSE(f.document.reloadDeclined());
@@ -282,16 +285,25 @@ TEST(EditorDocumentTest, SaveAfterAnOutsideChangeAsksBeforeWriting) {
         EXPECT_EQ(f.document.isModified(), c.modified);
     }
 
-    // Once the user declined to reload that state, the editor's text is what they chose: no question.
-    Fixture f;
-    const std::string path = f.folder.write("A.java", "one");
-    ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
-    f.type(0, "mine ");
-    f.folder.write("A.java", "theirs");
-    f.prompter.expectQuestion(kReload + "\n\n" + path + "\n\n" + kReloadLosesEdits, PromptAnswer::No);
-    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Declined);
-    EXPECT_TRUE(f.document.save(false));
-    EXPECT_EQ(testsupport::readFileBytes(path), "mine one");
+    // No to the reload question keeps the editor's text; it gives no leave to write over the other
+    // program's change: the save asks all the same, with the silent reload's option too.
+    for (const bool silent : {false, true}) {
+        Fixture f;
+        const std::string path = f.folder.write("A.java", "one");
+        ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
+        f.type(0, "mine ");
+        f.folder.write("A.java", "theirs");
+        f.prompter.expectQuestion(kReload + "\n\n" + path + "\n\n" + kReloadLosesEdits, PromptAnswer::No);
+        EXPECT_EQ(f.document.checkFileChangedOutside(silent), EditorDocument::OutsideChange::Declined);
+        f.prompter.expectQuestion(formatResourceString(resources::IDS_SAVE_CHANGED_OUTSIDE, {path}),
+                                  PromptAnswer::Cancel);
+        EXPECT_FALSE(f.document.save(false));
+        EXPECT_EQ(testsupport::readFileBytes(path), "theirs");
+        f.prompter.expectQuestion(formatResourceString(resources::IDS_SAVE_CHANGED_OUTSIDE, {path}),
+                                  PromptAnswer::Yes);
+        EXPECT_TRUE(f.document.save(false));
+        EXPECT_EQ(testsupport::readFileBytes(path), "mine one");
+    }
 
     // Text kept by an earlier run holds edits of the file as it was then: opened after another
     // program changed it, its save still asks.
@@ -380,7 +392,46 @@ TEST(EditorDocumentTest, SilentReloadOnlyForAnUnmodifiedDocument) {
 
     // A file gone from disk is not a change to reload.
     std::filesystem::remove(path);
+    f.prompter.expectMessage(formatResourceString(resources::IDS_FILE_DELETED_OUTSIDE, {path}));
     EXPECT_EQ(f.document.checkFileChangedOutside(true), EditorDocument::OutsideChange::Missing);
+}
+
+// A file deleted on disk leaves the editor's text its only copy: marked modified, so the close asks,
+// and told once per deletion, whether the text was modified or not.
+TEST(EditorDocumentTest, AFileDeletedOutsideIsMarkedAndToldOncePerDeletion) {
+    Fixture f;
+    const std::string path = f.folder.write("A.java", "one");
+    ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
+    const std::string told = formatResourceString(resources::IDS_FILE_DELETED_OUTSIDE, {path});
+    std::filesystem::remove(path);
+    f.prompter.expectMessage(told);
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Missing);
+    EXPECT_TRUE(f.document.isModified());
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Missing);
+    EXPECT_TRUE(f.prompter.done());
+    f.prompter.expectQuestion(saveQuestion("A.java"), PromptAnswer::Cancel);
+    EXPECT_FALSE(f.document.queryClose());
+
+    // Saved, it is there again; deleted once more, told once more.
+    ASSERT_TRUE(f.document.save(false));
+    EXPECT_EQ(testsupport::readFileBytes(path), "one");
+    EXPECT_FALSE(f.document.isModified());
+    std::filesystem::remove(path);
+    f.prompter.expectMessage(told);
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Missing);
+
+    // Put back by another program: a change to ask about, and its next deletion is told again.
+    f.folder.write("A.java", "back");
+    f.prompter.expectQuestion("", PromptAnswer::No);
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Declined);
+    std::filesystem::remove(path);
+    f.prompter.expectMessage(told);
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Missing);
+
+    // A new document that never had its file tells nothing.
+    Fixture fresh;
+    fresh.type(0, "new");
+    EXPECT_EQ(fresh.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::None);
 }
 
 TEST(EditorDocumentTest, BackupOncePerChangeLeavesSavePointAndPath) {

@@ -299,6 +299,31 @@ TEST_F(ProjectFileTest, UnparsableFileIsNeverOverwritten) {
     EXPECT_EQ(readFileBytes(projectPath()), broken);
 }
 
+// A change the file refused (a run profile added while the file is read-only) is no change saved:
+// the project stays modified, so the close and the exit ask about it, and a later save writes it.
+TEST_F(ProjectFileTest, ARefusedSaveLeavesTheProjectModified) {
+    auto project = makeProject<AdmAppProject>();
+    ASSERT_TRUE(project->createNew(projectPath()));
+    ASSERT_FALSE(project->isModified());
+    addProfile<AdmAppRunProfile>(*project, "Run copy");
+    std::filesystem::permissions(projectPath(), std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::others_read);
+    const std::string before = readFileBytes(projectPath());
+    bed.prompter.expectMessage("");
+    EXPECT_FALSE(project->save(false));
+    EXPECT_NE(bed.prompter.lastMessage().find(projectPath()), std::string::npos)
+        << bed.prompter.lastMessage();
+    EXPECT_TRUE(project->isModified());
+    EXPECT_EQ(readFileBytes(projectPath()), before);
+
+    std::filesystem::permissions(projectPath(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    EXPECT_TRUE(project->save(false));
+    EXPECT_FALSE(project->isModified());
+    EXPECT_NE(readFileBytes(projectPath()).find("Run copy"), std::string::npos);
+}
+
 TEST_F(ProjectFileTest, CreateNewRefusesAnyReadableXml) {
     std::filesystem::create_directories(bed.folder("demo"));
     std::ofstream(projectPath()) << "<notes>not a project</notes>";

@@ -334,6 +334,33 @@ TEST(SettingsTest, FailedWriteKeepsTheOldFileAndSaysWhy) {
     EXPECT_NE(error.find("plain-file"), std::string::npos);
 }
 
+// Settings whose write failed stay unsaved until a later write takes them: that of another element,
+// or the one the exit asks for.
+TEST(SettingsTest, AFailedElementIsKeptUntilAWriteTakesIt) {
+    for (const bool byAnotherElement : {true, false}) {
+        TemporaryFolder folder;
+        const std::string blocker = folder.write("config", "a file where the folder should be");
+        CGlobalSetting settings(blocker + "/settings.xml");
+        TiXmlElement options("options");
+        options.SetAttribute("tabWidth", 3);
+        EXPECT_FALSE(settings.saveElement(options));
+        EXPECT_TRUE(settings.hasUnsavedElements());
+        std::string error;
+        EXPECT_FALSE(settings.saveUnsavedElements(&error));
+        EXPECT_NE(error.find("config"), std::string::npos) << error;
+        EXPECT_TRUE(settings.hasUnsavedElements());
+
+        std::filesystem::remove(blocker);
+        TiXmlElement compilers("compilers");
+        compilers.SetAttribute("default", "jdk");
+        ASSERT_TRUE(byAnotherElement ? settings.saveElement(compilers) : settings.saveUnsavedElements());
+        EXPECT_FALSE(settings.hasUnsavedElements());
+        const std::string written = readFileBytes(blocker + "/settings.xml");
+        EXPECT_NE(written.find("tabWidth=\"3\""), std::string::npos) << written;
+        EXPECT_EQ(written.find("default=\"jdk\"") != std::string::npos, byAnotherElement) << written;
+    }
+}
+
 TEST(ProfileLoadingTest, CompilersAndServersFromTheSettingsFile) {
     TemporaryFolder folder;
     const std::string withRuntime = makeJdkHome(folder, "jdk8", {"jre/lib/rt.jar"});

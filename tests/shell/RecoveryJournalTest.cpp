@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace talvor {
 namespace {
 
@@ -52,7 +54,7 @@ struct Bed {
     }
 };
 
-TEST(RecoveryJournalTest, CopiesModifiedTextOnceTheTypingRestsAndForgetsItOnceSaved) {
+TEST(RecoveryJournalTest, CopiesModifiedTextAtOnceAndForgetsItOnceSaved) {
     Bed bed;
     const auto a = bed.edited("/w/A.java", "a1");
     // The file as the document read it: the copy carries it, so a later start can tell whether
@@ -65,22 +67,11 @@ TEST(RecoveryJournalTest, CopiesModifiedTextOnceTheTypingRestsAndForgetsItOnceSa
     clean.contents = "unchanged";
     bed.documents.add(clean);
 
+    // The first unsaved change waits for no pause.
     EXPECT_EQ(bed.journal.update(), "");
-    EXPECT_TRUE(bed.kept().empty()) << "still typing";
-    bed.now += RecoveryJournal::kPauseMs;
-    bed.journal.update();
     EXPECT_EQ(bed.kept(), (std::vector<std::string>{"a1", "u1"}));
     EXPECT_EQ(bed.store.read().front().stamp, read);
     EXPECT_EQ(bed.store.read().back().stamp, std::nullopt);
-
-    // Typing that never rests is copied all the same, kLongestMs after the last copy.
-    for (int i = 0; i < 12; ++i) {
-        bed.now += 900;
-        bed.type(a, "a" + std::to_string(i + 2));
-        bed.journal.update();
-    }
-    EXPECT_NE(bed.keptOf("/w/A.java"), "a1");
-    EXPECT_EQ(bed.keptOf("/w/A.java").substr(0, 1), "a");
 
     // Saved, or closed: its copy goes; the untitled one stays.
     bed.documents.doc(a).modified = false;
@@ -89,6 +80,49 @@ TEST(RecoveryJournalTest, CopiesModifiedTextOnceTheTypingRestsAndForgetsItOnceSa
     bed.documents.close(untitled);
     bed.journal.update();
     EXPECT_TRUE(bed.kept().empty());
+}
+
+// Whatever the rhythm of the typing, a kill loses at most kIntervalMs of it (and one update's
+// period), and no more than one copy a kIntervalMs is made of a document.
+TEST(RecoveryJournalTest, TypingOfAnyRhythmIsCopiedAtLeastEverySecond) {
+    for (const std::uint64_t keyMs : {30, 180, 450, 999, 1500}) {
+        Bed bed;
+        const auto a = bed.edited("/w/A.java", "k0");
+        // Each text the document held, with the time it was typed.
+        std::vector<std::pair<std::string, std::uint64_t>> typed{{"k0", bed.now}};
+        std::uint64_t nextUpdate = bed.now;
+        std::uint64_t lastCopy = 0;
+        std::string kept;
+        for (int key = 1; key <= 60; ++key) {
+            const std::uint64_t keyAt = bed.now + keyMs - 1; // type() adds the last ms
+            // The timer's updates until this key.
+            while (nextUpdate <= keyAt) {
+                bed.now = nextUpdate;
+                bed.journal.update();
+                if (const std::string copy = bed.keptOf("/w/A.java"); copy != kept) {
+                    EXPECT_TRUE(kept.empty() || bed.now - lastCopy >= RecoveryJournal::kIntervalMs)
+                        << keyMs << " ms a key: copies " << bed.now - lastCopy << " ms apart";
+                    kept = copy;
+                    lastCopy = bed.now;
+                }
+                // A kill now loses what was typed after the text the copy holds.
+                const auto held = std::find_if(typed.begin(), typed.end(),
+                                               [&kept](const auto& text) { return text.first == kept; });
+                ASSERT_NE(held, typed.end()) << keyMs << " ms a key, at " << bed.now;
+                if (held + 1 != typed.end()) {
+                    EXPECT_LE(bed.now - (held + 1)->second,
+                              RecoveryJournal::kIntervalMs + RecoveryJournal::kUpdateMs)
+                        << keyMs << " ms a key: the copy holds " << kept << ", the text is "
+                        << typed.back().first;
+                }
+                nextUpdate += RecoveryJournal::kUpdateMs;
+            }
+            bed.now = keyAt;
+            const std::string text = "k" + std::to_string(key);
+            bed.type(a, text);
+            typed.emplace_back(text, bed.now);
+        }
+    }
 }
 
 TEST(RecoveryJournalTest, KeepAllCopiesEverythingNowAndClearForgetsThisRunsCopies) {
@@ -110,13 +144,11 @@ TEST(RecoveryJournalTest, AFailedCopyIsToldOnceAndTriedAgainAfterTheNextChange) 
     Bed bed;
     bed.folder.write("recovery", "a file where the folder should be");
     const auto a = bed.edited("/w/A.java", "a1");
-    bed.now += RecoveryJournal::kPauseMs;
     EXPECT_NE(bed.journal.update(), "");
-    bed.now += RecoveryJournal::kLongestMs;
+    bed.now += 10 * RecoveryJournal::kIntervalMs;
     EXPECT_EQ(bed.journal.update(), "") << "no new change, no new try";
     std::filesystem::remove(bed.folder.path() / "recovery");
     bed.type(a, "a2");
-    bed.now += RecoveryJournal::kPauseMs;
     EXPECT_EQ(bed.journal.update(), "");
     EXPECT_EQ(bed.kept(), (std::vector<std::string>{"a2"}));
 }
@@ -124,7 +156,6 @@ TEST(RecoveryJournalTest, AFailedCopyIsToldOnceAndTriedAgainAfterTheNextChange) 
 TEST(RecoveryJournalTest, OnItsWriterThreadKeepAllWaitsForEveryCopyAndTellsOneNotKept) {
     Bed bed(RecoveryWriter::Mode::Thread);
     const auto a = bed.edited("/w/A.java", "a1");
-    bed.now += RecoveryJournal::kPauseMs;
     bed.journal.update(); // a1 handed to the writer, perhaps not yet written
     bed.type(a, "a2");
     bed.edited("/w/B.java", "b1");

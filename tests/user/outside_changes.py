@@ -66,6 +66,14 @@ def reload_question(app, path):
     return question
 
 
+def asked_about_the_change(s, app, path):
+    """The reload question: asked at once when the folder watcher sees the change while the window
+    keeps the focus, else when the file is opened from the project tree."""
+    if app.question_within(10) is None:
+        open_from_the_tree(s, app)
+    return reload_question(app, path)
+
+
 def turn_on_silent_reload(app):
     app.menu("Tools", "Options...")
     dialog = app.dialog("Options")
@@ -90,8 +98,7 @@ def silent_reload_asks_before_it_throws_away_typing(s):
     with open(path, "a") as f:
         f.write(THEIRS)
     theirs = journey.read(path)
-    open_from_the_tree(s, app)
-    reload_question(app, path).press("No")
+    asked_about_the_change(s, app, path).press("No")
     journey.journey_pause(1)
     editor = app.focus_editor()
     expect(TYPED in editor.text(), "No keeps the typed line")
@@ -120,14 +127,53 @@ def the_reload_question_names_the_file_and_what_yes_throws_away(s):
     type_at_end(s, app, TYPED)
     with open(path, "a") as f:
         f.write(THEIRS)
-    open_from_the_tree(s, app)
-    reload_question(app, path).press("Yes")
+    asked_about_the_change(s, app, path).press("Yes")
     journey.wait_for(lambda: THEIRS.strip() in app.focus_editor().text(), "the file's text in the editor",
                      describe=app.describe)
     expect(TYPED not in app.editor().text(), "Yes took the disk's text, as it said")
     journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the tab without its modified mark",
                      describe=app.describe)
     expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
+    s.check_stderr(app)
+
+
+@case
+def a_file_deleted_and_one_changed_while_the_window_keeps_the_focus(s):
+    """Another program deletes one open file and rewrites another while the window keeps the focus:
+    the deleted one is told and marked as not saved, the changed one is asked about and reloaded,
+    each once."""
+    root = s.path("work", "Pair")
+    cws = journey.write_workspace(root, "Pair", {"pair/Gone.java": "package pair;\n\nclass Gone {}\n",
+                                                 "pair/Kept.java": "package pair;\n\nclass Kept {}\n"},
+                                  ["src/pair/Kept.java", "src/pair/Gone.java"])
+    gone = os.path.join(root, "src", "pair", "Gone.java")
+    kept = os.path.join(root, "src", "pair", "Kept.java")
+    app = s.start(cws)
+    journey.wait_for(lambda: {"Gone.java", "Kept.java"} <= set(app.document_tabs()), "both files open",
+                     timeout=60, describe=app.describe)
+    app.to_front("Kept.java")
+    app.focus_editor()
+
+    os.remove(gone)
+    told = app.question(timeout=60)
+    text = " ".join(told.text().split())
+    expect(gone in text and "deleted" in text, f"the message names the deleted file: {text!r}")
+    told.press("OK")
+    journey.wait_for(lambda: "Gone.java*" in app.document_tabs(), "the deleted file's tab marked as not saved",
+                     describe=app.describe)
+    again = app.question_within(5)
+    expect(again is None, f"told once: {again and again.text()!r}")
+
+    journey.write(kept, "package pair;\n\nclass Kept {\n    int added;\n}\n")
+    question = app.question(timeout=60)
+    text = " ".join(question.text().split())
+    expect("modified externally, reload?" in text and kept in text, f"the question names the file: {text!r}")
+    question.press("Yes")
+    journey.wait_for(lambda: "int added;" in app.focus_editor().text(), "the changed file's text in the editor",
+                     describe=app.describe)
+    again = app.question_within(5)
+    expect(again is None, f"asked once: {again and again.text()!r}")
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     s.check_stderr(app)
 
 

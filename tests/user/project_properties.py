@@ -282,7 +282,18 @@ def refusals_are_told_once_and_change_nothing(s):
     closed(app, "Run Profiles")
     expect(journey.read(project_file) == before, "the project file is as it was")
     os.chmod(project_file, 0o644)
-    app.exit({"Save": "No"})
+
+    # The refused profile is not forgotten: the exit asks about the project, and Yes writes it.
+    asked = []
+
+    def save_project(question):
+        asked.append(question)
+        return "Yes"
+
+    expect_equal(app.exit({"Save Project Hello?": save_project, "Save": "No"}), 0, "the exit status")
+    expect(asked, "the exit asks whether to save the project")
+    expect("Run - Copy(1)" in journey.read(project_file),
+           f"Yes wrote the duplicated profile:\n{journey.read(project_file)}")
     s.check_stderr(app)
 
 

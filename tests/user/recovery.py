@@ -149,6 +149,30 @@ def a_kill_after_a_pause_keeps_the_text(s):
     offered_back_and_exited(s)
 
 
+@case
+def a_kill_one_second_into_continuous_typing_keeps_what_came_before(s):
+    """Typing that never pauses is copied all the same: a kill a second into it loses at most about
+    that second."""
+    app = s.start()
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java",
+                     describe=app.describe)
+    app.focus_editor()
+    s.key("ctrl+End")
+    burst = "// typed without a pause, then killed mid-word"
+    # About forty keys a second, as a fast typist; the kill follows the last key at once.
+    s.type(burst[:40], delay_ms=25)
+    s.signal(app, signal.SIGKILL)
+    app.wait_exit(timeout=15)
+
+    # What a busy machine let the program take of the keys before the kill varies; what it took a
+    # second before is offered back.
+    again = offered_back(s, text=burst[:1])
+    line = again.focus_editor().text().rstrip("\n").rsplit("\n", 1)[-1]
+    expect(line and burst.startswith(line), f"the text offered back is what was typed first: {line!r}")
+    expect_equal(again.exit_discarding_changes(), 0, "the exit status")
+    s.check_stderr(again)
+
+
 def killed_after_a_pause(s):
     """Hello.java typed into, copied aside once the typing rests, then the program killed."""
     app = start_and_type(s)

@@ -27,14 +27,13 @@ def type_at_end(s, app, editor, text):
     journey.wait_for(lambda: text in editor.text(), f"{text!r} in the editor", describe=app.describe)
 
 
-def no_question_for(app, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        question = journey._safe(app._open_question, None)
-        if question is not None:
-            return question
-        time.sleep(0.2)
-    return None
+def declined_reload(app):
+    question = app.question(timeout=60)
+    expect("modified externally, reload?" in " ".join(question.text().split()),
+           f"the change is asked about: {question.text()!r}")
+    question.press("No")
+    journey.journey_pause(1)
+    app.focus_editor()
 
 
 @case
@@ -43,10 +42,12 @@ def ctrl_s_after_another_program_appended_asks_first(s):
     path = sample_file(s)
     type_at_end(s, app, editor, "// mine")
 
-    # Another program appends while the window keeps the focus; Ctrl+S asks, Cancel keeps both.
+    # Another program appends while the window keeps the focus: asked at once; No keeps the editor's
+    # text, and Ctrl+S asks before it writes over the change; Cancel keeps both.
     with open(path, "a") as f:
         f.write("// theirs\n")
     theirs = journey.read(path)
+    declined_reload(app)
     s.key("ctrl+s")
     question = app.question()
     # The box wraps its text where the path's length puts the breaks.
@@ -67,6 +68,7 @@ def ctrl_s_after_another_program_appended_asks_first(s):
     type_at_end(s, app, editor, "// typed again")
     with open(path, "a") as f:
         f.write("// theirs again\n")
+    declined_reload(app)
     s.key("ctrl+s")
     app.question().press("No")
     journey.wait_for(lambda: "// theirs again" in app.editor().text(), "the disk's text in the editor",
@@ -75,6 +77,34 @@ def ctrl_s_after_another_program_appended_asks_first(s):
     journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the tab without its modified mark",
                      describe=app.describe)
     expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
+    s.check_stderr(app)
+
+
+@case
+def ctrl_s_after_a_declined_reload_still_asks(s):
+    """No to the reload question keeps the editor's text; it is no leave to write over the other
+    program's line: Ctrl+S asks all the same."""
+    app, editor = open_sample(s)
+    path = sample_file(s)
+    type_at_end(s, app, editor, "// mine")
+    with s.elsewhere(app):
+        with open(path, "a") as f:
+            f.write("// theirs\n")
+    theirs = journey.read(path)
+    declined_reload(app)
+    expect("// mine" in app.editor().text(), "No keeps the editor's text")
+
+    s.key("ctrl+s")
+    asked = app.question_within(10)
+    expect(asked is not None, f"Ctrl+S asks before it writes over the other program's line: "
+                              f"{journey.read(path)[-60:]!r}")
+    said = " ".join(asked.text().split())
+    expect("changed by another program" in said, f"the question says why: {said!r}")
+    asked.press("Cancel")
+    journey.journey_pause(1)
+    expect_equal(journey.read(path), theirs, "the file after Cancel: the other program's line is kept")
+    expect("// mine" in app.editor().text(), "the editor keeps its text after Cancel")
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     s.check_stderr(app)
 
 
@@ -130,7 +160,7 @@ def a_full_disk_is_told_once_per_change(s):
            f"the message names the backup copy: {question.text()!r}")
     question.press("OK")
     editor = app.focus_editor()
-    again = no_question_for(app, 10)
+    again = app.question_within(10)
     expect(again is None, f"no second box without a change: {again and again.text()!r}")
     s.type("/* b */")
     app.question(timeout=60).press("OK")

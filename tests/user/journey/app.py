@@ -392,8 +392,8 @@ class App:
 
     def exit(self, answers=None, timeout=DEFAULT_TIMEOUT):
         """File > Exit; each question asked on the way is answered by the button `answers` gives
-        for a piece of its text ({"Save current workspace?": "No"}); a question not foreseen fails.
-        Returns the exit status."""
+        for a piece of its text ({"Save current workspace?": "No"}), or by the one a function given
+        there returns for the question; a question not foreseen fails. Returns the exit status."""
         answers = answers or {}
         self.menu("File", "Exit")
         deadline = time.monotonic() + timeout
@@ -405,12 +405,24 @@ class App:
             if question is not None:
                 text = question.text()
                 button = next((b for t, b in answers.items() if t in text), None)
+                if callable(button):
+                    button = button(question)
                 if button is None:
                     raise JourneyFailure(f"an unforeseen question on exit: {text!r} {question.buttons()}")
                 question.press(button)
                 journey_pause()
             time.sleep(0.1)
         return self.wait_exit(timeout=1)
+
+    def question_within(self, seconds):
+        """The question or message box that shows within `seconds`, or None when none does."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            question = _safe(self._open_question, None)
+            if question is not None:
+                return question
+            time.sleep(0.2)
+        return None
 
     def _open_question(self):
         for w in self.windows():

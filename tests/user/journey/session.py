@@ -169,6 +169,43 @@ class Session:
     def on_display(self, name):
         return Session._OnDisplay(self, name)
 
+    class _Elsewhere:
+        def __init__(self, session, app):
+            self.session = session
+            self.app = app
+
+        def _windows_of(self, pid):
+            return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=self.session.env,
+                                  capture_output=True, text=True).stdout.split()
+
+        def _activate(self, window):
+            self.session._xdotool("windowactivate", "--sync", window)
+            time.sleep(1)
+
+        def __enter__(self):
+            self.other = self.session._spawn(["xmessage", "-title", "Elsewhere", "another program's window"],
+                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # Found by its title: xmessage sets no process id on its window.
+            window = wait_for(lambda: next(iter(subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name", "^Elsewhere$"], env=self.session.env,
+                capture_output=True, text=True).stdout.split()), None), "another program's window", 20)
+            self._activate(window)
+            return self
+
+        def __exit__(self, *exc):
+            self.other.terminate()
+            self.other.wait(timeout=10)
+            # The program's largest window: its main window.
+            boxes = {w: self.session.box_of(w) for w in self._windows_of(self.app.pid)}
+            window = max((w for w, box in boxes.items() if box), key=lambda w: boxes[w][2] * boxes[w][3])
+            self._activate(window)
+
+    def elsewhere(self, app):
+        """`with session.elsewhere(app):` another program's window has the focus inside, as when a
+        person goes over to it; leaving the block closes that window and brings the program's main
+        window back to the front."""
+        return Session._Elsewhere(self, app)
+
     def _start_bus(self):
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                                env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
