@@ -129,7 +129,7 @@ void makeWebRoot(const TemporaryFolder& folder) {
     ASSERT_TRUE(javac.succeeded()) << javac.errors;
 }
 
-TEST(TomcatIntegrationTest, ServesTheWebRootAndStoppingThePaneEndsTomcat) {
+TEST(TomcatIntegrationTest, ServesTheWebRootAndAFailingStopCommandStillEndsTomcat) {
     TALVOR_REQUIRE_JDK();
     TALVOR_REQUIRE(std::filesystem::exists(kTomcatInstall + "/bin/catalina.sh"), "no Tomcat 10 (tomcat10)");
     TemporaryFolder folder;
@@ -171,12 +171,22 @@ TEST(TomcatIntegrationTest, ServesTheWebRootAndStoppingThePaneEndsTomcat) {
 
     const std::size_t at = servlet.find("pid=") + 4;
     const pid_t tomcatPid = static_cast<pid_t>(std::stol(servlet.substr(at, servlet.find(';', at) - at)));
-    runner.stop(OutputPane::Server);
-    const auto stopDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // As a workspace's close ends it: by Tomcat's own stop command, which fails without a shutdown
+    // port, so the server is ended as the pane's Stop ends it, at once and not after the grace time.
+    runner.stopWith(OutputPane::Server, tomcat.getShutdownCommandExpanded(), 600000);
+    const auto stopDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (sink.ends.empty() && std::chrono::steady_clock::now() < stopDeadline)
         ui.waitAndRunPending(100);
+    ui.runPending();
     ASSERT_EQ(sink.ends.size(), 1u);
     EXPECT_TRUE(sink.ends[0].stopped);
+    const std::string told = sink.text(OutputPane::Server, TextKind::ToolError) +
+                             sink.text(OutputPane::Server, TextKind::Plain) +
+                             sink.text(OutputPane::Server, TextKind::Success);
+    EXPECT_NE(told.find("No shutdown port configured"), std::string::npos) << told;
+    EXPECT_NE(told.find(">The stop command failed: shutdown.sh exited with code 1."), std::string::npos)
+        << told;
+    EXPECT_NE(told.find(">The server has ended."), std::string::npos) << told;
     bool gone = false;
     for (int i = 0; i < 1000 && !(gone = testsupport::processGone(tomcatPid)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

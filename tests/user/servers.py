@@ -289,5 +289,91 @@ def a_glassfish_profile_keeps_its_fields_across_a_restart(s):
     s.check_stderr(app)
 
 
+def tomcat_pids(base):
+    """The processes of the Tomcat whose base is this folder."""
+    pids = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                argv = f.read().split(b"\0")
+        except OSError:
+            continue
+        if any(arg == f"-Dcatalina.base={base}".encode() for arg in argv):
+            pids.append(int(entry))
+    return pids
+
+
+def answer_no_to_questions(app, timeout=5):
+    for _ in range(4):
+        try:
+            question = app.question(timeout=timeout)
+        except journey.JourneyFailure:
+            return
+        question.press("No")
+
+
+@case
+def closing_the_workspace_ends_a_tomcat_whose_stop_command_fails(s):
+    """Debian's configuration has no shutdown port (-1): Tomcat's own stop command fails. Closing the
+    workspace still ends the server the run started, the Server pane says how, the status bar no
+    longer says a server command runs, and nothing of it reaches standard error, at the close or at
+    the exit."""
+    port = free_port()
+    base = s.path("tomcat base")
+    make_instance_folder(base, port)
+    expect('<Server port="-1"' in journey.read(os.path.join(base, "conf", "server.xml")),
+           "the distribution's configuration has no shutdown port")
+    project = make_web_project(s.path("shop"), port)
+    settings = os.path.join(s.config, "talvor", "settings.xml")
+    journey.write(settings, f"""<?xml version="1.0" encoding="UTF-8" ?>
+<settings>
+    <servers iDefault="0">
+        <server type="1" name="Tomcat 10" homepath="{TOMCAT_HOME}" instancepath="{base}" port="{port}"
+            cmdStartup="[$HOME]/bin/catalina.sh run" cmdShutdown="[$HOME]/bin/shutdown.sh">
+            <classpath path="./lib/jsp-api.jar" />
+            <classpath path="./lib/servlet-api.jar" />
+        </server>
+    </servers>
+</settings>
+""")
+    app = s.start(project)
+    try:
+        answer_no_to_questions(app)
+        journey.wait_for(lambda: app.main_window().find("tree item", "Project shop"), "the project to open",
+                         timeout=60, describe=app.describe)
+        app.menu("Run", "Execute")
+        question = app.question(timeout=60)
+        expect(question.says("Rebuild?"), f"the run asks to build: {question.text()!r}")
+        question.press("Yes")
+        wait_for_page_or_run_again(s, app, f"http://127.0.0.1:{port}/shop/index.html", port)
+        expect(tomcat_pids(base), "the run started Tomcat")
+
+        app.menu("File", "Close Workspace")
+        answer_no_to_questions(app, timeout=3)
+        server = app.output_pane("Server")
+        journey.wait_for(lambda: ">The server has ended." in server.text(), "the Server pane to tell the end",
+                         timeout=90, describe=lambda: server.text()[-3000:])
+        journey.wait_for(lambda: not tomcat_pids(base), "no Tomcat process left", timeout=30,
+                         describe=lambda: f"left: {tomcat_pids(base)}")
+        expect(not port_answers(port), "the page no longer answers")
+        told = server.text()
+        # Tomcat's own reason and what the program did about it, in the pane.
+        expect("No shutdown port configured" in told, f"the stop command's words in the pane:\n{told[-2000:]}")
+        expect(">The stop command failed: shutdown.sh exited with code 1." in told,
+               f"the pane says the stop command failed:\n{told[-2000:]}")
+        expect(">The server is ended without it." in told, f"the pane says the server was ended:\n{told[-2000:]}")
+        journey.wait_for(lambda: not any("Running the server command" in text for text in app.status_texts()),
+                         "the status bar to let go of the server command", timeout=10,
+                         describe=lambda: repr(app.status_texts()))
+        s.screenshot("server-pane-after-close", app.main_window().extents())
+    finally:
+        stop_servers_of(base)
+    app.exit(answers={"Save": "No"})
+    # Neither the close nor the exit left Tomcat's words or a stack trace on standard error.
+    s.check_stderr(app, only_log=True)
+
+
 if __name__ == "__main__":
     journey.main()
