@@ -251,7 +251,8 @@ XmlLoadResult loadXmlFile(const std::string& path, TiXmlDocument& document) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         result.status = XmlLoadResult::Status::Unreadable;
-        result.error = path + ": cannot be read: " + std::strerror(errno);
+        // The callers say "cannot be read" themselves: the reason alone follows the path.
+        result.error = path + ": " + std::strerror(errno);
         return result;
     }
     // Sized to the file, one byte over to see a file that grew past the limit since the stat.

@@ -171,9 +171,9 @@ TEST(TomcatIntegrationTest, ServesTheWebRootAndAFailingStopCommandStillEndsTomca
 
     const std::size_t at = servlet.find("pid=") + 4;
     const pid_t tomcatPid = static_cast<pid_t>(std::stol(servlet.substr(at, servlet.find(';', at) - at)));
-    // As a workspace's close ends it: by Tomcat's own stop command, which fails without a shutdown
-    // port, so the server is ended as the pane's Stop ends it, at once and not after the grace time.
-    runner.stopWith(OutputPane::Server, tomcat.getShutdownCommandExpanded(), 600000);
+    // As a workspace's close ends it: by Tomcat's own stop command, which cannot stop it without a
+    // shutdown port (it says so, yet exits with 0), so the server is ended after the grace time.
+    runner.stopWith(OutputPane::Server, tomcat.getShutdownCommandExpanded(), 2000);
     const auto stopDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (sink.ends.empty() && std::chrono::steady_clock::now() < stopDeadline)
         ui.waitAndRunPending(100);
@@ -184,8 +184,7 @@ TEST(TomcatIntegrationTest, ServesTheWebRootAndAFailingStopCommandStillEndsTomca
                              sink.text(OutputPane::Server, TextKind::Plain) +
                              sink.text(OutputPane::Server, TextKind::Success);
     EXPECT_NE(told.find("No shutdown port configured"), std::string::npos) << told;
-    EXPECT_NE(told.find(">The stop command failed: shutdown.sh exited with code 1."), std::string::npos)
-        << told;
+    EXPECT_NE(told.find(">The server is ended without it."), std::string::npos) << told;
     EXPECT_NE(told.find(">The server has ended."), std::string::npos) << told;
     bool gone = false;
     for (int i = 0; i < 1000 && !(gone = testsupport::processGone(tomcatPid)); ++i)

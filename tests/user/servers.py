@@ -106,7 +106,7 @@ def port_answers(port):
         return False
 
 
-def wait_for_page_or_run_again(s, app, page, port):
+def wait_for_page_or_run_again(s, app, page, port, attempts=3):
     """Waits for the page to be opened. The program looks for the server eleven times a second apart;
     a server that takes longer to come up (a busy machine) is told as not located, and the user runs
     again once the server answers, which opens the page without starting a second server."""
@@ -119,7 +119,7 @@ def wait_for_page_or_run_again(s, app, page, port):
                 return journey.Question(window)
         return None
 
-    for attempt in range(3):
+    for attempt in range(attempts):
         outcome = journey.wait_for(opened_or_told, f"the page {page} to be opened", timeout=180,
                                    describe=lambda: f"opened: {s.opened()}\n" + app.describe())
         if outcome == "opened":
@@ -347,9 +347,14 @@ def closing_the_workspace_ends_a_tomcat_whose_stop_command_fails(s):
         question = app.question(timeout=60)
         expect(question.says("Rebuild?"), f"the run asks to build: {question.text()!r}")
         question.press("Yes")
-        wait_for_page_or_run_again(s, app, f"http://127.0.0.1:{port}/shop/index.html", port)
+        # A loaded machine can take a minute to deploy: the run is asked again until the page opens.
+        wait_for_page_or_run_again(s, app, f"http://127.0.0.1:{port}/shop/index.html", port, attempts=8)
         expect(tomcat_pids(base), "the run started Tomcat")
 
+        # File > Close names the workspace when its row is chosen.
+        workspace_row = app.main_window().wait("tree item", "Workspace Untitled", timeout=30)
+        workspace_row.click()
+        journey.wait_for(lambda: workspace_row.selected, "the workspace's row selected", describe=app.describe)
         app.menu("File", "Close Workspace")
         answer_no_to_questions(app, timeout=3)
         server = app.output_pane("Server")
@@ -361,8 +366,9 @@ def closing_the_workspace_ends_a_tomcat_whose_stop_command_fails(s):
         told = server.text()
         # Tomcat's own reason and what the program did about it, in the pane.
         expect("No shutdown port configured" in told, f"the stop command's words in the pane:\n{told[-2000:]}")
-        expect(">The stop command failed: shutdown.sh exited with code 1." in told,
-               f"the pane says the stop command failed:\n{told[-2000:]}")
+        # Tomcat's stop command exits with 0 even so: the server outlives it and is ended after a while.
+        expect(">The server has not ended 5 s after its stop command." in told,
+               f"the pane says the server outlived its stop command:\n{told[-2000:]}")
         expect(">The server is ended without it." in told, f"the pane says the server was ended:\n{told[-2000:]}")
         journey.wait_for(lambda: not any("Running the server command" in text for text in app.status_texts()),
                          "the status bar to let go of the server command", timeout=10,
