@@ -147,6 +147,7 @@ TEST(TomcatIntegrationTest, ServesTheWebRootAndAFailingStopCommandStillEndsTomca
     talvor::ServerRunContext run{runner, sink, nullptr, nullptr, testsupport::machineJdk()->home};
     talvor::AdmServerTC tomcat(folder / "base");
     tomcat.setStartupCommand(kTomcatInstall + "/bin/catalina.sh run");
+    tomcat.setShutdownCommand(kTomcatInstall + "/bin/shutdown.sh");
     ASSERT_TRUE(tomcat.start(folder / "shop/web", "shop", run));
 
     // Served once it has started; the bound only keeps a broken server from hanging the test.

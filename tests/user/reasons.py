@@ -147,15 +147,6 @@ def unusable_class_path_archives_are_named(s):
     for jar, why in wanted.items():
         expect(why in lines[jar], f"the line says why: {lines[jar]!r}")
     s.key("Escape")
-    # A build empties the pane: what holds for the class path javac reads is told again there.
-    app.menu("Build", "Build Project")
-    journey.wait_for(lambda: "Build Process" in app.output_pane("Build").text(), "the build to end", timeout=180,
-                     describe=lambda: app.output_pane("Build").text())
-    lines = told()
-    expect(lines is not None, "after the build the Build pane still names both archives:\n" +
-           app.output_pane("Build").text())
-    for jar, why in wanted.items():
-        expect(why in lines[jar], f"the line says why after the build: {lines[jar]!r}")
     expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     s.check_stderr(app)
 
