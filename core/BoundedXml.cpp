@@ -147,6 +147,42 @@ int xmlNestingDepth(std::string_view text) {
     return deepest;
 }
 
+namespace {
+
+// The parser's complaint in the words of someone who reads the file, not of the parser.
+std::string plainXmlError(const TiXmlDocument& document) {
+    switch (document.ErrorId()) {
+    case TiXmlBase::TIXML_ERROR_PARSING_ELEMENT:
+        return "an element is not well formed";
+    case TiXmlBase::TIXML_ERROR_FAILED_TO_READ_ELEMENT_NAME:
+        return "a \"<\" is not followed by the name of an element";
+    case TiXmlBase::TIXML_ERROR_READING_ELEMENT_VALUE:
+        return "an element is not closed: its end tag is missing";
+    case TiXmlBase::TIXML_ERROR_READING_ATTRIBUTES:
+        return "an attribute is not written as name=\"value\"";
+    case TiXmlBase::TIXML_ERROR_PARSING_EMPTY:
+        return "a tag is not closed with \">\" or \"/>\"";
+    case TiXmlBase::TIXML_ERROR_READING_END_TAG:
+        return "an end tag does not match the element it closes";
+    case TiXmlBase::TIXML_ERROR_PARSING_UNKNOWN:
+        return "a tag is not closed with \">\"";
+    case TiXmlBase::TIXML_ERROR_PARSING_COMMENT:
+        return "a comment is not closed with \"-->\"";
+    case TiXmlBase::TIXML_ERROR_PARSING_DECLARATION:
+        return "the XML declaration at its top is not well formed";
+    case TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY:
+        return "the file holds no element";
+    case TiXmlBase::TIXML_ERROR_EMBEDDED_NULL:
+        return "the file ends inside an element, or holds a NUL byte";
+    case TiXmlBase::TIXML_ERROR_PARSING_CDATA:
+        return "a CDATA section is not closed with \"]]>\"";
+    default:
+        return "the file is not well-formed XML";
+    }
+}
+
+} // namespace
+
 XmlLoadResult parseXmlText(std::string_view text, TiXmlDocument& document) {
     XmlLoadResult result;
     document.Clear();
@@ -183,7 +219,7 @@ XmlLoadResult parseXmlText(std::string_view text, TiXmlDocument& document) {
     if (document.Error() || document.RootElement() == nullptr) {
         result.status = XmlLoadResult::Status::Malformed;
         const int row = document.Error() ? document.ErrorRow() : 0;
-        result.error = document.Error() ? std::string(document.ErrorDesc()) : std::string("no root element");
+        result.error = document.Error() ? plainXmlError(document) : std::string("no root element");
         if (row > 0)
             result.error += " at line " + std::to_string(row);
         document.Clear();
@@ -215,7 +251,8 @@ XmlLoadResult loadXmlFile(const std::string& path, TiXmlDocument& document) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         result.status = XmlLoadResult::Status::Unreadable;
-        result.error = path + ": cannot be read: " + std::strerror(errno);
+        // The callers say "cannot be read" themselves: the reason alone follows the path.
+        result.error = path + ": " + std::strerror(errno);
         return result;
     }
     // Sized to the file, one byte over to see a file that grew past the limit since the stat.

@@ -107,21 +107,12 @@ bool holdsJava(const fs::path& folder, int depth) {
     return false;
 }
 
-// A file the lexer trips over is no source root's file: nothing of it reaches standard error.
-class QuietLexer : public JavaLexer {
-public:
-    using JavaLexer::JavaLexer;
-    void reportError(const antlr::RecognitionException&) override {}
-    void reportError(const std::string&) override {}
-    void reportWarning(const std::string&) override {}
-};
-
 } // namespace
 
 std::string SourceRootFinder::declaredPackage(std::string_view text) {
     std::istringstream none;
     try {
-        QuietLexer lexer(none);
+        JavaLexer lexer(none); // without an error list: what it trips over is dropped
         lexer.takeSource(std::string(text));
         antlr::RefToken token = lexer.nextToken();
         // Annotations of a package-info file stand before the declaration.

@@ -1,11 +1,19 @@
 // The Java lexer: bytes of one source file in, typed tokens with text, line and column out.
 // Token numbers come from the pinned vocabulary (JavaVocabTokenTypes.txt); this grammar may not add
 // any: every lexer rule below is named after a token of that vocabulary.
+// What it cannot take goes into the parse's error list, never to standard error.
+
+header "pre_include_hpp" {
+#include "symbols/ParseError.h"
+
+#include <vector>
+}
 
 header "post_include_cpp" {
 #include "parsers/java/JavaToken.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -287,6 +295,51 @@ void JavaLexer::consumeRun(InRun inRun)
 	position_ = static_cast<ANTLR_USE_NAMESPACE(std)size_t>(at - begin);
 }
 
+void JavaLexer::reportError(const ANTLR_USE_NAMESPACE(antlr)RecognitionException& ex)
+{
+	ANTLR_USE_NAMESPACE(std)string message = ex.getMessage();
+	if (dynamic_cast<const ANTLR_USE_NAMESPACE(antlr)NoViableAltForCharException*>(&ex) != nullptr) {
+		// The words a Java compiler uses for it; the byte is not taken yet.
+		const int c = LA(1);
+		char shown[16];
+		if (c >= 0x20 && c < 0x7F)
+			ANTLR_USE_NAMESPACE(std)snprintf(shown, sizeof shown, "'%c'", c);
+		else
+			ANTLR_USE_NAMESPACE(std)snprintf(shown, sizeof shown, "'\\u%04X'", c);
+		message = ANTLR_USE_NAMESPACE(std)string("illegal character: ") + shown;
+	}
+	report(message, ex.getLine(), ex.getColumn());
+}
+
+void JavaLexer::reportError(const ANTLR_USE_NAMESPACE(std)string& message)
+{
+	report(message, getLine(), getColumn());
+}
+
+void JavaLexer::reportLiteralError(const ANTLR_USE_NAMESPACE(antlr)RecognitionException& ex, const char* unclosed)
+{
+	if (LA(1) == EOF_CHAR || isLineEnd(LA(1)))
+		report(unclosed, ex.getLine(), ex.getColumn());
+	else
+		reportError(ex);
+}
+
+void JavaLexer::reportWarning(const ANTLR_USE_NAMESPACE(std)string& message)
+{
+	report(message, getLine(), getColumn());
+}
+
+void JavaLexer::report(const ANTLR_USE_NAMESPACE(std)string& message, int line, int column)
+{
+	if (errors_ == nullptr)
+		return;
+	// A file that is no Java text (UTF-16, binary) would give one per byte: the first few say it.
+	if (++errorCount_ > kMaxErrors)
+		return;
+	errors_->emplace_back(ParseError::makeToken(ANTLR_USE_NAMESPACE(std)string(), line, column),
+		errorCount_ == kMaxErrors ? message + " (and more errors of the lexer not listed)" : message);
+}
+
 void JavaLexer::skipBadByte()
 {
 	const int c = LA(1);
@@ -408,6 +461,11 @@ public:
 	// The text of a token made by makeToken: the rule's bytes from `begin` on (the build has every
 	// rule call this in place of the tool's setText of a substring).
 	void setTokenText(const ANTLR_USE_NAMESPACE(antlr)RefToken& token, ANTLR_USE_NAMESPACE(std)string::size_type begin);
+	// Where the lexer's complaints go (the parse's errors); without a list they are dropped.
+	void setErrorList(ANTLR_USE_NAMESPACE(std)vector<ParseError>* errors) { errors_ = errors; }
+	void reportError(const ANTLR_USE_NAMESPACE(antlr)RecognitionException& ex) override;
+	void reportError(const ANTLR_USE_NAMESPACE(std)string& message) override;
+	void reportWarning(const ANTLR_USE_NAMESPACE(std)string& message) override;
 
 private:
 	void loadSource();
@@ -420,7 +478,13 @@ private:
 	template <class InRun>
 	void consumeRun(InRun inRun);
 	static bool isFloatSuffix(const ANTLR_USE_NAMESPACE(antlr)RefToken& suffix);
+	void report(const ANTLR_USE_NAMESPACE(std)string& message, int line, int column);
+	// A literal's quote missing at its line's end is said as a compiler says it.
+	void reportLiteralError(const ANTLR_USE_NAMESPACE(antlr)RecognitionException& ex, const char* unclosed);
 
+	static constexpr int kMaxErrors = 20;
+	ANTLR_USE_NAMESPACE(std)vector<ParseError>* errors_ = nullptr;
+	int errorCount_ = 0;
 	ANTLR_USE_NAMESPACE(std)string source_;
 	ANTLR_USE_NAMESPACE(std)size_t position_ = 0;
 	bool sourceLoaded_ = false;
@@ -518,7 +582,7 @@ CHAR_LITERAL
 	;
 	exception
 	catch [ANTLR_USE_NAMESPACE(antlr)RecognitionException& ex] {
-		reportError(ex);
+		reportLiteralError(ex, "unclosed character literal");
 		recoverLiteral('\'');
 	}
 
@@ -527,7 +591,7 @@ STRING_LITERAL
 	;
 	exception
 	catch [ANTLR_USE_NAMESPACE(antlr)RecognitionException& ex] {
-		reportError(ex);
+		reportLiteralError(ex, "unclosed string literal");
 		recoverLiteral('"');
 	}
 

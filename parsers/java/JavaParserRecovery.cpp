@@ -126,6 +126,7 @@ void JavaParser::init(JavaLexer& lexer, std::vector<ParseError>& errors, const s
     errorList = &errors;
     lexer.setFilename(fileName);
     lexer.setTabsize(tabWidth);
+    lexer.setErrorList(&errors);
 }
 
 bool JavaParser::skipToTypeDefinition() {

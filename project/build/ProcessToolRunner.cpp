@@ -27,7 +27,34 @@ constexpr std::array<OutputPane, 4> kPanes = {OutputPane::Build, OutputPane::Run
 // How long the I/O thread waits at most between looks at a pending stop.
 constexpr int kPollMs = 100;
 
+// The program of a command as the pane's lines name it: its file name.
+std::string programName(const CommandSpec& command) {
+    if (command.argv.empty())
+        return {};
+    const std::string& program = command.argv.front();
+    const std::size_t slash = program.rfind('/');
+    return slash == std::string::npos ? program : program.substr(slash + 1);
+}
+
+std::string secondsText(int ms) {
+    return std::to_string((ms + 999) / 1000) + " s";
+}
+
 } // namespace
+
+// A server's own stop command, run beside it: started by stopWith() on the UI thread, then read,
+// reaped and judged by the I/O thread of the tool it stops.
+struct ProcessToolRunner::StopCommand {
+    std::unique_ptr<platform::Process> process;
+    std::string program;
+    int graceMs = 0;
+    Utf8StreamDecoder output;
+    Utf8StreamDecoder errors;
+    bool outputDone = false;
+    bool ended = false;
+    std::uint64_t endToolAtMs = 0; // when a tool that outlived the command is ended; 0 for not now
+    std::uint64_t giveUpAtMs = 0;  // once the tool has ended: the command is ended then
+};
 
 struct ProcessToolRunner::Slot {
     OutputPane pane = OutputPane::Build;
@@ -40,6 +67,15 @@ struct ProcessToolRunner::Slot {
     std::unique_ptr<platform::Process> process;   // replaced only by start() while no I/O thread runs
     std::vector<std::function<void()>> idleCalls; // UI thread only: run once the end was delivered
     std::thread io;
+    // The stop command handed over by stopWith() until the I/O thread takes it; refused once the
+    // I/O thread has taken its last look.
+    std::mutex stopCommandMutex;
+    std::unique_ptr<StopCommand> stopCommand;
+    bool takesStopCommand = false;
+    std::atomic<bool> stopCommandGiven = false;
+    // The tool is a stop command itself: an end of the runner lets it finish until then (0: never).
+    std::atomic<std::uint64_t> finishByMs = 0;
+    std::atomic<std::uint64_t> endAtMs = 0; // when it is asked to end; 0 for never
 
     // Any thread, while the I/O thread runs: the tool's group is asked to end, and killed after the
     // grace time. Only flags, a pipe close and signals: it may run under the worker registry's lock.
@@ -50,6 +86,14 @@ struct ProcessToolRunner::Slot {
         process->closeInput();
         process->signalGroup(SIGTERM);
         killAtMs = platform::monotonicMilliseconds() + static_cast<std::uint64_t>(graceMs);
+    }
+
+    // An end of the program or of the runner: at once, or for a stop command at its time.
+    void askToEndForExit(int graceMs) {
+        if (const std::uint64_t finishBy = finishByMs; finishBy != 0)
+            endAtMs = finishBy;
+        else
+            askToEnd(graceMs);
     }
 };
 
@@ -83,7 +127,7 @@ ProcessToolRunner::~ProcessToolRunner() {
     for (auto& slot : slots_) {
         if (!slot->io.joinable())
             continue;
-        slot->askToEnd(stopGraceMs_);
+        slot->askToEndForExit(stopGraceMs_);
         slot->io.join();
     }
     shared_.reset();
@@ -111,6 +155,14 @@ bool ProcessToolRunner::start(OutputPane pane, const CommandSpec& command) {
     s.wroteToStderr = false;
     s.reaped = false;
     s.killAtMs = 0;
+    s.endAtMs = 0;
+    s.finishByMs = 0;
+    s.stopCommandGiven = false;
+    {
+        const std::lock_guard<std::mutex> lock(s.stopCommandMutex);
+        s.stopCommand.reset();
+        s.takesStopCommand = true;
+    }
     s.running = true;
     shared_->sink.toolStarting(pane);
 
@@ -153,6 +205,103 @@ void ProcessToolRunner::stop(OutputPane pane) {
         }
     }
     s.killAtMs = platform::monotonicMilliseconds() + static_cast<std::uint64_t>(stopGraceMs_);
+}
+
+void ProcessToolRunner::stopWith(OutputPane pane, const CommandSpec& stopCommand, int graceMs) {
+    Slot& s = slot(pane);
+    const std::string program = programName(stopCommand);
+    if (!s.running) {
+        if (program.empty())
+            return;
+        // The server went on in the background: its stop command is the pane's tool.
+        postOutput(pane, ">Stopping the server: " + program + "\n", TextKind::Success);
+        if (start(pane, stopCommand) && s.running)
+            s.finishByMs = platform::monotonicMilliseconds() + static_cast<std::uint64_t>(graceMs);
+        return;
+    }
+    if (program.empty()) {
+        postOutput(pane, ">Stopping the server.\n", TextKind::Success);
+        stop(pane);
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(s.stopCommandMutex);
+    if (!s.takesStopCommand || s.stopCommandGiven || s.stopRequested)
+        return; // it is ending already
+    auto command = std::make_unique<StopCommand>();
+    command->process = std::make_unique<platform::Process>();
+    command->program = program;
+    command->graceMs = graceMs;
+    platform::Process::Options options;
+    options.argv = stopCommand.argv;
+    options.environmentOverlay = stopCommand.envOverlay;
+    options.workingFolder = stopCommand.workingFolder;
+    postOutput(pane, ">Stopping the server: " + program + "\n", TextKind::Success);
+    if (!command->process->start(options)) {
+        postOutput(pane, ">" + command->process->errorText() + "\n>The server is ended without it.\n",
+                   TextKind::ToolError);
+        s.stopCommandGiven = true;
+        s.askToEnd(stopGraceMs_);
+        return;
+    }
+    s.stopCommandGiven = true;
+    s.stopCommand = std::move(command);
+}
+
+bool ProcessToolRunner::serveStopCommand(Slot& slot, std::unique_ptr<StopCommand>& command, bool toolEnded) {
+    if (!command) {
+        const std::lock_guard<std::mutex> lock(slot.stopCommandMutex);
+        command = std::move(slot.stopCommand);
+        if (!command)
+            return false;
+    }
+    StopCommand& c = *command;
+    const int waitMs = toolEnded ? kPollMs : 0;
+    if (!c.ended && !c.outputDone) {
+        std::string output;
+        std::string errors;
+        const auto read = c.process->readAvailable(output, errors, waitMs);
+        postOutput(slot.pane, c.output.decode(output), TextKind::Plain);
+        postOutput(slot.pane, c.errors.decode(errors), TextKind::ToolError);
+        if (read == platform::Process::ReadResult::Finished ||
+            read == platform::Process::ReadResult::Failed) {
+            c.outputDone = true;
+            postOutput(slot.pane, c.output.finish(), TextKind::Plain);
+            postOutput(slot.pane, c.errors.finish(), TextKind::ToolError);
+        }
+    }
+    const std::uint64_t now = platform::monotonicMilliseconds();
+    if (!c.ended && c.outputDone && c.process->wait(waitMs)) {
+        c.ended = true;
+        const platform::Process::ExitStatus status = c.process->exitStatus();
+        if (status.succeeded()) {
+            c.endToolAtMs = now + static_cast<std::uint64_t>(c.graceMs);
+        } else if (!toolEnded) {
+            ToolEnd how;
+            how.exitCode = status.exitCode;
+            how.signal = status.signal;
+            postOutput(slot.pane,
+                       ">The stop command failed: " + how.failureReason(c.program) +
+                           ".\n>The server is ended without it.\n",
+                       TextKind::ToolError);
+            slot.askToEnd(stopGraceMs_);
+        }
+    }
+    if (!c.ended && toolEnded && now >= c.giveUpAtMs) {
+        // The server is gone; what its stop command still does has no purpose.
+        c.process->stop(500);
+        c.ended = true;
+    }
+    if (c.endToolAtMs != 0 && !toolEnded && now >= c.endToolAtMs) {
+        c.endToolAtMs = 0;
+        if (!slot.stopRequested) {
+            postOutput(slot.pane,
+                       ">The server has not ended " + secondsText(c.graceMs) +
+                           " after its stop command.\n>The server is ended without it.\n",
+                       TextKind::ToolError);
+            slot.askToEnd(stopGraceMs_);
+        }
+    }
+    return !c.ended;
 }
 
 bool ProcessToolRunner::writeInput(OutputPane pane, std::string_view text) {
@@ -229,11 +378,18 @@ void ProcessToolRunner::postEnd(Slot& slot, const ToolEnd& end, std::string erro
 
 void ProcessToolRunner::runTool(Slot& slot) {
     const WorkerRegistration registered("tool runner",
-                                        [&slot, grace = stopGraceMs_] { slot.askToEnd(grace); });
+                                        [&slot, grace = stopGraceMs_] { slot.askToEndForExit(grace); });
     ToolEnd end;
     end.pane = slot.pane;
     platform::Process& process = *slot.process;
+    std::unique_ptr<StopCommand> stopCommand;
     auto escalateStop = [&] {
+        serveStopCommand(slot, stopCommand, false);
+        if (const std::uint64_t endAt = slot.endAtMs;
+            endAt != 0 && platform::monotonicMilliseconds() >= endAt) {
+            slot.endAtMs = 0;
+            slot.askToEnd(stopGraceMs_);
+        }
         const std::uint64_t killAt = slot.killAtMs;
         if (killAt != 0 && platform::monotonicMilliseconds() >= killAt) {
             process.signalGroup(SIGKILL);
@@ -287,6 +443,30 @@ void ProcessToolRunner::runTool(Slot& slot) {
         end.exitCode = -1;
     }
     slot.reaped = true;
+    {
+        const std::lock_guard<std::mutex> lock(slot.stopCommandMutex);
+        slot.takesStopCommand = false;
+    }
+    if (slot.stopCommandGiven) {
+        // What the stop command still says is shown, for a bounded time, before the end.
+        try {
+            if (!stopCommand) {
+                const std::lock_guard<std::mutex> lock(slot.stopCommandMutex);
+                stopCommand = std::move(slot.stopCommand);
+            }
+            if (stopCommand) {
+                stopCommand->giveUpAtMs =
+                    platform::monotonicMilliseconds() + static_cast<std::uint64_t>(stopGraceMs_);
+                while (serveStopCommand(slot, stopCommand, true)) {
+                }
+            }
+        } catch (...) {
+            TLOG_ERROR(logcat::ProjectManager, "tool runner: " << takeCurrentFailureText());
+            if (stopCommand)
+                stopCommand->process->stop(0);
+        }
+        postOutput(slot.pane, ">The server has ended.\n", TextKind::Success);
+    }
     end.wroteToStderr = slot.wroteToStderr;
     end.stopped = slot.stopRequested;
     postEnd(slot, end, {});

@@ -21,6 +21,7 @@ public:
     ProcessToolRunner(OutputSink& sink, platform::UiPoster& poster, int stopGraceMs = 2000);
     // Ends the tools still running (as stop() does, but waiting for them) and joins their threads;
     // nothing it posted runs after this.
+    // A stop command of a server in the background is given its grace time first.
     ~ProcessToolRunner() override;
     ProcessToolRunner(const ProcessToolRunner&) = delete;
     ProcessToolRunner& operator=(const ProcessToolRunner&) = delete;
@@ -28,6 +29,7 @@ public:
     bool start(OutputPane pane, const CommandSpec& command) override;
     bool isRunning(OutputPane pane) const override;
     void stop(OutputPane pane) override;
+    void stopWith(OutputPane pane, const CommandSpec& stopCommand, int graceMs) override;
     bool writeInput(OutputPane pane, std::string_view text) override;
     void setEndListener(ToolEndListener* listener) override;
     void whenIdle(OutputPane pane, std::function<void()> then) override;
@@ -35,10 +37,14 @@ public:
 private:
     struct Slot;
     struct Shared;
+    struct StopCommand;
 
     Slot& slot(OutputPane pane) const;
     // The I/O thread's body: reads, feeds input, escalates a stop, reaps, posts the end.
     void runTool(Slot& slot);
+    // On the I/O thread: reads the stop command handed to the slot, and ends the tool when the
+    // command failed or the tool outlived it by its grace time. True while the command runs.
+    bool serveStopCommand(Slot& slot, std::unique_ptr<StopCommand>& command, bool toolEnded);
     void postOutput(OutputPane pane, std::string text, TextKind kind);
     void postEnd(Slot& slot, const ToolEnd& end, std::string errorLine);
 

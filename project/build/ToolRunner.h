@@ -53,6 +53,18 @@ public:
     // Ends the pane's tool and everything it started: SIGTERM to its process group, SIGKILL after a
     // grace time. Returns at once; the end follows as for any end. Nothing when the pane is idle.
     virtual void stop(OutputPane pane) = 0;
+    // Ends the pane's tool (a server) by its own stop command. The command runs beside the tool, its
+    // output and how it ended in the pane; when it fails, or the tool has not ended graceMs after it
+    // succeeded, the tool is ended as stop() ends it, and the pane says so. With the pane idle (a server
+    // that went to the background) the command runs as the pane's tool. Returns at once.
+    // The base form stops a running tool, or starts the command on an idle pane.
+    virtual void stopWith(OutputPane pane, const CommandSpec& stopCommand, int graceMs) {
+        (void)graceMs;
+        if (isRunning(pane))
+            stop(pane);
+        else if (!stopCommand.argv.empty())
+            start(pane, stopCommand);
+    }
     // Sends text to the standard input of the pane's tool without waiting for the tool to read it;
     // the caller ends each line with "\n". False when no tool of the pane takes input.
     virtual bool writeInput(OutputPane pane, std::string_view text) = 0;

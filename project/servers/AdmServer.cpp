@@ -22,10 +22,10 @@ constexpr std::size_t kMaxCommandArguments = 4096;
 
 AdmServer::~AdmServer() = default;
 
-void AdmServer::keepProcess(std::unique_ptr<platform::Process> process) {
-    // Programs that ended are reaped and let go; the others stay with the profile.
-    std::erase_if(processes_, [](const auto& held) { return !held->isRunning(); });
-    processes_.push_back(std::move(process));
+void AdmServer::setStarted() {
+    // UI thread only, as every start.
+    static std::uint64_t starts = 0;
+    started_ = ++starts;
 }
 
 std::unique_ptr<AdmServer> AdmServer::clone() const {

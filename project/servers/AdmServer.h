@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/Process.h"
 #include "project/build/CommandSpec.h"
 #include "project/model/ProfileHome.h"
 #include "project/output/OutputSink.h"
@@ -8,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,11 +46,11 @@ public:
     void setShutdownCommand(const std::string& command) { cmdShutdown_ = command; }
     bool isPreInstalled() const { return preInstalled_; }
     void setPreInstalled(bool preInstalled) { preInstalled_ = preInstalled; }
-    bool isStarted() const { return started_; }
-    void setStarted() { started_ = true; }
-    void clearStarted() { started_ = false; }
-    // The profile keeps the program it started (a shutdown command), to reap it later.
-    void keepProcess(std::unique_ptr<platform::Process> process);
+    bool isStarted() const { return started_ != 0; }
+    void setStarted();
+    void clearStarted() { started_ = 0; }
+    // Larger for a later start: the server pane runs the last profile started (0: not started).
+    std::uint64_t startOrder() const { return started_; }
 
     // Starts the server for a web project's run in the server pane; the folder is what the kind
     // serves from (Tomcat: the web root; GlassFish: the folder of the web archive). True when the
@@ -89,8 +89,7 @@ private:
     std::string cmdStartup_;
     std::string cmdShutdown_;
     bool preInstalled_ = false;
-    bool started_ = false;
-    std::vector<std::unique_ptr<platform::Process>> processes_;
+    std::uint64_t started_ = 0;
 };
 
 } // namespace talvor

@@ -649,6 +649,31 @@ bool AdmWorkspace::closeNow() {
     return closeNow(false);
 }
 
+void AdmWorkspace::stopStartedServers() {
+    std::vector<AdmServer*> started;
+    for (const auto& server : services_.profiles.servers())
+        if (server->isStarted())
+            started.push_back(server.get());
+    // The last one started is the one the server pane may still run: it goes first, beside its tool;
+    // the stop commands of the others (servers in the background) run in the pane after it.
+    std::sort(started.begin(), started.end(),
+              [](const AdmServer* a, const AdmServer* b) { return a->startOrder() > b->startOrder(); });
+    ToolRunner* tools = services_.tools;
+    for (std::size_t i = 0; i < started.size(); ++i) {
+        CommandSpec command = started[i]->getShutdownCommandExpanded();
+        started[i]->clearStarted();
+        if (tools == nullptr)
+            continue;
+        if (i == 0) {
+            tools->stopWith(OutputPane::Server, command, kServerStopGraceMs);
+        } else if (!command.argv.empty()) {
+            tools->whenIdle(OutputPane::Server, [tools, command = std::move(command)] {
+                tools->stopWith(OutputPane::Server, command, kServerStopGraceMs);
+            });
+        }
+    }
+}
+
 bool AdmWorkspace::closeNow(bool layoutWritten) {
     DocumentHost* documents = services_.documents;
     ToolRunner* tools = services_.tools;
@@ -661,23 +686,7 @@ bool AdmWorkspace::closeNow(bool layoutWritten) {
                 documents->close(document);
     }
 
-    for (const auto& server : services_.profiles.servers()) {
-        if (!server->isStarted())
-            continue;
-        CommandSpec shutdown = server->getShutdownCommandExpanded();
-        server->clearStarted();
-        if (shutdown.argv.empty())
-            continue;
-        auto process = std::make_unique<platform::Process>();
-        platform::Process::Options options;
-        options.argv = shutdown.argv;
-        options.workingFolder = shutdown.workingFolder;
-        options.captureOutput = false;
-        if (!shutdown.envOverlay.empty())
-            options.environmentOverlay = shutdown.envOverlay;
-        if (process->start(options))
-            server->keepProcess(std::move(process));
-    }
+    stopStartedServers();
     if (services_.addRecentFile) {
         if (!untitled_ && std::filesystem::exists(getPath())) {
             services_.addRecentFile(getPath());

@@ -125,6 +125,10 @@ private:
     void inform(const std::string& message);
     // closeNow, with the ".cwi" written already or still to write.
     bool closeNow(bool layoutWritten);
+    // Every server this program started is ended: by its stop command, and when that fails or the
+    // server outlives it by the grace time, as the server pane's Stop ends it.
+    void stopStartedServers();
+    static constexpr int kServerStopGraceMs = 5000;
 
     ProjectServices& services_;
     std::vector<std::unique_ptr<AdmProject>> projects_;

@@ -5,10 +5,12 @@
 #include "platform/PostedCallQueue.h"
 #include "project/output/Utf8StreamDecoder.h"
 #include "support/ProcessGone.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -252,6 +254,93 @@ TEST(ToolRunnerTest, TheIoThreadIsListedWhileItRunsAndADrainEndsItsTool) {
     EXPECT_TRUE(bed.sink.ends[0].stopped);
     EXPECT_EQ(bed.sink.ends[0].signal, SIGTERM);
     EXPECT_EQ(registry.runningCount(), 0u);
+}
+
+// A server ended by its own stop command, as a workspace's close ends it: whatever the command does,
+// the server is gone within a bounded time and the pane says how.
+TEST(ToolRunnerTest, StopWithEndsTheServerWhateverItsStopCommandDoes) {
+    testsupport::TemporaryFolder folder;
+    const std::string flag = folder / "stop-asked";
+    const struct {
+        const char* name;
+        std::string server;
+        CommandSpec stopCommand;
+        int graceMs;
+        bool killedByUs; // ended by the runner, not by its stop command
+        std::vector<std::string> told;
+    } cases[] = {
+        // Debian's Tomcat without a shutdown port: the command fails at once; no grace is waited.
+        {"stop command fails",
+         "echo up; sleep 60",
+         script("echo 'No shutdown port configured.' >&2; exit 1"),
+         60000,
+         true,
+         {">Stopping the server: sh\n", "No shutdown port configured.\n",
+          ">The stop command failed: sh exited with code 1.\n", ">The server is ended without it.\n",
+          ">The server has ended.\n"}},
+        {"server ends by its stop command",
+         "echo up; while [ ! -e '" + flag + "' ]; do sleep 0.05; done; echo bye",
+         script("touch '" + flag + "'; echo asked"),
+         60000,
+         false,
+         {">Stopping the server: sh\n", "asked\n", "bye\n", ">The server has ended.\n"}},
+        {"server outlives its stop command",
+         "trap '' TERM; echo up; sleep 60",
+         script("exit 0"),
+         300,
+         true,
+         {">The server has not ended 1 s after its stop command.\n", ">The server is ended without it.\n",
+          ">The server has ended.\n"}},
+        {"stop command cannot start",
+         "echo up; sleep 60",
+         CommandSpec{{"/nonexistent/bin/shutdown.sh"}, {}, {}, {}},
+         60000,
+         true,
+         {">Stopping the server: shutdown.sh\n", "/nonexistent/bin/shutdown.sh",
+          ">The server is ended without it.\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(flag);
+        RunnerBed bed;
+        ASSERT_TRUE(bed.runner.start(OutputPane::Server, script(c.server)));
+        while (bed.sink.text(OutputPane::Server, TextKind::Plain).empty())
+            bed.ui.waitAndRunPending(50);
+        bed.runner.stopWith(OutputPane::Server, c.stopCommand, c.graceMs);
+        // A second close while it ends changes nothing.
+        bed.runner.stopWith(OutputPane::Server, c.stopCommand, c.graceMs);
+        ASSERT_TRUE(bed.runUntilEnds(1));
+        bed.ui.runPending();
+        const talvor::ToolEnd& end = bed.sink.ends[0];
+        EXPECT_EQ(end.stopped, c.killedByUs);
+        EXPECT_EQ(end.succeeded(), !c.killedByUs);
+        const std::string pane = bed.sink.text(OutputPane::Server, TextKind::Plain) +
+                                 bed.sink.text(OutputPane::Server, TextKind::ToolError) +
+                                 bed.sink.text(OutputPane::Server, TextKind::Success);
+        for (const std::string& line : c.told)
+            EXPECT_NE(pane.find(line), std::string::npos) << "missing " << line << " in\n" << pane;
+        EXPECT_EQ(bed.sink.events.back().call, Call::End);
+    }
+}
+
+// A server that went to the background has only its stop command: it runs as the pane's tool, and
+// the end of the runner (the program's exit) gives it its time before it is ended.
+TEST(ToolRunnerTest, StopWithOnAnIdlePaneRunsTheStopCommandAndAnExitLetsItFinish) {
+    testsupport::TemporaryFolder folder;
+    const std::string flag = folder / "stopped";
+    {
+        RunnerBed bed;
+        bed.runner.stopWith(OutputPane::Server, script("echo stopping"), 5000);
+        ASSERT_TRUE(bed.runUntilEnds(1));
+        EXPECT_TRUE(bed.sink.ends[0].succeeded());
+        EXPECT_EQ(bed.sink.text(OutputPane::Server, TextKind::Plain), "stopping\n");
+        EXPECT_EQ(bed.sink.text(OutputPane::Server, TextKind::Success), ">Stopping the server: sh\n");
+    }
+    {
+        RunnerBed bed;
+        bed.runner.stopWith(OutputPane::Server, script("sleep 0.5; touch '" + flag + "'"), 20000);
+    }
+    EXPECT_TRUE(std::filesystem::exists(flag)) << "the exit cut the stop command short";
 }
 
 TEST(ToolRunnerTest, DestroyingTheRunnerEndsItsToolsAndDropsWhatWasPosted) {

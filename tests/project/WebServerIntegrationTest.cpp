@@ -129,7 +129,7 @@ void makeWebRoot(const TemporaryFolder& folder) {
     ASSERT_TRUE(javac.succeeded()) << javac.errors;
 }
 
-TEST(TomcatIntegrationTest, ServesTheWebRootAndStoppingThePaneEndsTomcat) {
+TEST(TomcatIntegrationTest, ServesTheWebRootAndAFailingStopCommandStillEndsTomcat) {
     TALVOR_REQUIRE_JDK();
     TALVOR_REQUIRE(std::filesystem::exists(kTomcatInstall + "/bin/catalina.sh"), "no Tomcat 10 (tomcat10)");
     TemporaryFolder folder;
@@ -147,6 +147,7 @@ TEST(TomcatIntegrationTest, ServesTheWebRootAndStoppingThePaneEndsTomcat) {
     talvor::ServerRunContext run{runner, sink, nullptr, nullptr, testsupport::machineJdk()->home};
     talvor::AdmServerTC tomcat(folder / "base");
     tomcat.setStartupCommand(kTomcatInstall + "/bin/catalina.sh run");
+    tomcat.setShutdownCommand(kTomcatInstall + "/bin/shutdown.sh");
     ASSERT_TRUE(tomcat.start(folder / "shop/web", "shop", run));
 
     // Served once it has started; the bound only keeps a broken server from hanging the test.
@@ -171,12 +172,21 @@ TEST(TomcatIntegrationTest, ServesTheWebRootAndStoppingThePaneEndsTomcat) {
 
     const std::size_t at = servlet.find("pid=") + 4;
     const pid_t tomcatPid = static_cast<pid_t>(std::stol(servlet.substr(at, servlet.find(';', at) - at)));
-    runner.stop(OutputPane::Server);
-    const auto stopDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // As a workspace's close ends it: by Tomcat's own stop command, which cannot stop it without a
+    // shutdown port (it says so, yet exits with 0), so the server is ended after the grace time.
+    runner.stopWith(OutputPane::Server, tomcat.getShutdownCommandExpanded(), 2000);
+    const auto stopDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (sink.ends.empty() && std::chrono::steady_clock::now() < stopDeadline)
         ui.waitAndRunPending(100);
+    ui.runPending();
     ASSERT_EQ(sink.ends.size(), 1u);
     EXPECT_TRUE(sink.ends[0].stopped);
+    const std::string told = sink.text(OutputPane::Server, TextKind::ToolError) +
+                             sink.text(OutputPane::Server, TextKind::Plain) +
+                             sink.text(OutputPane::Server, TextKind::Success);
+    EXPECT_NE(told.find("No shutdown port configured"), std::string::npos) << told;
+    EXPECT_NE(told.find(">The server is ended without it."), std::string::npos) << told;
+    EXPECT_NE(told.find(">The server has ended."), std::string::npos) << told;
     bool gone = false;
     for (int i = 0; i < 1000 && !(gone = testsupport::processGone(tomcatPid)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

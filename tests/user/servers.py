@@ -106,7 +106,7 @@ def port_answers(port):
         return False
 
 
-def wait_for_page_or_run_again(s, app, page, port):
+def wait_for_page_or_run_again(s, app, page, port, attempts=3):
     """Waits for the page to be opened. The program looks for the server eleven times a second apart;
     a server that takes longer to come up (a busy machine) is told as not located, and the user runs
     again once the server answers, which opens the page without starting a second server."""
@@ -119,7 +119,7 @@ def wait_for_page_or_run_again(s, app, page, port):
                 return journey.Question(window)
         return None
 
-    for attempt in range(3):
+    for attempt in range(attempts):
         outcome = journey.wait_for(opened_or_told, f"the page {page} to be opened", timeout=180,
                                    describe=lambda: f"opened: {s.opened()}\n" + app.describe())
         if outcome == "opened":
@@ -287,6 +287,98 @@ def a_glassfish_profile_keeps_its_fields_across_a_restart(s):
     app.wait_closed("Server Profiles")
     app.exit()
     s.check_stderr(app)
+
+
+def tomcat_pids(base):
+    """The processes of the Tomcat whose base is this folder."""
+    pids = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                argv = f.read().split(b"\0")
+        except OSError:
+            continue
+        if any(arg == f"-Dcatalina.base={base}".encode() for arg in argv):
+            pids.append(int(entry))
+    return pids
+
+
+def answer_no_to_questions(app, timeout=5):
+    for _ in range(4):
+        try:
+            question = app.question(timeout=timeout)
+        except journey.JourneyFailure:
+            return
+        question.press("No")
+
+
+@case
+def closing_the_workspace_ends_a_tomcat_whose_stop_command_fails(s):
+    """Debian's configuration has no shutdown port (-1): Tomcat's own stop command fails. Closing the
+    workspace still ends the server the run started, the Server pane says how, the status bar no
+    longer says a server command runs, and nothing of it reaches standard error, at the close or at
+    the exit."""
+    port = free_port()
+    base = s.path("tomcat base")
+    make_instance_folder(base, port)
+    expect('<Server port="-1"' in journey.read(os.path.join(base, "conf", "server.xml")),
+           "the distribution's configuration has no shutdown port")
+    project = make_web_project(s.path("shop"), port)
+    settings = os.path.join(s.config, "talvor", "settings.xml")
+    journey.write(settings, f"""<?xml version="1.0" encoding="UTF-8" ?>
+<settings>
+    <servers iDefault="0">
+        <server type="1" name="Tomcat 10" homepath="{TOMCAT_HOME}" instancepath="{base}" port="{port}"
+            cmdStartup="[$HOME]/bin/catalina.sh run" cmdShutdown="[$HOME]/bin/shutdown.sh">
+            <classpath path="./lib/jsp-api.jar" />
+            <classpath path="./lib/servlet-api.jar" />
+        </server>
+    </servers>
+</settings>
+""")
+    app = s.start(project)
+    try:
+        answer_no_to_questions(app)
+        journey.wait_for(lambda: app.main_window().find("tree item", "Project shop"), "the project to open",
+                         timeout=60, describe=app.describe)
+        app.menu("Run", "Execute")
+        question = app.question(timeout=60)
+        expect(question.says("Rebuild?"), f"the run asks to build: {question.text()!r}")
+        question.press("Yes")
+        # A loaded machine can take a minute to deploy: the run is asked again until the page opens.
+        wait_for_page_or_run_again(s, app, f"http://127.0.0.1:{port}/shop/index.html", port, attempts=8)
+        expect(tomcat_pids(base), "the run started Tomcat")
+
+        # File > Close names the workspace when its row is chosen.
+        workspace_row = app.main_window().wait("tree item", "Workspace Untitled", timeout=30)
+        workspace_row.click()
+        journey.wait_for(lambda: workspace_row.selected, "the workspace's row selected", describe=app.describe)
+        app.menu("File", "Close Workspace")
+        answer_no_to_questions(app, timeout=3)
+        server = app.output_pane("Server")
+        journey.wait_for(lambda: ">The server has ended." in server.text(), "the Server pane to tell the end",
+                         timeout=90, describe=lambda: server.text()[-3000:])
+        journey.wait_for(lambda: not tomcat_pids(base), "no Tomcat process left", timeout=30,
+                         describe=lambda: f"left: {tomcat_pids(base)}")
+        expect(not port_answers(port), "the page no longer answers")
+        told = server.text()
+        # Tomcat's own reason and what the program did about it, in the pane.
+        expect("No shutdown port configured" in told, f"the stop command's words in the pane:\n{told[-2000:]}")
+        # Tomcat's stop command exits with 0 even so: the server outlives it and is ended after a while.
+        expect(">The server has not ended 5 s after its stop command." in told,
+               f"the pane says the server outlived its stop command:\n{told[-2000:]}")
+        expect(">The server is ended without it." in told, f"the pane says the server was ended:\n{told[-2000:]}")
+        journey.wait_for(lambda: not any("Running the server command" in text for text in app.status_texts()),
+                         "the status bar to let go of the server command", timeout=10,
+                         describe=lambda: repr(app.status_texts()))
+        s.screenshot("server-pane-after-close", app.main_window().extents())
+    finally:
+        stop_servers_of(base)
+    app.exit(answers={"Save": "No"})
+    # Neither the close nor the exit left Tomcat's words or a stack trace on standard error.
+    s.check_stderr(app, only_log=True)
 
 
 if __name__ == "__main__":

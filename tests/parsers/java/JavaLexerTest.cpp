@@ -32,7 +32,9 @@ std::ostream& operator<<(std::ostream& out, const Tok& t) {
 
 struct Lexed {
     std::vector<Tok> tokens; // the EOF token included
-    int errors = 0;          // reports on the standard error stream
+    int errors = 0;          // reports in the error list
+    std::vector<std::string> messages;
+    std::string stderrText; // none: the lexer's reports go to the list only
 };
 
 Lexed lex(const std::string& input, int tabWidth) {
@@ -41,6 +43,8 @@ Lexed lex(const std::string& input, int tabWidth) {
     JavaLexer lexer(in);
     lexer.setTabsize(tabWidth);
     lexer.setFilename("T.java");
+    std::vector<ParseError> errors;
+    lexer.setErrorList(&errors);
     Lexed result;
     for (;;) {
         antlr::RefToken token = lexer.nextToken();
@@ -48,8 +52,11 @@ Lexed lex(const std::string& input, int tabWidth) {
         if (token->getType() == T::EOF_ || result.tokens.size() > input.size() + 1)
             break;
     }
-    const std::string reports = capture.text();
-    result.errors = static_cast<int>(std::count(reports.begin(), reports.end(), '\n'));
+    result.stderrText = capture.text();
+    result.errors = static_cast<int>(errors.size());
+    for (const ParseError& error : errors)
+        result.messages.push_back(std::to_string(error.getLine()) + ":" + std::to_string(error.getColumn()) +
+                                  " " + error.message);
     return result;
 }
 
@@ -337,7 +344,39 @@ TEST(JavaLexerTest, CaseTable) {
             lexed.tokens.pop_back();
         EXPECT_EQ(lexed.tokens, c.expected);
         EXPECT_EQ(lexed.errors, c.errors);
+        EXPECT_EQ(lexed.stderrText, "");
     }
+}
+
+// What the lexer cannot take reaches the parse's errors in a compiler's words, never standard error:
+// a NUL, a file of UTF-16 text, a string or character whose quote is missing while it is typed.
+TEST(JavaLexerTest, ReportsGoToTheErrorListInPlainWords) {
+    std::string utf16;
+    for (const char c : std::string("class A {}\nclass B {}\nclass C {}\nclass D {}\n"))
+        utf16 += std::string(1, c) + '\0';
+    const struct {
+        const char* label;
+        std::string input;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"NUL", std::string("int a\0;", 7), {"1:6 illegal character: '\\u0000'"}},
+        {"unexpected character", "a # b", {"1:3 illegal character: '#'"}},
+        {"string typed up to its line's end", "s = \"abc\nx", {"1:9 unclosed string literal"}},
+        {"string at the end of the file", "s = \"abc", {"1:9 unclosed string literal"}},
+        {"character literal", "c = 'a\n", {"1:7 unclosed character literal"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Lexed lexed = lex(c.input, 8);
+        EXPECT_EQ(lexed.messages, c.messages);
+        EXPECT_EQ(lexed.stderrText, "");
+    }
+    // UTF-16 text would give one report per byte: the first twenty are kept, the last says so.
+    const Lexed wide = lex(utf16, 8);
+    EXPECT_EQ(wide.stderrText, "");
+    ASSERT_EQ(wide.messages.size(), 20u);
+    EXPECT_EQ(wide.messages.front(), "1:2 illegal character: '\\u0000'");
+    EXPECT_NE(wide.messages.back().find("(and more errors of the lexer not listed)"), std::string::npos);
 }
 
 // Comment bodies and blanks are taken many bytes at a time: wherever a tab, a line end, a UTF-8
