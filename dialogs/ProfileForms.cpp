@@ -118,9 +118,12 @@ JdkProfileForm JdkProfileForm::of(const AdmCompiler& profile) {
     return form;
 }
 
-JdkProfileForm JdkProfileForm::blank() {
+JdkProfileForm JdkProfileForm::blank(const AdmCompiler* model) {
     JdkProfileForm form;
-    form.classpathLines = {"./jre/lib/rt.jar"};
+    if (model != nullptr)
+        form.classpathLines = relativeLines(*model);
+    if (form.classpathLines.empty())
+        form.classpathLines = {"./jre/lib/rt.jar"};
     return form;
 }
 

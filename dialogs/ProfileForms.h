@@ -34,8 +34,9 @@ struct JdkProfileForm {
     std::string customCommand;
 
     static JdkProfileForm of(const AdmCompiler& profile);
-    // A new profile's form: the class-path line of a JDK's runtime archive.
-    static JdkProfileForm blank();
+    // A new profile's form: the class-path lines of `model` (the default profile, made from the JDK this
+    // machine has: its jmods since JDK 9), or an old JDK's runtime archive when there is none.
+    static JdkProfileForm blank(const AdmCompiler* model = nullptr);
 };
 
 struct ServerProfileForm {

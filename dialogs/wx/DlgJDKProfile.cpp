@@ -21,7 +21,7 @@ DlgJDKProfile::DlgJDKProfile(wxWindow* parent, const ProfileRegistry& registry, 
                              UserPrompter& prompter, const std::string& defaultFolder)
     : DlgWizard3(parent, text(33650)), registry_(registry), profile_(profile), prompter_(prompter) {
     const JdkProfileForm initial =
-        profile != nullptr ? JdkProfileForm::of(*profile) : JdkProfileForm::blank();
+        profile != nullptr ? JdkProfileForm::of(*profile) : JdkProfileForm::blank(registry.defaultCompiler());
 
     general_ = new DlgWizardPane(pageParent());
     general_->setCaption(text(33641));

@@ -238,6 +238,16 @@ TEST(ProfileFormsTest, JdkFormChecksNamesAndPreviewsTheCompileCommand) {
     EXPECT_EQ(jdkCommandPreview(form).display,
               "\"/opt/jdk 8/bin/javac\" -encoding utf8 -g -classpath \"/opt/jdk 8/jre/lib/rt.jar\"");
 
+    // A new profile offers the default profile's archives, relative to its home (a JDK 9+ has no rt.jar).
+    auto modern = std::make_unique<AdmCompiler>();
+    modern->setHomePath("/usr/lib/jvm/jdk-17");
+    modern->addClasspathEntry("/usr/lib/jvm/jdk-17/jmods/java.base.jmod");
+    modern->addClasspathEntry("/usr/lib/jvm/jdk-17/jmods/java.sql.jmod");
+    EXPECT_EQ(JdkProfileForm::blank(modern.get()).classpathLines,
+              (std::vector<std::string>{"./jmods/java.base.jmod", "./jmods/java.sql.jmod"}));
+    EXPECT_EQ(JdkProfileForm::blank(&existing).classpathLines,
+              (std::vector<std::string>{"./jre/lib/rt.jar"}));
+
     // Applying keeps the custom command only while custom editing is on.
     AdmCompiler profile;
     form.customEdit = true;
