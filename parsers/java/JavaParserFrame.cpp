@@ -128,6 +128,14 @@ void JavaParserFrame::consume() {
     ++head_;
 }
 
+bool JavaParserFrame::nextTokenStartsLaterLine() {
+    if (lexer_ == nullptr || head_ == 0)
+        return false;
+    const antlr::RefToken next = LT(1);
+    const antlr::RefToken& previous = lookaheadTokens_[head_ - 1];
+    return next && previous && next->getLine() > previous->getLine();
+}
+
 unsigned int JavaParserFrame::mark() {
     if (lexer_ == nullptr)
         return antlr::LLkParser::mark();

@@ -216,6 +216,12 @@ bool JavaParser::skipToClassField() {
 
 bool JavaParser::skipToStatement() {
     NodeRef skipped;
+    // A statement that broke where the next line begins (its ";" not typed yet) ends there: that
+    // line is parsed as the statement it starts, the one the caret is in while it is typed.
+    if (isStatementStart(LA(1)) && LA(1) != RCURLY && nextTokenStartsLaterLine()) {
+        returnAST = skipped;
+        return true;
+    }
     for (;;) {
         checkStop();
         const int t = LA(1);

@@ -398,6 +398,59 @@ TEST_F(CompletionJdkTest, MemberListsAnswerInCodeCutShortWhereTheNameIsTyped) {
 
 namespace {
 
+// A statement before the caret that lacks its ";" (a call, a declaration, an assignment, a return,
+// an increment, a throw) does not stop the list at the caret: the parse recovers at the next
+// statement, in a method, a constructor, an initializer, a lambda's block and an anonymous class.
+TEST_F(CompletionJdkTest, MemberListsAnswerAfterAStatementWithoutItsSemicolon) {
+    const std::string head = "package app;\n"
+                             "import java.util.*;\n"
+                             "class Probe {\n"
+                             "    int count;\n";
+    const std::vector<std::string> before = {
+        "s = s.substring()", "s.trim()", "int k = 1",   "String t = s.trim()", "List<String> l = null",
+        "k2 += 2",           "count++",  "new Probe()", "int[] a = {1, 2}",    "Map<String, int[]> m = null",
+        "s = s + \"x\"",
+    };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> afters = {
+        {"int n = s./*.at*/", {"length", "substring"}},
+        {"this./*.at*/", {"count", "hashCode"}},
+        {"s./*.at*/", {"isEmpty"}},
+    };
+    struct Place {
+        std::string open;
+        std::string close;
+    };
+    const std::vector<Place> places = {
+        {"    void m(String s, int k2) {\n", "    }\n"},
+        {"    Probe(String s, int k2) {\n", "    }\n"},
+        {"    String s; int k2;\n    {\n", "    }\n"},
+        {"    void m(String s, int k2) {\n        Runnable r = () -> {\n", "        };\n    }\n"},
+        {"    void m(final String s, final int k2) {\n        Object o = new Object() {\n"
+         "            void f() {\n",
+         "            }\n        };\n    }\n"},
+    };
+    for (const Place& place : places) {
+        for (const std::string& statement : before) {
+            for (const auto& [after, present] : afters) {
+                // An anonymous class's this is that class: count belongs to Probe.
+                if (after.rfind("this", 0) == 0 && place.open.find("new Object()") != std::string::npos)
+                    continue;
+                const std::string body =
+                    place.open + "        " + statement + "\n        " + after + "\n" + place.close;
+                SCOPED_TRACE(body);
+                load((head + body + "}\n").c_str());
+                const std::map<std::string, int> offered = members("at");
+                for (const std::string& name : present)
+                    EXPECT_GE(offered.count(name), 1u) << name;
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
 // Receivers typed by a type variable take the members of Object; a conditional argument of a
 // String and an Object chooses the Object overload, as the compiler does.
 TEST_F(CompletionJdkTest, TypeVariableReceiversAndConditionalArguments) {
