@@ -136,6 +136,12 @@ bool JavaParserFrame::nextTokenStartsLaterLine() {
     return next && previous && next->getLine() > previous->getLine();
 }
 
+unsigned int JavaParserFrame::inputPosition() {
+    const unsigned int now = mark();
+    rewind(now);
+    return now;
+}
+
 unsigned int JavaParserFrame::mark() {
     if (lexer_ == nullptr)
         return antlr::LLkParser::mark();

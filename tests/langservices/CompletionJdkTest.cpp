@@ -407,9 +407,19 @@ TEST_F(CompletionJdkTest, MemberListsAnswerAfterAStatementWithoutItsSemicolon) {
                              "class Probe {\n"
                              "    int count;\n";
     const std::vector<std::string> before = {
-        "s = s.substring()", "s.trim()", "int k = 1",   "String t = s.trim()", "List<String> l = null",
-        "k2 += 2",           "count++",  "new Probe()", "int[] a = {1, 2}",    "Map<String, int[]> m = null",
+        "s = s.substring()",
+        "s.trim()",
+        "int k = 1",
+        "String t = s.trim()",
+        "List<String> l = null",
+        "k2 += 2",
+        "count++",
+        "new Probe()",
+        "int[] a = {1, 2}",
+        "Map<String, int[]> m = null",
         "s = s + \"x\"",
+        // Several such lines in a row, one of them cut short after its ".".
+        "s = s.substring()\n        int n0 = s.\n        int k = 1",
     };
     const std::vector<std::pair<std::string, std::vector<std::string>>> afters = {
         {"int n = s./*.at*/", {"length", "substring"}},
