@@ -187,7 +187,8 @@ void MemberCompletion::keepUsable(std::vector<SymbolResultSet::Item>& items, con
             const bool related = owner == otherOwner || otherOwner == nullptr ||
                                  isSubclass(*owner, *otherOwner) || isSubclass(*otherOwner, *owner);
             if ((owner != otherOwner && otherOwner != nullptr && isSubclass(*otherOwner, *owner)) ||
-                (!related && method != nullptr && other != nullptr && returnsMoreSpecific(*other, *method))) {
+                (!related && method != nullptr && other != nullptr &&
+                 resultMoreSpecificThrough(receiver, *other, *method))) {
                 dropped[i] = true;
                 break;
             }
