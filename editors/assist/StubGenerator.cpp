@@ -282,8 +282,8 @@ std::string StubGenerator::generateMethodSource(const MethodInfo& method, Import
         text += (i == 0 ? " throws " : ", ") + shortText(types.thrown[i], imports);
     if (declarationOnly)
         return text + ";";
-    return text + " {\r\n\t\treturn " + (constructor ? std::string() : defaultValue(method.returnType)) +
-           ";\r\n\t}";
+    const std::string value = constructor ? std::string() : defaultValue(method.returnType);
+    return text + " {\r\n\t\treturn" + (value.empty() ? std::string() : " " + value) + ";\r\n\t}";
 }
 
 std::string StubGenerator::defaultValue(const TypeSpec& type) {
@@ -412,7 +412,7 @@ std::string StubGenerator::typeDeclaration(ClassInfo& cls, ImportList& imports,
         if (isDefault)
             source.insert(1 + modifierText(*method).size(), "/* default */ ");
         if (method->isConstructor() && !superCall.empty())
-            source.replace(source.find("\t\treturn ;"), 10, "\t\t" + superCall);
+            source.replace(source.find("\t\treturn;"), 9, "\t\t" + superCall);
         text += source + "\r\n\r\n";
     }
     // The member types, which the class's own methods and others name through it.
