@@ -135,9 +135,10 @@ SymbolRef ExpressionValue::resolveNode(const NodeRef& node, SymbolResultSet* res
     if (!found && results != nullptr && mode == kMethodMode && state != kPackageName) {
         // Overloads none of which fits the arguments yet (a call being typed) are still listed.
         *this = before;
+        const ResultOrder order = resultOrder();
         if (context)
             lookupIdentifierInScopes(accessFlags, results, context.get(), line, column, name,
-                                     symbolkind::kMethod, true);
+                                     symbolkind::kMethod, true, &order);
         return SymbolRef();
     }
     if (!found) {
@@ -171,7 +172,9 @@ SymbolRef ExpressionValue::resolveNode(const NodeRef& node, SymbolResultSet* res
         SymbolRef package;
         if (state == kPackageName && (package = packageOfName()))
             from = package.get();
-        lookupIdentifierInScopes(accessFlags, results, from, line, column, name, symbolkind::kMethod, true);
+        const ResultOrder order = resultOrder();
+        lookupIdentifierInScopes(accessFlags, results, from, line, column, name, symbolkind::kMethod, true,
+                                 &order);
         return found;
     }
     return found;
@@ -508,11 +511,22 @@ void ExpressionValue::typedValueStep(const TypeSpec& valueType, const UnitRef& u
     flags = static_cast<std::uint16_t>(flags | kHasValue);
 }
 
+ResultOrder ExpressionValue::resultOrder() const {
+    // Through a "." the receiver's type arguments decide; named at the scope, the enclosing class's.
+    GenericType seenFrom = (flags & kMemberContextSet) != 0 ? receiver : GenericType();
+    if (!seenFrom.isClassValue() && (flags & kMemberContextSet) == 0 && scope) {
+        if (auto* cls = dynamic_cast<ClassInfo*>(scope->getClass()))
+            seenFrom = GenericType::ofClass(GenericType::ClassRef(cls));
+    }
+    return [seenFrom](MethodInfo& a, MethodInfo& b) { return resultMoreSpecificThrough(seenFrom, a, b); };
+}
+
 void ExpressionValue::methodNameStep(ModelNode* node, const String& name) {
     SymbolResultSet candidates;
+    const ResultOrder order = resultOrder();
     if (context && (flags & (kNothingEvaluated | kMemberContextSet)) != 0)
         lookupIdentifierInScopes(accessFlags, &candidates, context.get(), line, column, name,
-                                 static_cast<unsigned>(kinds & allowedKinds), true);
+                                 static_cast<unsigned>(kinds & allowedKinds), true, &order);
     const std::vector<SymbolRef> methods = candidates.symbols();
     if (methods.size() == 1) {
         symbolStep(methods.front());

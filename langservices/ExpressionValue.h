@@ -4,6 +4,7 @@
 #include "core/String.h"
 #include "langservices/ExpressionNodes.h"
 #include "langservices/GenericType.h"
+#include "symbols/IdentifierLookup.h"
 #include "symbols/TypeSpec.h"
 
 #include "symbols/ModelNode.h"
@@ -133,6 +134,8 @@ private:
     void symbolStep(const SymbolRef& found);
     void typedValueStep(const TypeSpec& valueType, const UnitRef& unit);
     void methodNameStep(ModelNode* node, const String& name);
+    // How redeclarations met in unrelated supertypes are ordered by their results from here.
+    ResultOrder resultOrder() const;
     // Whether the method reached is clone() of an array receiver, which gives the receiver's type.
     bool clonesArray(const MethodInfo& method) const;
     // `call` is the METHOD_CALL node (its arguments infer a generic method's type), or null.

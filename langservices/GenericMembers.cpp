@@ -5,6 +5,7 @@
 #include "langservices/TypeNameClass.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
+#include "symbols/IdentifierLookup.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SymbolsDatabase.h"
@@ -603,6 +604,36 @@ GenericType boxedType(int kind, CodeUnit* context) {
         return GenericType();
     const QualifiedName boxed(std::vector<std::u16string>{u"java", u"lang", box->box});
     return GenericType::ofClass(resolveQualifiedTypeName(context, boxed, nullptr));
+}
+
+namespace {
+
+// Whether a value of type `x` may stand for one of type `y` (both references of known classes).
+bool referenceSubtype(const GenericType& x, const GenericType& y) {
+    if (y.dimensions == 0 && y.cls->qualifiedName.toString(false).value() == u"java.lang.Object")
+        return true;
+    if (x.dimensions != y.dimensions)
+        return false;
+    return x.cls.get() == y.cls.get() || x.cls->qualifiedName == y.cls->qualifiedName ||
+           ClassInfo::isAssignableTo(*y.cls, *x.cls);
+}
+
+bool isKnownReference(const GenericType& type) {
+    return type.kind == TypeSpec::Reference && type.cls;
+}
+
+} // namespace
+
+bool resultMoreSpecificThrough(const GenericType& receiver, MethodInfo& a, MethodInfo& b) {
+    auto* ownerA = dynamic_cast<ClassInfo*>(a.getParent());
+    auto* ownerB = dynamic_cast<ClassInfo*>(b.getParent());
+    if (receiver.isClassValue() && ownerA != nullptr && ownerB != nullptr) {
+        const GenericType x = memberValueType(a, bindingsThrough(receiver, ownerA));
+        const GenericType y = memberValueType(b, bindingsThrough(receiver, ownerB));
+        if (isKnownReference(x) && isKnownReference(y))
+            return referenceSubtype(x, y) && !referenceSubtype(y, x);
+    }
+    return returnsMoreSpecific(a, b);
 }
 
 GenericType memberValueType(LSymbol& member, const Bindings& bindings) {

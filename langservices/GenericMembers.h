@@ -10,6 +10,7 @@ namespace talvor {
 class ClassInfo;
 class CodeUnit;
 class LSymbol;
+class MethodInfo;
 
 // The generic declarations of classes and members, from source (the declared types, the class
 // header's extends and implements clauses) and from class files (their Signature attributes), and
@@ -38,6 +39,12 @@ GenericType::Bindings bindingsFromScope(CodeUnit* scope, ClassInfo* declaring);
 // The type of a field's value or of a method's result read through `bindings`; unknown for other
 // symbols.
 GenericType memberValueType(LSymbol& member, const GenericType::Bindings& bindings);
+
+// Of two redeclarations of one method in unrelated supertypes of `receiver`'s class, whether `a`'s
+// result is more specific than `b`'s with the type variables the receiver binds (interface A {
+// Object get(); } and G<T> { T get(); } through an H extends A, G<String>: G's String get()). Where
+// a result cannot be read so, as their declared types say (returnsMoreSpecific).
+bool resultMoreSpecificThrough(const GenericType& receiver, MethodInfo& a, MethodInfo& b);
 
 // The types of a method's parameters read through `bindings` (the method's own type variables take
 // their bounds); unknown where a type cannot be read.

@@ -302,7 +302,7 @@ int rankOf(ClassInfo& cls, std::map<const ClassInfo*, int>& ranks, int depth) {
 }
 
 // Of the declarations of one signature (in lookup order), the one a call binds.
-SymbolRef redeclarationBound(const std::vector<SymbolRef>& methods) {
+SymbolRef redeclarationBound(const std::vector<SymbolRef>& methods, const ResultOrder* moreSpecific) {
     if (methods.size() < 2)
         return methods.empty() ? SymbolRef() : methods.front();
     std::vector<ClassInfo*> owners;
@@ -328,12 +328,15 @@ SymbolRef redeclarationBound(const std::vector<SymbolRef>& methods) {
     }
     for (const std::size_t candidate : maximal) {
         auto* method = dynamic_cast<MethodInfo*>(methods[candidate].get());
-        const bool specific = method != nullptr && maximal.size() > 1 &&
-                              std::all_of(maximal.begin(), maximal.end(), [&](std::size_t other) {
-                                  auto* otherMethod = dynamic_cast<MethodInfo*>(methods[other].get());
-                                  return other == candidate || (otherMethod != nullptr &&
-                                                                returnsMoreSpecific(*method, *otherMethod));
-                              });
+        const bool specific =
+            method != nullptr && maximal.size() > 1 &&
+            std::all_of(maximal.begin(), maximal.end(), [&](std::size_t other) {
+                auto* otherMethod = dynamic_cast<MethodInfo*>(methods[other].get());
+                return other == candidate ||
+                       (otherMethod != nullptr &&
+                        (moreSpecific != nullptr ? (*moreSpecific)(*method, *otherMethod)
+                                                 : returnsMoreSpecific(*method, *otherMethod)));
+            });
         if (specific)
             return methods[candidate];
     }
@@ -414,7 +417,8 @@ bool returnsMoreSpecific(MethodInfo& a, MethodInfo& b) {
 }
 
 SymbolRef lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, CodeUnit* scope, int line,
-                                   int column, const String& name, unsigned kinds, bool includeOuter) {
+                                   int column, const String& name, unsigned kinds, bool includeOuter,
+                                   const ResultOrder* moreSpecific) {
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     if (!writing.isLocked() || scope == nullptr)
         return SymbolRef();
@@ -489,7 +493,7 @@ SymbolRef lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results, Co
     }
     for (const auto& [parameters, methods] : byParameters)
         if (!methods.empty())
-            results->insert(redeclarationBound(methods), 0);
+            results->insert(redeclarationBound(methods, moreSpecific), 0);
     if (!answer && !results->empty())
         answer = results->symbols().front();
     return answer;

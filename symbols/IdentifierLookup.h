@@ -5,6 +5,7 @@
 #include "symbols/CodeUnit.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace talvor {
@@ -45,10 +46,16 @@ void searchLookupScopes(int accessFlags, std::vector<LookupMatch>& matches, Code
 // The declaration the name denotes, or empty. With `results`, every overload of a method found
 // (an override hiding the method it overrides), or the symbol found, is also put there. An
 // instance member reached through a static context answers empty. Takes the write mutex.
+// Of redeclarations of one method met in unrelated supertypes, whether `a`'s result is more specific
+// than `b`'s as the value they are reached through sees them (its type arguments bound).
+using ResultOrder = std::function<bool(MethodInfo& a, MethodInfo& b)>;
+
+// `moreSpecific` (may be null: returnsMoreSpecific) orders redeclarations by their results.
 antlr_improved::RefCount<LSymbol> lookupIdentifierInScopes(int accessFlags, SymbolResultSet* results,
                                                            CodeUnit* scope, int line, int column,
                                                            const String& name, unsigned kinds,
-                                                           bool includeOuter);
+                                                           bool includeOuter,
+                                                           const ResultOrder* moreSpecific = nullptr);
 // lookupIdentifierInScopes without a result set.
 antlr_improved::RefCount<LSymbol> lookupIdentifier(unsigned kinds, CodeUnit* scope, int line, int column,
                                                    int accessFlags, bool includeOuter, const String& name);

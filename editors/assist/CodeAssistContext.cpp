@@ -321,7 +321,8 @@ bool CodeAssistContext::evaluate(int kind, SourceFileInfo& model, int line, int 
     std::vector<SymbolResultSet::Item> candidates;
     results.toSortedArray(candidates);
     if (evaluation.symbol || !candidates.empty()) {
-        pending.tipText = SymbolTip::buildTipText(evaluation.symbol.get(), candidates, callTipMode != 0);
+        pending.tipText = SymbolTip::buildTipText(evaluation.symbol.get(), candidates, callTipMode != 0,
+                                                  &evaluation.receiverType);
         pending.tipCount = static_cast<int>(candidates.size());
         pending.tipSymbol = evaluation.symbol;
         for (const SymbolResultSet::Item& candidate : candidates)

@@ -187,7 +187,8 @@ void MemberCompletion::keepUsable(std::vector<SymbolResultSet::Item>& items, con
             const bool related = owner == otherOwner || otherOwner == nullptr ||
                                  isSubclass(*owner, *otherOwner) || isSubclass(*otherOwner, *owner);
             if ((owner != otherOwner && otherOwner != nullptr && isSubclass(*otherOwner, *owner)) ||
-                (!related && method != nullptr && other != nullptr && returnsMoreSpecific(*other, *method))) {
+                (!related && method != nullptr && other != nullptr &&
+                 resultMoreSpecificThrough(receiver, *other, *method))) {
                 dropped[i] = true;
                 break;
             }
@@ -209,6 +210,12 @@ bool MemberCompletion::evaluateAtNode(const NodeRef& node, int stepCount, bool c
         bool isPackage = false;
         evaluation.symbol = value.resolveNode(node, &results, &isPackage, evaluation.callTip);
         evaluation.isPackage = isPackage;
+        // What the member's types read through: the value before the ".", else the class whose code
+        // names it (its supertypes' type arguments).
+        if (value.reachedThroughDot || value.receiver.isClassValue())
+            evaluation.receiverType = value.receiver;
+        else if (auto* cls = value.scope ? dynamic_cast<ClassInfo*>(value.scope->getClass()) : nullptr)
+            evaluation.receiverType = GenericType::ofClass(GenericType::ClassRef(cls));
         return true;
     }
     int accessFlags = 0;
@@ -289,16 +296,11 @@ String typeTextOf(const GenericType& type) {
     return text.isNull() ? makeEmptyString() : text;
 }
 
-// The entry of a field or method read through the receiver's type (its arguments, or what its
-// supertypes bind): the display name and
-// the value type's text; empty when the receiver binds none of its types.
-struct BoundEntry {
-    String display;
-    String valueType;
-};
+} // namespace
 
-std::optional<BoundEntry> boundEntry(LSymbol& symbol, const GenericType& receiver,
-                                     std::map<ClassInfo*, Bindings>& bindingsOf) {
+std::optional<MemberCompletion::BoundEntry>
+MemberCompletion::boundEntry(LSymbol& symbol, const GenericType& receiver,
+                             std::map<ClassInfo*, GenericType::Bindings>& bindingsOf) {
     auto* owner = dynamic_cast<ClassInfo*>(symbol.getParent());
     auto* method = dynamic_cast<MethodInfo*>(&symbol);
     if (owner == nullptr || (method == nullptr && dynamic_cast<FieldInfo*>(&symbol) == nullptr) ||
@@ -350,8 +352,6 @@ std::optional<BoundEntry> boundEntry(LSymbol& symbol, const GenericType& receive
         entry.valueType = String();
     return entry;
 }
-
-} // namespace
 
 void MemberCompletion::buildCompletionList(
     const std::vector<SymbolResultSet::Item>& items, int prefixLength, std::string& listText,

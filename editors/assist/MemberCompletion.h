@@ -8,7 +8,9 @@
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolResultSet.h"
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,7 @@ public:
         // place), its type with the type arguments the value has, and how it was named: a type
         // named directly (its static members), or this or super.
         SymbolRef receiverClass;
-        GenericType receiverType;
+        GenericType receiverType; // tip mode too: the value the member is reached through
         bool receiverIsType = false;
         bool receiverIsOwn = false;
         // Words that follow a type named directly in code besides its static members: "class", and
@@ -63,6 +65,16 @@ public:
                                     std::vector<std::unique_ptr<CodeCompletionSuggestion>>& suggestions,
                                     bool inStaticImport, const GenericType* receiver = nullptr,
                                     const std::vector<std::u16string>& keywords = {});
+    // A field or method entry read through the receiver's type (its arguments, or what its
+    // supertypes bind): the display name, with the parameters' names where known, and the value
+    // type's text; empty when the receiver binds none of the member's types. `bindingsOf` keeps the
+    // bindings found per declaring class.
+    struct BoundEntry {
+        String display;
+        String valueType;
+    };
+    static std::optional<BoundEntry> boundEntry(LSymbol& symbol, const GenericType& receiver,
+                                                std::map<ClassInfo*, GenericType::Bindings>& bindingsOf);
     // 1 type; 2, 3, 4 private, protected, other method; 5, 6, 7 likewise field or variable; -1 none.
     static int completionImage(const LSymbol& symbol);
 };

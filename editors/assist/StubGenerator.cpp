@@ -1,6 +1,7 @@
 #include "editors/assist/StubGenerator.h"
 
 #include "classpath/InnerClassInfo.h"
+#include "classpath/PrimitiveTypeValue.h"
 #include "classpath/SignatureSourceText.h"
 #include "langservices/GenericMembers.h"
 #include "symbols/EnumInfo.h"
@@ -11,10 +12,90 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 namespace talvor {
 
 namespace {
+
+// A float or double constant as a Java literal with `suffix`; what has no literal as a quotient.
+template <typename Number>
+std::string numberLiteral(Number value, int digits, const char* suffix) {
+    if (std::isnan(value))
+        return std::string("0.0") + suffix + " / 0.0" + suffix;
+    if (std::isinf(value))
+        return std::string(value < 0 ? "-1.0" : "1.0") + suffix + " / 0.0" + suffix;
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::setprecision(digits) << value;
+    return text.str() + suffix;
+}
+
+std::string quotedText(const std::string& utf8) {
+    std::string text = "\"";
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += c;
+        } else if (c == '\n') {
+            text += "\\n";
+        } else if (c == '\r') {
+            text += "\\r";
+        } else if (c == '\t') {
+            text += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            text += escaped;
+        } else {
+            text += c;
+        }
+    }
+    return text + "\"";
+}
+
+// The value of a class file's constant (its ConstantValue attribute) as a Java literal of the
+// field's type; empty when the field holds none.
+std::string constantLiteral(const FieldInfo& field) {
+    const auto* value = dynamic_cast<const PrimitiveTypeValue*>(field.initialValue.get());
+    if (value == nullptr || field.type.dimensions() != 0)
+        return {};
+    const std::string number = std::to_string(value->getInt());
+    switch (value->getKind()) {
+    case PrimitiveTypeValue::kText:
+        return field.type.kind() == TypeSpec::Reference ? quotedText(value->getText()) : std::string();
+    case PrimitiveTypeValue::kInt:
+        switch (field.type.kind()) {
+        case TypeSpec::Boolean:
+            return value->getInt() != 0 ? "true" : "false";
+        case TypeSpec::Char:
+            return "(char) " + number;
+        case TypeSpec::Byte:
+            return "(byte) " + number;
+        case TypeSpec::Short:
+            return "(short) " + number;
+        case TypeSpec::Int:
+            return number;
+        default:
+            return {};
+        }
+    case PrimitiveTypeValue::kLong:
+        return field.type.kind() == TypeSpec::Long ? std::to_string(value->getLong()) + "L" : std::string();
+    case PrimitiveTypeValue::kFloat:
+        return field.type.kind() == TypeSpec::Float ? numberLiteral(value->getFloat(), 9, "f")
+                                                    : std::string();
+    case PrimitiveTypeValue::kDouble:
+        return field.type.kind() == TypeSpec::Double ? numberLiteral(value->getDouble(), 17, "d")
+                                                     : std::string();
+    default:
+        return {};
+    }
+}
 
 const char* const kImportPlaceholder = "[$IMPORTCLASS_FOR_REPLACE]";
 
@@ -201,8 +282,8 @@ std::string StubGenerator::generateMethodSource(const MethodInfo& method, Import
         text += (i == 0 ? " throws " : ", ") + shortText(types.thrown[i], imports);
     if (declarationOnly)
         return text + ";";
-    return text + " {\r\n\t\treturn " + (constructor ? std::string() : defaultValue(method.returnType)) +
-           ";\r\n\t}";
+    const std::string value = constructor ? std::string() : defaultValue(method.returnType);
+    return text + " {\r\n\t\treturn" + (value.empty() ? std::string() : " " + value) + ";\r\n\t}";
 }
 
 std::string StubGenerator::defaultValue(const TypeSpec& type) {
@@ -303,8 +384,10 @@ std::string StubGenerator::typeDeclaration(ClassInfo& cls, ImportList& imports,
             continue;
         std::string line = generateFieldSource(*field, &imports);
         // A constant (every field of an interface is one) is Java only with its value.
-        if (isInterface || field->getModifiers().test(JavaModifiers::Final))
-            line.insert(line.size() - 1, " = " + defaultValue(field->type));
+        if (isInterface || field->getModifiers().test(JavaModifiers::Final)) {
+            const std::string literal = constantLiteral(*field);
+            line.insert(line.size() - 1, " = " + (literal.empty() ? defaultValue(field->type) : literal));
+        }
         text += line + "\r\n\r\n";
     }
     const std::string superCall = superclassConstructorCall(superClass, imports);
@@ -321,12 +404,15 @@ std::string StubGenerator::typeDeclaration(ClassInfo& cls, ImportList& imports,
         const JavaModifiers& modifiers = method->getModifiers();
         const bool abstract =
             !isInterface || modifiers.test(JavaModifiers::Abstract) || cls.getSourceFile() != nullptr;
-        std::string source = generateMethodSource(*method, &imports, isInterface && abstract);
-        if (isInterface && !abstract && !modifiers.test(JavaModifiers::Static) &&
-            !modifiers.test(JavaModifiers::Private))
+        // A default method is written as the abstract declaration the editor's Java has, marked so:
+        // an interface's method with a body would not compile.
+        const bool isDefault = isInterface && !abstract && !modifiers.test(JavaModifiers::Static) &&
+                               !modifiers.test(JavaModifiers::Private);
+        std::string source = generateMethodSource(*method, &imports, isInterface && (abstract || isDefault));
+        if (isDefault)
             source.insert(1 + modifierText(*method).size(), "/* default */ ");
         if (method->isConstructor() && !superCall.empty())
-            source.replace(source.find("\t\treturn ;"), 10, "\t\t" + superCall);
+            source.replace(source.find("\t\treturn;"), 9, "\t\t" + superCall);
         text += source + "\r\n\r\n";
     }
     // The member types, which the class's own methods and others name through it.

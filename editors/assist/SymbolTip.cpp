@@ -1,22 +1,54 @@
 #include "editors/assist/SymbolTip.h"
 
+#include "editors/assist/MemberCompletion.h"
+#include "symbols/FieldInfo.h"
+#include "symbols/MethodInfo.h"
+
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace talvor {
 
-std::string SymbolTip::description(const LSymbol& symbol, bool longForm) {
-    return utf8OrEmpty(symbol.getQualifiedDeclarationText(!longForm));
+std::string SymbolTip::description(LSymbol& symbol, bool longForm, const GenericType* receiver) {
+    const String text = symbol.getQualifiedDeclarationText(!longForm);
+    if (receiver == nullptr || !receiver->isClassValue())
+        return utf8OrEmpty(text);
+    std::map<ClassInfo*, GenericType::Bindings> bindingsOf;
+    const std::optional<MemberCompletion::BoundEntry> bound =
+        MemberCompletion::boundEntry(symbol, *receiver, bindingsOf);
+    const String display = symbol.getDisplayName();
+    if (!bound || text.length() < display.length())
+        return utf8OrEmpty(text);
+    // The head (modifiers and the declared type) and the containers stay; the declared type and the
+    // display name are those read through the receiver.
+    const std::u16string whole = text.value();
+    std::u16string head = whole.substr(0, whole.size() - display.length());
+    const TypeSpec* declared = nullptr;
+    if (auto* method = dynamic_cast<MethodInfo*>(&symbol))
+        declared = &method->returnType;
+    else if (auto* field = dynamic_cast<FieldInfo*>(&symbol))
+        declared = &field->type;
+    if (declared != nullptr && !bound->valueType.isNull() && bound->valueType.length() > 0) {
+        const String declaredText = declared->toSourceString();
+        const std::u16string written =
+            (declaredText.isNull() ? std::u16string() : declaredText.value()) + u" ";
+        const std::size_t at = head.find(written);
+        if (at != std::u16string::npos)
+            head.replace(at, written.size(), bound->valueType.value() + u" ");
+    }
+    return utf8OrEmpty(String(head + bound->display.value()));
 }
 
-std::string SymbolTip::buildTipText(const LSymbol* resolved,
-                                    const std::vector<SymbolResultSet::Item>& candidates, bool callTipMode) {
+std::string SymbolTip::buildTipText(LSymbol* resolved, const std::vector<SymbolResultSet::Item>& candidates,
+                                    bool callTipMode, const GenericType* receiver) {
     const bool longForm = !callTipMode;
     if (candidates.size() < 2) {
         if (resolved != nullptr)
-            return description(*resolved, longForm);
+            return description(*resolved, longForm, receiver);
         // Nothing resolved but one candidate: that candidate is what the tip is about.
         if (candidates.size() == 1 && candidates.front().symbol)
-            return description(*candidates.front().symbol, longForm);
+            return description(*candidates.front().symbol, longForm, receiver);
         return "";
     }
     std::string text;
@@ -25,7 +57,7 @@ std::string SymbolTip::buildTipText(const LSymbol* resolved,
             continue;
         if (!text.empty())
             text += "\n\n";
-        text += description(*candidate.symbol, longForm);
+        text += description(*candidate.symbol, longForm, receiver);
     }
     return text;
 }

@@ -81,7 +81,6 @@ private:
 	                         int partMark);
 	void keepBrokenValue(NodePair& currentAST, int mark);
 	bool annotationArgumentsOrRecover(NodeRef& arguments);
-	unsigned int inputPosition();
 	int annotationCloseAfter();
 	int annotationResumeBefore(int errorAt);
 	int declarationNameAt(int at);

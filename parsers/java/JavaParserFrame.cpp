@@ -128,6 +128,20 @@ void JavaParserFrame::consume() {
     ++head_;
 }
 
+bool JavaParserFrame::nextTokenStartsLaterLine() {
+    if (lexer_ == nullptr || head_ == 0)
+        return false;
+    const antlr::RefToken next = LT(1);
+    const antlr::RefToken& previous = lookaheadTokens_[head_ - 1];
+    return next && previous && next->getLine() > previous->getLine();
+}
+
+unsigned int JavaParserFrame::inputPosition() {
+    const unsigned int now = mark();
+    rewind(now);
+    return now;
+}
+
 unsigned int JavaParserFrame::mark() {
     if (lexer_ == nullptr)
         return antlr::LLkParser::mark();

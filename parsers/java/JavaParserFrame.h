@@ -68,6 +68,12 @@ public:
     unsigned int mark() override;
     void rewind(unsigned int pos) override;
 
+    // Whether LT(1) starts on a later line than the token consumed before it; false at the start
+    // and over a token buffer, where that token is not kept.
+    bool nextTokenStartsLaterLine();
+    // The index of LT(1) in the input, without a mark left behind.
+    unsigned int inputPosition();
+
     void reportError(const antlr::RecognitionException& ex) override;
     void reportError(const std::string& message) override;
     // Recovery is the scopes' business: the runtime's own consumes nothing.

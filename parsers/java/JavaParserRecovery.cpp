@@ -222,6 +222,12 @@ bool JavaParser::skipToStatement() {
         const int t = LA(1);
         if (t == RCURLY)
             break;
+        // A statement broken before a line's end (its ";" not typed yet) ends there: the next line
+        // is parsed as the statement it starts, the one the caret is in while it is typed.
+        if (isStatementStart(t) && nextTokenStartsLaterLine()) {
+            returnAST = skipped;
+            return true;
+        }
         if (t == COLON) {
             if (!skipped)
                 skipped = astFactory->create(LT(1));
@@ -503,12 +509,6 @@ void JavaParser::keepBrokenValue(NodePair& currentAST, int mark) {
     const NodeRef partials = buildSplitErrors(static_cast<std::size_t>(mark));
     if (partials)
         astFactory->addASTChild(currentAST, partials);
-}
-
-unsigned int JavaParser::inputPosition() {
-    const unsigned int now = mark();
-    rewind(now);
-    return now;
 }
 
 // Called after the '(' of an annotation. A broken argument ends the annotation at its ')' when the

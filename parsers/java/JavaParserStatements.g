@@ -206,12 +206,24 @@ protected statementListItem[RecoveryScope& scope]
 
 blockStatement
 { NestingLevel nesting(*this); }
-	:	{ declarationMayFollow() }? (declarationStart)=> declaration SEMI!
+	:	{ declarationMayFollow() }? (declarationStart)=> declaration statementEnd
 	|	compoundStatement
 	|	statement
-	|	expression SEMI!
+	|	expression statementEnd
 	|	IDENT c:COLON^ { #c->setType(LABELED_STAT); } bodyStatement
 	;
+
+// The ";" that ends a statement. One missing where the next token starts a later line (a line
+// being typed, the caret on the next) is reported and taken as written: the statement keeps its
+// tree and the list goes on, so what follows is parsed as it stands.
+protected statementEnd!
+	:	SEMI
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (inputState->guessing > 0 || !nextTokenStartsLaterLine())
+			throw;
+		reportError(ex);
+	}
 
 statementOrBlock
 	:	statement
@@ -241,9 +253,9 @@ statement
 	|	forStatement
 	|	"while"^ LPAREN! expression RPAREN! bodyStatement
 	|	doWhileStatement
-	|	"break"^ ( IDENT )? SEMI!
-	|	"continue"^ ( IDENT )? SEMI!
-	|	"return"^ ( expression )? SEMI!
+	|	"break"^ ( IDENT )? statementEnd
+	|	"continue"^ ( IDENT )? statementEnd
+	|	"return"^ ( expression )? statementEnd
 	|	sw:"switch"^ { checkStop(); }
 		LPAREN! expression RPAREN!
 		lc:LCURLY!
@@ -251,8 +263,8 @@ statement
 		rc=closingBrace
 		{ setNodeRange(#sw, lc, rc); }
 	|	tryBlock
-	|	"throw"^ expression SEMI!
-	|	"assert"^ expression ( COLON! expression )? SEMI!
+	|	"throw"^ expression statementEnd
+	|	"assert"^ expression ( COLON! expression )? statementEnd
 	|	s:SEMI { #s->setType(EMPTY_STAT); }
 	|	m:modifiers! classDefinition[#m]
 	|	"synchronized"^ LPAREN! expression RPAREN! compoundStatement

@@ -48,10 +48,12 @@ void RecoveryScope::handleError(const antlr::RecognitionException& ex) {
     {
         SuspendFrames suspended(p.frameSuspendCount);
         // Two failures in a row at the same place: step over one token so the loop cannot spin.
-        if (itemCount == itemCountAtLastError && lastRecoveryEmpty && p.LA(1) != JavaTokenTypes::RCURLY &&
-            !p.isExtraDelimiter(p.LA(1)))
+        const unsigned int failedAt = p.inputPosition();
+        if (itemCount == itemCountAtLastError && lastRecoveryEmpty && failedAt == positionAtLastError_ &&
+            p.LA(1) != JavaTokenTypes::RCURLY && !p.isExtraDelimiter(p.LA(1)))
             p.consume();
         itemCountAtLastError = itemCount;
+        positionAtLastError_ = failedAt;
         lastRecoveryEmpty = false;
         const bool resumed = resumeTest_ ? resumeTest_() : false;
         lastRecoveryEmpty = !p.returnedTree();

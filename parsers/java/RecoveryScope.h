@@ -47,6 +47,8 @@ private:
     ResumeTest resumeTest_;
     bool keepSemicolon_;
     int ltCounterAtOpen_;
+    // Where the input stood when the last error was handled.
+    unsigned int positionAtLastError_ = 0;
 };
 
 } // namespace talvor

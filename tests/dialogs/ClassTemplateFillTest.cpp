@@ -181,7 +181,7 @@ TEST_F(ClassTemplateFillTest, EveryShapeOfSupertypeGivesAClassThatCompiles) {
          {},
          {"extends Scaled {", "\tpublic long[][] grid(int... a1) {\n\t\treturn null;\n\t}",
           "\tdouble eval(double a1)", "\tprotected String label()",
-          "\tpublic void run() {\n\t\treturn ;\n\t}"},
+          "\tpublic void run() {\n\t\treturn;\n\t}"},
          {"Scaled(", "AncestorsAndTheirInterface("}},
         {"ThroughAParameterizedInterface",
          "Ranked",

@@ -198,6 +198,56 @@ TEST_F(CodeAssistContextTest, CallTipsPageThroughOverloadsInTheShortForm) {
     EXPECT_EQ(context.getCallTipPage(), 1);
 }
 
+// A call tip reads the member through the receiver's type arguments, with the parameters' names,
+// as the member list shows it: an interface and a class, one and two levels, several type
+// arguments, a wildcard, a supertype's arguments for a call without a receiver.
+TEST(CodeAssistCallTips, CallTipsReadTheReceiversTypeArguments) {
+    const std::string source =
+        "package demo;\n"
+        "class Item {}\n"
+        "interface Box<T> { boolean add(T item); T get(); }\n"
+        "interface Pair<K, V> { V put(K key, V value); }\n"
+        "class Store<T> implements Box<T> {\n"
+        "    public boolean add(T item) { return true; }\n"
+        "    public T get() { return null; }\n"
+        "}\n"
+        "class Shelf<E> extends Store<E> {}\n"
+        "class Items extends Store<Item> {\n"
+        "    void f(Box<Item> box, Store<Item> store, Shelf<Item> shelf, Pair<Store<Item>, Item> p,\n"
+        "           Box<? extends Item> some) {\n"
+        "        box./*@box*/add(null);\n"
+        "        store./*@store*/add(null);\n"
+        "        shelf./*@shelf*/add(null);\n"
+        "        p./*@pair*/put(null, null);\n"
+        "        some./*@some*/get();\n"
+        "        /*@own*/add(null);\n"
+        "    }\n"
+        "}\n";
+    const struct {
+        const char* marker;
+        const char* tip;
+    } cases[] = {
+        {"box", "boolean add(demo.Item item)"},
+        {"store", "boolean add(demo.Item item)"},
+        {"shelf", "boolean add(demo.Item item)"},
+        {"pair", "demo.Item put(demo.Store key, demo.Item value)"},
+        {"some", "demo.Item get()"},
+        {"own", "boolean add(demo.Item item)"},
+    };
+    const testsupport::SourceMarkers markers(source);
+    const MemoryTextModel text(source);
+    testsupport::ParsedAssistDocument document("/src/demo/Items.java");
+    CodeAssistContext context(document, nullptr, nullptr);
+    const std::uint64_t tick = std::max<std::uint64_t>(getProcessUptimeMs(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        const auto [line, column] = markers.at(c.marker);
+        context.run(CodeAssistContext::kTip, false, text, tick, line - 1, column - 1, 1, false, false, false,
+                    0);
+        EXPECT_EQ(context.getTipText(), c.tip);
+    }
+}
+
 TEST_F(CodeAssistContextTest, ReparseRunsOnlyForAnOutdatedModel) {
     context.run(CodeAssistContext::kReparse, false, text, tick, 0, 0, 0, false, false, false, 0);
     EXPECT_EQ(document.reparses.load(), 1);

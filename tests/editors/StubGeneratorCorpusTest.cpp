@@ -361,10 +361,20 @@ TEST_F(StubGeneratorCorpusTest, AFixtureOfGenericShapesReadsAsJavapShowsIt) {
     paths.push_back(String(classes.string()).value());
     index.setClasspath(paths, 0);
     ASSERT_TRUE(index.waitForThreads(kLoadTimeoutMs));
-    const std::map<std::string, std::string> stubs = compare(
-        &index, classes.string(),
-        {"gen.Shapes", "gen.Pair", "gen.Names", "gen.Holder", "gen.TextHolder", "gen.Planet", "gen.Signal"});
-    ASSERT_EQ(stubs.size(), 7u);
+    const std::map<std::string, std::string> stubs =
+        compare(&index, classes.string(),
+                {"gen.Shapes", "gen.Pair", "gen.Names", "gen.Holder", "gen.TextHolder", "gen.Planet",
+                 "gen.Signal", "gen.Constants"});
+    ASSERT_EQ(stubs.size(), 8u);
+    // Constants with the values their class file holds; a default method declared, marked, no body.
+    const std::string& constants = stubs.at("gen.Constants");
+    for (const char* line :
+         {"int THREE = 3;", "String B = \"b\";", "String QUOTED = \"say \\\"hi\\\"\\n\\\\\";",
+          "long BIG = 1099511627776L;", "float HALF = 0.5f;", "double NOT_A_NUMBER = 0.0d / 0.0d;",
+          "double HUGE = 1.0000000000000001e+300d;", "char LETTER = (char) 120;", "boolean YES = true;",
+          "byte SMALL = (byte) -7;", "short MIDDLE = (short) 300;", "int LOWEST = -2147483648;",
+          "/* default */ String label();"})
+        EXPECT_NE(constants.find(line), std::string::npos) << line << "\n" << constants;
     // Enums as source declares them: constants first, no implicit members, no superclass.
     EXPECT_NE(stubs.at("gen.Planet")
                   .find("public enum Planet implements Comparator<String>, Runnable {\r\n\r\n"

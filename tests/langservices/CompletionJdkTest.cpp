@@ -398,6 +398,127 @@ TEST_F(CompletionJdkTest, MemberListsAnswerInCodeCutShortWhereTheNameIsTyped) {
 
 namespace {
 
+// A method declared again in a generic superinterface and in a plain one: the call binds the one
+// whose result, with the receiver's type arguments, is the most specific (javac's choice), the list
+// shows that result, and what follows the call lists its members. Interfaces and classes, one and
+// two levels, arrays, several type arguments, wildcards; each finished source compiles.
+TEST_F(CompletionJdkTest, RedeclarationsBindTheMostSpecificResultThroughTypeArguments) {
+    const std::string head = "package app;\n"
+                             "import java.util.*;\n"
+                             "interface A { Object get(); }\n"
+                             "interface C { CharSequence get(); }\n"
+                             "interface G<T> { T get(); }\n"
+                             "interface P<K, V> { V get(); }\n"
+                             "interface H extends A, G<String> {}\n"
+                             "interface H2 extends H {}\n"
+                             "interface R extends G<String>, A {}\n"
+                             "interface Arr extends A, G<String[]> {}\n"
+                             "interface Two extends A, P<Integer, String> {}\n"
+                             "interface Narrow extends C, G<String> {}\n"
+                             "interface Wide extends G<Object>, C {}\n"
+                             "interface Own<T> extends A, G<T> {}\n"
+                             "abstract class K implements A, G<String> {}\n"
+                             "abstract class K2 extends K {}\n"
+                             "class Probe {\n";
+    const struct {
+        std::string body;
+        std::string owner;  // the interface whose get() binds
+        std::string member; // listed after the call's "."
+    } cases[] = {
+        {"int m(H h) { return h./*@at*/get()./*.at*/length(); }", "app.G", "length"},
+        {"int m(H2 h) { return h./*@at*/get()./*.at*/length(); }", "app.G", "length"},
+        {"int m(R h) { return h./*@at*/get()./*.at*/length(); }", "app.G", "length"},
+        {"int m(K k) { return k./*@at*/get()./*.at*/length(); }", "app.G", "length"},
+        {"int m(K2 k) { return k./*@at*/get()./*.at*/length(); }", "app.G", "length"},
+        {"int m(Arr a) { return a./*@at*/get()./*.at*/length; }", "app.G", "length"},
+        {"int m(Two t) { return t./*@at*/get()./*.at*/length(); }", "app.P", "length"},
+        {"int m(Narrow n) { return n./*@at*/get()./*.at*/length(); }", "app.G", "length"},
+        {"char m(Wide w) { return w./*@at*/get()./*.at*/charAt(0); }", "app.C", "charAt"},
+        {"int m(Own<String> o) { return o./*@at*/get()./*.at*/length(); }", "app.G", "length"},
+        {"int m(Own<? extends String> o) { return o./*@at*/get()./*.at*/length(); }", "app.G", "length"},
+        {"int m(List<H> l) { return l.get(0)./*@at*/get()./*.at*/length(); }", "app.G", "length"},
+        {"int m(H[] hs) { return hs[0]./*@at*/get()./*.at*/length(); }", "app.G", "length"},
+    };
+    testsupport::TemporaryFolder folder;
+    std::vector<testsupport::JavacJob> jobs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        loadKeptForJavac(head + "    " + c.body + "\n}\n", folder.path(), jobs);
+        EXPECT_EQ(declarationAt("at"), c.owner + ".get");
+        EXPECT_GE(members("at").count(c.member), 1u);
+    }
+    const std::vector<std::multiset<std::string>> errors = testsupport::javacErrorsOfEach(jobs);
+    for (std::size_t i = 0; i < errors.size(); ++i)
+        EXPECT_TRUE(errors[i].empty()) << cases[i].body << ": " << *errors[i].begin();
+}
+
+} // namespace
+
+namespace {
+
+// A statement before the caret that lacks its ";" (a call, a declaration, an assignment, a return,
+// an increment, a throw) does not stop the list at the caret: the parse recovers at the next
+// statement, in a method, a constructor, an initializer, a lambda's block and an anonymous class.
+TEST_F(CompletionJdkTest, MemberListsAnswerAfterAStatementWithoutItsSemicolon) {
+    const std::string head = "package app;\n"
+                             "import java.util.*;\n"
+                             "class Probe {\n"
+                             "    int count;\n";
+    const std::vector<std::string> before = {
+        "s = s.substring()",
+        "s.trim()",
+        "int k = 1",
+        "String t = s.trim()",
+        "List<String> l = null",
+        "k2 += 2",
+        "count++",
+        "new Probe()",
+        "int[] a = {1, 2}",
+        "Map<String, int[]> m = null",
+        "s = s + \"x\"",
+        // Several such lines in a row, one of them cut short after its ".".
+        "s = s.substring()\n        int n0 = s.\n        int k = 1",
+    };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> afters = {
+        {"int n = s./*.at*/", {"length", "substring"}},
+        {"this./*.at*/", {"count", "hashCode"}},
+        {"s./*.at*/", {"isEmpty"}},
+    };
+    struct Place {
+        std::string open;
+        std::string close;
+    };
+    const std::vector<Place> places = {
+        {"    void m(String s, int k2) {\n", "    }\n"},
+        {"    Probe(String s, int k2) {\n", "    }\n"},
+        {"    String s; int k2;\n    {\n", "    }\n"},
+        {"    void m(String s, int k2) {\n        Runnable r = () -> {\n", "        };\n    }\n"},
+        {"    void m(final String s, final int k2) {\n        Object o = new Object() {\n"
+         "            void f() {\n",
+         "            }\n        };\n    }\n"},
+    };
+    for (const Place& place : places) {
+        for (const std::string& statement : before) {
+            for (const auto& [after, present] : afters) {
+                // An anonymous class's this is that class: count belongs to Probe.
+                if (after.rfind("this", 0) == 0 && place.open.find("new Object()") != std::string::npos)
+                    continue;
+                const std::string body =
+                    place.open + "        " + statement + "\n        " + after + "\n" + place.close;
+                SCOPED_TRACE(body);
+                load((head + body + "}\n").c_str());
+                const std::map<std::string, int> offered = members("at");
+                for (const std::string& name : present)
+                    EXPECT_GE(offered.count(name), 1u) << name;
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
 // Receivers typed by a type variable take the members of Object; a conditional argument of a
 // String and an Object chooses the Object overload, as the compiler does.
 TEST_F(CompletionJdkTest, TypeVariableReceiversAndConditionalArguments) {

@@ -990,5 +990,45 @@ def a_wildcards_array_bound_lists_the_arrays_members_but_no_elements(s):
            in compiled.stderr, f"javac refuses the element and the clone's length:\n{compiled.stderr}")
 
 
+UNFINISHED = """package demo;
+
+public class Unfinished {
+    private int count;
+
+    String run(String s) {
+        
+        return s;
+    }
+}
+"""
+
+
+@case
+def member_list_after_a_line_without_its_semicolon(s):
+    """A method chosen from a list with Enter leaves its line without ";"; the next line's list still comes,
+    and so does the list after "this." below a declaration whose ";" is not typed yet."""
+    app, editor = open_at_the_blank_line(s, "Unfinished", UNFINISHED)
+    s.type("s = s.")
+    list_holding(app, "substring(", timeout=120)
+    journey.journey_pause(0.5)  # a person reads the list
+    s.type("substri", delay_ms=60)
+    s.key("Return")
+    journey.wait_for(lambda: editor.current_line_text().strip() == "s = s.substring()", "the call written",
+                     describe=lambda: repr(editor.current_line_text()))
+    s.key("End", "Return")
+    s.type("int n = s.")
+    entries = list_holding(app, "length(")
+    expect(any(e.startswith("isEmpty(") for e in entries), f"a String's members are offered: {entries}")
+    s.key("Escape", "End", "Return")
+    s.type("int k = 1")
+    s.key("Return")
+    s.type("this.")
+    entries = list_holding(app, "count")
+    expect(any(e.startswith("run(") for e in entries), f"the class's members are offered: {entries}")
+    s.key("Escape")
+    app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()
