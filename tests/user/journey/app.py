@@ -144,6 +144,17 @@ class App:
         """The open message box: a window other than the main one with a text and push buttons."""
         return wait_for(self._open_question, "a message box", timeout, describe=self.describe)
 
+    def question_saying(self, words, timeout=DEFAULT_TIMEOUT):
+        """The open message box whose text holds the words, among other windows (a wizard) open."""
+        def find():
+            for w in self.windows():
+                if w.role in ("alert", "dialog", "frame") and not _has_menu_bar(w) and \
+                        w.find("push button") is not None and words in Question(w).text():
+                    return Question(w)
+            return None
+
+        return wait_for(find, f"a message box saying {words!r}", timeout, describe=self.describe)
+
     # Menus
     def menu(self, *path, timeout=DEFAULT_TIMEOUT):
         """Chooses a menu entry by its visible path, as ("File", "Exit"), clicking each level."""
