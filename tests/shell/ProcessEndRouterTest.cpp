@@ -129,9 +129,10 @@ TEST(ProcessEndRouterTest, BuildEndsMoveTheWorkspaceBuildOnByExitStatus) {
         EXPECT_EQ(bed.started(), c.runs) << c.what;
         EXPECT_NE(bed.lines(OutputPane::Build).find(c.line), std::string::npos)
             << c.what << ": " << bed.lines(OutputPane::Build);
-        if (c.stopped)
+        if (c.stopped) {
             EXPECT_EQ(bed.lines(OutputPane::Build).find("Failed"), std::string::npos)
                 << c.what << ": " << bed.lines(OutputPane::Build);
+        }
         if (c.runs.size() == 1) {
             EXPECT_EQ(bed.workspace.tasks().size(), 0u) << c.what; // the rest of the chain is gone
             EXPECT_FALSE(bed.workspace.tasks().isStepInFlight()) << c.what;

@@ -224,6 +224,28 @@ def close_entry(app):
     return state
 
 
+def show_as_web_page(s, app, name):
+    """The project's page `name` (in its Source folder) shown as a static web page, in front; answers
+    its tab's text."""
+    frame = app.main_window()
+    source = journey.wait_for(lambda: next((n for n in frame.find_all("tree item") if n.name.startswith("Source ")),
+                                           None), "the Source row", timeout=60, describe=app.describe)
+    _, _, _, h = source.extents()
+    source.click(at=(24, h // 2))
+    journey.wait_for(lambda: source.selected, "the Source row selected", describe=app.describe)
+    s.key("Right")
+    page_row = frame.wait("tree item", name, timeout=60)
+    _, _, _, h = page_row.extents()
+    page_row.click(button=3, at=(24, h // 2))
+    app.context_menu().wait("menu item", "View as static page").click()
+    journey.wait_for(lambda: len(app.document_tabs()) == 2, "the web page's tab", timeout=60, describe=app.describe)
+    page_tab = next(t for t in app.document_tabs() if t != "Main.java")
+    app.page_tab(page_tab).click()
+    journey.wait_for(lambda: app.title().startswith(page_tab), "the web page in front",
+                     describe=lambda: f"the title is {app.title()!r}")
+    return page_tab
+
+
 @case
 def file_close_closes_the_start_page_and_a_web_page(s):
     root = s.path("work", "Pages")
@@ -232,7 +254,6 @@ def file_close_closes_the_start_page_and_a_web_page(s):
                                                                       "<body><p>hello</p></body></html>\n"},
                                         ["src/Main.java"])
     app = s.start(workspace)
-    frame = app.main_window()
     journey.wait_for(lambda: "Main.java" in app.document_tabs(), "Main.java open", timeout=60, describe=app.describe)
     app.menu("View", "Start Page")
     journey.wait_for(lambda: app.title().startswith("Start Page"), "the start page in front",
@@ -245,21 +266,7 @@ def file_close_closes_the_start_page_and_a_web_page(s):
     expect("Main.java" in app.document_tabs(), "the editor stays open")
 
     # A page of the project shown as a web page closes the same way.
-    source = journey.wait_for(lambda: next((n for n in frame.find_all("tree item") if n.name.startswith("Source ")),
-                                           None), "the Source row", timeout=60, describe=app.describe)
-    _, _, _, h = source.extents()
-    source.click(at=(24, h // 2))
-    journey.wait_for(lambda: source.selected, "the Source row selected", describe=app.describe)
-    s.key("Right")
-    page_row = frame.wait("tree item", "page.html", timeout=60)
-    _, _, _, h = page_row.extents()
-    page_row.click(button=3, at=(24, h // 2))
-    app.context_menu().wait("menu item", "View as static page").click()
-    journey.wait_for(lambda: len(app.document_tabs()) == 2, "the web page's tab", timeout=60, describe=app.describe)
-    page_tab = next(t for t in app.document_tabs() if t != "Main.java")
-    app.page_tab(page_tab).click()
-    journey.wait_for(lambda: app.title().startswith(page_tab), "the web page in front",
-                     describe=lambda: f"the title is {app.title()!r}")
+    page_tab = show_as_web_page(s, app, "page.html")
     journey.wait_for(lambda: close_entry(app) == (f"Close {page_tab}", True), f"File > Close {page_tab} enabled",
                      describe=lambda: repr(close_entry(app)))
     app.menu("File", f"Close {page_tab}")
@@ -445,23 +452,8 @@ def a_right_click_on_a_web_page_offers_refresh_alone(s):
                                                                           "<body><p>hello</p></body></html>\n"},
                                         ["src/Main.java"])
     app = s.start(workspace)
-    frame = app.main_window()
     journey.wait_for(lambda: "Main.java" in app.document_tabs(), "Main.java open", timeout=60, describe=app.describe)
-    source = journey.wait_for(lambda: next((n for n in frame.find_all("tree item") if n.name.startswith("Source ")),
-                                           None), "the Source row", timeout=60, describe=app.describe)
-    _, _, _, h = source.extents()
-    source.click(at=(24, h // 2))
-    journey.wait_for(lambda: source.selected, "the Source row selected", describe=app.describe)
-    s.key("Right")
-    page_row = frame.wait("tree item", "page one.html", timeout=60)
-    _, _, _, h = page_row.extents()
-    page_row.click(button=3, at=(24, h // 2))
-    app.context_menu().wait("menu item", "View as static page").click()
-    journey.wait_for(lambda: len(app.document_tabs()) == 2, "the web page's tab", timeout=60, describe=app.describe)
-    page_tab = next(t for t in app.document_tabs() if t != "Main.java")
-    app.page_tab(page_tab).click()
-    journey.wait_for(lambda: app.title().startswith(page_tab), "the web page in front",
-                     describe=lambda: f"the title is {app.title()!r}")
+    page_tab = show_as_web_page(s, app, "page one.html")
     journey.journey_pause(2)  # the page drawn
     # The middle of the page's area, below the tab strip and the page's own bar.
     tab = app.page_tab(page_tab)

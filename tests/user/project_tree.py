@@ -678,16 +678,6 @@ def the_project_trees_commands_change_the_workspace_and_the_disk(s):
     s.check_stderr(app)
 
 
-def type_text(s, text):
-    """Types the text; a letter outside ASCII by its code, as the toolkit's input method takes it."""
-    for part in re.split(r"([^\x00-\x7f])", text):
-        if len(part) == 1 and ord(part) > 127:
-            s.key("ctrl+shift+u")
-            s.type(f"{ord(part):x} ")
-        elif part:
-            s.type(part)
-
-
 def project_without_sources(folder, name):
     return journey.write(os.path.join(folder, name + ".cpj"),
                          '<?xml version="1.0" encoding="UTF-8" ?>\n<project version="010100" type="0">\n'
@@ -765,7 +755,7 @@ def save_project_as_takes_letters_beyond_ascii_and_comes_back_after_a_refusal(s)
         box = journey.wait_for(lambda: chooser.find("text", match=lambda n: n.has("focused")),
                                "the chooser's name box", describe=chooser.dump)
         s.key("ctrl+a")
-        type_text(s, name)
+        journey.type_text(s, name)
         journey.wait_for(lambda: box.text() == name, f"the name {name!r} typed", describe=lambda: repr(box.text()))
         s.key("Return")
 

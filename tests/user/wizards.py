@@ -26,14 +26,7 @@ def row(container, name, timeout=journey.DEFAULT_TIMEOUT):
 def replace_text(s, edit, text):
     edit.click()
     s.key("ctrl+a", "BackSpace")
-    # A letter outside ASCII by its code, as the toolkit's input method takes it (Ctrl+Shift+U); a key
-    # mapped for it on the fly goes astray.
-    for part in re.split(r"([^\x00-\x7f])", text):
-        if len(part) == 1 and ord(part) > 127:
-            s.key("ctrl+shift+u")
-            s.type(f"{ord(part):x} ")
-        elif part:
-            s.type(part)
+    journey.type_text(s, text)
     journey.wait_for(lambda: edit.text() == text, f"the edit to hold {text!r}", timeout=10,
                      describe=lambda: f"it holds {edit.text()!r}")
 

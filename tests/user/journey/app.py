@@ -1,6 +1,7 @@
 """The program started in a session, its message boxes, menus and the toolkit's file chooser."""
 
 import os
+import re
 import subprocess
 import time
 
@@ -475,6 +476,17 @@ def wait_for_listed_folder(chooser):
     wait_for(lambda: files.find("table cell") is not None, "the folder listed", describe=chooser.dump)
     journey_pause(1)
     return files
+
+
+def type_text(s, text):
+    """Types the text; a letter outside ASCII by its code, as the toolkit's input method takes it
+    (Ctrl+Shift+U): a key mapped for it on the fly goes astray."""
+    for part in re.split(r"([^\x00-\x7f])", text):
+        if len(part) == 1 and ord(part) > 127:
+            s.key("ctrl+shift+u")
+            s.type(f"{ord(part):x} ")
+        elif part:
+            s.type(part)
 
 
 def type_into_chooser(s, chooser, path, location=False):
