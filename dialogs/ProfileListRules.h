@@ -15,7 +15,7 @@
 namespace talvor {
 
 // Why a profile may not be deleted.
-enum class DeleteRefusal { None, Default, BuiltIn, PreInstalled, Active };
+enum class DeleteRefusal { None, Default, BuiltIn, PreInstalled };
 
 // The first name "SOURCE" + copyFormat with "%d" = 1, 2, ... that no name of the list bears,
 // letter case ignored.
@@ -56,15 +56,13 @@ public:
     }
 
     // The reason the profile may not go, checked in the order the lists report them.
-    static DeleteRefusal deleteRefusal(const T& profile, const T* defaultProfile, const T* activeProfile) {
+    static DeleteRefusal deleteRefusal(const T& profile, const T* defaultProfile) {
         if (Traits::isBuiltIn(profile))
             return DeleteRefusal::BuiltIn;
         if (Traits::isPreInstalled(profile))
             return DeleteRefusal::PreInstalled;
         if (&profile == defaultProfile)
             return DeleteRefusal::Default;
-        if (Traits::protectsActive && &profile == activeProfile)
-            return DeleteRefusal::Active;
         return DeleteRefusal::None;
     }
 

@@ -7,29 +7,26 @@
 #include <string>
 
 // How ProfileListRules reads each kind of profile: JDK profiles have neither built-in nor
-// pre-installed ones; the server list keeps its bundled profile; a project's run list keeps "Run" and
-// refuses to delete the active profile.
+// pre-installed ones; the server list keeps its bundled profile; a project's run list keeps "Run" (the
+// active profile may go: "Run" becomes active in its place).
 namespace talvor {
 
 struct JdkProfileTraits {
     static const std::string& name(const AdmCompiler& profile) { return profile.getName(); }
     static bool isBuiltIn(const AdmCompiler&) { return false; }
     static bool isPreInstalled(const AdmCompiler&) { return false; }
-    static constexpr bool protectsActive = false;
 };
 
 struct ServerProfileTraits {
     static const std::string& name(const AdmServer& profile) { return profile.getName(); }
     static bool isBuiltIn(const AdmServer&) { return false; }
     static bool isPreInstalled(const AdmServer& profile) { return profile.isPreInstalled(); }
-    static constexpr bool protectsActive = false;
 };
 
 struct RunProfileTraits {
     static const std::string& name(const AdmRunProfile& profile) { return profile.getName(); }
     static bool isBuiltIn(const AdmRunProfile& profile) { return profile.isBuiltIn(); }
     static bool isPreInstalled(const AdmRunProfile&) { return false; }
-    static constexpr bool protectsActive = true;
 };
 
 } // namespace talvor

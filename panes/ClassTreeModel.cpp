@@ -416,6 +416,22 @@ bool ClassTreeModel::removeSymbol(const LSymbol& symbol) {
     return true;
 }
 
+int ClassTreeModel::removeClassesOfFile(const std::string& path) {
+    if (!package_ || path.empty())
+        return 0;
+    int removed = 0;
+    for (const Node item : tree_.children(TreePort::kNone)) {
+        const auto* cls = dynamic_cast<const ClassInfo*>(symbolOf(item));
+        if (cls != nullptr && cls->getSourceFilePath() == path) {
+            removeItem(item);
+            ++removed;
+        }
+    }
+    if (removed > 0 && tree_.children(TreePort::kNone).empty())
+        showPlaceholder();
+    return removed;
+}
+
 void ClassTreeModel::updateSymbol(const SymbolRef& symbol) {
     if (!symbol)
         return;

@@ -75,6 +75,9 @@ public:
     // The incremental changes. addSymbol builds the items of the owning classes first.
     Node addSymbol(const SymbolRef& symbol);
     bool removeSymbol(const LSymbol& symbol);
+    // The shown package's classes declared in the source file (gone from the project) go; the
+    // placeholder shows when none is left. Answers how many went.
+    int removeClassesOfFile(const std::string& path);
     // Sets the image by the current access; a member the filters now hide goes, one they now show
     // comes.
     void updateSymbol(const SymbolRef& symbol);

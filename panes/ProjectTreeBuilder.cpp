@@ -747,6 +747,8 @@ ProjectTreeBuilder::EditOutcome ProjectTreeBuilder::renameItem(Node node, const 
 void ProjectTreeBuilder::inserted(const AdmBase& parent, const AdmBase& item, const AdmBase* after) {
     (void)after; // the node goes after the nearest earlier sibling that has one
     const auto* folder = dynamic_cast<const AdmFolder*>(&parent);
+    if (folder != nullptr && change_)
+        change_(item);
     if (folder == nullptr || nodeOf(item) != TreePort::kNone)
         return;
     const Node node = insertChildNode(*folder, const_cast<AdmBase&>(item));
@@ -769,6 +771,8 @@ void ProjectTreeBuilder::removed(const AdmBase& item) {
 }
 
 void ProjectTreeBuilder::renamed(const AdmBase& item) {
+    if (change_)
+        change_(item);
     const Node node = nodeOf(item);
     if (node == TreePort::kNone)
         return;

@@ -51,6 +51,8 @@ public:
     // Told of every item the model is about to delete (before its node goes), so that panes beside
     // the tree let go of it.
     void setRemovalListener(std::function<void(const AdmBase&)> listener) { removal_ = std::move(listener); }
+    // Told of every item that joined the model or got another name.
+    void setChangeListener(std::function<void(const AdmBase&)> listener) { change_ = std::move(listener); }
     // The registered file types the "compatible files only" filter asks; nullptr: every file shows.
     void setFileTypes(const AdmFileTypes* fileTypes) { fileTypes_ = fileTypes; }
     void setShowCompatibleOnly(bool only) { showCompatibleOnly_ = only; }
@@ -168,6 +170,7 @@ private:
     UserPrompter& prompter_;
     RefreshHooks hooks_;
     std::function<void(const AdmBase&)> removal_;
+    std::function<void(const AdmBase&)> change_;
     const AdmFileTypes* fileTypes_ = nullptr;
     bool showCompatibleOnly_ = false;
     bool showExternalFiles_ = true;

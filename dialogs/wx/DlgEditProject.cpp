@@ -44,6 +44,7 @@ DlgEditProject::DlgEditProject(wxWindow* parent, AdmProject& project, int startP
     for (const auto& entry : project.getClasspathEntries())
         lines.push_back(toRelativePath(entry->getPath(), folder));
     classpath_->setLines(lines);
+    classpath_->list()->setBaseFolder(folder);
     items_[ProjectPage::Classpath] = addPage(classpath_);
     titles_[classpath_] = DlgProjectClasspath::getTitle();
 

@@ -77,7 +77,7 @@ void DlgJDKProfiles::deleteProfiles(const std::vector<std::size_t>& indexes) {
     std::vector<AdmCompiler*> doomed;
     for (std::size_t index : indexes) {
         AdmCompiler* profile = registry_.compilers()[index].get();
-        if (Rules::deleteRefusal(*profile, registry_.defaultCompiler(), nullptr) != DeleteRefusal::None) {
+        if (Rules::deleteRefusal(*profile, registry_.defaultCompiler()) != DeleteRefusal::None) {
             showError(resources::IDS_ERROR_DEFAULT_JDK_PROFILE_CANNOT);
             continue;
         }

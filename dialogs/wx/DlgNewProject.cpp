@@ -129,6 +129,7 @@ void DlgNewProject::followPath() {
     source_->setDefaultSourceText((std::filesystem::path(path) / "src").string());
     source_->setBaseFolder(path);
     classpath_->setDefaultFolder(path);
+    classpath_->list()->setBaseFolder(path);
     // A tree that is there already: its packages' folders are the sources, not a new src folder.
     if (path != searchedPath_) {
         searchedPath_ = path;

@@ -21,7 +21,10 @@ public:
     // Only while the list holds what was offered (the default entry, or folders offered before).
     void offerFolders(const std::vector<std::string>& folders, const std::string& searched);
     // The folder relative entries are taken against: the project's folder.
-    void setBaseFolder(std::string folder) { baseFolder_ = std::move(folder); }
+    void setBaseFolder(std::string folder) {
+        list()->setBaseFolder(folder);
+        baseFolder_ = std::move(folder);
+    }
     static wxString getTitle();
 
 private:

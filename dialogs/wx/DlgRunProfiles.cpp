@@ -107,8 +107,7 @@ void DlgRunProfiles::setDefaultProfile(std::size_t index) {
 }
 
 bool DlgRunProfiles::canDelete(std::size_t index) const {
-    return Rules::deleteRefusal(*project_.getRunProfiles()[index], nullptr, project_.getActiveRunProfile()) ==
-           DeleteRefusal::None;
+    return Rules::deleteRefusal(*project_.getRunProfiles()[index], nullptr) == DeleteRefusal::None;
 }
 
 void DlgRunProfiles::saveProfiles() {

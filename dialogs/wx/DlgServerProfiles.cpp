@@ -117,7 +117,7 @@ void DlgServerProfiles::deleteProfiles(const std::vector<std::size_t>& indexes) 
         doomed.push_back(registry_.servers()[index].get());
     bool changed = false;
     for (AdmServer* profile : doomed) {
-        const DeleteRefusal refusal = Rules::deleteRefusal(*profile, registry_.defaultServer(), nullptr);
+        const DeleteRefusal refusal = Rules::deleteRefusal(*profile, registry_.defaultServer());
         if (refusal != DeleteRefusal::None) {
             showError(refusal == DeleteRefusal::Default ? resources::IDS_DEFAULT_SERVER_CANNOT_BE_DELETED
                                                         : resources::IDS_ERROR_PREINSTALLED_SERVER_CANNOT);

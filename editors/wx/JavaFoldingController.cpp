@@ -171,6 +171,9 @@ void JavaFoldingController::foldBlocksByKind(bool collapse, int mask, bool recur
     // A fold command while the collapse on open is under way acts on the finished collapse.
     if (collapsePending_)
         finishCollapse();
+    // Read before the blocks close: a collapse around the caret moves it to the block's header.
+    const int caret = control_.GetCurrentPos();
+    const int anchor = control_.GetAnchor();
     for (const int header : FoldByKind::headersToToggle(control_.textModel(), control_.foldData(),
                                                         control_.foldState(), collapse, mask, recursive)) {
         if (collapse)
@@ -180,10 +183,9 @@ void JavaFoldingController::foldBlocksByKind(bool collapse, int mask, bool recur
     }
     if (recursive) {
         memory_.clear();
-        const int caret = control_.GetCurrentPos();
         if (caret != 0) {
-            // A selection made before the collapse (go to definition's name) stays.
-            const int anchor = control_.GetAnchor();
+            // The caret (a reopened workspace's, go to definition's name) stays where it was: the
+            // blocks that would hide its line open again.
             control_.EnsureVisible(control_.LineFromPosition(caret));
             control_.GotoPos(caret);
             control_.SetAnchor(anchor);

@@ -244,6 +244,13 @@ void PanOutlines::showPackage(const antlr_improved::RefCount<PackageInfo>& packa
     ChangeSelection(kClassMode);
 }
 
+void PanOutlines::sourceFileRemoved(const std::string& path) {
+    if (mode_ != kClassMode || !classView_->getShownPackage())
+        return;
+    platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+    classView_->model().removeClassesOfFile(path);
+}
+
 void PanOutlines::showSourceModel(SourceFileInfo* model, const std::string& path) {
     shownPath_ = path;
     if (auto* page = dynamic_cast<HtmlSource*>(model)) {

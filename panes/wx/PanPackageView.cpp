@@ -163,6 +163,20 @@ void PanPackageView::runCommand(unsigned command) {
     }
 }
 
+void PanPackageView::refreshPackagesLater() {
+    if (refreshQueued_ || model_->project() == nullptr)
+        return;
+    refreshQueued_ = true;
+    CallAfter([this] {
+        refreshQueued_ = false;
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        model_->refreshPackages();
+        if (const auto shown = outline_.getShownPackage();
+            shown && model_->findPackageItem(*shown) == TreePort::kNone)
+            outline_.clear();
+    });
+}
+
 AdmFolder* PanPackageView::newTypeTarget() const {
     AdmProject* shown = model_->project();
     if (shown == nullptr)

@@ -37,6 +37,10 @@ public:
     // The click on an item: the library, a package, the project.
     void clickItem(TreePort::Node item);
     void runCommand(unsigned command);
+    // The shown project's folders changed (one renamed, added or gone): after the current event,
+    // once however many came, the tree drops the packages no folder holds and lists the new ones;
+    // a class list of a package that went is emptied.
+    void refreshPackagesLater();
     // New Class and New Interface: the folder of the selected package (else the project's first
     // source root) goes to the handler, which runs the wizard.
     using NewTypeHandler = std::function<void(bool isInterface, AdmFolder& target)>;
@@ -61,6 +65,7 @@ private:
     std::unique_ptr<PackageTreeModel> model_;
     NewTypeHandler newType_;
     ProjectManagerSwitch toProjectManager_;
+    bool refreshQueued_ = false;
 };
 
 } // namespace talvor

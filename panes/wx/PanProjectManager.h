@@ -72,6 +72,10 @@ public:
     void setItemRemovedHandler(std::function<void(const AdmBase&)> handler) {
         builder_->setRemovalListener(std::move(handler));
     }
+    // An item that joined the model or was renamed.
+    void setItemChangedHandler(std::function<void(const AdmBase&)> handler) {
+        builder_->setChangeListener(std::move(handler));
+    }
     // A right click on a uniform selection: the context menu for the first item, at the point (in
     // the tree's coordinates).
     void setContextMenuHandler(std::function<void(AdmBase&, const wxPoint&)> handler) {

@@ -525,6 +525,16 @@ void ProjectTreeCommands::generateHtmlFile() {
     host_.output.append(OutputPane::Build,
                         ">" + (written.empty() ? reason : written + loadResourceString(33723)) + "\n",
                         TextKind::Success);
+    if (written.empty())
+        return;
+    // The page is listed now (the watcher may not watch a folder the write made) and becomes the
+    // tree's selection.
+    project->getOutput().loadFromDisk();
+    if (AdmCustomFile* item = project->getOutput().findChild(written)) {
+        ProjectTreeBuilder& builder = pane_.builder();
+        if (builder.ensureTreeItem(*item) != TreePort::kNone)
+            pane_.selectItemOf(*item);
+    }
 }
 
 void ProjectTreeCommands::runDefaultTarget() {

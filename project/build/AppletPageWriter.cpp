@@ -75,7 +75,7 @@ const char* AppletPageWriter::builtinPage() {
            "\t\t<center>\r\n"
            "\t\t\t<applet\r\n"
            "\t\t\t\tcodebase=\"[$CODEBASE]\"\r\n"
-           "\t\t\t\tcode\t= \"[$PROJECTNAME] \"\r\n"
+           "\t\t\t\tcode\t= \"[$PROJECTNAME]\"\r\n"
            "\t\t\t\twidth\t= \"500\"\r\n"
            "\t\t\t\theight\t= \"300\"\r\n"
            "\t\t\t\t>\r\n"

@@ -328,7 +328,10 @@ bool ProjectBuilder::buildEnded(const ToolEnd& end, std::function<void()> then) 
     if (!end.succeeded())
         rebuiltForRun_ = nullptr; // the queued run is cancelled; a later one checks again
     const std::string time = " [" + timeOfDay() + "]\n";
-    if (!end.succeeded()) {
+    if (end.stopped) {
+        // Cancel Build: the line that says so is the caller's; the compiler's exit code there is
+        // the stop's own, no failure of the build.
+    } else if (!end.succeeded()) {
         panes_.append(OutputPane::Build, ">Build Process Failed: " + end.failureReason("the compiler") + time,
                       TextKind::Success);
     } else {
@@ -402,8 +405,9 @@ bool ProjectBuilder::archiveEnded(const ToolEnd& end, const std::string& partial
     std::error_code error;
     if (!end.succeeded()) {
         fs::remove(partial, error);
-        panes_.append(OutputPane::Build, ">Build Process Failed: " + end.failureReason("jar") + time,
-                      TextKind::Success);
+        if (!end.stopped)
+            panes_.append(OutputPane::Build, ">Build Process Failed: " + end.failureReason("jar") + time,
+                          TextKind::Success);
         return false;
     }
     fs::rename(partial, archive, error);

@@ -503,16 +503,22 @@ bool AdmProject::load() {
 bool AdmProject::save(bool saveAs) {
     std::string target = getPath();
     if (saveAs) {
-        const std::optional<std::string> chosen = services_.prompter.chooseSavePath(
-            {getPath(), "cpj", "Project Files (*.cpj)|*.cpj||",
-             loadResourceStringWithName(resources::IDS_SAVE_S_AS, getFileName())});
-        if (!chosen)
-            return false;
-        if (const std::string problem = projectNameProblem(getFileBaseName(*chosen)); !problem.empty()) {
-            services_.prompter.inform(problem, PromptIcon::Error);
-            return false;
+        // A refused name brings the chooser back on it, until a name is taken or the user cancels.
+        std::string proposed = getPath();
+        for (;;) {
+            const std::optional<std::string> chosen = services_.prompter.chooseSavePath(
+                {proposed, "cpj", "Project Files (*.cpj)|*.cpj||",
+                 loadResourceStringWithName(resources::IDS_SAVE_S_AS, getFileName())});
+            if (!chosen)
+                return false;
+            if (const std::string problem = projectNameProblem(getFileBaseName(*chosen)); !problem.empty()) {
+                services_.prompter.inform(problem, PromptIcon::Error);
+                proposed = *chosen;
+                continue;
+            }
+            target = *chosen;
+            break;
         }
-        target = *chosen;
     }
     if (readOnly_ && !saveAs)
         return true;

@@ -2,6 +2,7 @@
 
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
+#include "core/TextConversions.h"
 #include "resources/StringTable.h"
 
 #include <filesystem>
@@ -92,6 +93,20 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
+namespace {
+
+// One whole UTF-8 character above the C1 controls, encoded the shortest way.
+bool isPrintableNonAscii(std::string_view character) {
+    if (character.size() < 2 || static_cast<unsigned char>(character.front()) < 0xC2)
+        return false;
+    const std::u16string decoded = utf8ToCString(character.data(), character.size());
+    if (decoded.empty() || cstringToUtf8(decoded) != character)
+        return false;
+    return decoded.front() >= 0xA0 && decoded.front() != 0xFFFD;
+}
+
+} // namespace
+
 bool isValidProjectName(std::string_view name) {
     return projectNameProblem(name).empty();
 }
@@ -108,7 +123,13 @@ std::string projectNameProblem(std::string_view name) {
         while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
             ++end;
         const std::string_view shown = name.substr(i, end - i);
-        const bool printable = static_cast<unsigned char>(c) >= 0x20 && c != 0x7F;
+        // Letters beyond ASCII ("Cöpy", "Säcond") are kept as they are in file names and titles;
+        // a broken sequence or a control character is not.
+        if (isPrintableNonAscii(shown)) {
+            i = end - 1;
+            continue;
+        }
+        const bool printable = static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
         return formatResourceString(resources::IDS_PROJECT_NAME_CHARACTER,
                                     {printable ? std::string(shown) : "\\x" + hexByte(c)});
     }

@@ -33,8 +33,9 @@ std::string relativeItemPath(std::string_view relativePath);
 std::string replaceEvery(std::string text, std::string_view from, std::string_view to);
 // The text without blanks, tabs and line ends at both ends.
 std::string trimmed(std::string_view text);
-// Names of new, renamed and saved-as projects: the letters A-Z and a-z, digits, blank, '.', '_'
-// and '-', not starting with '.' or a blank, at most kMaxProjectNameLength characters. The name
+// Names of new, renamed and saved-as projects: letters (accented and other non-ASCII ones too),
+// digits, blank, '.', '_' and '-', not starting with '.' or a blank, at most kMaxProjectNameLength
+// bytes. The name
 // becomes file names (".cpj", ".war" and their temporary siblings), an Ant project's name, a
 // server's context path and a page's title, so it stays within what all of them take as it is.
 inline constexpr std::size_t kMaxProjectNameLength = 200;

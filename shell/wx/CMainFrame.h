@@ -53,6 +53,7 @@ class PanBookmark;
 class PaneGroups;
 class PanOutlines;
 class PanPackageFrame;
+class PackagePaneChanges;
 class PanProjectManager;
 class PanProperties;
 class ProjectPropertiesCommand;
@@ -85,6 +86,7 @@ public:
     void setStartPhase(std::function<void(const char*)> ended) { startPhase_ = std::move(ended); }
     // Closes the workspace with its prompts; false when the user cancelled.
     bool closeWorkspace() { return workspace_->close(true); }
+    bool agreesToCloseWorkspace() { return workspace_->agreesToClose(); }
     // The program ends without questions (a signal, the display gone): the workspace and its
     // projects are written as they are; the documents' own files are not. Neither draws nor asks.
     void saveWorkspaceQuietly() { workspace_->saveQuietly(); }
@@ -280,7 +282,7 @@ private:
     const wxWindow* shownChild_ = nullptr; // compared only, never used
     DeltaQueue deltaQueue_;
     std::unique_ptr<SymbolChangeRouter> symbolChanges_;
-    std::unique_ptr<PackageChangeTarget> packageChanges_;
+    std::unique_ptr<PackagePaneChanges> packageChanges_;
     std::unique_ptr<AutoSaveScheduler> autoSave_;
     std::unique_ptr<MainFrameCommands> frameCommands_;
     std::unique_ptr<FileCommands> fileCommands_;

@@ -74,6 +74,12 @@ void CMainFrame::createPanes() {
                 } else if (propertiesItem_ == &item) {
                     propertiesItem_ = nullptr;
                 }
+                if (packageChanges_ != nullptr)
+                    packageChanges_->itemRemoved(item);
+            });
+            projectManager_->setItemChangedHandler([this](const AdmBase& item) {
+                if (packageChanges_ != nullptr)
+                    packageChanges_->itemChanged(item);
             });
             context_.services.observer = &projectManager_->builder();
             window = projectManager_;

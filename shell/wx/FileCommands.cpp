@@ -268,7 +268,7 @@ DocumentHost::DocumentId FileCommands::newUntitledDocument(NewDocumentKind kind,
     if (documentTemplate == nullptr) {
         return 0;
     }
-    const std::string title = "Untitled" + std::to_string(++untitledCount_);
+    const std::string title = "Untitled" + std::to_string(++untitledCounts_[documentTemplate]);
     auto* doc = wxDynamicCast(documentTemplate->CreateDocument(wxEmptyString, wxDOC_NEW), EditorDoc);
     if (doc == nullptr) {
         return 0;

@@ -5,6 +5,7 @@
 #include "ui/CommandRegistry.h"
 #include "ui/UiState.h"
 
+#include <map>
 #include <string>
 
 class wxAuiMDIChildFrame;
@@ -16,6 +17,7 @@ namespace talvor {
 
 class AdmBase;
 class CMainFrame;
+class CSharedDocTemplate;
 struct ShellContext;
 
 class FileCommands : public CommandArea {
@@ -30,7 +32,8 @@ public:
     void saveCurrentItem();
     void saveAs();
     void closeCurrentItem();
-    // Opens an untitled document of the kind, titled "UntitledN" and the extension, holding the text
+    // Opens an untitled document of the kind, titled "UntitledN" (N counted per document template)
+    // and the extension, holding the text
     // (as one undo action); 0 when no editor could be made.
     DocumentHost::DocumentId newUntitledDocument(NewDocumentKind kind, const std::string& extension,
                                                  const std::string& templateText = {});
@@ -53,7 +56,8 @@ private:
     CMainFrame& frame_;
     ShellContext& context_;
     std::string templateRoot_;
-    int untitledCount_ = 0;
+    // The untitled documents each template made so far.
+    std::map<const CSharedDocTemplate*, int> untitledCounts_;
 };
 
 } // namespace talvor

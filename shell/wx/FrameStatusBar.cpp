@@ -20,6 +20,32 @@ std::string text(unsigned id) {
 
 FrameStatusBar::FrameStatusBar(wxFrame& frame) : frame_(frame) {}
 
+FrameStatusBar::~FrameStatusBar() {
+    if (filtering_)
+        wxEvtHandler::RemoveFilter(this);
+}
+
+int FrameStatusBar::FilterEvent(wxEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (colouredText_.empty() ||
+        (type != wxEVT_KEY_DOWN && type != wxEVT_LEFT_DOWN && type != wxEVT_RIGHT_DOWN))
+        return Event_Skip;
+    const wxString shown = colouredText_;
+    colouredText_.clear();
+    // Removed after the event: the filter list is being walked now.
+    frame_.CallAfter([this] {
+        if (filtering_ && colouredText_.empty()) {
+            wxEvtHandler::RemoveFilter(this);
+            filtering_ = false;
+        }
+    });
+    wxStatusBar* bar = frame_.GetStatusBar();
+    if (bar != nullptr && !frame_.IsBeingDeleted() && pending_.count(kMessageField) == 0 &&
+        bar->GetStatusText(kMessageField) == shown)
+        showMessage("Ready");
+    return Event_Skip;
+}
+
 void FrameStatusBar::create() {
     wxStatusBar* bar = frame_.CreateStatusBar(kStatusFieldCount);
     const auto width = [bar](const std::string& sample) {
@@ -132,7 +158,14 @@ void FrameStatusBar::stepProgress(int position) {
 
 void FrameStatusBar::endProgress(const std::string& finalText) {
     gauge_->Hide();
-    jobEnded(JobStatus::Job::Colouring, finalText);
+    const std::string shown = jobs_.ended(JobStatus::Job::Colouring, finalText);
+    showMessage(shown.empty() ? wxString("Ready") : wxString::FromUTF8(shown));
+    if (!shown.empty() && shown == finalText) {
+        if (!filtering_)
+            wxEvtHandler::AddFilter(this);
+        filtering_ = true;
+        colouredText_ = wxString::FromUTF8(shown);
+    }
 }
 
 void FrameStatusBar::jobStarted(JobStatus::Job job, const std::string& text) {

@@ -4,6 +4,7 @@
 #include "shell/JobStatus.h"
 #include "shell/StatusFieldWidths.h"
 
+#include <wx/eventfilter.h>
 #include <wx/string.h>
 
 #include <map>
@@ -18,7 +19,7 @@ class wxGauge;
 // (JobStatus: a running job's text is never left under a finished one's).
 namespace talvor {
 
-class FrameStatusBar {
+class FrameStatusBar : public wxEventFilter {
 public:
     // The fields, in order.
     enum Field {
@@ -36,6 +37,9 @@ public:
     };
 
     explicit FrameStatusBar(wxFrame& frame);
+    ~FrameStatusBar() override;
+    FrameStatusBar(const FrameStatusBar&) = delete;
+    FrameStatusBar& operator=(const FrameStatusBar&) = delete;
 
     // Makes the frame's bar with its fields and the hidden gauge.
     void create();
@@ -44,7 +48,8 @@ public:
     // Shows the texts waiting, the last of each field.
     void flush();
     // The colouring's progress: its text and the gauge; at the end its final text (empty: the idle
-    // text), or the text of a job still running.
+    // text), or the text of a job still running. The final text stays until the user's next key or
+    // click: each file opened colours, and its "Completed" must not stand for the whole session.
     void startProgress(const std::string& text, int range);
     void stepProgress(int position);
     void endProgress(const std::string& finalText);
@@ -52,6 +57,8 @@ public:
     void jobStarted(JobStatus::Job job, const std::string& text);
     void jobEnded(JobStatus::Job job, const std::string& finalText);
     wxGauge* gauge() const { return gauge_; }
+    // Sees every event while the colouring's final text shows, for the user's next key or click.
+    int FilterEvent(wxEvent& event) override;
 
 private:
     // The fixed fields' widths at the bar's width, the message field keeping a quarter of the bar.
@@ -67,6 +74,10 @@ private:
     std::map<int, wxString> pending_;
     bool flushQueued_ = false;
     JobStatus jobs_;
+    // The colouring's final text, while the message field shows it: the user's next key or click
+    // gives the field back to the idle text.
+    wxString colouredText_;
+    bool filtering_ = false;
 };
 
 } // namespace talvor

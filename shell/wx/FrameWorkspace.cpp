@@ -59,21 +59,23 @@ std::unique_ptr<AdmProject> FrameWorkspace::openProject(const std::string& path)
     return project;
 }
 
+bool FrameWorkspace::agreesToClose() {
+    // A workspace with something to lose (changes, or a file of its own) goes only when the user
+    // agrees; with saveBeforeExit on, its close saves without asking.
+    const AdmWorkspace* open = workspace();
+    if (open == nullptr || context_.settings.saveBeforeExit ||
+        (!open->isModified() && !regularFileExists(open->getPath())))
+        return true;
+    return context_.prompter.ask(loadResourceString(33515), PromptButtons::OkCancel, PromptIcon::Question) ==
+           PromptAnswer::Ok;
+}
+
 bool FrameWorkspace::open(const std::string& requested) {
     const std::string path = PathOpenRules::workspaceFileFor(requested);
     if (!readable(path)) {
         return false;
     }
-    // A workspace with something to lose (changes, or a file of its own) goes only when the user
-    // agrees; with saveBeforeExit on, its close saves without asking.
-    if (AdmWorkspace* open = workspace();
-        open != nullptr && !context_.settings.saveBeforeExit &&
-        (open->isModified() || regularFileExists(open->getPath())) &&
-        context_.prompter.ask(loadResourceString(33515), PromptButtons::OkCancel, PromptIcon::Question) !=
-            PromptAnswer::Ok) {
-        return false;
-    }
-    if (!close(true)) {
+    if (!agreesToClose() || !close(true)) {
         return false;
     }
     if (layouts_.isMaximizedEdit()) {

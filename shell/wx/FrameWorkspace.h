@@ -40,6 +40,9 @@ public:
     // Opens a ".cws" (a ".cwi" opens its ".cws") or a ".cpj" in a new untitled workspace, after
     // closing the open one. False when the open one stays or the file does not open.
     bool open(const std::string& path);
+    // Whether the open workspace may give way to another: "Close current workspace?" when it has
+    // changes or a file of its own. True without a workspace.
+    bool agreesToClose();
     // Closes the workspace; with ask false nothing is asked: it closes as it is (the session ends).
     // False when the user cancelled.
     bool close(bool ask);

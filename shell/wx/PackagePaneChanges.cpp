@@ -1,6 +1,11 @@
 #include "shell/wx/PackagePaneChanges.h"
 
+#include "panes/wx/PanOutlines.h"
 #include "panes/wx/PanPackageFrame.h"
+#include "panes/wx/PanPackageView.h"
+#include "project/model/AdmFile.h"
+#include "project/model/AdmFolder.h"
+#include "project/model/AdmProject.h"
 
 namespace talvor {
 
@@ -18,6 +23,27 @@ void PackagePaneChanges::packageRemoved(const PackageInfo& package) {
 
 void PackagePaneChanges::changesDropped() {
     pane_.outline().changesDropped();
+}
+
+void PackagePaneChanges::itemRemoved(const AdmBase& item) {
+    PanPackageView& view = pane_.packageView();
+    const auto* custom = dynamic_cast<const AdmCustomFile*>(&item);
+    if (custom == nullptr || view.project() == nullptr || custom->getProject() != view.project())
+        return;
+    if (dynamic_cast<const AdmFile*>(&item) != nullptr)
+        pane_.outline().sourceFileRemoved(item.getPath());
+    else if (const auto* folder = dynamic_cast<const AdmFolder*>(&item);
+             folder != nullptr && folder->getKind() == AdmFolder::kSourceFolder)
+        view.refreshPackagesLater();
+}
+
+void PackagePaneChanges::itemChanged(const AdmBase& item) {
+    PanPackageView& view = pane_.packageView();
+    const auto* folder = dynamic_cast<const AdmFolder*>(&item);
+    // Folders of the source roots hold the packages; the output's and the web root's do not.
+    if (folder != nullptr && folder->getKind() == AdmFolder::kSourceFolder && view.project() != nullptr &&
+        folder->getProject() == view.project())
+        view.refreshPackagesLater();
 }
 
 } // namespace talvor

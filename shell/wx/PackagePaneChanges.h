@@ -2,10 +2,11 @@
 
 #include "shell/PackageChangeTarget.h"
 
-// The package pane as the frame's symbol changes reach it: its class list (the pane's outline in
-// package mode) and its package tree.
+// The package pane as the frame's symbol changes and the project model's item changes reach it: its
+// class list (the pane's outline in package mode) and its package tree.
 namespace talvor {
 
+class AdmBase;
 class PanPackageFrame;
 
 class PackagePaneChanges : public PackageChangeTarget {
@@ -16,6 +17,11 @@ public:
     void symbolChanged(SymbolChangeTarget::Change change, const Delta::SymbolRef& symbol) override;
     void packageRemoved(const PackageInfo& package) override;
     void changesDropped() override;
+
+    // An item of the model is about to go, or joined or was renamed: the shown project's class list
+    // and packages follow (a file deleted, a folder renamed outside or in the tree).
+    void itemRemoved(const AdmBase& item);
+    void itemChanged(const AdmBase& item);
 
 private:
     PanPackageFrame& pane_;

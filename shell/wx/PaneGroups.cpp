@@ -52,8 +52,10 @@ PaneGroups::PaneGroups(wxWindow& frame, wxAuiManager& manager) : frame_(frame), 
 
 void PaneGroups::bindSlideEvents() {
     // The slid-out pane's caption: the pin docks it in its group again, the close button puts it
-    // back into its side bar. Other panes' buttons keep the manager's own handling.
-    frame_.Bind(wxEVT_AUI_PANE_BUTTON, [this](wxAuiManagerEvent& event) {
+    // back into its side bar. Other panes' buttons keep the manager's own handling. The manager sends
+    // its button events to itself (it is the frame's first handler, its own table takes them): the
+    // handler is bound on the manager, ahead of that table.
+    manager_.Bind(wxEVT_AUI_PANE_BUTTON, [this](wxAuiManagerEvent& event) {
         if (flyoutPane_ == 0 || event.GetPane() == nullptr || event.GetPane()->window != flyout_) {
             event.Skip();
             return;

@@ -565,7 +565,8 @@ void ViewWindowCommands::fillWindowMenu(wxMenu& menu) {
 }
 
 void ViewWindowCommands::closeTabs(bool keepClicked) {
-    const std::vector<CChildFrame*> frames = childFrames();
+    // Every tab's window: editors, the start page and web pages alike.
+    const std::vector<wxAuiMDIChildFrame*> frames = windows();
     wxWindow* kept = nullptr;
     if (keepClicked && clickedTab_ >= 0 && tabs() != nullptr &&
         static_cast<size_t>(clickedTab_) < tabs()->GetPageCount())

@@ -82,8 +82,11 @@ bool WizardCommands::runNewClassDialog(bool isInterface, AdmFolder& target) {
 }
 
 bool WizardCommands::runNewPackageDialog(AdmProject& project) {
-    if (project.getSourceRoots().empty())
+    if (project.getSourceRoots().empty()) {
+        context_.prompter.inform(loadResourceString(resources::IDS_ERROR_CANNOT_CREATE_PACKAGE_WITHOUT),
+                                 PromptIcon::Error);
         return false;
+    }
     bool made = false;
     DlgNewPackage dialog(&frame_, project, [this, &project, &made](AdmSource& root, const std::string&) {
         made = true;
@@ -111,7 +114,8 @@ bool WizardCommands::runNewProjectDialog(bool addToWorkspace) {
                 *error = loadResourceString(resources::IDS_PROJECT_SAME_NAME);
                 return false;
             }
-        } else if (!frame_.closeWorkspace()) {
+        } else if (!frame_.agreesToCloseWorkspace() || !frame_.closeWorkspace()) {
+            error->clear();
             return false;
         }
         if (!plan.write(replaceExisting, error))

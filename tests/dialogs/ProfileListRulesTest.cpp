@@ -34,21 +34,21 @@ TEST(ProfileListRulesTest, DeleteRefusalsPerList) {
     using RunRules = ProfileListRules<AdmRunProfile, RunProfileTraits>;
 
     AdmCompiler jdkA, jdkB;
-    EXPECT_EQ(JdkRules::deleteRefusal(jdkA, &jdkA, nullptr), DeleteRefusal::Default);
+    EXPECT_EQ(JdkRules::deleteRefusal(jdkA, &jdkA), DeleteRefusal::Default);
     // The active project's JDK may go (the default takes its place); only the default is kept.
-    EXPECT_EQ(JdkRules::deleteRefusal(jdkB, &jdkA, &jdkB), DeleteRefusal::None);
+    EXPECT_EQ(JdkRules::deleteRefusal(jdkB, &jdkA), DeleteRefusal::None);
 
     AdmServerTC bundled, other;
     bundled.setPreInstalled(true);
-    EXPECT_EQ(ServerRules::deleteRefusal(bundled, &other, nullptr), DeleteRefusal::PreInstalled);
-    EXPECT_EQ(ServerRules::deleteRefusal(other, &other, nullptr), DeleteRefusal::Default);
-    EXPECT_EQ(ServerRules::deleteRefusal(other, &bundled, nullptr), DeleteRefusal::None);
+    EXPECT_EQ(ServerRules::deleteRefusal(bundled, &other), DeleteRefusal::PreInstalled);
+    EXPECT_EQ(ServerRules::deleteRefusal(other, &other), DeleteRefusal::Default);
+    EXPECT_EQ(ServerRules::deleteRefusal(other, &bundled), DeleteRefusal::None);
 
-    AdmAppRunProfile run(nullptr), mine(nullptr), active(nullptr);
+    AdmAppRunProfile run(nullptr), mine(nullptr);
     run.setBuiltIn(true);
-    EXPECT_EQ(RunRules::deleteRefusal(run, nullptr, &active), DeleteRefusal::BuiltIn);
-    EXPECT_EQ(RunRules::deleteRefusal(active, nullptr, &active), DeleteRefusal::Active);
-    EXPECT_EQ(RunRules::deleteRefusal(mine, nullptr, &active), DeleteRefusal::None);
+    EXPECT_EQ(RunRules::deleteRefusal(run, nullptr), DeleteRefusal::BuiltIn);
+    // Only "Run" stays: the active profile may go, "Run" takes its place.
+    EXPECT_EQ(RunRules::deleteRefusal(mine, nullptr), DeleteRefusal::None);
 }
 
 TEST(ProfileListRulesTest, TheOnlyProfileBecomesTheDefaultAndAnExistingDefaultStays) {

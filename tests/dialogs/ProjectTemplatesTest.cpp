@@ -157,10 +157,11 @@ TEST_F(NewProjectPlanTest, ARefusedPlanWritesNothing) {
         {"a\nb", "'\\x0A' is none of them"},
         {"Say \"Hi\" & <b>", "'\"' is none of them"},
         {".hidden", "does not start with '.'"},
-        {"caf\xc3\xa9",
-         "(no accented or other letters), digits, blanks, '.', '_' and '-'; '\xc3\xa9' is none"},
-        {"G\xc3\xb6\x65", "'\xc3\xb6' is none of them"},
-        {"\xe4\xb8\xad", "'\xe4\xb8\xad' is none of them"},
+        {"caf:e", "only letters, digits, blanks, '.', '_' and '-'; ':' is none"},
+        // Letters beyond ASCII are letters; a broken sequence is named by its byte.
+        {"caf\xc3\xa9", ""},
+        {"\xe4\xb8\xad", ""},
+        {"G\xc3", "'\\xC3' is none of them"},
         {" Say Hi-2.x_y ", ""},
     };
     const std::string longest(kMaxProjectNameLength, 'a');

@@ -455,9 +455,25 @@ TEST(ProjectNamesTest, OnlySafeNamesPass) {
         bool valid;
     };
     const Case cases[] = {
-        {"demo", true},        {"My Project 2", true}, {"a.b_c-d", true}, {"", false},
-        {".hidden", false},    {" lead", false},       {"a/b", false},    {"quo\"te", false},
-        {"semi;colon", false}, {"dollar$", false},
+        {"demo", true},
+        {"My Project 2", true},
+        {"a.b_c-d", true},
+        {"", false},
+        {".hidden", false},
+        {" lead", false},
+        {"a/b", false},
+        {"quo\"te", false},
+        {"semi;colon", false},
+        {"dollar$", false},
+        // Letters beyond ASCII pass; a broken sequence, an over-long one and a control do not.
+        {"Applet C\xC3\xB6py", true},
+        {"S\xC3\xA4"
+         "cond",
+         true},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", true},
+        {"bad\xC3", false},
+        {"over\xC0\xAFlong", false},
+        {"c1\xC2\x85", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isValidProjectName(c.name), c.valid) << c.name;

@@ -119,7 +119,8 @@ TEST(ProcessEndRouterTest, BuildEndsMoveTheWorkspaceBuildOnByExitStatus) {
          ">Build Process Failed: the compiler exited with code 1",
          {"javac alpha"},
          false},
-        {"cancelled", -1, false, true, ">Build cancelled.\n", {"javac alpha"}, true},
+        // The stopped compiler's status (SIGTERM's 143 through a shell) is no failure to report.
+        {"cancelled", 143, false, true, ">Build cancelled.\n", {"javac alpha"}, true},
     };
     for (const Case& c : cases) {
         RouterBed bed;
@@ -128,6 +129,10 @@ TEST(ProcessEndRouterTest, BuildEndsMoveTheWorkspaceBuildOnByExitStatus) {
         EXPECT_EQ(bed.started(), c.runs) << c.what;
         EXPECT_NE(bed.lines(OutputPane::Build).find(c.line), std::string::npos)
             << c.what << ": " << bed.lines(OutputPane::Build);
+        if (c.stopped) {
+            EXPECT_EQ(bed.lines(OutputPane::Build).find("Failed"), std::string::npos)
+                << c.what << ": " << bed.lines(OutputPane::Build);
+        }
         if (c.runs.size() == 1) {
             EXPECT_EQ(bed.workspace.tasks().size(), 0u) << c.what; // the rest of the chain is gone
             EXPECT_FALSE(bed.workspace.tasks().isStepInFlight()) << c.what;

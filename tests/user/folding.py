@@ -508,5 +508,29 @@ def shift_end_and_left_on_a_collapsed_line(s):
     s.check_stderr(app)
 
 
+@case
+def a_reopened_workspace_shows_the_caret_line_in_a_folded_file(s):
+    """With methods folded on open, the workspace's caret inside a method keeps its line: the blocks
+    that would hide it open, the others fold; after a restart the same."""
+    journey.write(s.path("home", ".config", "talvor", "settings.xml"), SETTINGS)
+    root = s.path("work", "Fold Pr\u00f6ject")
+    workspace = journey.write_workspace(root, "Fold", {"demo/Fold.java": FOLD}, ["src/demo/Fold.java"])
+    layout = workspace[:-len(".cws")] + ".cwi"
+    # The layout file counts lines from 0: the caret on line 18, "return b + 1;" in the first method.
+    journey.write(layout, journey.read(layout).replace("<lineno>1</lineno>", "<lineno>17</lineno>"))
+    for start in ("first", "second"):
+        app = s.start(workspace)
+        editor = app.editor()
+        journey.wait_for(lambda: "Initializing style... Completed" in app.status_texts(),
+                         "the status bar to say the colouring completed", describe=lambda: repr(app.status_texts()))
+        # The second method's body folds: the collapse on open ran.
+        journey.wait_for(lambda: not shown(editor, 24), f"the second method to fold ({start} start)",
+                         describe=app.describe)
+        expect(shown(editor, 17) and shown(editor, 18), f"the caret's method stays open ({start} start)")
+        expect_equal(editor.caret_line()[0], 18, f"the caret's line ({start} start)")
+        expect(app.exit({"Save": "No"}) == 0, "the exit status")
+        s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

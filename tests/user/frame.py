@@ -107,6 +107,9 @@ def cancel_build_is_listed_only_while_a_build_runs(s):
     cancel.click()
     journey.wait_for(lambda: ">Build cancelled." in app.output_pane("Build").text(), "the build to be cancelled",
                      timeout=60, describe=lambda: app.output_pane("Build").text()[-300:])
+    # The stop asked for is no failure of the compiler: the pane says only that the build was cancelled.
+    built = app.output_pane("Build").text()
+    expect("Build Process Failed" not in built, f"no failure is reported for the cancelled build:\n{built[-400:]}")
     journey.wait_for(lambda: "Cancel Build" not in build_menu_entries(app),
                      "Cancel Build to leave the Build menu after the build", timeout=30, describe=app.describe)
     app.exit(answers={"Save": "No"})
@@ -221,6 +224,28 @@ def close_entry(app):
     return state
 
 
+def show_as_web_page(s, app, name):
+    """The project's page `name` (in its Source folder) shown as a static web page, in front; answers
+    its tab's text."""
+    frame = app.main_window()
+    source = journey.wait_for(lambda: next((n for n in frame.find_all("tree item") if n.name.startswith("Source ")),
+                                           None), "the Source row", timeout=60, describe=app.describe)
+    _, _, _, h = source.extents()
+    source.click(at=(24, h // 2))
+    journey.wait_for(lambda: source.selected, "the Source row selected", describe=app.describe)
+    s.key("Right")
+    page_row = frame.wait("tree item", name, timeout=60)
+    _, _, _, h = page_row.extents()
+    page_row.click(button=3, at=(24, h // 2))
+    app.context_menu().wait("menu item", "View as static page").click()
+    journey.wait_for(lambda: len(app.document_tabs()) == 2, "the web page's tab", timeout=60, describe=app.describe)
+    page_tab = next(t for t in app.document_tabs() if t != "Main.java")
+    app.page_tab(page_tab).click()
+    journey.wait_for(lambda: app.title().startswith(page_tab), "the web page in front",
+                     describe=lambda: f"the title is {app.title()!r}")
+    return page_tab
+
+
 @case
 def file_close_closes_the_start_page_and_a_web_page(s):
     root = s.path("work", "Pages")
@@ -229,7 +254,6 @@ def file_close_closes_the_start_page_and_a_web_page(s):
                                                                       "<body><p>hello</p></body></html>\n"},
                                         ["src/Main.java"])
     app = s.start(workspace)
-    frame = app.main_window()
     journey.wait_for(lambda: "Main.java" in app.document_tabs(), "Main.java open", timeout=60, describe=app.describe)
     app.menu("View", "Start Page")
     journey.wait_for(lambda: app.title().startswith("Start Page"), "the start page in front",
@@ -242,21 +266,7 @@ def file_close_closes_the_start_page_and_a_web_page(s):
     expect("Main.java" in app.document_tabs(), "the editor stays open")
 
     # A page of the project shown as a web page closes the same way.
-    source = journey.wait_for(lambda: next((n for n in frame.find_all("tree item") if n.name.startswith("Source ")),
-                                           None), "the Source row", timeout=60, describe=app.describe)
-    _, _, _, h = source.extents()
-    source.click(at=(24, h // 2))
-    journey.wait_for(lambda: source.selected, "the Source row selected", describe=app.describe)
-    s.key("Right")
-    page_row = frame.wait("tree item", "page.html", timeout=60)
-    _, _, _, h = page_row.extents()
-    page_row.click(button=3, at=(24, h // 2))
-    app.context_menu().wait("menu item", "View as static page").click()
-    journey.wait_for(lambda: len(app.document_tabs()) == 2, "the web page's tab", timeout=60, describe=app.describe)
-    page_tab = next(t for t in app.document_tabs() if t != "Main.java")
-    app.page_tab(page_tab).click()
-    journey.wait_for(lambda: app.title().startswith(page_tab), "the web page in front",
-                     describe=lambda: f"the title is {app.title()!r}")
+    page_tab = show_as_web_page(s, app, "page.html")
     journey.wait_for(lambda: close_entry(app) == (f"Close {page_tab}", True), f"File > Close {page_tab} enabled",
                      describe=lambda: repr(close_entry(app)))
     app.menu("File", f"Close {page_tab}")
@@ -358,6 +368,107 @@ def a_read_only_project_is_built_from_neither_the_build_menu_nor_its_tree_menu(s
     app.exit(answers={"Save": "No"})
     s.check_stderr(app)
 
+
+
+def tab_menu(app, name, entry):
+    """Right-clicks the document tab and chooses the entry of its menu."""
+    app.page_tab(name).click(button=3)
+    app.context_menu().wait("menu item", entry).click()
+
+
+@case
+def the_tab_menus_close_all_closes_the_start_page_and_web_pages_too(s):
+    root = s.path("work", "Pages")
+    workspace = journey.write_workspace(root, "Pages", {"Main.java": "class Main {}\n", "Other.java": "class Other {}\n"},
+                                        ["src/Main.java", "src/Other.java"])
+    app = s.start(workspace)
+    journey.wait_for(lambda: {"Main.java", "Other.java"} <= set(app.document_tabs()), "both files open", timeout=60,
+                     describe=app.describe)
+    app.menu("View", "Start Page")
+    journey.wait_for(lambda: "Start Page" in app.document_tabs(), "the start page", describe=app.describe)
+    # Close All But This on a file: the start page goes with the other file.
+    tab_menu(app, "Main.java", "Close All But This")
+    journey.wait_for(lambda: app.document_tabs() == ["Main.java"], "only Main.java left", describe=app.describe)
+    # Close All on the start page's own tab: every tab goes, the start page too; a second time as well.
+    for attempt in ("first", "second"):
+        app.menu("View", "Start Page")
+        journey.wait_for(lambda: "Start Page" in app.document_tabs(), "the start page", describe=app.describe)
+        tab_menu(app, "Start Page", "Close All")
+        journey.wait_for(lambda: app.document_tabs() == [], f"no tab left ({attempt} time)", describe=app.describe)
+        app.menu("File", "Open...")
+        chooser = app.window(name="Open", role=("dialog", "file chooser", "frame"))
+        journey.type_into_chooser(s, chooser, os.path.join(root, "src", "Other.java"), location=True)
+        s.key("Return")
+        journey.wait_for(lambda: "Other.java" in app.document_tabs(), "Other.java open again",
+                         describe=app.describe)
+    expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+def new_from_template(s, app, category=None, template=None):
+    """File > New > File... with the template chosen (the first one offered when none), OK; answers
+    the new tab's text."""
+    before = set(app.document_tabs())
+    s.key("ctrl+n")
+    wizard = app.dialog("New File", timeout=60)
+    if category is not None:
+        wizard.wait(("list item", "table cell", "tree item"), category).click()
+        journey.wait_for(lambda: wizard.find(("list item", "icon", "table cell"), template), f"the {template} row",
+                         describe=wizard.dump).click()
+    wizard.wait("push button", "OK").click()
+    return journey.wait_for(lambda: next(iter(set(app.document_tabs()) - before), None), "the new document's tab",
+                            timeout=60, describe=app.describe)
+
+
+@case
+def untitled_documents_are_numbered_per_kind_and_the_style_message_goes(s):
+    app = s.start()
+    journey.wait_for(lambda: app.title().startswith("Hello.java"), "the sample's file in front", timeout=60,
+                     describe=lambda: f"the title is {app.title()!r}")
+    # The colouring's "Completed" is said, and gives way to the idle text at the user's next key.
+    for attempt in ("first", "second"):
+        journey.wait_for(lambda: "Initializing style... Completed" in app.status_texts(),
+                         f"the status bar to say the colouring completed ({attempt} time)",
+                         describe=lambda: repr(app.status_texts()))
+        app.focus_editor()
+        s.key("Down")
+        journey.wait_for(lambda: not any(t.startswith("Initializing style") for t in app.status_texts()),
+                         f"the status bar to leave the colouring's message ({attempt} time)", timeout=30,
+                         describe=lambda: repr(app.status_texts()))
+        if attempt == "first":
+            shown = [new_from_template(s, app), new_from_template(s, app, "Web", "HTML Page"),
+                     new_from_template(s, app)]
+            expect_equal([name.rstrip("*") for name in shown], ["Untitled1.java", "Untitled1.html", "Untitled2.java"],
+                         "each kind counts its own untitled documents")
+    app.exit({"Save file: Untitled1.java?": "No to All", "Save": "No"})
+    s.check_stderr(app)
+
+
+@case
+def a_right_click_on_a_web_page_offers_refresh_alone(s):
+    root = s.path("work", "Pages")
+    workspace = journey.write_workspace(root, "Pages", {"Main.java": "class Main {}\n",
+                                                         "page one.html": "<html><head><title>Greeting</title></head>"
+                                                                          "<body><p>hello</p></body></html>\n"},
+                                        ["src/Main.java"])
+    app = s.start(workspace)
+    journey.wait_for(lambda: "Main.java" in app.document_tabs(), "Main.java open", timeout=60, describe=app.describe)
+    page_tab = show_as_web_page(s, app, "page one.html")
+    journey.journey_pause(2)  # the page drawn
+    # The middle of the page's area, below the tab strip and the page's own bar.
+    tab = app.page_tab(page_tab)
+    tx, ty, tw, th = tab.extents()
+    editor_x, editor_y = tx + 200, ty + th + 200
+    for attempt in ("first", "second"):
+        s.click_at(editor_x, editor_y, button=3)
+        menu = app.context_menu()
+        entries = [c.name for c in menu.children() if c.role in ("menu item", "check menu item")]
+        expect_equal(entries, ["Refresh"], f"the page's menu ({attempt} time)")
+        s.key("Escape")
+        journey.wait_for(lambda: not journey._safe(lambda: menu.showing, False), "the menu to close",
+                         describe=app.describe)
+    expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
 
 
 if __name__ == "__main__":

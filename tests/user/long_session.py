@@ -62,6 +62,9 @@ def new_project(s, app, template, name):
         question = message_box(app, besides="New Project")
         if question is not None:
             text = question.text()
+            if "Close current workspace?" in text:
+                question.press("OK")
+                continue
             question.press("No" if "Save current workspace?" in text else question.buttons()[0])
             if "Save current workspace?" not in text:
                 return dialog  # the wizard said why it refuses

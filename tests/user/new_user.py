@@ -66,6 +66,8 @@ def new_project_over(s, app, folder, jar):
     wizard.wait("push button", "Next >").click()
     wizard.wait("push button", "Profiles")  # the JDK page
     wizard.wait("push button", "OK").expect_enabled().click()
+    # The sample's workspace goes only when the user agrees.
+    app.question_saying("Close current workspace?").press("OK")
     dialog_closed(app, "New Project")
     frame = app.main_window()
     for item in ("Project JUnit", f"Source {main_root}", f"Classpath {jar}"):

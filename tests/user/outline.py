@@ -446,5 +446,33 @@ def class_view_filters_and_its_menu_change_the_rows(s):
     s.check_stderr(app)
 
 
+@case
+def the_package_pane_follows_files_and_folders_changed_outside(s):
+    root = s.path("work", "Shop Pr\u00f6ject")
+    path = journey.write_workspace(root, "Shop", {"shop/Till.java": "package shop;\npublic class Till {}\n",
+                                                  "shop/Basket.java": "package shop;\npublic class Basket {}\n",
+                                                  "Main.java": "public class Main {}\n"}, ["src/Main.java"])
+    app = s.start(path)
+    app.show_pane("Package View")
+    frame = app.main_window()
+    package = frame.wait("tree item", "shop", timeout=60)
+    package.click()
+    frame.wait("tree item", "Basket", timeout=30)
+    frame.wait("tree item", "Till")
+    # A class whose file is deleted outside leaves the open package's list at once.
+    os.remove(os.path.join(root, "src", "shop", "Basket.java"))
+    journey.wait_for(lambda: frame.find("tree item", "Basket") is None, "Basket to leave the class list",
+                     timeout=30, describe=app.describe)
+    expect(frame.find("tree item", "Till") is not None, "Till stays in the list")
+    # A folder renamed outside: its old package goes and the new one is listed, without Refresh; there
+    # and back again.
+    for old, new in (("shop", "l\u00e4den"), ("l\u00e4den", "shop")):
+        os.rename(os.path.join(root, "src", old), os.path.join(root, "src", new))
+        journey.wait_for(lambda: frame.find("tree item", new) is not None and frame.find("tree item", old) is None,
+                         f"the package {new!r} listed in place of {old!r}", timeout=30, describe=app.describe)
+    app.exit({"Save": "No"})
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

@@ -622,5 +622,44 @@ def tag_view_jumps_to_the_tag_and_its_keypad_keys_fold_the_tree(s):
     s.check_stderr(app)
 
 
+def flyout_box(app, frame):
+    """The slid-out pane's box: the widest window around the Properties rows that still lies right of the
+    editor (the flyout holds the pane's grid, its bar and its help area)."""
+    row = frame.find("list item", "File Name")
+    node, box = row, row.extents()
+    while True:
+        parent = node.parent()
+        if parent is None or parent.role in ("frame", "filler") and parent.parent() is None:
+            return box
+        x, y, w, h = parent.extents()
+        if w <= 0 or w > box[2] + 200 or parent.role == "frame":
+            return box
+        node, box = parent, (x, y, w, h)
+
+
+@case
+def the_pin_of_a_slid_out_pane_docks_it(s):
+    app = s.start()
+    frame = app.main_window()
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    journey.wait_for(lambda: edge_tabs(app) == {"Properties": "right"}, "the Properties tab on the right edge",
+                     describe=lambda: repr(edge_tabs(app)))
+    app.focus_editor()
+    frame.wait("push button", "Properties").click()
+    journey.wait_for(lambda: property_value(frame, "File Name") == "Hello.java",
+                     "the properties of Hello.java slid out", describe=app.describe)
+    journey.journey_pause(1)
+    x, y, w, h = flyout_box(app, frame)
+    shot = s.screenshot("properties-slid-out-pin", (x - 4, y - 30, w + 8, 34))
+    # The caption's buttons at its right end: the close button last, the pin before it.
+    s.click_at(x + w - 30, y - 11)
+    journey.wait_for(lambda: edge_tabs(app) == {}, f"the pin to dock the pane ({shot.path})",
+                     describe=lambda: repr(edge_tabs(app)))
+    app.page_tab("Properties")
+    expect_equal(property_value(frame, "File Name"), "Hello.java", "the docked pane shows Hello.java")
+    app.exit()
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

@@ -5,6 +5,7 @@ import os
 import re
 import subprocess
 import time
+import urllib.parse
 
 import journey
 from journey import case, expect, expect_equal
@@ -852,6 +853,83 @@ def a_web_projects_server_is_asked_for_and_an_external_one_kept_across_a_restart
     properties.wait("push button", "Cancel").click()
     closed(app, "Project Properties")
     app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
+@case
+def the_active_run_profile_can_be_deleted_and_run_takes_its_place(s):
+    """Only the built-in "Run" is kept: the profile set as the default goes like any other, a second
+    one too, and the project file forgets them."""
+    app = s.start()
+    project_file = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello", "Hello.cpj")
+    app.menu("Run", "Profiles...")
+    profiles = app.dialog("Run Profiles")
+
+    def row(name):
+        return journey.wait_for(
+            lambda: next((n for n in profiles.find_all(("table cell", "list item")) if n.name == name), None),
+            f"the row of {name!r}", describe=lambda: profiles.dump())
+
+    for copy in ("Run - Copy(1)", "Run - Copy(2)"):
+        row("Run").click(button=3)
+        app.context_menu().wait("menu item", "Duplicate").click()
+        row(copy)
+    for doomed in ("Run - Copy(2)", "Run - Copy(1)"):
+        row(doomed).click(button=3)
+        app.context_menu().wait("menu item", "Set As Default").click()
+        row(doomed).click()
+        delete = profiles.wait("push button", "Delete")
+        journey.wait_for(lambda: delete.enabled, f"Delete to be offered for the active profile {doomed!r}",
+                         timeout=10, describe=profiles.dump)
+        delete.click()
+        question = app.question()
+        expect(question.says("Are you sure"), f"the question: {question.text()!r}")
+        question.press("Yes")
+        journey.wait_for(lambda: profiles.find(("table cell", "list item"), doomed) is None,
+                         f"{doomed!r} to leave the list", describe=profiles.dump)
+    # "Run" stays, and stays protected.
+    row("Run").click()
+    expect(not profiles.wait("push button", "Delete").enabled, "the Delete button is greyed for Run")
+    profiles.wait("push button", "Close").click()
+    closed(app, "Run Profiles")
+    journey.wait_for(lambda: "Copy(" not in journey.read(project_file), "the project file without the copies",
+                     describe=lambda: journey.read(project_file))
+    app.exit({"Save": "No"})
+    s.check_stderr(app)
+
+
+@case
+def browse_on_a_relative_entry_opens_its_folder_in_the_project(s):
+    root = s.path("work", "My Pr\u00f6ject")
+    os.makedirs(os.path.join(root, "lib classes"), exist_ok=True)
+    workspace = journey.write_workspace(root, "Demo", {"Main.java": "class Main {}\n"}, ["src/Main.java"],
+                                        classpath=["./lib classes"])
+    app = s.start(workspace)
+    frame = app.main_window()
+    tree_row(frame, "Project Demo").click(button=3)
+    app.context_menu().wait("menu item", "Properties").click()
+    properties = app.window(name=re.compile("Propert"), role=("dialog", "frame"))
+    # Each page's relative entry opens its folder below the project, not below the program's folder.
+    for page, entry, folder in (("Source", "src", "src"), ("Classpath", "lib classes", "lib classes")):
+        journey.wait_for(lambda: properties.find(("tree item", "list item", "page tab"), page),
+                         f"the {page} page's entry", describe=properties.dump).click()
+        row = journey.wait_for(lambda: properties.find(("list item", "table cell"),
+                                                       match=lambda n: n.name.endswith(entry)),
+                               f"the row of {entry!r}", describe=properties.dump)
+        expect(not row.name.startswith("/"), f"the entry is relative: {row.name!r}")
+        before = len(s.opened())
+        row.click(button=3)
+        app.context_menu().wait("menu item", "Browse").click()
+        wanted = os.path.join(root, folder)
+        opened = journey.wait_for(lambda: s.opened()[before:] or None, f"Browse to open {wanted}", timeout=20,
+                                  describe=lambda: repr(s.opened()))
+        expect_equal([urllib.parse.unquote(line) for line in opened], ["file://" + wanted],
+                     f"what Browse opened for {row.name!r}")
+    title = properties.name
+    properties.wait("push button", "Cancel").click()
+    journey.wait_for(lambda: not any(w.name == title for w in app.windows()), "the properties to close",
+                     describe=app.describe)
+    app.exit({"Save": "No"})
     s.check_stderr(app)
 
 

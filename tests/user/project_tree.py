@@ -112,9 +112,10 @@ def new_project_takes_imported_and_moved_files_into_view(s):
     ok = wizard.wait("push button", "OK")
     journey.wait_for(lambda: ok.enabled, "OK to be offered once the project has a name", describe=wizard.dump)
     ok.click()
+    # The sample's workspace goes only when the user agrees.
+    app.question_saying("Close current workspace?").press("OK")
     journey.wait_for(lambda: not any(w.name == "New Project" for w in app.windows()),
                      "the wizard to close", describe=app.describe)
-    # A question about the sample's workspace may come first: it is kept as it is.
     source = tree_item(app, re.compile(r"^Source "), timeout=60)
     expect(not source.has("expandable"), "the new project's Source folder is empty: no expand button yet")
 
@@ -674,6 +675,103 @@ def the_project_trees_commands_change_the_workspace_and_the_disk(s):
     expect(os.path.isfile(os.path.join(folder, "app", "app.cpj")), "the project's file stays on disk")
     s.screenshot("project-removed")
     app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+def project_without_sources(folder, name):
+    return journey.write(os.path.join(folder, name + ".cpj"),
+                         '<?xml version="1.0" encoding="UTF-8" ?>\n<project version="010100" type="0">\n'
+                         '    <target name="compile_project">\n        <javac outputpath="./output">\n'
+                         '        </javac>\n    </target>\n    <target name="proj">\n    </target>\n</project>\n')
+
+
+@case
+def create_new_package_without_a_source_folder_says_why(s):
+    project = project_without_sources(s.path("work", "Bare Pr\u00f6ject"), "Bare")
+    app = s.start(project)
+    # Asked twice: the second time says it again, and nothing is made meanwhile.
+    for attempt in ("first", "second"):
+        entries, menu = context_entries(app, tree_item(app, "Project Bare", timeout=60), "Create New Package")
+        expect(entries["Create New Package"], f"Create New Package is offered on the project: {entries}")
+        menu.wait(None, "Create New Package").click()
+        box = app.question_saying("Cannot create package")
+        expect(box.says("Error: Cannot create package without source path assigned to the project."),
+               f"the {attempt} message: {box.text()!r}")
+        box.press("OK")
+        journey.wait_for(lambda: not any("Cannot create package" in journey.Question(w).text()
+                                         for w in app.windows() if w.find("menu bar") is None),
+                         "the message to close", describe=app.describe)
+    expect(app.main_window().find("tree item", re.compile(r"^Source ")) is None, "no source folder was made")
+    app.exit({"Save": "No"})
+    s.check_stderr(app)
+
+
+@case
+def generate_html_file_selects_the_page_it_wrote(s):
+    root = s.path("work", "Applet Pr\u00f6ject")
+    workspace = journey.write_workspace(root, "Applet", {"Other.java": "class Other {}\n"}, ["src/Other.java"],
+                                        applet=True)
+    # The class as a build leaves it; the page names it by its path below the classes folder.
+    journey.write(os.path.join(root, "output", "classes", "com", "acme", "Demo.class"), "\xca\xfe")
+    app = s.start(workspace)
+    output = tree_item(app, re.compile(r"^Output "), timeout=60)
+    expand(s, app, output)
+    for folder in ("classes", "com", "acme"):
+        expand(s, app, tree_item(app, folder))
+    page = os.path.join(root, "output", "Demo.html")
+    for attempt in ("first", "second"):
+        entries, menu = context_entries(app, tree_item(app, "Demo.class"), "Generate HTML file")
+        menu.wait(None, "Generate HTML file").click()
+        if attempt == "second":
+            question = app.question()
+            expect(question.says("Demo.html"), f"the question names the page: {question.text()!r}")
+            question.press("Yes")
+        journey.wait_for(lambda: (lambda r: r is not None and r.selected)(app.main_window().find("tree item",
+                                                                                                 "Demo.html")),
+                         f"the new page's row selected ({attempt} time)", describe=app.describe)
+        expect(not tree_item(app, "Demo.class").selected, "the class's row is no longer the selection")
+        text = journey.read(page)
+        expect('code\t= "com.acme.Demo"' in text, f"the page names the class without a blank:\n{text}")
+        click_row(tree_item(app, "Demo.class"))
+        journey.wait_for(lambda: tree_item(app, "Demo.class").selected, "the class chosen again",
+                         describe=app.describe)
+    app.exit({"Save": "No"})
+    s.check_stderr(app)
+
+
+@case
+def save_project_as_takes_letters_beyond_ascii_and_comes_back_after_a_refusal(s):
+    root = s.path("work", "Applet")
+    workspace = journey.write_workspace(root, "Applet", {"Main.java": "public class Main {}\n"}, ["src/Main.java"])
+    app = s.start(workspace)
+
+    def save_as(name):
+        entries, menu = context_entries(app, tree_item(app, "Project Applet", timeout=60), "Save Applet.cpj as")
+        menu.wait(None, "Save Applet.cpj as").click()
+        return app.dialog("Save Applet.cpj as")
+
+    def type_name(chooser, name):
+        journey.wait_for_listed_folder(chooser)
+        box = journey.wait_for(lambda: chooser.find("text", match=lambda n: n.has("focused")),
+                               "the chooser's name box", describe=chooser.dump)
+        s.key("ctrl+a")
+        journey.type_text(s, name)
+        journey.wait_for(lambda: box.text() == name, f"the name {name!r} typed", describe=lambda: repr(box.text()))
+        s.key("Return")
+
+    # A name the rule refuses: told why, and the chooser comes back for another name.
+    chooser = save_as("Applet")
+    type_name(chooser, "Bad:Name.cpj")
+    box = app.question_saying("project name")
+    expect(box.says("':' is none of them"), f"the message names the character: {box.text()!r}")
+    box.press("OK")
+    chooser = app.dialog("Save Applet.cpj as")
+    type_name(chooser, "Applet C\u00f6py.cpj")
+    copy = os.path.join(root, "Applet C\u00f6py.cpj")
+    journey.wait_for(lambda: os.path.isfile(copy), "the project saved under its new name", describe=app.describe)
+    tree_item(app, "Project Applet C\u00f6py", timeout=30)
+    expect(not os.path.exists(os.path.join(root, "Bad:Name.cpj")), "nothing was written under the refused name")
+    app.exit({"Save": "No"})
     s.check_stderr(app)
 
 

@@ -26,14 +26,7 @@ def row(container, name, timeout=journey.DEFAULT_TIMEOUT):
 def replace_text(s, edit, text):
     edit.click()
     s.key("ctrl+a", "BackSpace")
-    # A letter outside ASCII by its code, as the toolkit's input method takes it (Ctrl+Shift+U); a key
-    # mapped for it on the fly goes astray.
-    for part in re.split(r"([^\x00-\x7f])", text):
-        if len(part) == 1 and ord(part) > 127:
-            s.key("ctrl+shift+u")
-            s.type(f"{ord(part):x} ")
-        elif part:
-            s.type(part)
+    journey.type_text(s, text)
     journey.wait_for(lambda: edit.text() == text, f"the edit to hold {text!r}", timeout=10,
                      describe=lambda: f"it holds {edit.text()!r}")
 
@@ -105,8 +98,8 @@ def new_project_name_refused(s):
     # Return may have moved on to the next page (Next is the default button then): back to the name.
     if wizard.find("label", "Name") is None:
         wizard.wait("push button", "< Back").click()
-    # A name of letters outside A to Z, and one too long: the line names the rule it breaks.
-    for typed, told in (("Gr\u00f6e", "'\u00f6' is none of them"),
+    # A name with a character outside the rule, and one too long: the line names the rule it breaks.
+    for typed, told in (("Gr\u00f6e:2", "':' is none of them"),
                         ("p" * 300, "at most 200 characters; this one has 300")):
         replace_text(s, wizard.edit_by_label("Name"), typed)
         journey.wait_for(lambda: any(told in t for t in labels(wizard)), f"the wizard to say {told!r}", timeout=10,
@@ -502,6 +495,8 @@ def new_project_over_an_existing_tree(s):
     question = message_with(app, "holds Java sources already")
     expect(question.says("Main.java"), f"the wizard names the class it would add: {question.text()!r}")
     question.press("Leave Out")
+    # The sample's workspace goes only when the user agrees.
+    app.question_saying("Close current workspace?").press("OK")
     dialog_closed(app, "New Project")
     project_file = os.path.join(tree, "Lib.cpj")
     journey.wait_for(lambda: os.path.isfile(project_file), "Lib.cpj written", timeout=30)
@@ -510,6 +505,37 @@ def new_project_over_an_existing_tree(s):
         expect(f'<src path="{root}"' in text, f"the project compiles {root}:\n{text}")
     expect('<src path="./src"' not in text, f"the project does not take src itself:\n{text}")
     expect(not os.path.exists(os.path.join(main_root, "Main.java")), "no Main.java was added to the library")
+    app.exit(answers={"Save": "No"})
+    s.check_stderr(app)
+
+
+@case
+def new_project_asks_before_the_open_workspace_closes(s):
+    app = s.start()
+    title = journey.wait_for(lambda: (lambda t: t if t.startswith("Hello.java") else None)(app.title()),
+                             "the sample's file in front", describe=app.describe)
+    s.key("ctrl+shift+n")  # File > New > Project...
+    wizard = app.dialog("New Project")
+    row(wizard, "Java Application").click()
+    wizard.wait("push button", "Next >").click()
+    # A name with a blank and letters beyond ASCII.
+    replace_text(s, wizard.edit_by_label("Name"), "Pr\u00fcf Eins")
+    ok = wizard.wait("push button", "OK")
+    journey.wait_for(lambda: ok.enabled, "OK enabled for the name", timeout=10, describe=lambda: wizard.dump())
+    # Cancel keeps the workspace and the wizard; asked again, OK lets the workspace go.
+    for answer in ("Cancel", "OK"):
+        ok.click()
+        question = app.question_saying("Close current workspace?")
+        question.press(answer)
+        if answer == "Cancel":
+            journey.journey_pause(1.0)
+            expect(any(w.name == "New Project" for w in app.windows()), "the wizard stays open after Cancel")
+            expect_equal(app.title(), title, "the main window's title (the workspace stays open)")
+            expect(app.main_window().find("tree item", "Workspace Hello") is not None, "the workspace stays open")
+    dialog_closed(app, "New Project")
+    app.main_window().wait("tree item", "Project Pr\u00fcf Eins", timeout=60)
+    expect(os.path.isfile(os.path.join(s.home, "TALVOR Pro", "projects", "Pr\u00fcf Eins", "Pr\u00fcf Eins.cpj")),
+           "the project's file is written under its name")
     app.exit(answers={"Save": "No"})
     s.check_stderr(app)
 

@@ -2,6 +2,7 @@
 
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
+#include "project/model/ModelPaths.h"
 #include "resources/CommandTable.h"
 #include "resources/StringTable.h"
 #include "ui/CommandIds.h"
@@ -244,6 +245,10 @@ void ZemitListBox::newEntry() {
 
 void ZemitListBox::browseSelection() {
     std::string path = getListBoxItemText(GetSelection());
+    // A relative entry names a folder of the project, as the project reads it.
+    const std::string& base = baseFolder_.empty() ? defaultFolder_ : baseFolder_;
+    if (!path.empty() && path.front() != '/' && !base.empty())
+        path = readModelPath(path, base);
     std::error_code error;
     DesktopIntegration* desktop = desktop_ != nullptr ? desktop_ : helpDesktop();
     if (path.empty() || desktop == nullptr || !std::filesystem::exists(path, error))

@@ -28,6 +28,9 @@ public:
     void setContextMenuEnabled(bool enabled) { contextMenu_ = enabled; }
     // The folder New starts from and Add Folder opens (the settings' default folder).
     void setDefaultFolder(const std::string& folder) { defaultFolder_ = folder; }
+    // The folder relative entries ("./src") stand in: the project's. Empty: relative entries are
+    // read against the default folder.
+    void setBaseFolder(const std::string& folder) { baseFolder_ = folder; }
     // Where checks report and ask (a WxUserPrompter unless set); not owned.
     void setPrompter(UserPrompter* prompter) { prompter_ = prompter; }
     UserPrompter& prompter();
@@ -79,6 +82,7 @@ private:
     CLBEditorWnd* editor_ = nullptr;
     bool contextMenu_ = true;
     std::string defaultFolder_;
+    std::string baseFolder_;
     UserPrompter* prompter_ = nullptr;
     std::unique_ptr<UserPrompter> ownPrompter_;
     DesktopIntegration* desktop_ = nullptr;

@@ -1,10 +1,27 @@
 #include "shell/wx/web/WxWebPage.h"
 
+#include <wx/utils.h>
 #include <wx/webview.h>
+
+#include <glib-object.h>
 
 #include <type_traits>
 
 namespace talvor {
+
+namespace {
+
+// WebKit's "context-menu" signal: the engine's own menu never shows. The page's window hears a
+// context-menu request in its place, after the signal, which its frame answers with its own menu.
+gboolean refuseEngineMenu(GObject*, gpointer, gpointer, gpointer, gpointer data) {
+    auto* web = static_cast<wxWebView*>(data);
+    wxContextMenuEvent request(wxEVT_CONTEXT_MENU, web->GetId(), wxGetMousePosition());
+    request.SetEventObject(web);
+    web->GetEventHandler()->AddPendingEvent(request);
+    return TRUE;
+}
+
+} // namespace
 
 WxWebPage* WxWebPage::create(wxWindow* parent, const wxString& url, const Listener& listener) {
     if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
@@ -14,7 +31,15 @@ WxWebPage* WxWebPage::create(wxWindow* parent, const wxString& url, const Listen
 }
 
 WxWebPage::WxWebPage(wxWebView* web, const Listener& listener) : web_(web), listener_(listener) {
-    web_->EnableContextMenu(false);
+    // The engine's button press never reaches the window as a context-menu event, and wx's own
+    // refusal of the engine's menu ends the signal before any other handler: the menu is refused
+    // here, where the request can be handed on.
+    web_->EnableContextMenu(true);
+    if (auto* engine = static_cast<GObject*>(web_->GetNativeBackend()))
+        engineMenuRefused_ =
+            g_signal_connect(engine, "context-menu", G_CALLBACK(refuseEngineMenu), web_) != 0;
+    if (!engineMenuRefused_)
+        web_->EnableContextMenu(false);
     web_->Bind(wxEVT_WEBVIEW_NAVIGATING, [this](wxWebViewEvent& event) {
         event.Skip();
         if (listener_.navigating)
@@ -68,7 +93,7 @@ wxString WxWebPage::title() const {
 }
 
 bool WxWebPage::contextMenuEnabled() const {
-    return web_->IsContextMenuEnabled();
+    return !engineMenuRefused_ && web_->IsContextMenuEnabled();
 }
 
 } // namespace talvor

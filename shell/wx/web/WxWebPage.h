@@ -27,6 +27,8 @@ private:
 
     wxWebView* web_;
     Listener listener_;
+    // The engine's menu is refused by our handler of its signal, which asks for the page's menu.
+    bool engineMenuRefused_ = false;
 };
 
 } // namespace talvor

@@ -23,7 +23,7 @@ journey uses is here, as `journey.NAME`.
 from .core import (DEFAULT_TIMEOUT, HERE, PYTHON, SOURCE_DIR, JourneyFailure, _cases, _safe, case, expect,
                    expect_equal, journey_pause, wait_for)
 from .tree import Node
-from .app import App, Question, _has_menu_bar, type_into_chooser, wait_for_listed_folder
+from .app import App, Question, _has_menu_bar, type_into_chooser, type_text, wait_for_listed_folder
 from .session import GTK_WARNINGS, LOG_LINE, SANITIZER_REPORTS, Picture, Session, screen_size
 from .files import (HAMCREST, copy_tree, frame_grey, hamcrest, project_xml, read, write, write_workspace,
                     write_workspace_of)

@@ -1,6 +1,7 @@
 """The program started in a session, its message boxes, menus and the toolkit's file chooser."""
 
 import os
+import re
 import subprocess
 import time
 
@@ -143,6 +144,17 @@ class App:
     def question(self, timeout=DEFAULT_TIMEOUT):
         """The open message box: a window other than the main one with a text and push buttons."""
         return wait_for(self._open_question, "a message box", timeout, describe=self.describe)
+
+    def question_saying(self, words, timeout=DEFAULT_TIMEOUT):
+        """The open message box whose text holds the words, among other windows (a wizard) open."""
+        def find():
+            for w in self.windows():
+                if w.role in ("alert", "dialog", "frame") and not _has_menu_bar(w) and \
+                        w.find("push button") is not None and words in Question(w).text():
+                    return Question(w)
+            return None
+
+        return wait_for(find, f"a message box saying {words!r}", timeout, describe=self.describe)
 
     # Menus
     def menu(self, *path, timeout=DEFAULT_TIMEOUT):
@@ -476,6 +488,17 @@ def wait_for_listed_folder(chooser):
     wait_for(lambda: files.find("table cell") is not None, "the folder listed", describe=chooser.dump)
     journey_pause(1)
     return files
+
+
+def type_text(s, text):
+    """Types the text; a letter outside ASCII by its code, as the toolkit's input method takes it
+    (Ctrl+Shift+U): a key mapped for it on the fly goes astray."""
+    for part in re.split(r"([^\x00-\x7f])", text):
+        if len(part) == 1 and ord(part) > 127:
+            s.key("ctrl+shift+u")
+            s.type(f"{ord(part):x} ")
+        elif part:
+            s.type(part)
 
 
 def type_into_chooser(s, chooser, path, location=False):
