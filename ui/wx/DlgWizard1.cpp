@@ -17,6 +17,8 @@ constexpr unsigned kNextLabel = 36055;
 DlgWizard1::DlgWizard1(wxWindow* parent, const wxString& title) : ZemitDialog(parent, title) {
     header_ = new wxPanel(this, 1087);
     header_->SetBackgroundColour(*wxWHITE);
+    // It holds only texts and a picture: no Tab stop.
+    header_->DisableFocusFromKeyboard();
     // Title, subtitle and picture live on the band (at its origin, so the frame's rectangles hold)
     // and take its white.
     title_ =
