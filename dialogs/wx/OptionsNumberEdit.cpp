@@ -19,7 +19,8 @@ OptionsNumberEdit::OptionsNumberEdit(DlgWizardPane* page, int editId, int spinId
             event.Skip();
             return;
         }
-        const int now = ClampedNumber::parse(edit_->GetValue().utf8_string(), low, high).value_or(spin_->GetValue());
+        const int now =
+            ClampedNumber::parse(edit_->GetValue().utf8_string(), low, high).value_or(spin_->GetValue());
         const int next = std::clamp(now + (code == WXK_UP ? 1 : -1), low, high);
         spin_->SetValue(next);
         edit_->SetValue(std::to_string(next));

@@ -98,7 +98,8 @@ void PanBookmark::createGrid() {
     // A list of bookmarks, not a sheet: Tab and Shift+Tab leave it, also when it is empty (the grid
     // keeps the keyboard then).
     grid_->Bind(wxEVT_GRID_TABBING, [this](wxGridEvent& event) {
-        grid_->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+        grid_->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
+                                          : wxNavigationKeyEvent::IsForward);
     });
     grid_->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& event) { activateRow(event.GetRow() + 1); });
     grid_->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &PanBookmark::onRightClick, this);

@@ -8,8 +8,8 @@
 #include "editing/wx/EditorControl.h"
 
 #include <wx/app.h>
-#include <wx/dialog.h>
 #include <wx/aui/auibook.h>
+#include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
@@ -918,7 +918,8 @@ void announceCurrent(wxWindow* window, bool onlyMoved) {
     if (before != 0 && before != now && parts.exists(before)) {
         if (gpointer known = g_hash_table_lookup(owner->objects, reinterpret_cast<gconstpointer>(before))) {
             atk_object_notify_state_change(ATK_OBJECT(known), ATK_STATE_FOCUSED, FALSE);
-            atk_object_notify_state_change(ATK_OBJECT(known), ATK_STATE_SELECTED, parts.describe(before).selected);
+            atk_object_notify_state_change(ATK_OBJECT(known), ATK_STATE_SELECTED,
+                                           parts.describe(before).selected);
         }
     }
     owner->current = now;
@@ -955,10 +956,14 @@ void announceFocusOut(wxWindow* window) {
         atk_object_notify_state_change(ATK_OBJECT(known), ATK_STATE_FOCUSED, FALSE);
 }
 
-void announceExpanded(wxTreeCtrl* tree, const wxTreeItemId& item, bool expanded) {
+// A branch opened or closed (tools are told after the tree did it; an item deleted meanwhile is not
+// known to the parts any more).
+void announceExpanded(wxTreeCtrl* tree, const wxTreeItemId& item) {
     PartsAccessible* owner = partsObject(tree, false);
-    if (owner == nullptr || !item.IsOk())
+    if (owner == nullptr || !item.IsOk() ||
+        !owner->parts->exists(reinterpret_cast<AccessibleParts::Key>(item.GetID())))
         return;
+    const bool expanded = tree->IsExpanded(item);
     if (gpointer known = g_hash_table_lookup(owner->objects, item.GetID())) {
         atk_object_notify_state_change(ATK_OBJECT(known), ATK_STATE_EXPANDED, expanded);
         g_signal_emit_by_name(owner, "visible-data-changed");
@@ -996,7 +1001,8 @@ void announceText(wxStyledTextCtrl* control, const wxStyledTextEvent& event) {
     EditorAccessible* editor = editorObject(control);
     if (editor == nullptr)
         return;
-    const wxScopedCharBuffer text = event.GetText().utf8_str();
+    const wxString changed = event.GetText();
+    const wxScopedCharBuffer text = changed.utf8_str();
     const gint offset = offsetOf(control, event.GetPosition());
     const auto length = static_cast<gint>(g_utf8_strlen(text.data(), -1));
     g_signal_emit_by_name(editor, inserted ? "text-insert" : "text-remove", offset, length, text.data());
@@ -1053,16 +1059,21 @@ public:
             if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window))
                 later(control, [](wxStyledTextCtrl* at) { announceCompletion(at); });
         } else if (type == wxEVT_KEY_DOWN) {
-            if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window); control != nullptr && control->AutoCompActive())
+            if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window);
+                control != nullptr && control->AutoCompActive())
                 later(control, [](wxStyledTextCtrl* at) { announceCompletion(at); });
-        } else if (type == wxEVT_TREE_SEL_CHANGED || type == wxEVT_LIST_ITEM_FOCUSED ||
-                   type == wxEVT_LIST_ITEM_SELECTED || type == wxEVT_GRID_SELECT_CELL ||
-                   type == wxEVT_PG_SELECTED || type == wxEVT_LISTBOX) {
+        } else if (type == wxEVT_TREE_SEL_CHANGING || // its "changed" comes in the same, filtered, event
+                   type == wxEVT_LIST_ITEM_FOCUSED || type == wxEVT_LIST_ITEM_SELECTED ||
+                   type == wxEVT_GRID_SELECT_CELL || type == wxEVT_PG_SELECTED || type == wxEVT_LISTBOX) {
             if (wxWindow* parts = partsWindowOf(window))
                 later(parts, [](wxWindow* at) { announceCurrent(at, false); });
-        } else if (type == wxEVT_TREE_ITEM_EXPANDED || type == wxEVT_TREE_ITEM_COLLAPSED) {
-            if (auto* tree = dynamic_cast<wxTreeCtrl*>(window))
-                announceExpanded(tree, static_cast<wxTreeEvent&>(event).GetItem(), type == wxEVT_TREE_ITEM_EXPANDED);
+        } else if (type == wxEVT_TREE_ITEM_EXPANDING || type == wxEVT_TREE_ITEM_COLLAPSING) {
+            // The tree sends the "changed" events in the same event object, which filters no longer see.
+            if (auto* tree = dynamic_cast<wxTreeCtrl*>(window)) {
+                later(tree, [item = static_cast<wxTreeEvent&>(event).GetItem()](wxTreeCtrl* at) {
+                    announceExpanded(at, item);
+                });
+            }
         } else if (type == wxEVT_INIT_DIALOG) {
             if (dynamic_cast<wxDialog*>(window) != nullptr)
                 AccessibleName::dialog(*window);

@@ -55,8 +55,8 @@ void nameSpinOf(wxWindow& field, const wxString& name) {
     const wxRect at = field.GetRect();
     for (wxWindow* sibling : field.GetParent()->GetChildren()) {
         const wxRect box = sibling->GetRect();
-        if (dynamic_cast<wxSpinButton*>(sibling) != nullptr && box.y < at.GetBottom() && box.GetBottom() > at.y &&
-            box.x >= at.GetRight() && box.x - at.GetRight() <= at.height)
+        if (dynamic_cast<wxSpinButton*>(sibling) != nullptr && box.y < at.GetBottom() &&
+            box.GetBottom() > at.y && box.x >= at.GetRight() && box.x - at.GetRight() <= at.height)
             AccessibleName::set(*sibling, name);
     }
 }
