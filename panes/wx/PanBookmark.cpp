@@ -3,6 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "resources/StringTable.h"
 #include "ui/CommandIds.h"
+#include "ui/wx/AccessibleName.h"
 #include "ui/wx/CommandArt.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"
@@ -87,6 +88,7 @@ void PanBookmark::createGrid() {
     grid_->SetRowLabelSize(0);
     grid_->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     grid_->EnableEditing(false);
+    AccessibleName::set(*grid_, "Bookmarks");
     grid_->DisableDragRowSize();
     grid_->SetCellHighlightPenWidth(0);
     grid_->SetCellHighlightROPenWidth(0);

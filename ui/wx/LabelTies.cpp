@@ -3,13 +3,15 @@
 #include "ui/wx/AccessibleName.h"
 
 #include <wx/anybutton.h>
+#include <wx/checkbox.h>
+#include <wx/panel.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/window.h>
 
-#include <gtk/gtk.h>
-
 #include <limits>
+#include <unordered_set>
+#include <vector>
 
 namespace talvor {
 
@@ -18,7 +20,8 @@ namespace {
 // A field a label may name: one the keyboard reaches and that carries no caption of its own.
 bool nameable(wxWindow* control) {
     return control->IsShown() && dynamic_cast<wxStaticText*>(control) == nullptr &&
-           dynamic_cast<wxAnyButton*>(control) == nullptr && control->AcceptsFocusFromKeyboard();
+           dynamic_cast<wxPanel*>(control) == nullptr && dynamic_cast<wxAnyButton*>(control) == nullptr &&
+           dynamic_cast<wxCheckBox*>(control) == nullptr && control->AcceptsFocusFromKeyboard();
 }
 
 // The field the label names among its siblings, or null.
@@ -61,27 +64,42 @@ void nameSpinOf(wxWindow& field, const wxString& name) {
     }
 }
 
-void tieLabel(wxStaticText& label) {
-    GtkWidget* widget = label.GetHandle();
-    if (widget == nullptr || !GTK_IS_LABEL(widget) || label.GetLabel().empty())
+// The fields of the labels among one window's children.
+void tieChildren(wxWindow& window) {
+    std::vector<wxStaticText*> labels;
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* label = dynamic_cast<wxStaticText*>(child); label != nullptr && !label->GetLabel().empty())
+            labels.push_back(label);
+    }
+    if (labels.empty())
         return;
-    wxWindow* field = fieldOf(label);
-    GtkWidget* target = field != nullptr ? field->GetConnectWidget() : nullptr;
-    if (gtk_label_get_mnemonic_widget(GTK_LABEL(widget)) != target)
-        gtk_label_set_mnemonic_widget(GTK_LABEL(widget), target);
-    if (field != nullptr)
-        nameSpinOf(*field, wxControl::RemoveMnemonics(label.GetLabel()));
+    // wx ties a label to the next control that takes the keyboard among its siblings: each label goes
+    // just before its field, one beside no field (or whose field another label names) after the
+    // last control. The controls keep their order, so the Tab order stays.
+    std::unordered_set<wxWindow*> named;
+    std::vector<wxStaticText*> unbound;
+    for (wxStaticText* label : labels) {
+        wxWindow* field = fieldOf(*label);
+        if (field == nullptr || !named.insert(field).second) {
+            unbound.push_back(label);
+            continue;
+        }
+        label->MoveBeforeInTabOrder(field);
+        nameSpinOf(*field, wxControl::RemoveMnemonics(label->GetLabel()));
+    }
+    for (wxStaticText* label : unbound) {
+        wxWindow* last = window.GetChildren().GetLast()->GetData();
+        if (last != label)
+            label->MoveAfterInTabOrder(last);
+    }
 }
 
 } // namespace
 
 void LabelTies::tie(wxWindow& window) {
+    tieChildren(window);
     for (wxWindow* child : window.GetChildren()) {
-        if (child->IsTopLevel())
-            continue;
-        if (auto* label = dynamic_cast<wxStaticText*>(child))
-            tieLabel(*label);
-        else
+        if (!child->IsTopLevel() && dynamic_cast<wxStaticText*>(child) == nullptr)
             tie(*child);
     }
 }
