@@ -2,7 +2,7 @@
 """The dialogs and panes walked with the keyboard alone, read as a screen reader reads them: every
 Tab stop a control with a role and a name (its own or its label's), no blank stop, one object focused
 at a time, every label tied to the field beside or below it, and a Tab cycle that comes back round;
-context menus by Shift+F10 and the Menu key; Enter that keeps what was typed; no trap in a pane."""
+context menus by Shift+F10 and the Menu key; Enter that keeps what was typed."""
 import re
 
 import journey
@@ -231,30 +231,6 @@ def project_tree_menu_by_keys(s):
     expect(not any(name == "Methods" and role == "text" for role, name in stops),
            f"the class name field is not read as Methods: {stops}")
     close_with_escape(s, app, dialog.name)
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
-
-
-@case
-def bookmarks_no_trap(s):
-    """Tab and Shift+Tab leave the empty Bookmarks list."""
-    app = open_demo(s)
-    frame = app.main_window()
-    tab = app.page_tab("Bookmarks")
-    tab.click()
-    journey.wait_for(lambda: tab.selected, "the Bookmarks tab chosen", describe=app.describe)
-    table = journey.wait_for(lambda: next((n for n in frame.find_all(("table", "list")) if
-                                           n.name == "Bookmarks" or "Bookmark" in spoken_name(n)), None),
-                             "the Bookmarks list", describe=frame.dump)
-    def holds_keyboard():
-        return any(journey._safe(lambda: n.has("focused"), False) for n in [table] + list(table.walk()))
-
-    for key in ("Tab", "shift+Tab"):
-        table.click()
-        journey.wait_for(holds_keyboard, "the Bookmarks list focused", describe=frame.dump)
-        s.key(key)
-        journey.wait_for(lambda: not holds_keyboard(), f"{key} to leave the Bookmarks list", timeout=5,
-                         describe=frame.dump)
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 

@@ -684,8 +684,26 @@ void partsInstanceInit(GTypeInstance* instance, gpointer) {
         g_hash_table_new_full(g_direct_hash, g_direct_equal, nullptr, g_object_unref);
 }
 
+// A generic list or a grid takes the keyboard in an inner window the tree does not show: the
+// window answers focused for it.
+AtkStateSet* partsStates(AtkObject* object) {
+    AtkStateSet* states = containerClass()->ref_state_set(object);
+    auto* owner = reinterpret_cast<PartsAccessible*>(object);
+    if (owner->parts == nullptr)
+        return states;
+    wxWindow* window = owner->parts->window();
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus != nullptr && focus != window && focus->GetParent() == window &&
+        (dynamic_cast<wxListCtrl*>(window) != nullptr || dynamic_cast<wxGrid*>(window) != nullptr)) {
+        atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+        atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+    }
+    return states;
+}
+
 void partsClassInit(gpointer klass, gpointer) {
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->ref_state_set = partsStates;
     atk->get_n_children = partsChildCount;
     atk->ref_child = partsChild;
     atk->get_name = partsName;
@@ -939,6 +957,8 @@ void announceFocusIn(wxWindow* window) {
     PartsAccessible* owner = partsObject(window, true);
     if (owner == nullptr)
         return;
+    if (wxWindow* focus = wxWindow::FindFocus(); focus != nullptr && focus->GetParent() == window)
+        atk_object_notify_state_change(ATK_OBJECT(owner), ATK_STATE_FOCUSED, TRUE);
     owner->current = owner->parts->current();
     if (owner->current == 0)
         return;
@@ -950,7 +970,10 @@ void announceFocusIn(wxWindow* window) {
 // The keyboard left: no part of it is focused any more (one focused object at a time).
 void announceFocusOut(wxWindow* window) {
     PartsAccessible* owner = partsObject(window, false);
-    if (owner == nullptr || owner->current == 0 || !owner->parts->exists(owner->current))
+    if (owner == nullptr)
+        return;
+    atk_object_notify_state_change(ATK_OBJECT(owner), ATK_STATE_FOCUSED, FALSE);
+    if (owner->current == 0 || !owner->parts->exists(owner->current))
         return;
     if (gpointer known = g_hash_table_lookup(owner->objects, reinterpret_cast<gconstpointer>(owner->current)))
         atk_object_notify_state_change(ATK_OBJECT(known), ATK_STATE_FOCUSED, FALSE);
