@@ -4,9 +4,13 @@
 
 #include <wx/anybutton.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combo.h>
+#include <wx/combobox.h>
 #include <wx/panel.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/window.h>
 
 #include <limits>
@@ -19,6 +23,10 @@ namespace {
 
 // A field a label may name: one the keyboard reaches and that carries no caption of its own.
 bool nameable(wxWindow* control) {
+    // Fields typed or chosen in: a tree or list below a heading keeps its own reading.
+    if (dynamic_cast<wxTextCtrl*>(control) == nullptr && dynamic_cast<wxChoice*>(control) == nullptr &&
+        dynamic_cast<wxComboBox*>(control) == nullptr && dynamic_cast<wxComboCtrl*>(control) == nullptr)
+        return false;
     return control->IsShown() && dynamic_cast<wxStaticText*>(control) == nullptr &&
            dynamic_cast<wxPanel*>(control) == nullptr && dynamic_cast<wxAnyButton*>(control) == nullptr &&
            dynamic_cast<wxCheckBox*>(control) == nullptr && control->AcceptsFocusFromKeyboard();
