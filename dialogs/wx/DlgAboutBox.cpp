@@ -72,10 +72,18 @@ DlgAboutBox::DlgAboutBox(wxWindow* parent, const AboutEnvironment& environment, 
     buttons->Add(new wxButton(this, kCopyId, "Copy to Clipboard"), 0, wxRIGHT, 8);
     buttons->Add(new wxButton(this, kExportId, "Log Export"), 0, wxRIGHT, 8);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, "OK"));
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    buttons->Add(ok);
     sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
     SetSizerAndFit(sizer);
     CentreOnParent();
+    // It opens on OK, the default, not on the first link: Enter or Escape closes it.
+    ok->SetDefault();
+    Bind(wxEVT_SHOW, [this, ok](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            CallAfter([ok] { ok->SetFocus(); });
+    });
     Bind(wxEVT_BUTTON, &DlgAboutBox::onCopy, this, kCopyId);
     Bind(wxEVT_BUTTON, &DlgAboutBox::onExport, this, kExportId);
 }

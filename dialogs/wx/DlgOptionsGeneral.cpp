@@ -25,8 +25,8 @@ DlgOptionsGeneral::DlgOptionsGeneral(wxWindow* parent, const CGlobalSetting& set
     tabClose_ = new wxCheckBox(this, 1218, "Editor tab close buttons");
     silentReload_ = new wxCheckBox(this, 305, "Silently reload external modified files");
     childToolbar_ = new wxCheckBox(this, 1265, "Show Child Frame Toolbar");
-    auto* filesLabel = new wxStaticText(this, 1172, "Maximium recent files");
-    auto* workspacesLabel = new wxStaticText(this, 1177, "Maximium recent projects");
+    auto* filesLabel = new wxStaticText(this, 1172, "Maximum recent files");
+    auto* workspacesLabel = new wxStaticText(this, 1177, "Maximum recent projects");
 
     placeControlDlu(pathLabel, 4, 6, 60, 10, 3);
     placeControlDlu(path_, 66, 4, 200, 13, 7);

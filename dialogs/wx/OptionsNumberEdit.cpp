@@ -11,6 +11,21 @@ OptionsNumberEdit::OptionsNumberEdit(DlgWizardPane* page, int editId, int spinId
       spin_(
           new wxSpinButton(page, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS)) {
     spin_->SetRange(low, high);
+    // One Tab stop: the arrows step the number from the edit, and the spin is named by its label.
+    spin_->DisableFocusFromKeyboard();
+    edit_->Bind(wxEVT_KEY_DOWN, [this, low, high](wxKeyEvent& event) {
+        const int code = event.GetKeyCode();
+        if ((code != WXK_UP && code != WXK_DOWN) || event.HasAnyModifiers()) {
+            event.Skip();
+            return;
+        }
+        const int now =
+            ClampedNumber::parse(edit_->GetValue().utf8_string(), low, high).value_or(spin_->GetValue());
+        const int next = std::clamp(now + (code == WXK_UP ? 1 : -1), low, high);
+        spin_->SetValue(next);
+        edit_->SetValue(std::to_string(next));
+        edit_->SetInsertionPointEnd();
+    });
     spin_->Bind(wxEVT_SPIN,
                 [this](wxSpinEvent& event) { edit_->SetValue(std::to_string(event.GetPosition())); });
     edit_->Bind(wxEVT_TEXT, [this, low, high](wxCommandEvent& event) {

@@ -3,6 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "resources/StringTable.h"
 #include "ui/CommandIds.h"
+#include "ui/wx/AccessibleName.h"
 #include "ui/wx/CommandArt.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"
@@ -87,6 +88,7 @@ void PanBookmark::createGrid() {
     grid_->SetRowLabelSize(0);
     grid_->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     grid_->EnableEditing(false);
+    AccessibleName::set(*grid_, "Bookmarks");
     grid_->DisableDragRowSize();
     grid_->SetCellHighlightPenWidth(0);
     grid_->SetCellHighlightROPenWidth(0);
@@ -95,6 +97,12 @@ void PanBookmark::createGrid() {
     boldFont_ = normalFont_;
     boldFont_.SetWeight(wxFONTWEIGHT_BOLD);
 
+    // A list of bookmarks, not a sheet: Tab and Shift+Tab leave it, also when it is empty (the grid
+    // keeps the keyboard then).
+    grid_->Bind(wxEVT_GRID_TABBING, [this](wxGridEvent& event) {
+        grid_->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
+                                          : wxNavigationKeyEvent::IsForward);
+    });
     grid_->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& event) { activateRow(event.GetRow() + 1); });
     grid_->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &PanBookmark::onRightClick, this);
     grid_->Bind(wxEVT_GRID_CELL_CHANGED, &PanBookmark::onCellChanged, this);

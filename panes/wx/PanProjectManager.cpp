@@ -169,6 +169,20 @@ void PanProjectManager::onKeyDown(wxTreeEvent& event) {
         onDelete_();
         return;
     }
+    // The menu key and Shift+F10 open the menu a right click opens, below the focused row.
+    if (key.GetKeyCode() == WXK_MENU || key.GetKeyCode() == WXK_WINDOWS_MENU ||
+        (key.GetKeyCode() == WXK_F10 && key.GetModifiers() == wxMOD_SHIFT)) {
+        const std::vector<AdmBase*> selected = builder_->selectedItems();
+        if (onContextMenu_ && !selected.empty() && builder_->isUniformSelection()) {
+            wxPoint at(0, 0);
+            wxRect row;
+            const wxTreeItemId focused = tree_->GetFocusedItem();
+            if (focused.IsOk() && tree_->GetBoundingRect(focused, row, true))
+                at = wxPoint(row.x + row.height, row.GetBottom());
+            onContextMenu_(*selected.front(), at);
+        }
+        return;
+    }
     event.Skip();
 }
 

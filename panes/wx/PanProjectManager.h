@@ -76,8 +76,8 @@ public:
     void setItemChangedHandler(std::function<void(const AdmBase&)> handler) {
         builder_->setChangeListener(std::move(handler));
     }
-    // A right click on a uniform selection: the context menu for the first item, at the point (in
-    // the tree's coordinates).
+    // A right click, the menu key or Shift+F10 on a uniform selection: the context menu for the first
+    // item, at the point (in the tree's coordinates).
     void setContextMenuHandler(std::function<void(AdmBase&, const wxPoint&)> handler) {
         onContextMenu_ = std::move(handler);
     }

@@ -74,6 +74,11 @@ void ProjectManagerTreeCtrl::onKeyDown(wxKeyEvent& event) {
     // key pass by until it has one: a move then chooses the first row, End the last.
     if (GetFocusedItem().IsOk() || event.HasAnyModifiers() || !GetRootItem().IsOk()) {
         event.Skip();
+        // The row the keyboard moved to is brought into view.
+        CallAfter([this] {
+            if (const wxTreeItemId row = GetFocusedItem(); row.IsOk())
+                EnsureVisible(row);
+        });
         return;
     }
     wxTreeItemId row;

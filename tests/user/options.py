@@ -251,7 +251,7 @@ CHECKS = [("General", name) for name in ("Show Start Page", "Use modified dockin
                                    "Use smart Home", "Methods", "Inner Classes", "Imports", "Javadoc Comments",
                                    "Comments")]
 # Edits by their label, with the text typed; a keyword list lies below its label.
-EDITS = [("General", "Maximium recent files", "7"), ("General", "Maximium recent projects", "9"),
+EDITS = [("General", "Maximum recent files", "7"), ("General", "Maximum recent projects", "9"),
          ("Editor", "Tab Width", "6"), ("Editor", "Indent Width", "3"),
          ("Java", "Keywords", "class interface enum"), ("Java", "Comment Keywords", "author since"),
          ("CSS", "Comment Keywords", "FIXME")]
@@ -364,7 +364,7 @@ def restore_to_default_on_every_page_shows_the_defaults_and_ok_stores_them(s):
     wanted = {("General", "Show Start Page"): True, ("General", "Use modified docking style"): True,
               ("General", "Editor tab close buttons"): True,
               ("General", "Silently reload external modified files"): False,
-              ("General", "Maximium recent files"): "5", ("General", "Maximium recent projects"): "5",
+              ("General", "Maximum recent files"): "5", ("General", "Maximum recent projects"): "5",
               ("Workspace", "Save before exit"): False, ("Workspace", "Prompt for rebuild"): True,
               ("Workspace", "Show external files"): True, ("Workspace", "Load last opened files and lines"): True,
               ("Workspace", "Save workspace interval"): "Never", ("Workspace", "Save opened documents interval"): "Never",

@@ -11,11 +11,31 @@ void AccessibleName::set(wxWindow& control, const wxString& name) {
     wxWindow* named = &control;
     if (auto* picker = dynamic_cast<wxPickerBase*>(&control); picker != nullptr && picker->GetPickerCtrl())
         named = picker->GetPickerCtrl();
-    GtkWidget* widget = named->GetHandle();
-    if (widget == nullptr)
+    // A scrolled window's own widget holds the one that answers for it (a text view, a self-drawn
+    // tree): both are named.
+    GtkWidget* outer = named->GetHandle();
+    GtkWidget* inner = named->GetConnectWidget();
+    for (GtkWidget* widget : {outer, inner == outer ? nullptr : inner}) {
+        AtkObject* accessible = widget != nullptr ? gtk_widget_get_accessible(widget) : nullptr;
+        if (accessible != nullptr)
+            atk_object_set_name(accessible, name.utf8_str());
+    }
+}
+
+void AccessibleName::dialog(wxWindow& window) {
+    GtkWidget* widget = window.GetHandle();
+    AtkObject* accessible = widget != nullptr ? gtk_widget_get_accessible(widget) : nullptr;
+    if (accessible != nullptr && atk_object_get_role(accessible) == ATK_ROLE_FRAME)
+        atk_object_set_role(accessible, ATK_ROLE_DIALOG);
+}
+
+void AccessibleName::alert(wxWindow& window, const wxString& text) {
+    GtkWidget* widget = window.GetHandle();
+    AtkObject* accessible = widget != nullptr ? gtk_widget_get_accessible(widget) : nullptr;
+    if (accessible == nullptr)
         return;
-    if (AtkObject* accessible = gtk_widget_get_accessible(widget))
-        atk_object_set_name(accessible, name.utf8_str());
+    atk_object_set_role(accessible, ATK_ROLE_ALERT);
+    atk_object_set_description(accessible, text.utf8_str());
 }
 
 } // namespace talvor

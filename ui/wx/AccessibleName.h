@@ -5,13 +5,17 @@
 class wxWindow;
 
 // Names a native control to assistive tools where its caption stands beside it as a label of its
-// own: a colour button shows only its colour. UI thread only.
+// own: a colour button shows only its colour; tells what a top-level window is. UI thread only.
 namespace talvor {
 
 class AccessibleName {
 public:
     // A picker is named by its button.
     static void set(wxWindow& control, const wxString& name);
+    // wx's dialogs are plain GTK windows, read as frames: a dialog is read as a dialog, a message box
+    // as an alert whose description is its text (read as it opens).
+    static void dialog(wxWindow& window);
+    static void alert(wxWindow& window, const wxString& text);
 };
 
 } // namespace talvor

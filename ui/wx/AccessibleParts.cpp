@@ -33,6 +33,18 @@ long indexOfKey(AccessibleParts::Key key) {
     return static_cast<long>(key) - 1;
 }
 
+// Whether the keyboard is in the window (a generic list holds it in its inner window): only then is
+// its current part the focused one.
+bool holdsFocus(const wxWindow* window) {
+    for (const wxWindow* at = wxWindow::FindFocus(); at != nullptr; at = at->GetParent()) {
+        if (at == window)
+            return true;
+        if (at->IsTopLevel())
+            return false;
+    }
+    return false;
+}
+
 // Parts that are rows or tabs of one level, keyed by their index + 1.
 class IndexedParts : public AccessibleParts {
 public:
@@ -52,6 +64,10 @@ public:
     wxWindow* window() const override { return strip_; }
     Kind kind() const override { return Kind::Tabs; }
     int rows() const override { return static_cast<int>(strip_->GetPageCount()); }
+    Key current() const override {
+        const int active = strip_->GetActivePage();
+        return active >= 0 && active < rows() ? keyOfIndex(active) : 0;
+    }
 
     Part describe(Key key) const override {
         Part part;
@@ -145,12 +161,17 @@ public:
         part.selected = tree_->IsSelected(item);
         part.expandable = tree_->ItemHasChildren(item);
         part.expanded = part.expandable && tree_->IsExpanded(item);
-        part.focused = tree_->GetFocusedItem() == item;
+        part.focused = tree_->GetFocusedItem() == item && holdsFocus(tree_);
         wxRect rect;
         if (tree_->IsVisible(item) && tree_->GetBoundingRect(item, rect, true) &&
             rect.Intersects(wxRect(tree_->GetClientSize())))
             part.rect = rect;
         return part;
+    }
+
+    Key current() const override {
+        const wxTreeItemId item = tree_->GetFocusedItem();
+        return item.IsOk() ? known(item) : 0;
     }
 
 private:
@@ -197,13 +218,17 @@ public:
 
     wxWindow* window() const override { return list_; }
     int rows() const override { return list_->GetItemCount(); }
+    Key current() const override {
+        const long row = list_->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        return row >= 0 ? keyOfIndex(row) : 0;
+    }
 
 protected:
     int columns() const override { return list_->GetColumnCount(); }
     wxString cell(long row, int column) const override { return list_->GetItemText(row, column); }
     void describeRow(long row, Part& part) const override {
         part.selected = list_->GetItemState(row, wxLIST_STATE_SELECTED) != 0;
-        part.focused = list_->GetItemState(row, wxLIST_STATE_FOCUSED) != 0;
+        part.focused = list_->GetItemState(row, wxLIST_STATE_FOCUSED) != 0 && holdsFocus(list_);
         wxRect rect;
         if (list_->GetItemRect(row, rect) && rect.Intersects(wxRect(list_->GetClientSize())))
             part.rect = rect;
@@ -219,6 +244,10 @@ public:
 
     wxWindow* window() const override { return grid_; }
     int rows() const override { return grid_->GetNumberRows(); }
+    Key current() const override {
+        const int row = grid_->GetGridCursorRow();
+        return row >= 0 && row < rows() ? keyOfIndex(row) : 0;
+    }
 
 protected:
     int columns() const override { return grid_->GetNumberCols(); }
@@ -228,6 +257,7 @@ protected:
     void describeRow(long row, Part& part) const override {
         const int at = static_cast<int>(row);
         part.selected = grid_->IsInSelection(at, 0) || grid_->GetGridCursorRow() == at;
+        part.focused = grid_->GetGridCursorRow() == at && holdsFocus(grid_);
         part.bold = grid_->GetCellFont(at, 0).GetWeight() >= wxFONTWEIGHT_BOLD;
         // Cells are placed in the scrolled cell window, which sits beside the labels.
         wxRect rect = grid_->CellToRect(at, 0);
@@ -255,6 +285,14 @@ public:
             ++count;
         return count;
     }
+    Key current() const override {
+        long row = 0;
+        for (auto it = grid_->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it, ++row) {
+            if (*it == grid_->GetSelection())
+                return keyOfIndex(row);
+        }
+        return 0;
+    }
 
 protected:
     int columns() const override { return 2; }
@@ -271,6 +309,7 @@ protected:
         if (property == nullptr)
             return;
         part.selected = grid_->GetSelection() == property;
+        part.focused = part.selected && holdsFocus(grid_);
         part.bold = property->IsCategory();
         part.expandable = property->GetChildCount() > 0;
         part.expanded = part.expandable && property->IsExpanded();
@@ -323,6 +362,10 @@ public:
     wxWindow* window() const override { return list_; }
     Kind kind() const override { return Kind::List; }
     int rows() const override { return static_cast<int>(list_->GetItemCount()); }
+    Key current() const override {
+        const int row = list_->GetSelection();
+        return row != wxNOT_FOUND && row < rows() ? keyOfIndex(row) : 0;
+    }
 
     Part describe(Key key) const override {
         Part part;

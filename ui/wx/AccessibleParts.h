@@ -54,6 +54,9 @@ public:
     virtual bool exists(Key key) const = 0;
     virtual Key parentOf(Key key) const = 0;
     virtual Part describe(Key key) const = 0;
+    // The part the keyboard is on: a tree's or list's current row, the chosen tab or entry; 0 when
+    // none is.
+    virtual Key current() const { return 0; }
     // The window's own name, for a drop-down list its chosen entry.
     virtual wxString name() const { return {}; }
     // Does what a click on the part does, after the current event; false when the part has no such

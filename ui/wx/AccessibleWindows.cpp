@@ -1,12 +1,25 @@
 #include "ui/wx/AccessibleWindows.h"
 
+#include "ui/wx/AccessibleName.h"
 #include "ui/wx/AccessibleParts.h"
+#include "ui/wx/LabelTies.h"
 
 #include "editing/LongLines.h"
 #include "editing/wx/EditorControl.h"
 
+#include <wx/app.h>
+#include <wx/aui/auibook.h>
+#include <wx/dialog.h>
+#include <wx/eventfilter.h>
+#include <wx/grid.h>
+#include <wx/listctrl.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/stc/stc.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
+#include <wx/treectrl.h>
+#include <wx/vlbox.h>
+#include <wx/weakref.h>
 
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
@@ -55,6 +68,10 @@ wxWindow* windowOfWidget(GtkWidget* widget) {
 struct EditorAccessible {
     GtkContainerAccessible parent;
     wxStyledTextCtrl* control; // null once the widget is destroyed
+    // The caret and selection (control positions) tools were last told of.
+    int caret;
+    int selectionFrom;
+    int selectionTo;
 };
 struct EditorAccessibleClass {
     GtkContainerAccessibleClass parent;
@@ -276,9 +293,10 @@ GType editorAccessibleType() {
 
 struct PartsAccessible {
     GtkContainerAccessible parent;
-    AccessibleParts* parts; // owned; null once the widget is destroyed
-    GHashTable* objects;    // key -> PartAccessible, made as tools ask
-    gint told;              // the parts a tool was last told of (the count last answered)
+    AccessibleParts* parts;       // owned; null once the widget is destroyed
+    GHashTable* objects;          // key -> PartAccessible, made as tools ask
+    gint told;                    // the parts a tool was last told of (the count last answered)
+    AccessibleParts::Key current; // the part tools were last told the keyboard is on
 };
 struct PartsAccessibleClass {
     GtkContainerAccessibleClass parent;
@@ -605,6 +623,55 @@ const gchar* partsName(AtkObject* object) {
     return object->name;
 }
 
+// The selected parts, as a tool asks for them: those of the top level and of every open branch.
+void selectedParts(const AccessibleParts& parts, AccessibleParts::Key parent,
+                   std::vector<AccessibleParts::Key>& selected) {
+    const int count = parts.count(parent);
+    for (int i = 0; i < count; ++i) {
+        const AccessibleParts::Key key = parts.child(parent, i);
+        if (key == 0)
+            continue;
+        if (parts.describe(key).selected)
+            selected.push_back(key);
+        if (parts.kind() == AccessibleParts::Kind::Tree)
+            selectedParts(parts, key, selected);
+    }
+}
+
+std::vector<AccessibleParts::Key> selectedParts(AtkSelection* selection) {
+    std::vector<AccessibleParts::Key> selected;
+    auto* owner = reinterpret_cast<PartsAccessible*>(selection);
+    if (owner->parts != nullptr)
+        selectedParts(*owner->parts, 0, selected);
+    return selected;
+}
+
+gint partsSelectionCount(AtkSelection* selection) {
+    return static_cast<gint>(selectedParts(selection).size());
+}
+
+AtkObject* partsSelected(AtkSelection* selection, gint index) {
+    const std::vector<AccessibleParts::Key> selected = selectedParts(selection);
+    if (index < 0 || index >= static_cast<gint>(selected.size()))
+        return nullptr;
+    return ATK_OBJECT(g_object_ref(objectOf(reinterpret_cast<PartsAccessible*>(selection), selected[index])));
+}
+
+gboolean partsChildSelected(AtkSelection* selection, gint index) {
+    auto* owner = reinterpret_cast<PartsAccessible*>(selection);
+    if (owner->parts == nullptr || index < 0 || index >= owner->parts->count(0))
+        return FALSE;
+    const AccessibleParts::Key key = owner->parts->child(0, index);
+    return key != 0 && owner->parts->describe(key).selected ? TRUE : FALSE;
+}
+
+void partsSelectionInit(gpointer table, gpointer) {
+    auto* iface = static_cast<AtkSelectionIface*>(table);
+    iface->get_selection_count = partsSelectionCount;
+    iface->ref_selection = partsSelected;
+    iface->is_child_selected = partsChildSelected;
+}
+
 void partsFinalize(GObject* object) {
     auto* owner = reinterpret_cast<PartsAccessible*>(object);
     g_hash_table_unref(owner->objects);
@@ -617,8 +684,26 @@ void partsInstanceInit(GTypeInstance* instance, gpointer) {
         g_hash_table_new_full(g_direct_hash, g_direct_equal, nullptr, g_object_unref);
 }
 
+// A generic list or a grid takes the keyboard in an inner window the tree does not show: the
+// window answers focused for it.
+AtkStateSet* partsStates(AtkObject* object) {
+    AtkStateSet* states = containerClass()->ref_state_set(object);
+    auto* owner = reinterpret_cast<PartsAccessible*>(object);
+    if (owner->parts == nullptr)
+        return states;
+    wxWindow* window = owner->parts->window();
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus != nullptr && focus != window && focus->GetParent() == window &&
+        (dynamic_cast<wxListCtrl*>(window) != nullptr || dynamic_cast<wxGrid*>(window) != nullptr)) {
+        atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+        atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+    }
+    return states;
+}
+
 void partsClassInit(gpointer klass, gpointer) {
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->ref_state_set = partsStates;
     atk->get_n_children = partsChildCount;
     atk->ref_child = partsChild;
     atk->get_name = partsName;
@@ -633,6 +718,8 @@ GType partsAccessibleType() {
             sizeof(PartsAccessible),      0,       partsInstanceInit, nullptr};
         type = g_type_register_static(GTK_TYPE_CONTAINER_ACCESSIBLE, "TalvorPartsAccessible", &info,
                                       GTypeFlags(0));
+        const GInterfaceInfo selection{partsSelectionInit, nullptr, nullptr};
+        g_type_add_interface_static(type, ATK_TYPE_SELECTION, &selection);
     }
     return type;
 }
@@ -700,7 +787,11 @@ AtkObject* accessibleOf(GtkWidget* widget) {
     wxWindow* window = rememberedWindow(widget);
     if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window)) {
         AtkObject* object = makeAccessible(widget, editorAccessibleType(), ATK_ROLE_TEXT);
-        reinterpret_cast<EditorAccessible*>(object)->control = control;
+        auto* editor = reinterpret_cast<EditorAccessible*>(object);
+        editor->control = control;
+        editor->caret = control->GetCurrentPos();
+        editor->selectionFrom = control->GetSelectionStart();
+        editor->selectionTo = control->GetSelectionEnd();
         return object;
     }
     if (std::unique_ptr<AccessibleParts> parts = AccessibleParts::of(window)) {
@@ -777,6 +868,257 @@ PartsAccessible* listenedParts(wxWindow* window) {
     return nullptr;
 }
 
+// ---- Telling tools what the keyboard does -------------------------------------------------------
+
+GType pizzaType = 0;
+
+// Our object of a window: made now when no tool asked for it yet (a completion list nobody has read)
+// when `make`, else only one a tool already has.
+AtkObject* ourObject(wxWindow* window, bool make) {
+    if (gtkGetAccessible == nullptr || window == nullptr)
+        return nullptr;
+    for (GtkWidget* widget : {window->GetConnectWidget(), window->GetHandle()}) {
+        if (widget == nullptr || !G_TYPE_CHECK_INSTANCE_TYPE(widget, pizzaType))
+            continue;
+        if (gpointer ours = g_object_get_qdata(G_OBJECT(widget), accessibleQuark))
+            return ATK_OBJECT(ours);
+        if (make) {
+            AtkObject* object = gtk_widget_get_accessible(widget);
+            if (object != nullptr && g_object_get_qdata(G_OBJECT(widget), accessibleQuark) == object)
+                return object;
+        }
+    }
+    return nullptr;
+}
+
+PartsAccessible* partsObject(wxWindow* window, bool make) {
+    AtkObject* object = ourObject(window, make);
+    if (object == nullptr || !G_TYPE_CHECK_INSTANCE_TYPE(object, partsAccessibleType()))
+        return nullptr;
+    auto* owner = reinterpret_cast<PartsAccessible*>(object);
+    return owner->parts != nullptr ? owner : nullptr;
+}
+
+EditorAccessible* editorObject(wxStyledTextCtrl* control) {
+    AtkObject* object = ourObject(control, false);
+    if (object == nullptr || !G_TYPE_CHECK_INSTANCE_TYPE(object, editorAccessibleType()))
+        return nullptr;
+    auto* editor = reinterpret_cast<EditorAccessible*>(object);
+    return editor->control == control ? editor : nullptr;
+}
+
+// The window whose parts a focus or key event inside it moves: a generic list or a grid takes the
+// keyboard in an inner window.
+wxWindow* partsWindowOf(wxWindow* window) {
+    if (dynamic_cast<wxTreeCtrl*>(window) != nullptr || dynamic_cast<wxListCtrl*>(window) != nullptr ||
+        dynamic_cast<wxGrid*>(window) != nullptr || dynamic_cast<wxPropertyGrid*>(window) != nullptr ||
+        dynamic_cast<wxVListBox*>(window) != nullptr || dynamic_cast<wxAuiTabCtrl*>(window) != nullptr)
+        return window;
+    wxWindow* holder = window->GetParent();
+    if (dynamic_cast<wxListCtrl*>(holder) != nullptr || dynamic_cast<wxGrid*>(holder) != nullptr)
+        return dynamic_cast<wxTextCtrl*>(window) == nullptr ? holder : nullptr;
+    return nullptr;
+}
+
+// The part the keyboard is on moved, or the selection changed: tools hear the part left, the
+// selection changed, the part now current selected and, where the keyboard is, focused and the
+// window's active descendant, as a native tree or list tells them. With `onlyMoved`, nothing is
+// told unless the current part changed.
+void announceCurrent(wxWindow* window, bool onlyMoved) {
+    PartsAccessible* owner = partsObject(window, true);
+    if (owner == nullptr)
+        return;
+    AccessibleParts& parts = *owner->parts;
+    const AccessibleParts::Key now = parts.current();
+    const AccessibleParts::Key before = owner->current;
+    if (onlyMoved && now == before)
+        return;
+    if (before != 0 && before != now && parts.exists(before)) {
+        if (gpointer known = g_hash_table_lookup(owner->objects, reinterpret_cast<gconstpointer>(before))) {
+            atk_object_notify_state_change(ATK_OBJECT(known), ATK_STATE_FOCUSED, FALSE);
+            atk_object_notify_state_change(ATK_OBJECT(known), ATK_STATE_SELECTED,
+                                           parts.describe(before).selected);
+        }
+    }
+    owner->current = now;
+    g_signal_emit_by_name(owner, "selection-changed");
+    if (now == 0)
+        return;
+    AtkObject* part = objectOf(owner, now);
+    const AccessibleParts::Part described = parts.describe(now);
+    atk_object_notify_state_change(part, ATK_STATE_SELECTED, described.selected);
+    if (described.focused)
+        atk_object_notify_state_change(part, ATK_STATE_FOCUSED, TRUE);
+    g_signal_emit_by_name(owner, "active-descendant-changed", part);
+}
+
+// The keyboard came into a window of parts: its current part is the focused one now.
+void announceFocusIn(wxWindow* window) {
+    PartsAccessible* owner = partsObject(window, true);
+    if (owner == nullptr)
+        return;
+    if (wxWindow* focus = wxWindow::FindFocus(); focus != nullptr && focus->GetParent() == window)
+        atk_object_notify_state_change(ATK_OBJECT(owner), ATK_STATE_FOCUSED, TRUE);
+    owner->current = owner->parts->current();
+    if (owner->current == 0)
+        return;
+    AtkObject* part = objectOf(owner, owner->current);
+    atk_object_notify_state_change(part, ATK_STATE_FOCUSED, TRUE);
+    g_signal_emit_by_name(owner, "active-descendant-changed", part);
+}
+
+// The keyboard left: no part of it is focused any more (one focused object at a time).
+void announceFocusOut(wxWindow* window) {
+    PartsAccessible* owner = partsObject(window, false);
+    if (owner == nullptr)
+        return;
+    atk_object_notify_state_change(ATK_OBJECT(owner), ATK_STATE_FOCUSED, FALSE);
+    if (owner->current == 0 || !owner->parts->exists(owner->current))
+        return;
+    if (gpointer known = g_hash_table_lookup(owner->objects, reinterpret_cast<gconstpointer>(owner->current)))
+        atk_object_notify_state_change(ATK_OBJECT(known), ATK_STATE_FOCUSED, FALSE);
+}
+
+// A branch opened or closed (tools are told after the tree did it; an item deleted meanwhile is not
+// known to the parts any more).
+void announceExpanded(wxTreeCtrl* tree, const wxTreeItemId& item) {
+    PartsAccessible* owner = partsObject(tree, false);
+    if (owner == nullptr || !item.IsOk() ||
+        !owner->parts->exists(reinterpret_cast<AccessibleParts::Key>(item.GetID())))
+        return;
+    const bool expanded = tree->IsExpanded(item);
+    if (gpointer known = g_hash_table_lookup(owner->objects, item.GetID())) {
+        atk_object_notify_state_change(ATK_OBJECT(known), ATK_STATE_EXPANDED, expanded);
+        g_signal_emit_by_name(owner, "visible-data-changed");
+    }
+}
+
+// The editor's caret or selection moved.
+void announceCaret(wxStyledTextCtrl* control) {
+    EditorAccessible* editor = editorObject(control);
+    if (editor == nullptr)
+        return;
+    const int caret = control->GetCurrentPos();
+    const int from = control->GetSelectionStart();
+    const int to = control->GetSelectionEnd();
+    if (from != editor->selectionFrom || to != editor->selectionTo) {
+        const bool told = editor->selectionFrom != editor->selectionTo || from != to;
+        editor->selectionFrom = from;
+        editor->selectionTo = to;
+        if (told)
+            g_signal_emit_by_name(editor, "text-selection-changed");
+    }
+    if (caret != editor->caret) {
+        editor->caret = caret;
+        g_signal_emit_by_name(editor, "text-caret-moved", offsetOf(control, caret));
+    }
+}
+
+// Text typed in or taken out of the editor. Only the editor with the keyboard tells: a reader
+// speaks no other, and a replace-all over a large file would count its characters at every change.
+void announceText(wxStyledTextCtrl* control, const wxStyledTextEvent& event) {
+    const int type = event.GetModificationType();
+    const bool inserted = (type & wxSTC_MOD_INSERTTEXT) != 0;
+    if ((!inserted && (type & wxSTC_MOD_DELETETEXT) == 0) || !control->HasFocus())
+        return;
+    EditorAccessible* editor = editorObject(control);
+    if (editor == nullptr)
+        return;
+    const wxString changed = event.GetText();
+    const wxScopedCharBuffer text = changed.utf8_str();
+    const gint offset = offsetOf(control, event.GetPosition());
+    const auto length = static_cast<gint>(g_utf8_strlen(text.data(), -1));
+    g_signal_emit_by_name(editor, inserted ? "text-insert" : "text-remove", offset, length, text.data());
+}
+
+// The entry the keyboard is on in an editor's open completion list.
+void announceCompletion(wxStyledTextCtrl* control) {
+    if (!control->AutoCompActive())
+        return;
+    for (wxWindow* child : control->GetChildren()) {
+        if (!child->IsTopLevel() || !child->IsShown())
+            continue;
+        std::vector<wxWindow*> below{child};
+        while (!below.empty()) {
+            wxWindow* at = below.back();
+            below.pop_back();
+            if (dynamic_cast<wxVListBox*>(at) != nullptr) {
+                announceCurrent(at, true);
+                return;
+            }
+            for (wxWindow* inner : at->GetChildren())
+                below.push_back(inner);
+        }
+    }
+}
+
+// Runs after the event's handlers, when the window shows the change, if the window is still there.
+template <typename Window, typename Action>
+void later(Window* window, Action action) {
+    if (wxTheApp == nullptr)
+        return;
+    wxTheApp->CallAfter([ref = wxWeakRef<Window>(window), action] {
+        if (ref)
+            action(ref.get());
+    });
+}
+
+// Sees every event before its handlers: tells tools what the toolkit's self-drawn controls leave
+// untold.
+class AccessibleEvents : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (window == nullptr)
+            return Event_Skip;
+        if (type == wxEVT_STC_UPDATEUI) {
+            if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window))
+                announceCaret(control);
+        } else if (type == wxEVT_STC_MODIFIED) {
+            if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window))
+                announceText(control, static_cast<wxStyledTextEvent&>(event));
+        } else if (type == wxEVT_STC_AUTOCOMP_SELECTION_CHANGE) {
+            if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window))
+                later(control, [](wxStyledTextCtrl* at) { announceCompletion(at); });
+        } else if (type == wxEVT_KEY_DOWN) {
+            if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window);
+                control != nullptr && control->AutoCompActive())
+                later(control, [](wxStyledTextCtrl* at) { announceCompletion(at); });
+        } else if (type == wxEVT_TREE_SEL_CHANGING || // its "changed" comes in the same, filtered, event
+                   type == wxEVT_LIST_ITEM_FOCUSED || type == wxEVT_LIST_ITEM_SELECTED ||
+                   type == wxEVT_GRID_SELECT_CELL || type == wxEVT_PG_SELECTED || type == wxEVT_LISTBOX) {
+            if (wxWindow* parts = partsWindowOf(window))
+                later(parts, [](wxWindow* at) { announceCurrent(at, false); });
+        } else if (type == wxEVT_TREE_ITEM_EXPANDING || type == wxEVT_TREE_ITEM_COLLAPSING) {
+            // The tree sends the "changed" events in the same event object, which filters no longer see.
+            if (auto* tree = dynamic_cast<wxTreeCtrl*>(window)) {
+                later(tree, [item = static_cast<wxTreeEvent&>(event).GetItem()](wxTreeCtrl* at) {
+                    announceExpanded(at, item);
+                });
+            }
+        } else if (type == wxEVT_INIT_DIALOG) {
+            if (dynamic_cast<wxDialog*>(window) != nullptr)
+                AccessibleName::dialog(*window);
+        } else if (type == wxEVT_SHOW) {
+            if (dynamic_cast<wxDialog*>(window) != nullptr)
+                AccessibleName::dialog(*window);
+            // A dialog or a page of one shows: its labels are tied to their fields once it is laid out.
+            if (static_cast<wxShowEvent&>(event).IsShown() && window->GetChildren().size() > 1)
+                later(window, [](wxWindow* at) { LabelTies::tie(*at); });
+        } else if (type == wxEVT_SET_FOCUS) {
+            if (wxWindow* parts = partsWindowOf(window))
+                later(parts, [](wxWindow* at) { announceFocusIn(at); });
+        } else if (type == wxEVT_KILL_FOCUS) {
+            if (wxWindow* parts = partsWindowOf(window))
+                announceFocusOut(parts);
+        }
+        return Event_Skip;
+    }
+};
+
+AccessibleEvents* events = nullptr; // lives as long as the program
+
 } // namespace
 
 void AccessibleWindows::focusMoved(wxWindow* window) {
@@ -827,11 +1169,14 @@ void AccessibleWindows::install() {
     const GType pizza = g_type_from_name("wxPizza");
     if (pizza == 0)
         return; // no window made yet
+    pizzaType = pizza;
     accessibleQuark = g_quark_from_static_string("talvor-accessible");
     windowQuark = g_quark_from_static_string("talvor-window");
     auto* klass = static_cast<GtkWidgetClass*>(g_type_class_ref(pizza));
     gtkGetAccessible = klass->get_accessible;
     klass->get_accessible = accessibleOf;
+    events = new AccessibleEvents;
+    wxEvtHandler::AddFilter(events);
 
     auto* pages = static_cast<AtkObjectClass*>(g_type_class_ref(GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE));
     gtkPageName = pages->get_name;

@@ -16,6 +16,8 @@ public:
     const wxColour& backColour() const { return back_; }
 
     wxSize DoGetBestSize() const override;
+    // Drawn to be seen, never a Tab stop.
+    bool AcceptsFocus() const override { return false; }
 
 private:
     void onPaint(wxPaintEvent& event);

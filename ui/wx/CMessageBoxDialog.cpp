@@ -1,5 +1,7 @@
 #include "ui/wx/CMessageBoxDialog.h"
 
+#include "ui/wx/AccessibleName.h"
+
 #include "core/ResourceStrings.h"
 
 #include <wx/app.h>
@@ -124,6 +126,7 @@ CMessageBoxDialog::CMessageBoxDialog(wxWindow* owner, const wxString& text, cons
     CentreOnParent();
 
     SetEscapeId(wxID_NONE); // Esc is ours: the set decides what it answers
+    AccessibleName::alert(*this, text);
     Bind(wxEVT_CHAR_HOOK, &CMessageBoxDialog::onCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMessageBoxDialog::onClose, this);
     openBoxes().push_back(this);

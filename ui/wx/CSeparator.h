@@ -15,6 +15,8 @@ public:
     void setLineColours(const wxColour& shadow, const wxColour& highlight);
 
     wxSize DoGetBestSize() const override;
+    // Drawn to be seen, never a Tab stop.
+    bool AcceptsFocus() const override { return false; }
 
 private:
     void onPaint(wxPaintEvent& event);

@@ -15,8 +15,11 @@ constexpr unsigned kNextLabel = 36055;
 } // namespace
 
 DlgWizard1::DlgWizard1(wxWindow* parent, const wxString& title) : ZemitDialog(parent, title) {
-    header_ = new wxPanel(this, 1087);
+    // A plain window, not a panel: it holds only texts and a picture, and a panel with nothing to
+    // focus is a Tab stop of its own.
+    header_ = new wxWindow(this, 1087);
     header_->SetBackgroundColour(*wxWHITE);
+    header_->DisableFocusFromKeyboard();
     // Title, subtitle and picture live on the band (at its origin, so the frame's rectangles hold)
     // and take its white.
     title_ =

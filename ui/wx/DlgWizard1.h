@@ -40,7 +40,7 @@ public:
     wxButton* nextButton() const { return next_; }
     wxButton* okButton() const { return ok_; }
     wxButton* cancelButton() const { return cancel_; }
-    wxPanel* headerBand() const { return header_; }
+    wxWindow* headerBand() const { return header_; }
     wxStaticText* titleText() const { return title_; }
     wxStaticText* subtitleText() const { return subtitle_; }
 
@@ -57,7 +57,7 @@ private:
     CSeparator* bottomSeparator_;
     wxWindow* pageArea_;
     CSeparator* headerSeparator_;
-    wxPanel* header_;
+    wxWindow* header_;
     wxStaticBitmap* picture_;
     wxStaticText* title_;
     wxStaticText* subtitle_;

@@ -1,0 +1,263 @@
+#!/usr/bin/python3
+"""The dialogs and panes walked with the keyboard alone, read as a screen reader reads them: every
+Tab stop a control with a role and a name (its own or its label's), no blank stop, one object focused
+at a time, every label tied to the field beside or below it, and a Tab cycle that comes back round;
+context menus by Shift+F10 and the Menu key; Enter that keeps what was typed."""
+import re
+
+import journey
+from journey import case, expect
+
+MAIN = """package demo;
+
+public class Main {
+    public static void main(String[] args) {
+        System.out.println("hi");
+    }
+}
+"""
+
+# Roles a Tab stop never has: a person hears nothing of them.
+BLANK = ("panel", "filler", "unknown", "redundant object", "scroll pane", "layered pane")
+
+
+def open_demo(s):
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Main.java": MAIN}, ["src/demo/Main.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
+    return app
+
+
+def relation_targets(node, kind):
+    pyatspi = journey.tree._atspi()
+    wanted = getattr(pyatspi, kind)
+    found = []
+    for relation in journey._safe(lambda: node.acc.getRelationSet(), []) or []:
+        if relation.getRelationType() == wanted:
+            found += [journey.Node(node.session, relation.getTarget(i)) for i in range(relation.getNTargets())]
+    return found
+
+
+def spoken_name(node):
+    """The name a reader speaks: its own, else its labels'; the text field of an editable drop-down
+    list is read by the list's."""
+    if node.name.strip():
+        return node.name
+    labels = " ".join(label.name for label in relation_targets(node, "RELATION_LABELLED_BY")).strip()
+    if not labels and node.role == "text":
+        holder = journey._safe(node.parent, None)
+        if holder is not None and holder.role == "combo box":
+            return spoken_name(holder)
+    return labels
+
+
+def is_within(node, ancestor):
+    at = node
+    for _ in range(40):
+        at = journey._safe(lambda: at.parent(), None)
+        if at is None:
+            return False
+        if at.acc == ancestor.acc:
+            return True
+    return False
+
+
+def focused(window):
+    """The object with the keyboard: the deepest focused one (a tree's row inside its tree). Fails when
+    two objects apart are focused."""
+    found = [n for n in window.walk() if journey._safe(lambda: n.has("focused"), False)]
+    if not found:
+        return None
+    deepest = [n for n in found if not any(o is not n and is_within(o, n) for o in found)]
+    if len(deepest) > 1:
+        raise journey.JourneyFailure(f"{len(deepest)} objects focused at once in {window.name!r}: {deepest}")
+    return deepest[0]
+
+
+def identity(node):
+    return (node.role, node.name, tuple(journey._safe(node.extents, (0, 0, 0, 0))))
+
+
+def beside_or_below(label, field):
+    """A field a person reads the label for: on the label's row to its right, or just below it."""
+    lx, ly, lw, lh = label.extents()
+    fx, fy, fw, fh = field.extents()
+    same_row = fy < ly + lh and fy + fh > ly and fx >= lx + lw // 2
+    below = fx < lx + lw and fx + fw > lx and -2 <= fy - (ly + lh) <= lh + 8
+    return same_row or below
+
+
+def check_labels(window, problems):
+    for label in window.find_all("label"):
+        for field in relation_targets(label, "RELATION_LABEL_FOR"):
+            if journey._safe(lambda: field.showing, False) and not beside_or_below(label, field):
+                problems.append(f"label {label.name!r} is tied to {field.role} {spoken_name(field)!r}, which is "
+                                f"not beside or below it")
+
+
+def walk(s, window, what, backwards=False, max_stops=60):
+    """Tabs round the window from its focus; answers the stops as (role, spoken name) and fails on
+    any problem a reader or a keyboard user meets."""
+    problems = []
+    check_labels(window, problems)
+    start = journey.wait_for(lambda: focused(window), f"a focused object in {what}", describe=window.dump)
+    stops = []
+    seen = set()
+    node = start
+    for _ in range(max_stops):
+        name = spoken_name(node)
+        stops.append((node.role, name))
+        if node.role in BLANK:
+            problems.append(f"a blank Tab stop: {node.role} {name!r}")
+        elif not name and node.role not in ("page tab list",):
+            problems.append(f"a Tab stop without a name: {node.role}")
+        seen.add(identity(node))
+        before = identity(node)
+        s.key("shift+Tab" if backwards else "Tab")
+        try:
+            node = journey.wait_for(lambda: (lambda n: n if n is not None and identity(n) != before else None)(
+                focused(window)), "the focus to move", timeout=4)
+        except journey.JourneyFailure:
+            # A drop-down list keeps the keyboard in a button of its own the tree does not show: one
+            # more Tab goes on from it.
+            if focused(window) is not None:
+                problems.append(f"Tab does not leave {node.role} {name!r}")
+                break
+            shown = None
+            for _ in range(4):
+                s.key("shift+Tab" if backwards else "Tab")
+                try:
+                    shown = journey.wait_for(lambda: focused(window), "the focus to show again", timeout=3)
+                    break
+                except journey.JourneyFailure:
+                    continue
+            if shown is None:
+                problems.append(f"Tab does not leave the objects after {node.role} {name!r}")
+                break
+            node = shown
+        if identity(node) == identity(start):
+            break
+    else:
+        problems.append(f"the Tab cycle does not come back to its start after {max_stops} stops")
+    if problems:
+        raise journey.JourneyFailure(f"{what}:\n  " + "\n  ".join(problems) + f"\nstops: {stops}")
+    return stops
+
+
+def close_with_escape(s, app, name):
+    s.key("Escape")
+    app.wait_closed(name)
+
+
+@case
+def options_and_profiles(s):
+    """Options (General, Workspace, Editor) and a new JDK profile walked by Tab: each stop named, each
+    label beside its field, spin boxes one stop each; dialogs read as dialogs."""
+    app = open_demo(s)
+    app.menu("Tools", "Options...")
+    options = app.dialog("Options")
+    expect(options.role == "dialog", f"Options is read as a dialog, not a {options.role}")
+    general = options.wait("label", re.compile("Maximum recent files"))
+    expect("Maximium" not in general.name, "Maximum is spelt right")
+    walk(s, options, "Options > General")
+    for page in ("Workspace", "Editor"):
+        row = options.wait("tree item", page)
+        row.click()
+        journey.wait_for(lambda: row.selected, f"the {page} page chosen")
+        stops = walk(s, options, f"Options > {page}")
+        if page == "Workspace":
+            read = [" ".join(label.name for label in relation_targets(c, "RELATION_LABELLED_BY"))
+                    for c in options.find_all("combo box")]
+            expect(read[:2] == ["Save workspace interval", "Save opened documents interval"],
+                   f"the intervals are read by their own labels: {read}")
+    close_with_escape(s, app, "Options")
+
+    app.menu("Tools", "JDK Profiles...")
+    profiles = app.dialog(re.compile("JDK Profile"))
+    walk(s, profiles, "JDK Profiles")
+    close_with_escape(s, app, profiles.name)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def about_opens_on_ok(s):
+    """About opens with the keyboard on its OK button, and Enter closes it."""
+    app = open_demo(s)
+    app.menu("Help", "About TALVOR...")
+    about = app.dialog(re.compile("About"))
+    now = journey.wait_for(lambda: focused(about), "a focused object in About", describe=about.dump)
+    expect(now.role == "push button" and now.name == "OK", f"About opens on OK, not on {now.role} {now.name!r}")
+    title = about.name
+    walk(s, about, "About")
+    s.key("Return")
+    app.wait_closed(title)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def project_tree_menu_by_keys(s):
+    """In the project tree the Menu key and Shift+F10 open the row's context menu; New Class from it
+    walks by Tab with its name field read by its own label."""
+    app = open_demo(s)
+    app.show_pane("Project Manager")
+    row = app.main_window().wait("tree item", re.compile("^Source "))
+    x, y, _, h = row.extents()
+    s.click_at(x + 24, y + h // 2)
+    journey.wait_for(lambda: row.selected, "the source folder selected", describe=app.describe)
+
+    def open_menu():
+        for window in app.windows():
+            for menu in [window] + window.children():
+                if menu.role == "menu" and journey._safe(lambda: menu.showing, False):
+                    names = [c.name for c in menu.children()]
+                    if "Create New Class" in names or any("Class" in n for n in names):
+                        return menu
+        return None
+
+    for keys in (("Menu",), ("shift+F10",)):
+        s.key(*keys)
+        menu = journey.wait_for(open_menu, f"{keys[0]} to open the row's menu", timeout=10, describe=app.describe)
+        s.key("Escape")
+        journey.wait_for(lambda: not journey._safe(lambda: menu.showing, False), "the menu to close")
+    s.key("shift+F10")
+    menu = journey.wait_for(open_menu, "the row's menu", describe=app.describe)
+    menu.wait("menu item", re.compile("Class")).click()
+    dialog = journey.wait_for(lambda: next((w for w in app.windows() if "Class" in w.name and
+                                            w.find("menu bar") is None), None), "the New Class dialog",
+                              describe=app.describe)
+    stops = walk(s, dialog, "New Class")
+    expect(not any(name == "Methods" and role == "text" for role, name in stops),
+           f"the class name field is not read as Methods: {stops}")
+    close_with_escape(s, app, dialog.name)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def new_project_enter_keeps_the_name(s):
+    """Enter in the New Project wizard's Name field goes on (the default button) and never closes it
+    with nothing made; the name typed is still there."""
+    app = open_demo(s)
+    app.menu("File", "New", "Project...")
+    wizard = app.dialog(re.compile("New Project"))
+    walk(s, wizard, "New Project")
+    wizard.wait("push button", "Next >").click()
+    field = journey.wait_for(lambda: next((n for n in wizard.find_all("text") if
+                                                     spoken_name(n).startswith("Name")), None),
+                                     "the Name field", describe=wizard.dump)
+    field.click()
+    s.type("Kept")
+    s.key("Return")
+    journey.journey_pause(1.0)
+    expect(any(w.name == wizard.name for w in app.windows()), "Enter leaves the wizard open")
+    expect(any(n.role == "text" and "Kept" in journey._safe(n.text, "") for n in wizard.walk(only_showing=False)),
+           "the name typed is kept")
+    close_with_escape(s, app, wizard.name)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+if __name__ == "__main__":
+    journey.main()

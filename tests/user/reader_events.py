@@ -1,0 +1,260 @@
+#!/usr/bin/python3
+"""What a screen reader hears while the keyboard moves: the events of the accessibility bus (the ones
+a reader speaks from) at each key in the project tree, the editor and its member list. Polling the
+tree would show every move; a reader only polls after an event, so a move without one is silent."""
+import time
+
+import journey
+from journey import case, expect
+
+USE = """package demo;
+
+public class Use {
+    private int total;
+
+    void run() {
+        total = Helper.compute();
+        
+    }
+}
+"""
+
+HELPER = """package demo;
+
+public class Helper {
+    public static int compute() {
+        return 42;
+    }
+
+    public static int first() {
+        return 1;
+    }
+
+    public static int second() {
+        return 2;
+    }
+}
+"""
+
+KINDS = ("object:active-descendant-changed", "object:selection-changed", "object:state-changed:focused",
+         "object:state-changed:selected", "object:state-changed:expanded", "object:text-caret-moved",
+         "object:text-selection-changed", "object:text-changed")
+
+
+class Ear:
+    """Listens to the accessibility bus as a screen reader does; what it heard since it was last
+    cleared, as (type, detail1, source, any_data)."""
+
+    def __init__(self, pids):
+        journey.tree._atspi()  # the session's display and bus are set by now
+        from gi.repository import Atspi, GLib
+
+        self._glib = GLib
+        self._pids = pids
+        self.heard = []
+        self._listener = Atspi.EventListener.new(self._hear)
+        for kind in KINDS:
+            self._listener.register(kind)
+
+    def _hear(self, event):
+        try:
+            if event.source.get_process_id() not in self._pids:
+                return
+        except Exception:
+            return
+        self.heard.append((event.type, event.detail1, event.source, event.any_data))
+
+    def pump(self, seconds):
+        context = self._glib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while context.iteration(False):
+                pass
+            time.sleep(0.02)
+
+    def clear(self):
+        self.pump(0.5)
+        self.heard = []
+
+    def wait(self, found, what, timeout=15):
+        """Waits until `found` picks an event of those heard; fails naming what was heard."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.pump(0.1)
+            for event in self.heard:
+                try:
+                    if found(*event):
+                        return event
+                except Exception:
+                    continue
+        raise journey.JourneyFailure(f"no event told {what}; heard: {self.summary()}")
+
+    def summary(self):
+        lines = []
+        for kind, detail, source, data in self.heard[:40]:
+            role = journey._safe(lambda: source.get_role_name(), "?")
+            name = journey._safe(lambda: source.get_name(), "?")
+            lines.append(f"{kind} {detail} on {role} {name!r}")
+        return "\n  ".join(lines) or "nothing"
+
+    def close(self):
+        for kind in KINDS:
+            self._listener.deregister(kind)
+
+
+def named(accessible):
+    return journey._safe(lambda: accessible.get_name(), None)
+
+
+def role_of(accessible):
+    return journey._safe(lambda: accessible.get_role_name(), None)
+
+
+def open_demo(s):
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Use.java": USE, "demo/Helper.java": HELPER},
+                                   ["src/demo/Use.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Use.java", "Use.java in front", describe=app.describe)
+    return app
+
+
+def selected_row(tree):
+    rows = [n for n in tree.walk() if n.role == "tree item" and n.selected]
+    return rows[0].name if len(rows) == 1 else None
+
+
+@case
+def project_tree_keys(s):
+    """Down, Right and Up in the project tree: each move is told as the tree's active row, focused
+    and selected, by the row a person now stands on; Right tells the row opened."""
+    app = open_demo(s)
+    app.show_pane("Project Manager")
+    row = app.main_window().wait("tree item", "Project Demo")
+    tree = row.parent()
+    while tree.role != "tree":
+        tree = tree.parent()
+    x, y, _, h = row.extents()
+    s.click_at(x + 24, y + h // 2)
+    journey.wait_for(lambda: row.selected, "the project's row selected", describe=app.describe)
+    ear = Ear(app.pids())
+    try:
+        for key in ("Down", "Up", "Down"):
+            before = selected_row(tree)
+            ear.clear()
+            s.key(key)
+            journey.wait_for(lambda: selected_row(tree) not in (None, before), f"{key} to move the selection",
+                             describe=tree.dump)
+            now = selected_row(tree)
+            ear.wait(lambda kind, d, source, data: kind == "object:active-descendant-changed" and
+                     role_of(source) == "tree" and named(data) == now,
+                     f"{now!r} as the tree's active row after {key}")
+            ear.wait(lambda kind, d, source, data: kind == "object:state-changed:focused" and d == 1 and
+                     named(source) == now, f"{now!r} focused after {key}")
+            ear.wait(lambda kind, d, source, data: kind == "object:selection-changed" and role_of(source) == "tree",
+                     f"the tree's selection changed after {key}")
+        # The row now on is the source folder: Right opens it.
+        folder = selected_row(tree)
+        ear.clear()
+        s.key("Right")
+        ear.wait(lambda kind, d, source, data: kind == "object:state-changed:expanded" and d == 1 and
+                 named(source) == folder, f"{folder!r} opened by Right")
+        # Only the row with the keyboard is focused: once the keyboard is in the editor, none is.
+        app.document_text().click()
+        app.editor()
+        journey.wait_for(lambda: not any(n.role == "tree item" and n.has("focused") for n in tree.walk()),
+                         "no row of the tree to stay focused while the editor has the keyboard", describe=tree.dump)
+    finally:
+        ear.close()
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def editor_keys(s):
+    """Ctrl+G, End, BackSpace, Left, Home, Shift+End and Down in the editor: each tells the caret's
+    new place (the offset the text reports), the text taken out, and the selection made."""
+    app = open_demo(s)
+    app.document_text().click()
+    editor = app.editor()
+    ear = Ear(app.pids())
+
+    def caret_told(what):
+        ear.wait(lambda kind, d, source, data: kind == "object:text-caret-moved" and d == editor.caret(),
+                 f"the caret at {editor.caret()} after {what}")
+
+    try:
+        ear.clear()
+        app.go_to_line(6)
+        journey.wait_for(lambda: editor.caret_line() == (6, 1), "the caret on line 6", describe=app.describe)
+        caret_told("Ctrl+G")
+        for key in ("End", "BackSpace", "Left", "Home"):
+            before = editor.caret()
+            ear.clear()
+            s.key(key)
+            journey.wait_for(lambda: editor.caret() != before, f"{key} to move the caret")
+            caret_told(key)
+            if key == "BackSpace":
+                ear.wait(lambda kind, d, source, data: kind == "object:text-changed:delete" and d == editor.caret(),
+                         "the character BackSpace took out")
+        ear.clear()
+        s.key("shift+End")
+        ear.wait(lambda kind, d, source, data: kind == "object:text-selection-changed" and role_of(source) == "text",
+                 "the selection Shift+End made")
+        caret_told("Shift+End")
+        before = editor.caret()
+        ear.clear()
+        s.key("Down")
+        journey.wait_for(lambda: editor.caret() != before, "Down to move the caret")
+        caret_told("Down")
+        ear.clear()
+        s.type("x")
+        ear.wait(lambda kind, d, source, data: kind == "object:text-changed:insert" and role_of(source) == "text",
+                 "the letter typed")
+    finally:
+        ear.close()
+    app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
+@case
+def member_list_keys(s):
+    """Down and Up in the member list move its chosen entry, told as the list's active entry and its
+    selection, while the keyboard stays in the editor."""
+    app = open_demo(s)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("        \n    }\n}", into=0)
+    s.key("End")
+    s.type("Helper.")
+    entries = app.member_list(timeout=90)
+    expect(len(entries) >= 3, f"Helper's members offered: {entries}")
+    ear = Ear(app.pids())
+
+    def chosen():
+        for window in app.windows():
+            for found in window.find_all("list item"):
+                if found.selected and found.name in entries:
+                    return found.name
+        return None
+
+    try:
+        for key in ("Down", "Down", "Up"):
+            before = chosen()
+            ear.clear()
+            s.key(key)
+            journey.wait_for(lambda: chosen() not in (None, before), f"{key} to move in the member list",
+                             describe=app.describe)
+            now = chosen()
+            ear.wait(lambda kind, d, source, data: kind == "object:active-descendant-changed" and
+                     role_of(source) == "list" and named(data) == now, f"{now!r} as the list's active entry")
+            ear.wait(lambda kind, d, source, data: kind == "object:state-changed:selected" and d == 1 and
+                     named(source) == now, f"{now!r} selected")
+        s.key("Escape")
+    finally:
+        ear.close()
+    app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
+if __name__ == "__main__":
+    journey.main()
