@@ -53,17 +53,17 @@ export DEBIAN_FRONTEND=noninteractive
 # minutes: wait for them and say so, rather than stop.
 lock_wait=900
 apt_get() {
-  local waited=0 errors
+  local start=$SECONDS errors
   errors=$(mktemp)
   until "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=60 "$@" 2>"$errors"; do
-    if ! grep -q "Could not get lock\|Unable to acquire\|is another process using it" "$errors" || ((waited >= lock_wait)); then
+    if ! grep -q "Could not get lock\|Unable to acquire\|is another process using it" "$errors" ||
+      ((SECONDS - start >= lock_wait)); then
       cat "$errors" >&2
       rm -f "$errors"
       return 1
     fi
-    echo "setup: another program holds the package manager's lock; waiting (${waited} s of ${lock_wait} s)"
+    echo "setup: another program holds the package manager's lock; waiting ($((SECONDS - start)) s of ${lock_wait} s)" >&2
     sleep 10
-    waited=$((waited + 10))
   done
   rm -f "$errors"
 }
