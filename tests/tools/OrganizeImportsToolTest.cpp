@@ -148,6 +148,7 @@ TEST_F(OrganizeImportsToolTest, OfTwoClassesOfOneNameTheProjectsChoiceComesFirst
     folder.write("src/lab/two/Shape.java", "package lab.two;\npublic interface Shape {\n"
                                            "    class Corner {}\n"
                                            "}\n");
+    folder.write("src/lab/tz/Provider.java", "package lab.tz;\npublic interface Provider {}\n");
     folder.write("src/lab/Uses.java",
                  "package lab;\nimport lab.two.Test;\npublic class Uses { Test test; }\n");
     folder.write("src/lab/OtherUses.java",
@@ -162,6 +163,12 @@ TEST_F(OrganizeImportsToolTest, OfTwoClassesOfOneNameTheProjectsChoiceComesFirst
          "  // import lab.one.Test;"},
         {"Paired.java", "package lab;\n\npublic class Paired { Test test; Widget widget; }\n",
          "import lab.one.Test;", "  // import lab.two.Test;"},
+        // The project's Provider, although java.security supplies the file's other names: the JDK's
+        // (java.security's, ServiceLoader's member interface) are no more than alternatives.
+        {"Zones.java",
+         "package lab;\n\npublic class Zones { Provider provider; Policy policy; Permission permission; "
+         "CodeSource source; }\n",
+         "import lab.tz.Provider;", "  // import java.security.Provider;"},
         // A public member class of the project's sources, and one of an interface, public without saying.
         {"Nested.java", "package lab;\n\npublic class Nested { Inner inner; Corner corner; }\n",
          "import lab.two.Outer.Inner;", "import lab.two.Shape.Corner;"},
@@ -357,6 +364,7 @@ TEST_F(OrganizeImportsToolTest, EveryFileOfBothLibrariesCompilesFromNothing) {
         const fs::path original = folder.path() / (std::string(library.name) + "-original");
         const fs::path alone = folder.path() / (std::string(library.name) + "-alone");
         std::string sourcePath;
+        fs::create_directories(original);
         for (std::size_t i = 0; i < library.sourceFolders.size(); ++i) {
             const fs::path part = original / std::to_string(i);
             fs::copy(unpacked / library.sourceFolders[i], part, fs::copy_options::recursive);
