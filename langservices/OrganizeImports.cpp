@@ -72,6 +72,28 @@ std::u16string importTextOf(const LSymbol& entry) {
     return text;
 }
 
+// Whether two models are of one compilation unit: a project holds one file of a name in a package,
+// so a second model of it (the file as it was on disk, or a copy being edited) is the same file and
+// no witness of what the file imports.
+bool sameCompilationUnit(const SourceFileInfo& a, const SourceFileInfo& b) {
+    if (&a == &b)
+        return true;
+    const String packageA = a.packageName.toString(false);
+    const String packageB = b.packageName.toString(false);
+    if (packageA.isNull() != packageB.isNull() ||
+        (!packageA.isNull() && packageA.value() != packageB.value()))
+        return false;
+    const auto fileNameOf = [](const SourceFileInfo& file) {
+        const String path = file.getPath();
+        if (path.isNull())
+            return std::u16string();
+        const std::size_t slash = path.value().rfind(u'/');
+        return slash == std::u16string::npos ? path.value() : path.value().substr(slash + 1);
+    };
+    const std::u16string name = fileNameOf(a);
+    return !name.empty() && name == fileNameOf(b);
+}
+
 std::u16string afterLastDot(const std::u16string& text) {
     const std::size_t dot = text.rfind(u'.');
     return dot == std::u16string::npos ? text : text.substr(dot + 1);
@@ -90,11 +112,21 @@ bool startsWith(const std::u16string& text, std::u16string_view prefix) {
 // the JDK, or not resolved unless asked for.
 bool isInternalPackage(const std::u16string& package) {
     const std::u16string dotted = package + u'.';
-    for (std::u16string_view prefix : {u"com.sun.", u"sun.", u"jdk.internal.", u"jdk.incubator."}) {
+    for (std::u16string_view prefix :
+         {u"com.sun.", u"sun.", u"jdk.internal.", u"jdk.incubator.", u"org.jcp."}) {
         if (startsWith(dotted, prefix))
             return true;
     }
     return startsWith(dotted, u"jdk.") && dotted.find(u".internal.") != std::u16string::npos;
+}
+
+// A package of the JDK's own implementation: none of its modules exports a package with an
+// "internal" or "impl" part (javax.xml.crypto's org.jcp.xml.dsig.internal, the XML parsers'
+// com.sun.org.apache.xerces.internal.impl).
+bool isJdkImplementationPackage(const std::u16string& package) {
+    const std::u16string dotted = u'.' + package + u'.';
+    return isInternalPackage(package) || dotted.find(u".internal.") != std::u16string::npos ||
+           dotted.find(u".impl.") != std::u16string::npos;
 }
 
 // "a.b.C" for a line "import a.b.C;" of the text written here; empty for another line (a commented
@@ -222,6 +254,7 @@ int OrganizeImports::organize(const std::string& sourceText, std::string& text) 
                 filtered += line;
         });
         text = filtered;
+        std::erase_if(duplicatedNames_, [&](const std::string& name) { return keptSimple.count(name) != 0; });
     }
     return result;
 }
@@ -394,6 +427,8 @@ bool OrganizeImports::isAccessible(ClassFileNameToInfoMap& entry) {
     if (package == nullptr || package->name.isNull() || package->name.length() == 0 ||
         isInternalPackage(package->name.value()))
         return false;
+    if (PackageManager::core().ownsPackage(*package) && isJdkImplementationPackage(package->name.value()))
+        return false;
     // Outer$Inner$Deep: each of Outer, Outer$Inner and Outer$Inner$Deep must be public.
     const std::u16string& full = entry.name.value();
     for (std::size_t end = full.find(u'$'); true; end = full.find(u'$', end + 1)) {
@@ -438,8 +473,8 @@ int OrganizeImports::rankOf(const CodeUnit::SymbolRef& entry) const {
         const auto* info = dynamic_cast<const PackageInfo*>(package);
         const String path = info != nullptr ? info->getPath() : String();
         if (!path.isNull() && path.value().find(u"java.base") != std::u16string::npos)
-            return langOrUtil ? 0 : 1;
-        return langOrUtil ? 0 : 2;
+            return langOrUtil ? kRankLangOrUtil : 1;
+        return langOrUtil ? kRankLangOrUtil : 2;
     }
     if (startsWith(name + u'.', u"javax."))
         return 3;
@@ -447,10 +482,21 @@ int OrganizeImports::rankOf(const CodeUnit::SymbolRef& entry) const {
                                          ? static_cast<ClassFileNameToInfoMap*>(entry.get())->getInfo()
                                          : CodeUnit::SymbolRef();
     if ((info && info->getSourceFile() != nullptr) || entry->getSourceFile() != nullptr)
-        return 4;
+        return kRankProjectSource;
     if (package != nullptr && !PackageManager::core().ownsPackage(*package))
-        return 5;
+        return kRankClassPath;
     return 6;
+}
+
+int OrganizeImports::tierOf(const CodeUnit::SymbolRef& entry, int rank) {
+    if (rank == kRankProjectSource || rank == kRankClassPath)
+        return 0;
+    // A member class of the JDK (java.util.ServiceLoader.Provider) is rarely what a bare name means.
+    const auto* indexed = dynamic_cast<const ClassFileNameToInfoMap*>(entry.get());
+    if (indexed != nullptr && !indexed->name.isNull() &&
+        indexed->name.value().find(u'$') != std::u16string::npos)
+        return 1;
+    return rank == kRankLangOrUtil ? 0 : 1;
 }
 
 const std::unordered_map<std::u16string, OrganizeImports::ImportUse>&
@@ -469,7 +515,7 @@ OrganizeImports::projectImports() const {
             if (auto* entry = dynamic_cast<ClassFileNameToInfoMap*>(cls.get());
                 source == nullptr && entry != nullptr)
                 source = entry->getInfo() ? entry->getInfo()->getSourceFile() : nullptr;
-            if (source == nullptr || !counted.insert(source).second)
+            if (source == nullptr || !counted.insert(source).second || sameCompilationUnit(*source, file_))
                 continue;
             const String package = source->packageName.toString(false);
             const bool neighbour = package.isNull() == ownPackage.isNull() &&
@@ -490,7 +536,7 @@ OrganizeImports::projectImports() const {
 
 std::vector<CodeUnit::SymbolRef>
 OrganizeImports::ranked(const EntrySet& entries, const std::map<const LSymbol*, int>* packageUse) const {
-    std::vector<std::pair<CodeUnit::SymbolRef, std::tuple<int, int, int, int>>> keyed;
+    std::vector<std::pair<CodeUnit::SymbolRef, std::tuple<int, int, int, int, int>>> keyed;
     const auto* imports = entries.size() > 1 ? &projectImports() : nullptr;
     for (const CodeUnit::SymbolRef& entry : entries) {
         ImportUse use;
@@ -503,7 +549,8 @@ OrganizeImports::ranked(const EntrySet& entries, const std::map<const LSymbol*, 
                 fileUse = package != packageUse->end() ? package->second : 0;
             }
         }
-        keyed.push_back({entry, {-fileUse, -use.samePackage, -use.project, rankOf(entry)}});
+        const int rank = rankOf(entry);
+        keyed.push_back({entry, {tierOf(entry, rank), -fileUse, -use.samePackage, -use.project, rank}});
     }
     // Stable: within one rank the set's own order (by qualified name).
     std::stable_sort(keyed.begin(), keyed.end(),
@@ -533,7 +580,10 @@ int OrganizeImports::buildImportText(const SourceFileInfo::ImportCandidates& can
             chosen[String(importTextOf(*order.front())).toStdString()] = std::move(order);
     }
     int result = 0;
+    duplicatedNames_.clear();
     for (const auto& [first, order] : chosen) {
+        if (order.size() > 1)
+            duplicatedNames_.push_back(afterLastDot(first));
         for (std::size_t i = 0; i < order.size(); ++i) {
             // Two imports of one simple name would not compile: the alternatives stay comments.
             if (i > 0) {
