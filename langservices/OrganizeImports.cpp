@@ -94,6 +94,23 @@ bool sameCompilationUnit(const SourceFileInfo& a, const SourceFileInfo& b) {
     return !name.empty() && name == fileNameOf(b);
 }
 
+// The simple name of the class a member class belongs to (Map for Map$Entry); empty for a top-level class.
+std::u16string outerNameOf(const LSymbol& entry) {
+    if (const auto* cls = dynamic_cast<const ClassInfo*>(&entry); cls != nullptr) {
+        const auto* outer = dynamic_cast<const ClassInfo*>(cls->owner);
+        return outer != nullptr && !outer->name.isNull() ? outer->name.value() : std::u16string();
+    }
+    if (entry.name.isNull())
+        return {};
+    const std::u16string& name = entry.name.value();
+    const std::size_t last = name.rfind(u'$');
+    if (last == std::u16string::npos)
+        return {};
+    const std::size_t before = name.rfind(u'$', last == 0 ? 0 : last - 1);
+    const std::size_t start = before == std::u16string::npos || before >= last ? 0 : before + 1;
+    return name.substr(start, last - start);
+}
+
 std::u16string afterLastDot(const std::u16string& text) {
     const std::size_t dot = text.rfind(u'.');
     return dot == std::u16string::npos ? text : text.substr(dot + 1);
@@ -172,6 +189,11 @@ int OrganizeImports::buildMissingImports(std::string& text) {
     });
     if (names.empty())
         return 0;
+    usedNames_.clear();
+    for (const NodeRef& node : names) {
+        if (const String name(node->getText()); !name.isNull())
+            usedNames_.insert(name.value());
+    }
     SourceFileInfo::ImportCandidates candidates;
     int result = 0;
     for (const NodeRef& node : names) {
@@ -484,19 +506,60 @@ int OrganizeImports::rankOf(const CodeUnit::SymbolRef& entry) const {
     if ((info && info->getSourceFile() != nullptr) || entry->getSourceFile() != nullptr)
         return kRankProjectSource;
     if (package != nullptr && !PackageManager::core().ownsPackage(*package))
-        return kRankClassPath;
+        return 5;
     return 6;
 }
 
+namespace {
+
+// How many leading name parts two dotted package names share.
+int sharedParts(const std::u16string& a, const std::u16string& b) {
+    int parts = 0;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t endA = a.find(u'.', at);
+        const std::size_t endB = b.find(u'.', at);
+        const std::u16string_view partA =
+            std::u16string_view(a).substr(at, endA == std::u16string::npos ? a.npos : endA - at);
+        const std::u16string_view partB =
+            std::u16string_view(b).substr(at, endB == std::u16string::npos ? b.npos : endB - at);
+        if (partA.empty() || partA != partB)
+            return parts;
+        ++parts;
+        if (endA == std::u16string::npos || endB == std::u16string::npos)
+            return parts;
+        at = endA + 1;
+    }
+}
+
+} // namespace
+
+int OrganizeImports::nearness(const LSymbol& entry, const std::map<const LSymbol*, int>& packageUse) const {
+    const LSymbol* package = entry.getPackage();
+    if (package == nullptr || package->name.isNull())
+        return 0;
+    const String own = file_.packageName.toString(false);
+    int near = own.isNull() ? 0 : sharedParts(package->name.value(), own.value());
+    for (const auto& [used, count] : packageUse) {
+        if (used != nullptr && !used->name.isNull())
+            near = std::max(near, sharedParts(package->name.value(), used->name.value()));
+    }
+    return near;
+}
+
 int OrganizeImports::tierOf(const CodeUnit::SymbolRef& entry, int rank) {
-    if (rank == kRankProjectSource || rank == kRankClassPath)
+    const LSymbol* package = entry ? entry->getPackage() : nullptr;
+    if (rank == kRankProjectSource || (package != nullptr && !PackageManager::core().ownsPackage(*package)))
         return 0;
     // A member class of the JDK (java.util.ServiceLoader.Provider) is rarely what a bare name means.
     const auto* indexed = dynamic_cast<const ClassFileNameToInfoMap*>(entry.get());
     if (indexed != nullptr && !indexed->name.isNull() &&
         indexed->name.value().find(u'$') != std::u16string::npos)
         return 1;
-    return rank == kRankLangOrUtil ? 0 : 1;
+    // java.util's own classes only: java.util.concurrent's or java.lang.management's are no more common
+    // than the project's own of their names.
+    const std::u16string name = package != nullptr && !package->name.isNull() ? package->name.value() : u"";
+    return name == u"java.util" ? 0 : 1;
 }
 
 const std::unordered_map<std::u16string, OrganizeImports::ImportUse>&
@@ -520,12 +583,15 @@ OrganizeImports::projectImports() const {
             const String package = source->packageName.toString(false);
             const bool neighbour = package.isNull() == ownPackage.isNull() &&
                                    (package.isNull() || package.value() == ownPackage.value());
-            for (const auto& [importText, imported] : source->importCandidates) {
-                if (imported.empty() || importText.isNull())
+            // The declarations as written: an import of a member class of the sources has no entry
+            // among the file's candidates.
+            for (const SourceFileInfo::ImportRef& import : source->importDeclarations) {
+                if (!import || import->isStatic() || import->isOnDemand())
                     continue;
-                std::u16string dotted = importText.value();
-                std::replace(dotted.begin(), dotted.end(), u'$', u'.');
-                ImportUse& use = (*projectImports_)[dotted];
+                const String name = import->getName();
+                if (name.isNull())
+                    continue;
+                ImportUse& use = (*projectImports_)[name.value()];
                 ++use.project;
                 use.samePackage += neighbour ? 1 : 0;
             }
@@ -536,7 +602,7 @@ OrganizeImports::projectImports() const {
 
 std::vector<CodeUnit::SymbolRef>
 OrganizeImports::ranked(const EntrySet& entries, const std::map<const LSymbol*, int>* packageUse) const {
-    std::vector<std::pair<CodeUnit::SymbolRef, std::tuple<int, int, int, int, int>>> keyed;
+    std::vector<std::pair<CodeUnit::SymbolRef, std::tuple<int, int, int, int, int, int, int>>> keyed;
     const auto* imports = entries.size() > 1 ? &projectImports() : nullptr;
     for (const CodeUnit::SymbolRef& entry : entries) {
         ImportUse use;
@@ -550,7 +616,14 @@ OrganizeImports::ranked(const EntrySet& entries, const std::map<const LSymbol*, 
             }
         }
         const int rank = rankOf(entry);
-        keyed.push_back({entry, {tierOf(entry, rank), -fileUse, -use.samePackage, -use.project, rank}});
+        // A member class of a class the file names (Map.Entry beside Map, MutableDateTime.Property
+        // beside MutableDateTime) is the one meant.
+        const std::u16string outer = entry ? outerNameOf(*entry) : std::u16string();
+        const int outerNamed = !outer.empty() && usedNames_.count(outer) != 0 ? 1 : 0;
+        const int near = packageUse != nullptr && entry ? nearness(*entry, *packageUse) : 0;
+        keyed.push_back(
+            {entry,
+             {tierOf(entry, rank), -fileUse, -near, -outerNamed, -use.samePackage, -use.project, rank}});
     }
     // Stable: within one rank the set's own order (by qualified name).
     std::stable_sort(keyed.begin(), keyed.end(),

@@ -74,12 +74,15 @@ private:
     // Lower first: the order of preference among the candidates of one name.
     static constexpr int kRankLangOrUtil = 0;
     static constexpr int kRankProjectSource = 4;
-    static constexpr int kRankClassPath = 5;
     int rankOf(const CodeUnit::SymbolRef& entry) const;
     // Lower first, before any other preference: 0 for the project's own classes, those of its class
-    // path and the top-level classes of java.lang and java.util; 1 for the rest of the JDK. A bare
+    // path and the top-level classes of java.util; 1 for the rest of the JDK. A bare
     // name in a library means the library's class before java.security's or a JDK member class.
     static int tierOf(const CodeUnit::SymbolRef& entry, int rank);
+    // How close the entry's package lies to the file's own and to those that alone supply its other
+    // names: the most leading name parts it shares with one of them (org.junit.runner's Description
+    // beside org.junit.runner.notification's names, not org.hamcrest's).
+    int nearness(const LSymbol& entry, const std::map<const LSymbol*, int>& packageUse) const;
     // How many of the project's other source files import each class ("a.b.C") by name, those of the
     // file's own package first: among several candidates the one the project already uses is the one
     // meant, and its neighbours know best.
@@ -99,6 +102,8 @@ private:
     mutable std::vector<std::string> duplicatedNames_;
     // The names the file writes with type arguments somewhere (List of List<String>).
     std::set<std::u16string> genericNames_;
+    // Every class name the file's code writes.
+    std::set<std::u16string> usedNames_;
     std::vector<std::string> keptImports_;
     mutable std::optional<std::unordered_map<std::u16string, ImportUse>> projectImports_;
 };
