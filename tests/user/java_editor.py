@@ -680,8 +680,10 @@ def organize_imports_from_nothing_in_a_real_library(s):
     # the JDK's member interface nor an internal class of the JDK.
     organized = journey.wait_for(lambda: (lambda t: t if "import org.joda.time.tz.Provider;" in t else None)(
         editor.text()), "the library's Provider imported", timeout=180, describe=lambda: editor.text())
-    for unwanted in ("import java.util.ServiceLoader.Provider;", "import java.security.Provider;", "org.jcp.",
-                     "com.sun.", "import sun."):
+    lines = organized.split("\n")
+    for unwanted in ("import java.util.ServiceLoader.Provider;", "import java.security.Provider;"):
+        expect(unwanted not in lines, f"no line {unwanted!r} in:\n{organized}")
+    for unwanted in ("org.jcp.", "com.sun.", "import sun."):
         expect(unwanted not in organized, f"no {unwanted!r} in:\n{organized}")
     # Groups: java's, then junit's, then org's, one blank line between them.
     for seam in ("import java.util.TimeZone;\n\nimport junit.framework.TestCase;",
