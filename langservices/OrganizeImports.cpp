@@ -414,9 +414,11 @@ void OrganizeImports::candidatesFromIndex(const String& name, EntrySet& entries)
 }
 
 void OrganizeImports::candidatesFromSources(const String& name, EntrySet& entries) {
+    const String filePackage = file_.packageName.toString(false);
     for (const auto& [package, files] : manager_.getSourceFileLists()) {
         if (package.empty() || isInternalPackage(package))
             continue;
+        const bool ownPackage = !filePackage.isNull() && filePackage.value() == package;
         for (const SourceFileInfo* source : files) {
             for (const CodeUnit::SymbolRef& symbol : source->classes.symbols()) {
                 auto* cls = dynamic_cast<ClassInfo*>(symbol.get());
@@ -424,8 +426,8 @@ void OrganizeImports::candidatesFromSources(const String& name, EntrySet& entrie
                     cls->isAnonymous())
                     continue;
                 // A member class, public as every class around it (a member of an interface or an
-                // annotation type is so without saying); a local or anonymous one has no name outside its
-                // block.
+                // annotation type is so without saying), or in the file's own package not private; a local
+                // or anonymous one has no name outside its block.
                 bool reachable = true;
                 const ClassInfo* level = cls;
                 for (; level != nullptr && reachable; level = dynamic_cast<const ClassInfo*>(level->owner)) {
@@ -434,7 +436,8 @@ void OrganizeImports::candidatesFromSources(const String& name, EntrySet& entrie
                         outer != nullptr && (outer->getModifiers().test(JavaModifiers::Interface) ||
                                              outer->getModifiers().test(JavaModifiers::Annotation));
                     reachable = !level->unpublished &&
-                                (level->getModifiers().test(JavaModifiers::Public) || inInterface);
+                                (level->getModifiers().test(JavaModifiers::Public) || inInterface ||
+                                 (ownPackage && !level->getModifiers().test(JavaModifiers::Private)));
                 }
                 if (reachable && cls->owner != nullptr &&
                     dynamic_cast<const ClassInfo*>(cls->owner) != nullptr)
@@ -536,7 +539,8 @@ int sharedParts(const std::u16string& a, const std::u16string& b) {
 
 int OrganizeImports::nearness(const LSymbol& entry, const std::map<const LSymbol*, int>& packageUse) const {
     const LSymbol* package = entry.getPackage();
-    if (package == nullptr || package->name.isNull())
+    // The JDK's packages lie near one another by name only (java.util.regex beside java.util).
+    if (package == nullptr || package->name.isNull() || PackageManager::core().ownsPackage(*package))
         return 0;
     const String own = file_.packageName.toString(false);
     int near = own.isNull() ? 0 : sharedParts(package->name.value(), own.value());
