@@ -606,7 +606,7 @@ OrganizeImports::projectImports() const {
 
 std::vector<CodeUnit::SymbolRef>
 OrganizeImports::ranked(const EntrySet& entries, const std::map<const LSymbol*, int>* packageUse) const {
-    std::vector<std::pair<CodeUnit::SymbolRef, std::tuple<int, int, int, int, int, int, int>>> keyed;
+    std::vector<std::pair<CodeUnit::SymbolRef, std::tuple<int, int, int, int, int, int, int, int>>> keyed;
     const auto* imports = entries.size() > 1 ? &projectImports() : nullptr;
     for (const CodeUnit::SymbolRef& entry : entries) {
         ImportUse use;
@@ -625,9 +625,9 @@ OrganizeImports::ranked(const EntrySet& entries, const std::map<const LSymbol*, 
         const std::u16string outer = entry ? outerNameOf(*entry) : std::u16string();
         const int outerNamed = !outer.empty() && usedNames_.count(outer) != 0 ? 1 : 0;
         const int near = packageUse != nullptr && entry ? nearness(*entry, *packageUse) : 0;
-        keyed.push_back(
-            {entry,
-             {tierOf(entry, rank), -fileUse, -near, -outerNamed, -use.samePackage, -use.project, rank}});
+        keyed.push_back({entry,
+                         {fileUse > 0 ? 0 : 1, tierOf(entry, rank), -fileUse, -near, -outerNamed,
+                          -use.samePackage, -use.project, rank}});
     }
     // Stable: within one rank the set's own order (by qualified name).
     std::stable_sort(keyed.begin(), keyed.end(),

@@ -75,8 +75,9 @@ private:
     static constexpr int kRankLangOrUtil = 0;
     static constexpr int kRankProjectSource = 4;
     int rankOf(const CodeUnit::SymbolRef& entry) const;
-    // Lower first, before any other preference: 0 for the project's own classes, those of its class
-    // path and the top-level classes of java.util; 1 for the rest of the JDK. A bare
+    // Lower first, after whether the candidate's package supplies other names of the file: 0 for the
+    // project's own classes, those of its class path and the top-level classes of java.util; 1 for the
+    // rest of the JDK. A bare
     // name in a library means the library's class before java.security's or a JDK member class.
     static int tierOf(const CodeUnit::SymbolRef& entry, int rank);
     // How close the entry's package lies to the file's own and to those that alone supply its other

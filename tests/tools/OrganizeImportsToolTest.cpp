@@ -150,6 +150,8 @@ TEST_F(OrganizeImportsToolTest, OfTwoClassesOfOneNameTheProjectsChoiceComesFirst
                                            "    class Corner {}\n"
                                            "}\n");
     folder.write("src/lab/tz/Provider.java", "package lab.tz;\npublic interface Provider {}\n");
+    folder.write("src/lab/tz/UTCProvider.java",
+                 "package lab.tz;\npublic class UTCProvider implements Provider {}\n");
     folder.write("src/lab/Uses.java",
                  "package lab;\nimport lab.two.Test;\npublic class Uses { Test test; }\n");
     folder.write("src/lab/OtherUses.java",
@@ -164,11 +166,11 @@ TEST_F(OrganizeImportsToolTest, OfTwoClassesOfOneNameTheProjectsChoiceComesFirst
          "  // import lab.one.Test;"},
         {"Paired.java", "package lab;\n\npublic class Paired { Test test; Widget widget; }\n",
          "import lab.one.Test;", "  // import lab.two.Test;"},
-        // The project's Provider, although java.security supplies the file's other names: the JDK's
-        // (java.security's, ServiceLoader's member interface) are no more than alternatives.
+        // The project's Provider beside its UTCProvider, although java.security supplies the file's other
+        // names: the JDK's (java.security's, ServiceLoader's member interface) are no more than alternatives.
         {"Zones.java",
          "package lab;\n\npublic class Zones { Provider provider; Policy policy; Permission permission; "
-         "CodeSource source; }\n",
+         "CodeSource source; UTCProvider utc; }\n",
          "import lab.tz.Provider;", "  // import java.security.Provider;"},
         // A public member class of the project's sources, and one of an interface, public without saying.
         {"Nested.java", "package lab;\n\npublic class Nested { Inner inner; Corner corner; }\n",
