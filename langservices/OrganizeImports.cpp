@@ -72,6 +72,45 @@ std::u16string importTextOf(const LSymbol& entry) {
     return text;
 }
 
+// Whether two models are of one compilation unit: a project holds one file of a name in a package,
+// so a second model of it (the file as it was on disk, or a copy being edited) is the same file and
+// no witness of what the file imports.
+bool sameCompilationUnit(const SourceFileInfo& a, const SourceFileInfo& b) {
+    if (&a == &b)
+        return true;
+    const String packageA = a.packageName.toString(false);
+    const String packageB = b.packageName.toString(false);
+    if (packageA.isNull() != packageB.isNull() ||
+        (!packageA.isNull() && packageA.value() != packageB.value()))
+        return false;
+    const auto fileNameOf = [](const SourceFileInfo& file) {
+        const String path = file.getPath();
+        if (path.isNull())
+            return std::u16string();
+        const std::size_t slash = path.value().rfind(u'/');
+        return slash == std::u16string::npos ? path.value() : path.value().substr(slash + 1);
+    };
+    const std::u16string name = fileNameOf(a);
+    return !name.empty() && name == fileNameOf(b);
+}
+
+// The simple name of the class a member class belongs to (Map for Map$Entry); empty for a top-level class.
+std::u16string outerNameOf(const LSymbol& entry) {
+    if (const auto* cls = dynamic_cast<const ClassInfo*>(&entry); cls != nullptr) {
+        const auto* outer = dynamic_cast<const ClassInfo*>(cls->owner);
+        return outer != nullptr && !outer->name.isNull() ? outer->name.value() : std::u16string();
+    }
+    if (entry.name.isNull())
+        return {};
+    const std::u16string& name = entry.name.value();
+    const std::size_t last = name.rfind(u'$');
+    if (last == std::u16string::npos)
+        return {};
+    const std::size_t before = name.rfind(u'$', last == 0 ? 0 : last - 1);
+    const std::size_t start = before == std::u16string::npos || before >= last ? 0 : before + 1;
+    return name.substr(start, last - start);
+}
+
 std::u16string afterLastDot(const std::u16string& text) {
     const std::size_t dot = text.rfind(u'.');
     return dot == std::u16string::npos ? text : text.substr(dot + 1);
@@ -90,11 +129,21 @@ bool startsWith(const std::u16string& text, std::u16string_view prefix) {
 // the JDK, or not resolved unless asked for.
 bool isInternalPackage(const std::u16string& package) {
     const std::u16string dotted = package + u'.';
-    for (std::u16string_view prefix : {u"com.sun.", u"sun.", u"jdk.internal.", u"jdk.incubator."}) {
+    for (std::u16string_view prefix :
+         {u"com.sun.", u"sun.", u"jdk.internal.", u"jdk.incubator.", u"org.jcp."}) {
         if (startsWith(dotted, prefix))
             return true;
     }
     return startsWith(dotted, u"jdk.") && dotted.find(u".internal.") != std::u16string::npos;
+}
+
+// A package of the JDK's own implementation: none of its modules exports a package with an
+// "internal" or "impl" part (javax.xml.crypto's org.jcp.xml.dsig.internal, the XML parsers'
+// com.sun.org.apache.xerces.internal.impl).
+bool isJdkImplementationPackage(const std::u16string& package) {
+    const std::u16string dotted = u'.' + package + u'.';
+    return isInternalPackage(package) || dotted.find(u".internal.") != std::u16string::npos ||
+           dotted.find(u".impl.") != std::u16string::npos;
 }
 
 // "a.b.C" for a line "import a.b.C;" of the text written here; empty for another line (a commented
@@ -140,6 +189,11 @@ int OrganizeImports::buildMissingImports(std::string& text) {
     });
     if (names.empty())
         return 0;
+    usedNames_.clear();
+    for (const NodeRef& node : names) {
+        if (const String name(node->getText()); !name.isNull())
+            usedNames_.insert(name.value());
+    }
     SourceFileInfo::ImportCandidates candidates;
     int result = 0;
     for (const NodeRef& node : names) {
@@ -222,6 +276,7 @@ int OrganizeImports::organize(const std::string& sourceText, std::string& text) 
                 filtered += line;
         });
         text = filtered;
+        std::erase_if(duplicatedNames_, [&](const std::string& name) { return keptSimple.count(name) != 0; });
     }
     return result;
 }
@@ -359,9 +414,11 @@ void OrganizeImports::candidatesFromIndex(const String& name, EntrySet& entries)
 }
 
 void OrganizeImports::candidatesFromSources(const String& name, EntrySet& entries) {
+    const String filePackage = file_.packageName.toString(false);
     for (const auto& [package, files] : manager_.getSourceFileLists()) {
         if (package.empty() || isInternalPackage(package))
             continue;
+        const bool ownPackage = !filePackage.isNull() && filePackage.value() == package;
         for (const SourceFileInfo* source : files) {
             for (const CodeUnit::SymbolRef& symbol : source->classes.symbols()) {
                 auto* cls = dynamic_cast<ClassInfo*>(symbol.get());
@@ -369,8 +426,8 @@ void OrganizeImports::candidatesFromSources(const String& name, EntrySet& entrie
                     cls->isAnonymous())
                     continue;
                 // A member class, public as every class around it (a member of an interface or an
-                // annotation type is so without saying); a local or anonymous one has no name outside its
-                // block.
+                // annotation type is so without saying), or in the file's own package not private; a local
+                // or anonymous one has no name outside its block.
                 bool reachable = true;
                 const ClassInfo* level = cls;
                 for (; level != nullptr && reachable; level = dynamic_cast<const ClassInfo*>(level->owner)) {
@@ -379,7 +436,8 @@ void OrganizeImports::candidatesFromSources(const String& name, EntrySet& entrie
                         outer != nullptr && (outer->getModifiers().test(JavaModifiers::Interface) ||
                                              outer->getModifiers().test(JavaModifiers::Annotation));
                     reachable = !level->unpublished &&
-                                (level->getModifiers().test(JavaModifiers::Public) || inInterface);
+                                (level->getModifiers().test(JavaModifiers::Public) || inInterface ||
+                                 (ownPackage && !level->getModifiers().test(JavaModifiers::Private)));
                 }
                 if (reachable && cls->owner != nullptr &&
                     dynamic_cast<const ClassInfo*>(cls->owner) != nullptr)
@@ -393,6 +451,8 @@ bool OrganizeImports::isAccessible(ClassFileNameToInfoMap& entry) {
     auto* package = dynamic_cast<PackageInfo*>(entry.getPackage());
     if (package == nullptr || package->name.isNull() || package->name.length() == 0 ||
         isInternalPackage(package->name.value()))
+        return false;
+    if (PackageManager::core().ownsPackage(*package) && isJdkImplementationPackage(package->name.value()))
         return false;
     // Outer$Inner$Deep: each of Outer, Outer$Inner and Outer$Inner$Deep must be public.
     const std::u16string& full = entry.name.value();
@@ -438,8 +498,8 @@ int OrganizeImports::rankOf(const CodeUnit::SymbolRef& entry) const {
         const auto* info = dynamic_cast<const PackageInfo*>(package);
         const String path = info != nullptr ? info->getPath() : String();
         if (!path.isNull() && path.value().find(u"java.base") != std::u16string::npos)
-            return langOrUtil ? 0 : 1;
-        return langOrUtil ? 0 : 2;
+            return langOrUtil ? kRankLangOrUtil : 1;
+        return langOrUtil ? kRankLangOrUtil : 2;
     }
     if (startsWith(name + u'.', u"javax."))
         return 3;
@@ -447,10 +507,63 @@ int OrganizeImports::rankOf(const CodeUnit::SymbolRef& entry) const {
                                          ? static_cast<ClassFileNameToInfoMap*>(entry.get())->getInfo()
                                          : CodeUnit::SymbolRef();
     if ((info && info->getSourceFile() != nullptr) || entry->getSourceFile() != nullptr)
-        return 4;
+        return kRankProjectSource;
     if (package != nullptr && !PackageManager::core().ownsPackage(*package))
         return 5;
     return 6;
+}
+
+namespace {
+
+// How many leading name parts two dotted package names share.
+int sharedParts(const std::u16string& a, const std::u16string& b) {
+    int parts = 0;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t endA = a.find(u'.', at);
+        const std::size_t endB = b.find(u'.', at);
+        const std::u16string_view partA =
+            std::u16string_view(a).substr(at, endA == std::u16string::npos ? a.npos : endA - at);
+        const std::u16string_view partB =
+            std::u16string_view(b).substr(at, endB == std::u16string::npos ? b.npos : endB - at);
+        if (partA.empty() || partA != partB)
+            return parts;
+        ++parts;
+        if (endA == std::u16string::npos || endB == std::u16string::npos)
+            return parts;
+        at = endA + 1;
+    }
+}
+
+} // namespace
+
+int OrganizeImports::nearness(const LSymbol& entry, const std::map<const LSymbol*, int>& packageUse) const {
+    const LSymbol* package = entry.getPackage();
+    // The JDK's packages lie near one another by name only (java.util.regex beside java.util).
+    if (package == nullptr || package->name.isNull() || PackageManager::core().ownsPackage(*package))
+        return 0;
+    const String own = file_.packageName.toString(false);
+    int near = own.isNull() ? 0 : sharedParts(package->name.value(), own.value());
+    for (const auto& [used, count] : packageUse) {
+        if (used != nullptr && !used->name.isNull())
+            near = std::max(near, sharedParts(package->name.value(), used->name.value()));
+    }
+    return near;
+}
+
+int OrganizeImports::tierOf(const CodeUnit::SymbolRef& entry, int rank) {
+    const LSymbol* package = entry ? entry->getPackage() : nullptr;
+    if (rank == kRankProjectSource || (package != nullptr && !PackageManager::core().ownsPackage(*package)))
+        return 0;
+    // A member class of the JDK (java.util.ServiceLoader.Provider) is rarely what a bare name means.
+    const auto* indexed = dynamic_cast<const ClassFileNameToInfoMap*>(entry.get());
+    if (indexed != nullptr && !indexed->name.isNull() &&
+        indexed->name.value().find(u'$') != std::u16string::npos)
+        return 1;
+    // java.util's own classes only: java.util.concurrent's or java.lang.management's are no more common
+    // than the project's own of their names.
+    const std::u16string name = package != nullptr && !package->name.isNull() ? package->name.value() : u"";
+    return name == u"java.util" ? 0 : 1;
 }
 
 const std::unordered_map<std::u16string, OrganizeImports::ImportUse>&
@@ -469,17 +582,20 @@ OrganizeImports::projectImports() const {
             if (auto* entry = dynamic_cast<ClassFileNameToInfoMap*>(cls.get());
                 source == nullptr && entry != nullptr)
                 source = entry->getInfo() ? entry->getInfo()->getSourceFile() : nullptr;
-            if (source == nullptr || !counted.insert(source).second)
+            if (source == nullptr || !counted.insert(source).second || sameCompilationUnit(*source, file_))
                 continue;
             const String package = source->packageName.toString(false);
             const bool neighbour = package.isNull() == ownPackage.isNull() &&
                                    (package.isNull() || package.value() == ownPackage.value());
-            for (const auto& [importText, imported] : source->importCandidates) {
-                if (imported.empty() || importText.isNull())
+            // The declarations as written: an import of a member class of the sources has no entry
+            // among the file's candidates.
+            for (const SourceFileInfo::ImportRef& import : source->importDeclarations) {
+                if (!import || import->isStatic() || import->isOnDemand())
                     continue;
-                std::u16string dotted = importText.value();
-                std::replace(dotted.begin(), dotted.end(), u'$', u'.');
-                ImportUse& use = (*projectImports_)[dotted];
+                const String name = import->getName();
+                if (name.isNull())
+                    continue;
+                ImportUse& use = (*projectImports_)[name.value()];
                 ++use.project;
                 use.samePackage += neighbour ? 1 : 0;
             }
@@ -490,7 +606,7 @@ OrganizeImports::projectImports() const {
 
 std::vector<CodeUnit::SymbolRef>
 OrganizeImports::ranked(const EntrySet& entries, const std::map<const LSymbol*, int>* packageUse) const {
-    std::vector<std::pair<CodeUnit::SymbolRef, std::tuple<int, int, int, int>>> keyed;
+    std::vector<std::pair<CodeUnit::SymbolRef, std::tuple<int, int, int, int, int, int, int, int>>> keyed;
     const auto* imports = entries.size() > 1 ? &projectImports() : nullptr;
     for (const CodeUnit::SymbolRef& entry : entries) {
         ImportUse use;
@@ -503,7 +619,15 @@ OrganizeImports::ranked(const EntrySet& entries, const std::map<const LSymbol*, 
                 fileUse = package != packageUse->end() ? package->second : 0;
             }
         }
-        keyed.push_back({entry, {-fileUse, -use.samePackage, -use.project, rankOf(entry)}});
+        const int rank = rankOf(entry);
+        // A member class of a class the file names (Map.Entry beside Map, MutableDateTime.Property
+        // beside MutableDateTime) is the one meant.
+        const std::u16string outer = entry ? outerNameOf(*entry) : std::u16string();
+        const int outerNamed = !outer.empty() && usedNames_.count(outer) != 0 ? 1 : 0;
+        const int near = packageUse != nullptr && entry ? nearness(*entry, *packageUse) : 0;
+        keyed.push_back({entry,
+                         {fileUse > 0 ? 0 : 1, tierOf(entry, rank), -fileUse, -near, -outerNamed,
+                          -use.samePackage, -use.project, rank}});
     }
     // Stable: within one rank the set's own order (by qualified name).
     std::stable_sort(keyed.begin(), keyed.end(),
@@ -533,7 +657,10 @@ int OrganizeImports::buildImportText(const SourceFileInfo::ImportCandidates& can
             chosen[String(importTextOf(*order.front())).toStdString()] = std::move(order);
     }
     int result = 0;
+    duplicatedNames_.clear();
     for (const auto& [first, order] : chosen) {
+        if (order.size() > 1)
+            duplicatedNames_.push_back(afterLastDot(first));
         for (std::size_t i = 0; i < order.size(); ++i) {
             // Two imports of one simple name would not compile: the alternatives stay comments.
             if (i > 0) {

@@ -38,14 +38,18 @@ public:
     int organize(const std::string& sourceText, std::string& text);
     // The simple names the last buildMissingImports found nowhere (kNameMissing), in the order met.
     const std::vector<std::string>& missingNames() const { return missingNames_; }
+    // The simple names the last buildImportText found more than one class for (kCandidatesDuplicated).
+    const std::vector<std::string>& duplicatedNames() const { return duplicatedNames_; }
     // The imported names ("a.b.C", "a.b.*") of the file's imports that organize() keeps.
     const std::vector<std::string>& keptImports() const { return keptImports_; }
     // Decides whether `name` needs an import and records its candidates in `candidates`.
     int addImportCandidates(const String& name, SourceFileInfo::ImportCandidates& candidates);
-    // One "import p.C;" line per import text: the candidate a Java developer means first (the one the
-    // project's other files import most, then java.*, the base module's first, then javax.*, then the
-    // project's sources, its class path, the rest of the JDK); further candidates of the same name
-    // follow commented out and indented by two blanks.
+    // One "import p.C;" line per import text: the candidate a Java developer means first (the
+    // project's classes, its class path's and java.lang's and java.util's before the rest of the JDK;
+    // among those, the one of the package the file's other names come from, then the one the project's
+    // other files import most, then java.*, the base module's first, then javax.*, then the project's
+    // sources, its class path, the rest of the JDK); further candidates of the same name follow
+    // commented out and indented by two blanks.
     int buildImportText(const SourceFileInfo::ImportCandidates& candidates, std::string& text) const;
 
     // Whether code outside the entry's package may name its class: a public top-level class, or
@@ -68,7 +72,18 @@ private:
     // java.awt.List cannot be the List of List<String>. All of them when none does.
     static void keepGenericCandidates(EntrySet& entries);
     // Lower first: the order of preference among the candidates of one name.
+    static constexpr int kRankLangOrUtil = 0;
+    static constexpr int kRankProjectSource = 4;
     int rankOf(const CodeUnit::SymbolRef& entry) const;
+    // Lower first, after whether the candidate's package supplies other names of the file: 0 for the
+    // project's own classes, those of its class path and the top-level classes of java.util; 1 for the
+    // rest of the JDK. A bare
+    // name in a library means the library's class before java.security's or a JDK member class.
+    static int tierOf(const CodeUnit::SymbolRef& entry, int rank);
+    // How close the entry's package lies to the file's own and to those that alone supply its other
+    // names: the most leading name parts it shares with one of them (org.junit.runner's Description
+    // beside org.junit.runner.notification's names, not org.hamcrest's).
+    int nearness(const LSymbol& entry, const std::map<const LSymbol*, int>& packageUse) const;
     // How many of the project's other source files import each class ("a.b.C") by name, those of the
     // file's own package first: among several candidates the one the project already uses is the one
     // meant, and its neighbours know best.
@@ -85,8 +100,11 @@ private:
     SourceFileInfo& file_;
     PackageManager& manager_;
     std::vector<std::string> missingNames_;
+    mutable std::vector<std::string> duplicatedNames_;
     // The names the file writes with type arguments somewhere (List of List<String>).
     std::set<std::u16string> genericNames_;
+    // Every class name the file's code writes.
+    std::set<std::u16string> usedNames_;
     std::vector<std::string> keptImports_;
     mutable std::optional<std::unordered_map<std::u16string, ImportUse>> projectImports_;
 };

@@ -554,11 +554,13 @@ bool organizeImportsOf(const std::string& path, int tabWidth, PackageManager& ma
     std::string imports;
     int flags = 0;
     std::vector<std::string> kept;
+    talvor::ImportEditPlan::Names names;
     {
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
         talvor::OrganizeImports organize(*held, manager);
         flags = organize.organize(bytes, imports);
         kept = organize.keptImports();
+        names = {organize.missingNames(), organize.duplicatedNames()};
     }
     MemoryTextModel text(bytes);
     text.setTabWidth(tabWidth);
@@ -568,7 +570,7 @@ bool organizeImportsOf(const std::string& path, int tabWidth, PackageManager& ma
     styler.style(text, folds, 0, text.length());
     const talvor::ImportRegion region = talvor::ImportRegionScanner::scan(text);
     const talvor::ImportEditPlan plan = talvor::ImportEditPlan::make(
-        text, region, imports, flags, kept, talvor::ImportEditPlan::lineEndOf(text.characters()));
+        text, region, imports, flags, kept, talvor::ImportEditPlan::lineEndOf(text.characters()), names);
     plan.apply(text);
     for (const std::string& line : plan.report())
         std::cerr << path << ": >" << line << '\n';

@@ -67,58 +67,72 @@ std::string_view simpleNameOf(std::string_view name) {
     return dot == std::string_view::npos ? name : name.substr(dot + 1);
 }
 
-// The names the statements import, and those of their commented alternatives.
-void importedNames(std::string_view statements, std::vector<std::string>& names,
-                   std::vector<std::string>& alternatives) {
+// One import statement as written, with the commented alternatives that follow it.
+struct ImportEntry {
+    std::string name;
+    bool isStatic = false;
+    std::vector<std::string> alternatives;
+};
+
+// The entries of statements written by the computation (one per line, alternatives below their import).
+std::vector<ImportEntry> entriesOf(std::string_view statements) {
+    std::vector<ImportEntry> entries;
     while (!statements.empty()) {
         const std::size_t end = statements.find('\n');
         const std::string_view line = statements.substr(0, end);
         bool isStatic = false;
         const std::string_view name = importedName(line, isStatic);
         if (!name.empty())
-            names.push_back(withoutBlanks(name));
-        else if (std::string alternative = commentedImport(line); !alternative.empty())
-            alternatives.push_back(std::move(alternative));
+            entries.push_back({withoutBlanks(name), isStatic, {}});
+        else if (!commentedImport(line).empty() && !entries.empty())
+            entries.back().alternatives.emplace_back(line.ends_with('\r') ? line.substr(0, line.size() - 1)
+                                                                          : line);
         statements = end == std::string_view::npos ? std::string_view() : statements.substr(end + 1);
     }
+    return entries;
 }
 
-// The statements with each carried line written below the import it belongs to.
-std::string withCarriedAlternatives(const std::string& statements, std::string_view lineEnd,
-                                    const std::vector<std::pair<std::string, std::string>>& carried) {
-    if (carried.empty())
-        return statements;
-    std::string out;
-    std::size_t start = 0;
-    while (start < statements.size()) {
-        std::size_t end = statements.find(lineEnd, start);
-        end = end == std::string::npos ? statements.size() : end + lineEnd.size();
-        const std::string_view line = std::string_view(statements).substr(start, end - start);
-        out += line;
-        bool isStatic = false;
-        const std::string name = withoutBlanks(importedName(line, isStatic));
-        for (const auto& [import, alternative] : carried)
-            if (!isStatic && !name.empty() && import == name)
-                out += alternative + std::string(lineEnd);
-        start = end;
-    }
-    return out;
+// The group of a plain import: its first name part ("java", "org"); java's first, then javax's, then
+// the others by name. Static imports come last, in a group of their own.
+std::pair<int, std::string> groupOf(const ImportEntry& entry) {
+    if (entry.isStatic)
+        return {3, ""};
+    const std::string first = entry.name.substr(0, entry.name.find('.'));
+    return {first == "java" ? 0 : first == "javax" ? 1 : 2, first};
 }
 
-std::string withLineEnds(std::string_view crlfText, std::string_view lineEnd) {
+// The statements in groups, each sorted by name, one blank line between groups; an entry written
+// twice is written once.
+std::string groupedText(std::vector<ImportEntry> entries, std::string_view lineEnd) {
+    std::stable_sort(entries.begin(), entries.end(), [](const ImportEntry& a, const ImportEntry& b) {
+        const auto groupA = groupOf(a);
+        const auto groupB = groupOf(b);
+        return groupA != groupB ? groupA < groupB : a.name < b.name;
+    });
     std::string out;
-    out.reserve(crlfText.size());
-    for (std::size_t i = 0; i < crlfText.size(); ++i) {
-        const char c = crlfText[i];
-        if (c == '\r' || c == '\n') {
+    const ImportEntry* previous = nullptr;
+    for (const ImportEntry& entry : entries) {
+        if (previous != nullptr && previous->name == entry.name && previous->isStatic == entry.isStatic)
+            continue;
+        if (previous != nullptr && groupOf(*previous) != groupOf(entry))
             out += lineEnd;
-            if (c == '\r' && i + 1 < crlfText.size() && crlfText[i + 1] == '\n')
-                ++i;
-        } else {
-            out += c;
-        }
+        out += (entry.isStatic ? "import static " : "import ") + entry.name + ";" + std::string(lineEnd);
+        for (const std::string& alternative : entry.alternatives)
+            out += alternative + std::string(lineEnd);
+        previous = &entry;
     }
     return out;
+}
+
+// "A, B and C".
+std::string listOfNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
 }
 
 } // namespace
@@ -134,26 +148,43 @@ std::string_view ImportEditPlan::lineEndOf(std::string_view text) {
 
 ImportEditPlan ImportEditPlan::make(const TextModel& text, const ImportRegion& region,
                                     std::string_view imports, int flags, const std::vector<std::string>& kept,
-                                    std::string_view lineEnd) {
+                                    std::string_view lineEnd, const Names& names) {
     ImportEditPlan plan;
     if (imports.empty()) {
         plan.report_.push_back(loadResourceString(resources::IDS_NO_PACKAGE_IMPORTED));
         return plan;
     }
     plan.report_.push_back(loadResourceString(resources::IDS_ORGANIZE_IMPORTS_DONE));
-    if ((flags & kNameMissing) != 0)
-        plan.report_.push_back(loadResourceString(resources::IDS_IMPORTS_MAY_BE_MISSING));
-    if ((flags & kCandidatesDuplicated) != 0)
-        plan.report_.push_back(loadResourceString(resources::IDS_IMPORTS_MAY_BE_DUPLICATED));
+    if ((flags & kNameMissing) != 0) {
+        plan.report_.push_back(
+            names.missing.empty()
+                ? loadResourceString(resources::IDS_IMPORTS_MAY_BE_MISSING)
+                : formatResourceString(resources::IDS_IMPORTS_NAMES_MISSING, {listOfNames(names.missing)}));
+    }
+    if ((flags & kCandidatesDuplicated) != 0) {
+        plan.report_.push_back(names.duplicated.empty()
+                                   ? loadResourceString(resources::IDS_IMPORTS_MAY_BE_DUPLICATED)
+                                   : formatResourceString(resources::IDS_IMPORTS_NAMES_DUPLICATED,
+                                                          {listOfNames(names.duplicated)}));
+    }
     if ((flags & kSyntaxErrors) != 0)
         plan.report_.push_back(loadResourceString(resources::IDS_IMPORTS_KEPT_FOR_ERRORS));
 
-    const std::string statements = withLineEnds(imports, lineEnd);
+    std::vector<ImportEntry> entries = entriesOf(imports);
     std::vector<std::string> written;
-    std::vector<std::string> writtenAlternatives;
-    importedNames(imports, written, writtenAlternatives);
+    for (const ImportEntry& entry : entries) {
+        if (!entry.isStatic)
+            written.push_back(entry.name);
+    }
     const auto among = [](const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    const auto entryOf = [&entries](const std::string& name) -> ImportEntry* {
+        for (ImportEntry& entry : entries) {
+            if (!entry.isStatic && entry.name == name)
+                return &entry;
+        }
+        return nullptr;
     };
     if (region.hasImports()) {
         const auto lineText = [&text](int line) {
@@ -163,38 +194,45 @@ ImportEditPlan ImportEditPlan::make(const TextModel& text, const ImportRegion& r
         int last = region.lastImportLine;
         while (last + 1 < text.lineCount() && !commentedImport(lineText(last + 1)).empty())
             ++last;
-        // Each line of the block: what goes, and the import an alternative belongs to.
+        // Every import line goes: those that stay (static imports, those the computation kept, all
+        // of them in a file with syntax errors) are written again in their groups with the new ones.
+        // Comments stay where they are.
         std::vector<bool> goes(static_cast<std::size_t>(last - region.firstImportLine + 1), false);
         const auto at = [&](int line) -> bool {
             return goes[static_cast<std::size_t>(line - region.firstImportLine)];
         };
         std::string importAbove;
-        bool importAboveGoes = false;
-        std::vector<std::pair<std::string, std::string>> carried; // an import, an alternative's line
         for (int line = region.firstImportLine; line <= last; ++line) {
             const std::string content = lineText(line);
             const std::size_t index = static_cast<std::size_t>(line - region.firstImportLine);
             if (text.lineState(line) == JavaLineState::kImport) {
                 bool isStatic = false;
                 const std::string bare = withoutBlanks(importedName(content, isStatic));
-                // A line the new text writes again goes; one it does not stays when it was kept,
-                // and whatever a file with syntax errors imports stays: its model may lack the uses.
-                goes[index] = !isStatic && !bare.empty() &&
-                              (among(written, bare) || ((flags & kSyntaxErrors) == 0 && !among(kept, bare)));
+                goes[index] = !bare.empty();
                 importAbove = isStatic ? std::string() : bare;
-                importAboveGoes = goes[index];
+                if (bare.empty() || among(written, bare))
+                    continue;
+                if (isStatic || (flags & kSyntaxErrors) != 0 || among(kept, bare)) {
+                    entries.push_back({bare, isStatic, {}});
+                    if (!isStatic)
+                        written.push_back(bare);
+                }
             } else if (const std::string alternative = commentedImport(content); !alternative.empty()) {
-                // An alternative the new text writes again, or one of an import that goes, goes
-                // with it: a second run must not leave it behind, away from its import.
-                const bool ownImportGoes =
-                    importAboveGoes && simpleNameOf(alternative) == simpleNameOf(importAbove);
-                goes[index] = among(writtenAlternatives, alternative) || ownImportGoes;
-                // Its import written again without it: it is written again below that import.
-                if (ownImportGoes && !among(writtenAlternatives, alternative) && among(written, importAbove))
-                    carried.emplace_back(importAbove, content);
+                // An alternative of the import above goes with it and is written again below it,
+                // unless the new text already writes it: a second run must not leave it behind.
+                const bool ownImport =
+                    !importAbove.empty() && simpleNameOf(alternative) == simpleNameOf(importAbove);
+                goes[index] = ownImport;
+                ImportEntry* owner = ownImport ? entryOf(importAbove) : nullptr;
+                if (owner != nullptr) {
+                    const bool again = std::any_of(
+                        owner->alternatives.begin(), owner->alternatives.end(),
+                        [&](const std::string& line) { return commentedImport(line) == alternative; });
+                    if (!again)
+                        owner->alternatives.push_back(content);
+                }
             } else if (!trim(content).empty()) {
                 importAbove.clear();
-                importAboveGoes = false;
             }
         }
         // A blank line between lines that go (the gap between two groups of imports) goes too:
@@ -216,9 +254,10 @@ ImportEditPlan ImportEditPlan::make(const TextModel& text, const ImportRegion& r
                 plan.deletedLines_.push_back(line);
         }
         plan.insertLine_ = region.firstImportLine;
-        plan.insertText_ = withCarriedAlternatives(statements, lineEnd, carried);
+        plan.insertText_ = groupedText(std::move(entries), lineEnd);
         return plan;
     }
+    const std::string statements = groupedText(std::move(entries), lineEnd);
     const std::string eol(lineEnd);
     if (region.packageLine >= 0 && region.firstBlankAfterPackage > 0) {
         plan.insertLine_ = region.firstBlankAfterPackage;

@@ -13,14 +13,23 @@ class TextModel;
 // The edit "Organize Imports" makes to a Java document and the lines it reports, from the scanned
 // import region and the import statements the source model computed. Import lines the new text does
 // not replace stay when the computation kept them (the file may still use them), and so do every
-// static import and, in a file with syntax errors, every import.
+// static import and, in a file with syntax errors, every import: they are written again in their
+// groups beside the new ones.
 class ImportEditPlan {
 public:
+    // The simple names the report names: those found nowhere, those of several classes.
+    struct Names {
+        std::vector<std::string> missing;
+        std::vector<std::string> duplicated;
+    };
+
     // `imports`: the statements, lines ended by "\r\n"; `flags`: OrganizeImports' result bits;
     // `kept`: the imported names ("a.b.C", "a.b.*") of the lines that stay; `lineEnd`: the
-    // document's line end.
+    // document's line end. The imports are written in groups (java, javax, then by first name part,
+    // static imports last), one blank line between groups.
     static ImportEditPlan make(const TextModel& text, const ImportRegion& region, std::string_view imports,
-                               int flags, const std::vector<std::string>& kept, std::string_view lineEnd);
+                               int flags, const std::vector<std::string>& kept, std::string_view lineEnd,
+                               const Names& names = {});
 
     // The messages for the build output pane, in order (string-table texts).
     const std::vector<std::string>& report() const { return report_; }

@@ -250,14 +250,16 @@ void JavaEditorView::organizeImportsCommand() {
     std::string imports;
     int flags = 0;
     std::vector<std::string> kept;
+    ImportEditPlan::Names names;
     {
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
         OrganizeImports organize(*model, *model->getPackageManager());
         // The model was parsed from this very text (currentModel).
         flags = organize.organize(std::string(control().textModel().characters()), imports);
         kept = organize.keptImports();
+        names = {organize.missingNames(), organize.duplicatedNames()};
     }
-    const std::vector<std::string> report = organizeImports(imports, flags, kept);
+    const std::vector<std::string> report = organizeImports(imports, flags, kept, names);
     if (services().panes != nullptr)
         services().panes->showBuildReport(report);
 }
@@ -297,8 +299,9 @@ void JavaEditorView::gotoAdjacentMethod(bool next) {
 }
 
 std::vector<std::string> JavaEditorView::organizeImports(const std::string& imports, int flags,
-                                                         const std::vector<std::string>& kept) {
-    return folding_ ? folding_->organizeImports(imports, flags, kept) : std::vector<std::string>{};
+                                                         const std::vector<std::string>& kept,
+                                                         const ImportEditPlan::Names& names) {
+    return folding_ ? folding_->organizeImports(imports, flags, kept, names) : std::vector<std::string>{};
 }
 
 ApiDocPage::Page JavaEditorView::getApiDocPageAtCaret() {

@@ -44,7 +44,8 @@ public:
     // Organize Imports with the statements the source model computed; the report lines go to the
     // build output pane.
     std::vector<std::string> organizeImports(const std::string& imports, int flags,
-                                             const std::vector<std::string>& kept);
+                                             const std::vector<std::string>& kept,
+                                             const ImportEditPlan::Names& names = {});
     // The command: the file of a project parsed from the text as it is, its imports computed and
     // written as one undo step, the outcome reported in the Build pane. Nothing for another file.
     void organizeImportsCommand();

@@ -207,7 +207,8 @@ void JavaFoldingController::scanImportRegion() {
 }
 
 std::vector<std::string> JavaFoldingController::organizeImports(const std::string& imports, int flags,
-                                                                const std::vector<std::string>& kept) {
+                                                                const std::vector<std::string>& kept,
+                                                                const ImportEditPlan::Names& names) {
     organizing_ = true;
     control_.Colourise(0, -1);
     scanImportRegion();
@@ -215,7 +216,7 @@ std::vector<std::string> JavaFoldingController::organizeImports(const std::strin
                           : control_.GetEOLMode() == wxSTC_EOL_CR ? "\r"
                                                                   : "\n";
     const ImportEditPlan plan =
-        ImportEditPlan::make(control_.textModel(), region_, imports, flags, kept, lineEnd);
+        ImportEditPlan::make(control_.textModel(), region_, imports, flags, kept, lineEnd, names);
     plan.apply(control_.textModel());
     control_.Colourise(0, -1);
     scanImportRegion();

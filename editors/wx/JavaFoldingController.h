@@ -2,6 +2,7 @@
 
 #include "editing/wx/EditorControl.h"
 #include "editors/language/FoldChangeMemory.h"
+#include "editors/language/ImportEditPlan.h"
 #include "editors/language/ImportRegion.h"
 
 #include <cstdint>
@@ -51,7 +52,8 @@ public:
     // Replaces the imports by `imports` (OrganizeImports' text), the `kept` ones apart, as one undo
     // step; answers the report.
     std::vector<std::string> organizeImports(const std::string& imports, int flags,
-                                             const std::vector<std::string>& kept);
+                                             const std::vector<std::string>& kept,
+                                             const ImportEditPlan::Names& names = {});
 
 private:
     void apply(const FoldChangeMemory::Action& action);

@@ -91,10 +91,10 @@ TEST(ImportEditPlan, GoldenTextsTwiceEqualsOnceOneUndoRestores) {
         std::string imports;
         std::string after;
     } cases[] = {
-        {"imports around a comment: the statements at the first old import line, comment and static "
-         "import kept",
+        {"imports around a comment: the statements in their groups at the first old import line, the "
+         "static import kept in a group of its own, the comment where it was",
          kMixed, "import a.A;\r\nimport b.B;\r\n",
-         "package p;\n\nimport a.A;\nimport b.B;\n// kept\nimport static x.Y.z;\n\npublic class C {\n"
+         "package p;\n\nimport a.A;\n\nimport b.B;\n\nimport static x.Y.z;\n// kept\n\npublic class C {\n"
          "    void f() {}\n}\n"},
         {"package directly followed by the class", "package p;\nclass C { List l; }\n", list,
          "package p;\n\nimport java.util.List;\n\nclass C { List l; }\n"},
@@ -107,10 +107,20 @@ TEST(ImportEditPlan, GoldenTextsTwiceEqualsOnceOneUndoRestores) {
         {"CR LF text", "package p;\r\nimport a.B;\r\nclass C { List l; }\r\n", list,
          "package p;\r\nimport java.util.List;\r\nclass C { List l; }\r\n"},
         {"package line last, no line end", "package p;", list, "package p;\n\nimport java.util.List;\n\n"},
-        // The blank line between two groups of imports goes with them: it would end up below.
+        // Two groups of imports stay two, one blank line apart.
         {"two groups of imports", "package p;\n\nimport a.A;\nimport a.B;\n\nimport b.C;\n\nclass C {}\n",
          "import a.A;\r\nimport a.B;\r\nimport b.C;\r\n",
-         "package p;\n\nimport a.A;\nimport a.B;\nimport b.C;\n\nclass C {}\n"},
+         "package p;\n\nimport a.A;\nimport a.B;\n\nimport b.C;\n\nclass C {}\n"},
+        // From nothing: java's group, javax's, then the others by name, the static imports last.
+        {"groups from nothing", "package p;\n\nimport static org.junit.Assert.fail;\n\nclass C {}\n",
+         "import org.joda.time.tz.Provider;\r\nimport java.util.List;\r\nimport javax.swing.JList;\r\n"
+         "import junit.framework.TestCase;\r\nimport java.io.File;\r\n",
+         "package p;\n\nimport java.io.File;\nimport java.util.List;\n\nimport javax.swing.JList;\n\n"
+         "import junit.framework.TestCase;\n\nimport org.joda.time.tz.Provider;\n\n"
+         "import static org.junit.Assert.fail;\n\nclass C {}\n"},
+        {"static imports first, plain ones after",
+         "import static a.B.c;\nimport static a.B.d;\n\nimport x.Y;\n\nclass C {}\n", "import x.Z;\r\n",
+         "import x.Z;\n\nimport static a.B.c;\nimport static a.B.d;\n\nclass C {}\n"},
         // A commented alternative is written again below its import, never left behind a second time.
         {"an alternative inside the block", "import java.util.List;\nclass C { List l; Map m; }\n",
          "import java.util.List;\r\n  // import java.awt.List;\r\nimport java.util.Map;\r\n",
@@ -153,8 +163,9 @@ TEST(ImportEditPlan, KeepsTheImportsTheComputationKept) {
                     kProperties);
     const Organized result = organize(java, "import s.Bar;\r\nimport t.Baz;\r\n  // import v.Baz;\r\n", 1 | 8,
                                       std::vector<std::string>{"q.Foo", "r.*", "s.Bar"});
-    EXPECT_EQ(result.text, "import s.Bar;\nimport t.Baz;\n  // import v.Baz;\nimport q.Foo;\nimport r . *;\n"
-                           "class C { Foo f; Bar b; Baz z; }\n");
+    EXPECT_EQ(result.text,
+              "import q.Foo;\n\nimport r.*;\n\nimport s.Bar;\n\nimport t.Baz;\n  // import v.Baz;\n"
+              "class C { Foo f; Bar b; Baz z; }\n");
     EXPECT_EQ(result.report,
               (std::vector<std::string>{"Organize Imports done.", "Warning: some packages may be missing.",
                                         "Warning: some packages may be duplicated."}));
@@ -168,12 +179,27 @@ TEST(ImportEditPlan, SyntaxErrorsKeepEveryImport) {
     StyledJava java("import q.Foo;\nimport r.*;\nimport s.Bar;\nclass C { Foo f = new Foo<>(); }\n",
                     kProperties);
     const Organized result = organize(java, "import q.Foo;\r\nimport w.Wanted;\r\n", 16);
-    EXPECT_EQ(
-        result.text,
-        "import q.Foo;\nimport w.Wanted;\nimport r.*;\nimport s.Bar;\nclass C { Foo f = new Foo<>(); }\n");
+    EXPECT_EQ(result.text, "import q.Foo;\n\nimport r.*;\n\nimport s.Bar;\n\nimport w.Wanted;\n"
+                           "class C { Foo f = new Foo<>(); }\n");
     EXPECT_EQ(result.report, (std::vector<std::string>{
                                  "Organize Imports done.",
                                  "Warning: parts of the file could not be read, so no import was removed."}));
+}
+
+// The report names what was found nowhere and what more than one class bears.
+TEST(ImportEditPlan, TheReportNamesTheNames) {
+    StyledJava java("class C { Provider p; Gone g; Lost l; }\n", kProperties);
+    const ImportRegion region = scanned(java);
+    const ImportEditPlan plan = ImportEditPlan::make(
+        java.model, region, "import org.joda.time.tz.Provider;\r\n  // import java.security.Provider;\r\n",
+        1 | 8, {}, "\n", {{"Gone", "Lost"}, {"Provider"}});
+    EXPECT_EQ(plan.report(),
+              (std::vector<std::string>{
+                  "Organize Imports done.",
+                  "Warning: no class was found for these names, so nothing imports them: Gone and Lost.",
+                  "Warning: more than one class bears these names; the first of each is imported, the others "
+                  "follow "
+                  "it as comments: Provider."}));
 }
 
 TEST(ImportEditPlan, NothingToImportChangesNothing) {

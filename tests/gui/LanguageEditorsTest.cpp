@@ -392,9 +392,9 @@ TEST_F(LanguageEditorsTest, OrganizeImportsGoldenTextTwiceEqualsOnceOneUndoResto
     const auto report = folding.organizeImports(imports, 0, {});
     EXPECT_EQ(report, std::vector<std::string>{"Organize Imports done."});
     const std::string once = text(e);
-    EXPECT_EQ(once,
-              "package p;\r\n\r\nimport java.util.List;\r\nimport java.util.Set;\r\n// keep\r\n"
-              "import static java.lang.Math.max;\r\n\r\npublic class C {\r\n    List<String> l;\r\n}\r\n");
+    EXPECT_EQ(once, "package p;\r\n\r\nimport java.util.List;\r\nimport java.util.Set;\r\n\r\n"
+                    "import static java.lang.Math.max;\r\n// keep\r\n\r\npublic class C {\r\n    "
+                    "List<String> l;\r\n}\r\n");
     folding.organizeImports(imports, 0, {});
     EXPECT_EQ(text(e), once);
     e.Undo();

@@ -23,6 +23,10 @@ namespace testsupport {
 
 // Debian's hamcrest (libhamcrest-java), which JUnit 4's main sources compile against.
 inline const char* const kHamcrestJar = "/usr/share/java/hamcrest.jar";
+// Debian's joda-convert and JUnit 4 (libjoda-convert-java, junit4): Joda-Time's main and test sources
+// compile against them.
+inline const char* const kJodaConvertJar = "/usr/share/java/joda-convert.jar";
+inline const char* const kJunit4Jar = "/usr/share/java/junit4.jar";
 
 // The top-level classes of a jar, qualified with dots, in the jar's order (no member, local or
 // anonymous classes, no module-info or package-info).

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -36,15 +37,17 @@ constexpr int kToolTimeoutMs = 900000;
 const char* const kHamcrest = testsupport::kHamcrestJar;
 
 // Runs the tool over every file of the tree in place, the project's sources being those below
-// `sourcePath` (the tree itself when empty); answers its report lines per file.
-std::map<std::string, std::vector<std::string>> organizeTree(const fs::path& root, fs::path sourcePath = {}) {
+// `sourcePath` (the tree itself when empty; folders joined by ':'); answers its report lines per file.
+std::map<std::string, std::vector<std::string>> organizeTree(const fs::path& root,
+                                                             const std::string& sourcePath = {},
+                                                             const std::string& classPath = kHamcrest) {
     std::vector<std::string> argv{TALVOR_JSYM,
                                   "--jdk",
                                   testsupport::machineJdk()->home,
                                   "--classpath",
-                                  kHamcrest,
+                                  classPath,
                                   "--sourcepath",
-                                  sourcePath.empty() ? root.string() : sourcePath.string(),
+                                  sourcePath.empty() ? root.string() : sourcePath,
                                   "--organize-imports",
                                   "--in-place"};
     for (const std::string& file : javaFilesBelow(root))
@@ -62,6 +65,16 @@ std::map<std::string, std::vector<std::string>> organizeTree(const fs::path& roo
 
 bool isPlainImport(const std::string& line) {
     return line.rfind("import ", 0) == 0 && line.rfind("import static ", 0) != 0;
+}
+
+// The text without its plain import lines.
+std::string withoutPlainImports(const std::string& text) {
+    std::string kept;
+    for (const std::string& line : linesOf(text)) {
+        if (!isPlainImport(line))
+            kept += line + "\n";
+    }
+    return kept;
 }
 
 // The names the file's plain import lines import.
@@ -136,6 +149,9 @@ TEST_F(OrganizeImportsToolTest, OfTwoClassesOfOneNameTheProjectsChoiceComesFirst
     folder.write("src/lab/two/Shape.java", "package lab.two;\npublic interface Shape {\n"
                                            "    class Corner {}\n"
                                            "}\n");
+    folder.write("src/lab/tz/Provider.java", "package lab.tz;\npublic interface Provider {}\n");
+    folder.write("src/lab/tz/UTCProvider.java",
+                 "package lab.tz;\npublic class UTCProvider implements Provider {}\n");
     folder.write("src/lab/Uses.java",
                  "package lab;\nimport lab.two.Test;\npublic class Uses { Test test; }\n");
     folder.write("src/lab/OtherUses.java",
@@ -150,6 +166,12 @@ TEST_F(OrganizeImportsToolTest, OfTwoClassesOfOneNameTheProjectsChoiceComesFirst
          "  // import lab.one.Test;"},
         {"Paired.java", "package lab;\n\npublic class Paired { Test test; Widget widget; }\n",
          "import lab.one.Test;", "  // import lab.two.Test;"},
+        // The project's Provider beside its UTCProvider, although java.security supplies the file's other
+        // names: the JDK's (java.security's, ServiceLoader's member interface) are no more than alternatives.
+        {"Zones.java",
+         "package lab;\n\npublic class Zones { Provider provider; Policy policy; Permission permission; "
+         "CodeSource source; UTCProvider utc; }\n",
+         "import lab.tz.Provider;", "  // import java.security.Provider;"},
         // A public member class of the project's sources, and one of an interface, public without saying.
         {"Nested.java", "package lab;\n\npublic class Nested { Inner inner; Corner corner; }\n",
          "import lab.two.Outer.Inner;", "import lab.two.Shape.Corner;"},
@@ -259,26 +281,10 @@ TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
     fs::copy(original, stripped, fs::copy_options::recursive);
     int deleted = 0;
     for (const std::string& file : files) {
-        std::string text;
-        for (const std::string& line : linesOf(readFileBytes(file))) {
-            if (isPlainImport(line))
-                ++deleted;
-            else
-                text += line + "\n";
-        }
-        writeFileBytes(stripped / fs::relative(file, original), text);
+        const std::string text = readFileBytes(file);
+        deleted += static_cast<int>(importsOf(text).size());
+        writeFileBytes(stripped / fs::relative(file, original), withoutPlainImports(text));
     }
-    // Each file so among the others as they are, as a developer deletes one file's imports: it compiles
-    // again but for a few whose names the rest of the tree cannot settle either: an import that shadows
-    // a class of the file's own package, or a name that two of JUnit's packages both supply.
-    const fs::path alone = folder.path() / "alone";
-    fs::copy(stripped, alone, fs::copy_options::recursive);
-    organizeTree(alone, original);
-    jobs.push_back({alone,
-                    folder.path() / "classes-alone",
-                    kHamcrest,
-                    {"-implicit:none", "-sourcepath", original.string()}});
-
     const std::map<std::string, std::vector<std::string>> reports = organizeTree(stripped);
     int single = 0;
     int restored = 0;
@@ -304,16 +310,10 @@ TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
     jobs.push_back({stripped, folder.path() / "classes-stripped", kHamcrest, {}});
 
     const std::vector<std::multiset<std::string>> errors = testsupport::javacErrorsOfEach(jobs);
-    ASSERT_EQ(errors.size(), 4u);
+    ASSERT_EQ(errors.size(), 3u);
     const std::multiset<std::string>& before = errors[0];
     EXPECT_EQ(errors[1], before) << "organized with their imports";
-    std::set<std::string> failing;
-    for (const std::string& error : errors[2]) {
-        if (before.count(error) == 0)
-            failing.insert(error.substr(0, error.find(": ")));
-    }
-    EXPECT_LE(failing.size(), 6u) << ::testing::PrintToString(failing);
-    EXPECT_EQ(errors[3], before) << "organized without their imports";
+    EXPECT_EQ(errors[2], before) << "organized without their imports";
     // The figures, for the record.
     std::cout << "files " << files.size() << ", javac errors before " << before.size()
               << ", files changed with their imports " << changed
@@ -326,6 +326,109 @@ TEST_F(OrganizeImportsToolTest, JUnitCompilesAfterItAsBefore) {
               << " with imports), their imports " << importsOfSingle << ", restored as written " << restored
               << '\n';
     EXPECT_GT(single, 0);
+}
+
+// A library's sources as a developer meets them: folders of packages (relative to the unpacked
+// archive) and the class path they compile against.
+struct Library {
+    const char* name;
+    std::string archive;
+    std::vector<std::string> sourceFolders;
+    std::vector<std::string> classPath;
+    // Files whose names their code alone cannot settle: javac tells the classes apart only by the
+    // members the file uses of them.
+    std::set<std::string> unsettled = {};
+};
+
+// Every file of both libraries with its plain imports deleted, the rest of the library as it is (as a
+// developer deletes one file's imports), organized: javac compiles each as it compiled the file with
+// its own imports. Static imports stay: the command never writes them.
+TEST_F(OrganizeImportsToolTest, EveryFileOfBothLibrariesCompilesFromNothing) {
+    const std::vector<Library> libraries{
+        {"JUnit",
+         testsupport::junitCorpusArchive(TALVOR_SOURCE_DIR),
+         {"junit4/src/main/java"},
+         {kHamcrest},
+         {// Its import of hamcrest's TypeSafeMatcher hides the deprecated one of its own package.
+          "0/org/junit/internal/matchers/ThrowableCauseMatcher.java",
+          "0/org/junit/internal/matchers/ThrowableMessageMatcher.java",
+          // junit.framework's Test, which only the constructor it is passed to tells from org.junit's.
+          "0/org/junit/internal/runners/SuiteMethod.java",
+          // org.junit's AssumptionViolatedException beside org.junit.internal's, both overloads written.
+          "0/org/junit/rules/TestWatcher.java"}},
+        {"Joda-Time",
+         testsupport::jodaCorpusArchive(TALVOR_SOURCE_DIR),
+         {"joda-time-2.10.14/src/main/java", "joda-time-2.10.14/src/test/java"},
+         {testsupport::kJodaConvertJar, testsupport::kJunit4Jar}},
+    };
+    testsupport::TemporaryFolder folder;
+    std::vector<testsupport::JavacJob> jobs;
+    std::vector<std::vector<std::string>> filesOf;
+    for (const Library& library : libraries) {
+        TALVOR_REQUIRE(fs::exists(library.archive), "no " << library.archive);
+        std::string classPath;
+        for (const std::string& jar : library.classPath) {
+            TALVOR_REQUIRE(fs::exists(jar), "no " << jar << " (scripts/setup.sh installs it)");
+            classPath += (classPath.empty() ? "" : ":") + jar;
+        }
+        const fs::path unpacked = folder.path() / library.name;
+        fs::create_directories(unpacked);
+        const ProgramRun unpack =
+            runProgram({"tar", "xJf", library.archive, "-C", unpacked.string()}, 120000);
+        ASSERT_TRUE(unpack.succeeded()) << unpack.errors;
+        // The original folders side by side below one root, and a copy of them with the imports deleted.
+        const fs::path original = folder.path() / (std::string(library.name) + "-original");
+        const fs::path alone = folder.path() / (std::string(library.name) + "-alone");
+        std::string sourcePath;
+        fs::create_directories(original);
+        for (std::size_t i = 0; i < library.sourceFolders.size(); ++i) {
+            const fs::path part = original / std::to_string(i);
+            fs::copy(unpacked / library.sourceFolders[i], part, fs::copy_options::recursive);
+            sourcePath += (sourcePath.empty() ? "" : ":") + part.string();
+        }
+        std::vector<std::string> relatives;
+        for (const std::string& file : javaFilesBelow(original)) {
+            const fs::path relative = fs::relative(file, original);
+            relatives.push_back(relative.string());
+            fs::create_directories((alone / relative).parent_path());
+            writeFileBytes(alone / relative, withoutPlainImports(readFileBytes(file)));
+        }
+        ASSERT_GT(relatives.size(), 200u) << library.name;
+        organizeTree(alone, sourcePath, classPath);
+        jobs.push_back({original, folder.path() / (std::string(library.name) + "-classes"), classPath, {}});
+        jobs.push_back(
+            {alone, folder.path() / (std::string(library.name) + "-classes-alone"), classPath, {}});
+        filesOf.push_back(std::move(relatives));
+    }
+
+    const std::vector<std::multiset<std::string>> errors = testsupport::javacErrorsOfEach(jobs);
+    ASSERT_EQ(errors.size(), 2 * libraries.size());
+    for (std::size_t i = 0; i < libraries.size(); ++i) {
+        const std::multiset<std::string>& before = errors[2 * i];
+        std::set<std::string> failing;
+        for (const std::string& error : errors[2 * i + 1]) {
+            if (before.count(error) == 0)
+                failing.insert(error.substr(0, error.find(": ")));
+        }
+        std::set<std::string> failingBefore;
+        for (const std::string& error : before)
+            failingBefore.insert(error.substr(0, error.find(": ")));
+        const std::size_t files = filesOf[i].size();
+        std::cout << libraries[i].name << ": " << files << " files, " << files - failingBefore.size()
+                  << " compiling with their own imports, " << files - failingBefore.size() - failing.size()
+                  << " of them organized from nothing\n";
+        std::string failures;
+        for (const std::string& error : errors[2 * i + 1]) {
+            if (before.count(error) == 0)
+                failures += error + "\n";
+        }
+        std::set<std::string> unexpected;
+        std::set_difference(failing.begin(), failing.end(), libraries[i].unsettled.begin(),
+                            libraries[i].unsettled.end(), std::inserter(unexpected, unexpected.end()));
+        EXPECT_TRUE(unexpected.empty()) << libraries[i].name << ": " << failing.size()
+                                        << " files do not compile after Organize Imports from nothing:\n"
+                                        << failures;
+    }
 }
 
 } // namespace

@@ -4,7 +4,9 @@ list while a qualified name is typed, Organize Imports from the Edit menu and th
 several of one name, and the tips over the text: the preview of a collapsed block under the pointer
 (Java and JSP), the call tip after "(" and when it goes."""
 import os
+import shutil
 import subprocess
+import tarfile
 import time
 
 import journey
@@ -376,7 +378,8 @@ def organize_imports_chooses_the_class_the_project_means(s):
         expect(unwanted not in lines, f"PriceList.java does not import {unwanted[7:-1]}:\n{text}")
     report = journey.wait_for(lambda: (lambda t: t if "Organize Imports done." in t else None)(
         app.output_pane("Build").text()), "the Build pane's report", describe=app.describe)
-    expect("Warning: some packages may be duplicated." in report, f"the report tells of the alternatives:\n{report}")
+    duplicated = [line for line in report.split("\n") if "Warning: more than one class bears these names" in line]
+    expect(duplicated and "Label" in duplicated[0].split(": ")[-1], f"the report names Label:\n{report}")
     s.screenshot("organized-price-list")
     s.key("ctrl+s")
 
@@ -631,6 +634,76 @@ def hover_shows_a_fields_initial_value(s):
     # ' = "x"': six characters more, in the tip's letters a little narrower than the editor's.
     expect(widths["label"] - widths["other"] >= 0.6 * 6 * cw,
            f"the tip over label ({widths['label']} pixels) shows more than the one over other ({widths['other']})")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+# Joda-Time as Debian ships it (tests/corpora), its tests compiled against these jars.
+JODA_CORPUS = os.path.join(journey.SOURCE_DIR, "tests", "corpora", "joda-time-2.10.14.tar.xz")
+JODA_JARS = ("/usr/share/java/joda-convert.jar", "/usr/share/java/junit4.jar")
+ZONE_TEST = "org/joda/time/TestDateTimeZone.java"
+
+
+@case
+def organize_imports_from_nothing_in_a_real_library(s):
+    for needed in (JODA_CORPUS, *JODA_JARS):
+        expect(os.path.exists(needed), f"{needed} is there (scripts/setup.sh installs the jars)")
+    # Joda-Time's main and test sources in one source folder, its jars on the class path.
+    unpacked = s.path("joda-unpacked")
+    with tarfile.open(JODA_CORPUS) as archive:
+        archive.extractall(unpacked, members=[m for m in archive.getmembers()
+                                              if (m.isfile() or m.isdir()) and ".." not in m.name.split("/")])
+    root = s.path("work", "Joda")
+    sources = os.path.join(root, "src")
+    for part in ("main", "test"):
+        shutil.copytree(os.path.join(unpacked, "joda-time-2.10.14", "src", part, "java"), sources, dirs_exist_ok=True)
+    jars = []
+    for jar in JODA_JARS:
+        jars.append(os.path.join(root, "lib", os.path.basename(jar)))
+        os.makedirs(os.path.dirname(jars[-1]), exist_ok=True)
+        shutil.copyfile(jar, jars[-1])
+    journey.write(os.path.join(root, "Joda.cpj"),
+                  journey.project_xml(classpath=tuple("./lib/" + os.path.basename(j) for j in jars)))
+    workspace = journey.write_workspace_of(root, "Joda", ["Joda.cpj"])
+    # The test of time zones with every import line deleted.
+    path = os.path.join(sources, ZONE_TEST)
+    original = journey.read(path)
+    stripped = "".join(line for line in original.splitlines(True) if not line.startswith("import "))
+    journey.write(path, stripped)
+
+    app = s.start(workspace, path)
+    name = os.path.basename(path)
+    journey.wait_for(lambda: name in app.document_tabs(), f"the {name} tab", describe=app.describe)
+    editor = app.editor()
+    app.menu("Edit", "Organize Imports")
+    # The library's Provider, beside the four other classes of its package the file names; neither
+    # the JDK's member interface nor an internal class of the JDK.
+    organized = journey.wait_for(lambda: (lambda t: t if "import org.joda.time.tz.Provider;" in t else None)(
+        editor.text()), "the library's Provider imported", timeout=180, describe=lambda: editor.text())
+    lines = organized.split("\n")
+    for unwanted in ("import java.util.ServiceLoader.Provider;", "import java.security.Provider;"):
+        expect(unwanted not in lines, f"no line {unwanted!r} in:\n{organized}")
+    for unwanted in ("org.jcp.", "com.sun.", "import sun."):
+        expect(unwanted not in organized, f"no {unwanted!r} in:\n{organized}")
+    # Groups: java's, then junit's, then org's, one blank line between them.
+    for seam in ("import java.util.TimeZone;\n\nimport junit.framework.TestCase;",
+                 "import junit.framework.TestSuite;\n\nimport org.joda.time.tz.DefaultNameProvider;"):
+        expect(seam in organized, f"the groups apart ({seam!r}) in:\n{organized}")
+    report = journey.wait_for(lambda: (lambda t: t if "Organize Imports done." in t else None)(
+        app.output_pane("Build").text()), "the Build pane's report", describe=app.describe)
+    expect("may be missing" not in report and "may be duplicated" not in report,
+           f"no warning that names nothing:\n{report}")
+    s.screenshot("organized-from-nothing")
+
+    # Saved: javac compiles the file on disk.
+    s.key("ctrl+s")
+    journey.wait_for(lambda: "import org.joda.time.tz.Provider;" in journey.read(path), "the file saved",
+                     describe=lambda: journey.read(path))
+    classes = s.path("joda-classes")
+    os.makedirs(classes, exist_ok=True)
+    javac = subprocess.run(["javac", "-nowarn", "-d", classes, "-cp", ":".join(jars), "-sourcepath", sources,
+                            "-implicit:none", path], capture_output=True, text=True)
+    expect_equal(javac.returncode, 0, f"javac's status over the organized file:\n{javac.stderr}\n{journey.read(path)}")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
