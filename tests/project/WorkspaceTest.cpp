@@ -222,7 +222,8 @@ TEST(WorkspaceTest, ProjectsThatDoNotOpenAreNamedWithTheirReason) {
     const std::string broken = bed.folder("ws/broken/broken.cpj");
     const std::string gone = bed.folder("ws/gone/gone.cpj");
     const std::vector<std::string> expected = {
-        "The project " + broken + " could not be opened: " + broken + ": an end tag does not match the element it closes at line 3",
+        "The project " + broken + " could not be opened: " + broken +
+            ": an end tag does not match the element it closes at line 3",
         "The project " + gone + " could not be opened: " + gone + ": no such file",
     };
     bed.prompter.expectMessage(expected[0] + "\r\n" + expected[1]);

@@ -103,7 +103,8 @@ TEST(ProjectToolTest, FailuresSayWhy) {
          [] {},
          {broken},
          1,
-         "talvor-project: not opened: " + broken + ": an end tag does not match the element it closes at line 3"},
+         "talvor-project: not opened: " + broken +
+             ": an end tag does not match the element it closes at line 3"},
         {"a workspace project that does not open",
          [] {},
          {workspace},
