@@ -447,8 +447,8 @@ std::string SupertypeStubs::methodStub(const Seen& owner, MethodInfo& method) {
                 ? utf8OrEmpty(TypeSpec::defaultValueText(type.known() ? type.kind : method.returnType.kind()))
                 : "null";
     }
-    return "\t" + access + result + " " + utf8OrEmpty(method.name) + "(" + parameters + ") {\n\t\treturn " +
-           value + ";\n\t}";
+    return "\t" + access + result + " " + utf8OrEmpty(method.name) + "(" + parameters + ") {\n\t\treturn" +
+           (value.empty() ? std::string() : " " + value) + ";\n\t}";
 }
 
 void SupertypeStubs::consider(const Seen& owner, MethodInfo& method, std::vector<std::string>& pieces) {

@@ -281,7 +281,9 @@ bool CGlobalSetting::saveElement(const TiXmlElement& element, std::string* error
         unsaved_.clear();
         return true;
     }
-    unsaved_ = std::move(elements);
+    // Settings without a file (kept in memory only) have nothing to write again later.
+    if (!settingsPath_.empty())
+        unsaved_ = std::move(elements);
     return false;
 }
 

@@ -152,11 +152,12 @@ void requireAMissingTool() {
     TALVOR_REQUIRE(false, "no frobnicator at /nowhere");
 }
 
-// In CI a test whose JDK (or other tool) is missing fails, naming what is missing; it never skips.
-TEST(JdkDiscoveryTest, AMissingRequirementFailsTheTestInCi) {
+// A test whose JDK (or other tool) is missing fails, naming what is missing, in CI and out of it alike;
+// it never skips.
+TEST(JdkDiscoveryTest, AMissingRequirementFailsTheTest) {
     testsupport::ScopedEnvironment environment;
-    environment.set("CI", "true");
-    EXPECT_FATAL_FAILURE(requireAMissingTool(), "no frobnicator at /nowhere (required in CI");
+    environment.unset("CI");
+    EXPECT_FATAL_FAILURE(requireAMissingTool(), "no frobnicator at /nowhere (scripts/setup.sh installs it");
 }
 
 TEST(JdkDiscoveryTest, FindsTheInstalledOpenJdk17) {

@@ -17,6 +17,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/propgrid/manager.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <functional>
@@ -270,10 +271,19 @@ TEST_F(ChildFrameTest, BackAndForwardAcrossFilesWithTheirLists) {
     EXPECT_EQ(views[2]->control().GetCurrentLine(), 30);
     EXPECT_FALSE(commands.state(33298, UiState{}).enabled);
 
-    // A file deleted behind a record: Back drops it silently and stays.
+    // A file deleted behind a record: the open document says so once, and Back drops the record
+    // silently and stays.
     ASSERT_TRUE(commands.execute(33297));
     guitest::settle();
+    prompter.expectMessage(
+        source("Alpha") +
+        " was deleted or moved away by another program.\n\nIts text stays in the editor, "
+        "marked as not saved: Save writes the file again, and closing without saving loses it.");
     fs::remove(source("Alpha"));
+    for (int wait = 0; wait < 200 && !prompter.done(); ++wait) {
+        guitest::settle();
+        wxMilliSleep(50);
+    }
     ASSERT_TRUE(commands.execute(33297));
     guitest::settle();
     EXPECT_EQ(frame->viewCommands().activeView(), views[1]);

@@ -115,10 +115,11 @@ TEST_F(FrameCommandsTest, NewFileOpensAnUntitledClassAndTheToolbarsDocumentsCoun
     doc->document().text().undo();
     EXPECT_EQ(doc->document().text().length(), 0);
 
+    // Each template numbers its own documents: the first text document is Untitled1 beside Untitled1.java.
     post(frame, 33253);
     bool textDocument = false;
     for (DocumentHost::DocumentId id : documents.documents()) {
-        textDocument = textDocument || documents.title(id) == "Untitled2.txt";
+        textDocument = textDocument || documents.title(id) == "Untitled1.txt";
     }
     EXPECT_TRUE(textDocument);
     close(frame);

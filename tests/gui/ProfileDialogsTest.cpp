@@ -152,15 +152,17 @@ TEST_F(ProfileDialogsTest, JdkProfilesAddEditDuplicateDeleteAndSort) {
         dialog.OnDelete();
         EXPECT_EQ(model.profiles().compilers().size(), 2u);
 
-        // Add: a new profile from the editor.
+        // Add: a new profile from the editor, offering the default profile's archives.
         whenModal<DlgJDKProfile>([](DlgJDKProfile& editor) {
-            EXPECT_EQ(editor.classpathPage()->lines(), (std::vector<std::string>{"./jre/lib/rt.jar"}));
+            EXPECT_EQ(editor.classpathPage()->lines(),
+                      (std::vector<std::string>{"./lib/a.jar", "./lib/b.jar"}));
             EXPECT_FALSE(editor.commandEdit()->IsEditable());
             editor.nameEdit()->SetValue("gamma");
             editor.homeEdit()->SetValue("/opt/gamma");
             editor.showPage(2);
             EXPECT_EQ(editor.commandEdit()->GetValue().utf8_string(),
-                      "/opt/gamma/bin/javac -encoding utf8 -g -classpath /opt/gamma/jre/lib/rt.jar");
+                      "/opt/gamma/bin/javac -encoding utf8 -g -classpath "
+                      "/opt/gamma/lib/a.jar:/opt/gamma/lib/b.jar");
             EXPECT_TRUE(editor.OnOK());
         });
         dialog.OnAdd();
@@ -267,8 +269,8 @@ TEST_F(ProfileDialogsTest, RunProfilesShowTheBuiltInRunReadOnlyAndPreviewTheGene
         wxListCtrl& list = *dialog.list();
         EXPECT_EQ(column(list, 0), (std::vector<std::string>{"Run", "Hello"}));
         EXPECT_EQ(list.GetItemFont(1).GetNumericWeight(), 600);
-        // Neither the built-in nor the active profile can be deleted: neither the button nor the
-        // right-click menu offers it.
+        // The built-in profile cannot be deleted: neither the button nor the right-click menu offers
+        // it; the active one can (the built-in takes its place).
         const auto menuDeletes = [&] {
             const std::unique_ptr<wxMenu> menu(dialog.buildContextMenu());
             return menu->IsEnabled(windowIdOfCommand(ProfileListDialog::kDelete));
@@ -277,8 +279,8 @@ TEST_F(ProfileDialogsTest, RunProfilesShowTheBuiltInRunReadOnlyAndPreviewTheGene
         EXPECT_FALSE(dialog.deleteButton()->IsEnabled());
         EXPECT_FALSE(menuDeletes());
         dialog.selectProfile(1);
-        EXPECT_FALSE(dialog.deleteButton()->IsEnabled());
-        EXPECT_FALSE(menuDeletes());
+        EXPECT_TRUE(dialog.deleteButton()->IsEnabled());
+        EXPECT_TRUE(menuDeletes());
         guitest::keepScreenshot(guitest::capture(dialog), "run-profiles");
         dialog.selectProfile(0);
         whenModal<DlgRunProfile>([](DlgRunProfile& editor) {

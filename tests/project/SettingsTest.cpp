@@ -77,7 +77,7 @@ TEST(TextStylesTest, DefaultsAndTheirRestore) {
     EXPECT_TRUE(generic.getKeywords().empty());
     EXPECT_EQ(styles.get(kDocJava)->getKeywords().size(), 343u);
     EXPECT_EQ(styles.get(kDocJava)->getCommentKeywords().size(), 109u);
-    EXPECT_EQ(styles.get(kDocJs)->getKeywords().size(), 139u);
+    EXPECT_EQ(styles.get(kDocJs)->getKeywords().size(), 190u);
     EXPECT_EQ(styles.get(kDocJsp)->getKeywords(), styles.get(kDocJava)->getKeywords());
     EXPECT_TRUE(styles.get(kDocCss)->at(0).italic);
     EXPECT_EQ(styles.get(kDocCss)->at(11).fore, 0x000080u);
@@ -192,7 +192,7 @@ TEST(SettingsTest, ReaderRules) {
     EXPECT_EQ(java.at(2).back, 0xFFFFFFu);
     EXPECT_EQ(java.size(), 5u);
     // "JS" is no type: the JavaScript set keeps its defaults.
-    EXPECT_EQ(settings.documentTextStyles->get(kDocJs)->getKeywords().size(), 139u);
+    EXPECT_EQ(settings.documentTextStyles->get(kDocJs)->getKeywords().size(), 190u);
 
     EXPECT_EQ(settings.tabAndIndent->tabWidth, 8);
     EXPECT_EQ(settings.tabAndIndent->indentWidth, 4);

@@ -131,12 +131,13 @@ TEST_F(JsymAssistTest, VariableArityCallsAndInheritedGenericMembersFollowTheBind
 
 TEST_F(JsymAssistTest, ValidJava5SourcesGiveNoModelError) {
     std::vector<std::string> argv{TALVOR_JSYM, "--jdk", jdkHome(), "--summary"};
+    // (editing/Sample.java is not among them: its string literal on line 19 is left open for the stylers.)
     for (const char* name : {"java/Java5All.java", "java/scopes/Scopes.java", "java/inherit/Inherit.java",
-                             "classfiles/Shapes.java", "editing/Sample.java", "editing/Edits.java"})
+                             "classfiles/Shapes.java", "editing/Edits.java"})
         argv.push_back(fixture(name));
     const ProgramRun run = runProgram(argv);
     ASSERT_EQ(run.status.exitCode, 0) << run.errors;
-    EXPECT_NE(run.output.find("files 6, "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("files 5, "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(", errors 0\n"), std::string::npos) << run.output;
 }
 
