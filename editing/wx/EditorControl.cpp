@@ -421,11 +421,12 @@ bool EditorControl::takeTagLooks() {
         changed = true;
     }
     // The text and underline indicators serve the kind shown now.
-    const TagLook& shown = tagLook_[highlightStyle_ == kTagBadStyle ? 1 : 0];
-    if (IndicatorGetForeground(kTagTextIndicator) != shown.fore)
-        IndicatorSetForeground(kTagTextIndicator, shown.fore);
-    if (IndicatorGetForeground(kTagUnderlineIndicator) != shown.fore)
-        IndicatorSetForeground(kTagUnderlineIndicator, shown.fore);
+    const int kind = highlightStyle_ == kTagBadStyle ? 1 : 0;
+    if (changed || kind != tagTextKind_) {
+        tagTextKind_ = kind;
+        IndicatorSetForeground(kTagTextIndicator, tagLook_[kind].fore);
+        IndicatorSetForeground(kTagUnderlineIndicator, tagLook_[kind].fore);
+    }
     return changed;
 }
 
@@ -475,9 +476,6 @@ void EditorControl::SetWhitespaceForeground(bool useSetting, const wxColour& for
 
 void EditorControl::onPaint(wxPaintEvent& event) {
     restyleScriptKeywords();
-    // The styles of the tag highlights changed (Options): the ranges shown take their new look.
-    if (takeTagLooks())
-        paintRanges();
     wxStyledTextCtrl::OnPaint(event);
     const bool boldTags = (highlightStyle_ == kTagLightStyle || highlightStyle_ == kTagBadStyle) &&
                           (range1_.start >= 0 || range2_.start >= 0) && StyleGetBold(highlightStyle_);

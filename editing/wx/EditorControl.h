@@ -289,6 +289,10 @@ private:
         bool operator==(const TagLook&) const = default;
     };
     TagLook tagLook_[2];
+    // The highlight kind (0 matching, 1 unmatching) whose text colour the text and underline indicators
+    // hold; -1 before the first. Setting an indicator's colour redraws the control, so it is set only
+    // when this or the look changes: set on every paint, it would paint for ever.
+    int tagTextKind_ = -1;
     // Gives the indicators the looks of the styles they stand for; whether those changed.
     bool takeTagLooks();
     int highlightStyle_ = kBraceBadStyle;

@@ -32,13 +32,6 @@ int FrameStatusBar::FilterEvent(wxEvent& event) {
         return Event_Skip;
     const wxString shown = colouredText_;
     colouredText_.clear();
-    // Removed after the event: the filter list is being walked now.
-    frame_.CallAfter([this] {
-        if (filtering_ && colouredText_.empty()) {
-            wxEvtHandler::RemoveFilter(this);
-            filtering_ = false;
-        }
-    });
     wxStatusBar* bar = frame_.GetStatusBar();
     if (bar != nullptr && !frame_.IsBeingDeleted() && pending_.count(kMessageField) == 0 &&
         bar->GetStatusText(kMessageField) == shown)
@@ -47,6 +40,10 @@ int FrameStatusBar::FilterEvent(wxEvent& event) {
 }
 
 void FrameStatusBar::create() {
+    // Installed for the frame's life: taking a filter out of the toolkit's list while others were
+    // added after it loses those others (the accessibility events among them).
+    wxEvtHandler::AddFilter(this);
+    filtering_ = true;
     wxStatusBar* bar = frame_.CreateStatusBar(kStatusFieldCount);
     const auto width = [bar](const std::string& sample) {
         return bar->GetTextExtent(wxString::FromUTF8(sample)).x + 16;
@@ -160,12 +157,8 @@ void FrameStatusBar::endProgress(const std::string& finalText) {
     gauge_->Hide();
     const std::string shown = jobs_.ended(JobStatus::Job::Colouring, finalText);
     showMessage(shown.empty() ? wxString("Ready") : wxString::FromUTF8(shown));
-    if (!shown.empty() && shown == finalText) {
-        if (!filtering_)
-            wxEvtHandler::AddFilter(this);
-        filtering_ = true;
+    if (!shown.empty() && shown == finalText)
         colouredText_ = wxString::FromUTF8(shown);
-    }
 }
 
 void FrameStatusBar::jobStarted(JobStatus::Job job, const std::string& text) {

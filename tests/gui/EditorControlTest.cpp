@@ -452,10 +452,13 @@ TEST_F(EditorControlTest, TagHighlightsTakeTheirStylesAsTheyChange) {
     const int plainInk = guitest::countPixels(shot, ink, range(1, 4), 60);
     EXPECT_EQ(guitest::countPixels(shot, ink, below, 60), 0);
 
-    // Changed while it stands: the next paint shows the new look.
+    // Changed: the highlight shown again (as the caret's next move shows it) takes the new look.
     control.StyleSetBackground(EditorControl::kTagLightStyle, other);
     control.StyleSetBold(EditorControl::kTagLightStyle, true);
     control.StyleSetUnderline(EditorControl::kTagLightStyle, true);
+    control.braceHighlight(-1, -1);
+    control.tagHighlight(1, 4);
+    control.tagHighlight2(23, 26);
     control.Refresh();
     guitest::settle();
     shot = guitest::capture(control);

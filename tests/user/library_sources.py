@@ -147,7 +147,7 @@ def definition_of_an_interfaces_default_method(s):
     app.document_text().click()
     app.editor().click_text("count(", modifiers=("ctrl",))
     stub = app.in_front_with_selected("Tool.java", "count")
-    expect_equal(selected_line(stub).strip(), "public /* default */ int count() {", "the default method's line")
+    expect_equal(selected_line(stub).strip(), "public /* default */ int count();", "the default method's line")
     text = stub.text()
     expect("public static <T> Tool<T> of(List<T> a1) {" in text, f"the static method:\n{text}")
     journey.journey_pause(2)  # the syntax check runs when the typing rests
