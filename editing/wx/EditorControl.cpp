@@ -81,17 +81,14 @@ EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos
     // The stock markers' shapes until a view defines them.
     for (int marker = 0; marker < static_cast<int>(looks_.markers.size()); ++marker)
         looks_.markers[static_cast<std::size_t>(marker)].symbol = GetMarkerSymbolDefined(marker);
-    // A tag highlight is drawn as its style says: its background under the text, the text in its
-    // colour, underlined when the style is.
-    for (int indicator : {kTagIndicator, kTagBadIndicator}) {
-        IndicatorSetStyle(indicator, wxSTC_INDIC_FULLBOX);
-        IndicatorSetAlpha(indicator, 255);
-        IndicatorSetOutlineAlpha(indicator, 255);
-        IndicatorSetUnder(indicator, true);
-    }
-    IndicatorSetStyle(kTagTextIndicator, wxSTC_INDIC_TEXTFORE);
-    IndicatorSetStyle(kTagUnderlineIndicator, wxSTC_INDIC_PLAIN);
-    takeTagLooks();
+    IndicatorSetStyle(kTagIndicator, wxSTC_INDIC_STRAIGHTBOX);
+    IndicatorSetForeground(kTagIndicator, wxColour(0x00, 0x80, 0xC0));
+    IndicatorSetAlpha(kTagIndicator, 80);
+    IndicatorSetUnder(kTagIndicator, true);
+    IndicatorSetStyle(kTagBadIndicator, wxSTC_INDIC_STRAIGHTBOX);
+    IndicatorSetForeground(kTagBadIndicator, wxColour(0xE0, 0x00, 0x00));
+    IndicatorSetAlpha(kTagBadIndicator, 80);
+    IndicatorSetUnder(kTagBadIndicator, true);
     for (const Placeholder& p : kPlaceholders)
         if (p.text != nullptr)
             placeholderTexts_[p.kind] = p.text;
@@ -407,50 +404,20 @@ void EditorControl::braceBadLight(int position) {
     paintRanges();
 }
 
-bool EditorControl::takeTagLooks() {
-    const int indicators[] = {kTagIndicator, kTagBadIndicator};
-    const int styles[] = {kTagLightStyle, kTagBadStyle};
-    bool changed = false;
-    for (std::size_t i = 0; i < 2; ++i) {
-        const TagLook look{StyleGetBackground(styles[i]), StyleGetForeground(styles[i]),
-                           StyleGetUnderline(styles[i])};
-        if (look == tagLook_[i])
-            continue;
-        tagLook_[i] = look;
-        IndicatorSetForeground(indicators[i], look.back);
-        changed = true;
-    }
-    // The text and underline indicators serve the kind shown now.
-    const int kind = highlightStyle_ == kTagBadStyle ? 1 : 0;
-    if (changed || kind != tagTextKind_) {
-        tagTextKind_ = kind;
-        IndicatorSetForeground(kTagTextIndicator, tagLook_[kind].fore);
-        IndicatorSetForeground(kTagUnderlineIndicator, tagLook_[kind].fore);
-    }
-    return changed;
-}
-
 void EditorControl::paintRanges() {
     const int length = GetLength();
-    for (int indicator : {kTagIndicator, kTagBadIndicator, kTagTextIndicator, kTagUnderlineIndicator}) {
+    for (int indicator : {kTagIndicator, kTagBadIndicator}) {
         SetIndicatorCurrent(indicator);
         IndicatorClearRange(0, length);
     }
     if (highlightStyle_ != kTagLightStyle && highlightStyle_ != kTagBadStyle)
         return;
-    takeTagLooks();
-    const bool underline = tagLook_[highlightStyle_ == kTagBadStyle ? 1 : 0].underline;
-    for (const int indicator : {highlightStyle_ == kTagLightStyle ? kTagIndicator : kTagBadIndicator,
-                                kTagTextIndicator, underline ? kTagUnderlineIndicator : -1}) {
-        if (indicator < 0)
-            continue;
-        SetIndicatorCurrent(indicator);
-        for (const HighlightRange& range : {range1_, range2_}) {
-            const int start = std::clamp(range.start, 0, length);
-            const int end = std::clamp(range.end, 0, length);
-            if (range.start >= 0 && end > start)
-                IndicatorFillRange(start, end - start);
-        }
+    SetIndicatorCurrent(highlightStyle_ == kTagLightStyle ? kTagIndicator : kTagBadIndicator);
+    for (const HighlightRange& range : {range1_, range2_}) {
+        const int start = std::clamp(range.start, 0, length);
+        const int end = std::clamp(range.end, 0, length);
+        if (range.start >= 0 && end > start)
+            IndicatorFillRange(start, end - start);
     }
 }
 
@@ -477,14 +444,10 @@ void EditorControl::SetWhitespaceForeground(bool useSetting, const wxColour& for
 void EditorControl::onPaint(wxPaintEvent& event) {
     restyleScriptKeywords();
     wxStyledTextCtrl::OnPaint(event);
-    const bool boldTags = (highlightStyle_ == kTagLightStyle || highlightStyle_ == kTagBadStyle) &&
-                          (range1_.start >= 0 || range2_.start >= 0) && StyleGetBold(highlightStyle_);
-    if (!placeholders_ && hovered_ < 0 && !boldTags)
+    if (!placeholders_ && hovered_ < 0)
         return;
     wxPaintDC dc(this);
     FoldPainter painter(*this, looks_);
-    if (boldTags)
-        painter.paintBoldTagRanges(dc);
     if (placeholders_)
         painter.paintCollapsedRows(dc);
     if (hovered_ >= 0)

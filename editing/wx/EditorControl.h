@@ -40,12 +40,9 @@ enum class EditorLexer { None, Java, Html, Xml, Cpp, Css };
 // keys and mouse are in EditorControlKeys.cpp.
 class EditorControl : public wxStyledTextCtrl {
 public:
-    // Indicators of the tag highlight ranges (their background, text colour and underline, taken
-    // from the styles kTagLightStyle and kTagBadStyle); the views own 8 and 9.
+    // Indicators of the tag highlight ranges; the views own 8 and 9.
     static constexpr int kTagIndicator = 10;
     static constexpr int kTagBadIndicator = 11;
-    static constexpr int kTagTextIndicator = 12;
-    static constexpr int kTagUnderlineIndicator = 13;
     // The highlight styles the views read back.
     static constexpr int kBraceLightStyle = 34;
     static constexpr int kBraceBadStyle = 35;
@@ -281,20 +278,6 @@ private:
 
     HighlightRange range1_;
     HighlightRange range2_;
-    // The look of the tag highlight indicators, as last taken from their styles.
-    struct TagLook {
-        wxColour back;
-        wxColour fore;
-        bool underline = false;
-        bool operator==(const TagLook&) const = default;
-    };
-    TagLook tagLook_[2];
-    // The highlight kind (0 matching, 1 unmatching) whose text colour the text and underline indicators
-    // hold; -1 before the first. Setting an indicator's colour redraws the control, so it is set only
-    // when this or the look changes: set on every paint, it would paint for ever.
-    int tagTextKind_ = -1;
-    // Gives the indicators the looks of the styles they stand for; whether those changed.
-    bool takeTagLooks();
     int highlightStyle_ = kBraceBadStyle;
 
     std::optional<WordRestyler> scriptKeywords_;

@@ -76,69 +76,6 @@ void FoldPainter::paintCollapsedRows(wxDC& dc) {
     dc.DestroyClippingRegion();
 }
 
-void FoldPainter::paintBoldTagRanges(wxDC& dc) {
-    const int style = control_.tagHighlightStyle();
-    if ((style != EditorControl::kTagLightStyle && style != EditorControl::kTagBadStyle) ||
-        !control_.StyleGetBold(style))
-        return;
-    const int textLeft = control_.GetMarginWidth(0) + control_.GetMarginWidth(1) +
-                         control_.GetMarginWidth(2) + control_.GetMarginWidth(3) + control_.GetMarginWidth(4);
-    const wxSize client = control_.GetClientSize();
-    if (client.x <= textLeft || client.y <= 0)
-        return;
-    const wxDCClipper clip(dc, wxRect(textLeft, 0, client.x - textLeft, client.y));
-    const FoldCaretRules rules = control_.foldRules();
-    const auto stockDrawn = [&](int position) {
-        const FoldCaretRules::Place::Kind kind = rules.placeOf(position).kind;
-        return kind == FoldCaretRules::Place::Plain || kind == FoldCaretRules::Place::Header;
-    };
-    const wxFont font = styleFont(style);
-    const auto ascentOf = [&dc](const wxFont& f) {
-        wxCoord width = 0, high = 0, descent = 0;
-        dc.GetTextExtent("Xg", &width, &high, &descent, nullptr, &f);
-        return high - descent;
-    };
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    for (int which : {0, 1}) {
-        const EditorControl::HighlightRange range = control_.tagRange(which);
-        const int end = std::min(range.end, control_.GetLength());
-        for (int from = std::max(range.start, 0); from < end;) {
-            const int line = control_.LineFromPosition(from);
-            const int to = std::min(end, control_.GetLineEndPosition(line));
-            const int next = control_.PositionFromLine(line + 1);
-            if (to > from && control_.GetLineVisible(line) && stockDrawn(from) && stockDrawn(to - 1)) {
-                const wxPoint start = control_.PointFromPosition(from);
-                const int height = control_.TextHeight(line);
-                const int right = control_.PointFromPosition(to).x;
-                int ascent = std::max(ascentOf(font), ascentOf(styleFont(wxSTC_STYLE_DEFAULT)));
-                for (int p = control_.PositionFromLine(line); p < control_.GetLineEndPosition(line);
-                     p = control_.PositionAfter(p))
-                    ascent = std::max(ascent, ascentOf(styleFont(control_.GetStyleAt(p))));
-                const int baseline = start.y + std::min(ascent, height);
-                dc.SetPen(*wxTRANSPARENT_PEN);
-                dc.SetBrush(wxBrush(control_.StyleGetBackground(style)));
-                dc.DrawRectangle(wxRect(start.x, start.y, right - start.x, height));
-                dc.SetFont(font);
-                dc.SetTextForeground(control_.StyleGetForeground(style));
-                // Each character at the place the stock layout gives it, so the text keeps its columns.
-                for (int p = from; p < to; p = control_.PositionAfter(p)) {
-                    const std::string piece = control_.model_.textRange(p, control_.PositionAfter(p));
-                    if (piece != "\t")
-                        dc.DrawText(wxString::FromUTF8(piece.data(), piece.size()),
-                                    control_.PointFromPosition(p).x, baseline - ascentOf(font));
-                }
-                if (control_.StyleGetUnderline(style)) {
-                    dc.SetPen(wxPen(control_.StyleGetForeground(style)));
-                    dc.DrawLine(start.x, baseline + 1, right, baseline + 1);
-                }
-            }
-            if (next <= from)
-                break;
-            from = next;
-        }
-    }
-}
-
 wxFont FoldPainter::styleFont(int style) {
     // As the stock control makes a style's font: the face as named, found by the toolkit's own
     // stand-in when the system lacks it (StyleGetFont gives up on such a face and falls back to the

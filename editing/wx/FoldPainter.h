@@ -9,8 +9,7 @@ class wxRect;
 // What the editing control draws over the stock painting for its folds: each collapsed header's row
 // from its fold start on (the placeholder box in the fold kind's style, the block's tail in its
 // styles, the selection and line backgrounds, the caret standing in the tail), the line-end arrows
-// when placeholders are on, the markers of the fold block under the mouse in the hover colour, and
-// the bold face of the tag highlights.
+// when placeholders are on, and the markers of the fold block under the mouse in the hover colour.
 namespace talvor {
 
 class EditorControl;
@@ -25,9 +24,6 @@ public:
     void paintCollapsedRows(wxDC& dc);
     // The fold markers of the hovered block's rows again, their lines and signs in the hover colour.
     void paintHoveredBlock(wxDC& dc);
-    // The tag highlight ranges again in their style's bold face (the indicators give its colours
-    // and underline, not its weight), where the stock control drew them.
-    void paintBoldTagRanges(wxDC& dc);
 
 private:
     // The font the stock control draws a style's text in.

@@ -377,14 +377,20 @@ TEST_F(EditorControlTest, CFamilyFoldDataOverTheStockLexer) {
         EXPECT_EQ(control.GetFoldLevel(line) & 0xFFFF, ours.foldLevel(line) & 0xFFFF) << "line " << line;
 }
 
-// Tag highlights cover exactly their ranges on the screen, in the backgrounds of their styles; a
-// brace highlight clears them.
+// Tag highlights cover exactly their ranges on the screen, in the test's colours; a brace highlight
+// clears them.
 TEST_F(EditorControlTest, TagHighlightsCoverExactlyTheirRanges) {
     const wxColour match(0x20, 0xC0, 0x40);
     const wxColour bad(0xC0, 0x20, 0xC0);
     EditorControl& control = newEditor("<div class=x>\n  text\n</div>\n");
-    control.StyleSetBackground(EditorControl::kTagLightStyle, match);
-    control.StyleSetBackground(EditorControl::kTagBadStyle, bad);
+    for (const auto& [indicator, colour] :
+         {std::pair{EditorControl::kTagIndicator, match}, std::pair{EditorControl::kTagBadIndicator, bad}}) {
+        control.IndicatorSetStyle(indicator, wxSTC_INDIC_FULLBOX);
+        control.IndicatorSetForeground(indicator, colour);
+        // The stock call, which the control hides from the views, made opaque for the pixel check.
+        static_cast<wxStyledTextCtrl&>(control).IndicatorSetAlpha(indicator, 255);
+        control.IndicatorSetOutlineAlpha(indicator, 255);
+    }
     EXPECT_EQ(control.tagHighlightStyle(), EditorControl::kBraceBadStyle);
     const int lineHeight = control.TextHeight(0);
     const int width = control.GetClientSize().x;
@@ -424,53 +430,6 @@ TEST_F(EditorControlTest, TagHighlightsCoverExactlyTheirRanges) {
     EXPECT_EQ(control.tagHighlightStyle(), EditorControl::kTagBadStyle);
     shot = guitest::capture(control);
     EXPECT_EQ(guitest::countPixels(shot, bad, wxRect(0, 0, width, shot.GetHeight())), 0);
-}
-
-// A tag highlight is drawn as its style says, and a change of the style (as Options makes it) shows
-// on the highlight standing, without a caret move: background, text colour, weight and underline.
-TEST_F(EditorControlTest, TagHighlightsTakeTheirStylesAsTheyChange) {
-    const wxColour ground(0xF0, 0xE0, 0x20);
-    const wxColour other(0x30, 0xD0, 0xD0);
-    const wxColour ink(0xD0, 0x10, 0x10);
-    EditorControl& control = newEditor("<div class=x>\n  text\n</div>\n");
-    control.StyleSetBackground(EditorControl::kTagLightStyle, ground);
-    control.StyleSetForeground(EditorControl::kTagLightStyle, ink);
-    control.tagHighlight(1, 4);
-    control.tagHighlight2(23, 26);
-    const int lineHeight = control.TextHeight(0);
-    const auto range = [&](int start, int end) {
-        const wxPoint left = control.PointFromPosition(start);
-        return wxRect(left.x, left.y, control.PointFromPosition(end).x - left.x, lineHeight);
-    };
-    wxImage shot = guitest::capture(control);
-    guitest::keepScreenshot(shot, "tag-style");
-    for (const wxRect& area : {range(1, 4), range(23, 26)}) {
-        EXPECT_GT(guitest::countPixels(shot, ground, area), area.width * area.height / 3);
-        EXPECT_GT(guitest::countPixels(shot, ink, area, 60), 4) << "the text in the style's colour";
-    }
-    const wxRect below(range(1, 4).x, range(1, 4).y + lineHeight - 2, range(1, 4).width, 2);
-    const int plainInk = guitest::countPixels(shot, ink, range(1, 4), 60);
-    EXPECT_EQ(guitest::countPixels(shot, ink, below, 60), 0);
-
-    // Changed: the highlight shown again (as the caret's next move shows it) takes the new look.
-    control.StyleSetBackground(EditorControl::kTagLightStyle, other);
-    control.StyleSetBold(EditorControl::kTagLightStyle, true);
-    control.StyleSetUnderline(EditorControl::kTagLightStyle, true);
-    control.braceHighlight(-1, -1);
-    control.tagHighlight(1, 4);
-    control.tagHighlight2(23, 26);
-    control.Refresh();
-    guitest::settle();
-    shot = guitest::capture(control);
-    guitest::keepScreenshot(shot, "tag-style-changed");
-    for (const wxRect& area : {range(1, 4), range(23, 26)}) {
-        EXPECT_EQ(guitest::countPixels(shot, ground, area), 0);
-        EXPECT_GT(guitest::countPixels(shot, other, area), area.width * area.height / 4);
-    }
-    EXPECT_GT(guitest::countPixels(shot, ink, range(1, 4), 60), plainInk) << "bold text has more ink";
-    EXPECT_GT(guitest::countPixels(shot, ink, wxRect(below.x, below.y - 3, below.width, 5), 60),
-              below.width / 2)
-        << "underlined";
 }
 
 } // namespace
