@@ -62,6 +62,10 @@ def a_missing_source_folder_is_named_by_the_build(s):
     journey.wait_for(lambda: "Shop.java" in app.document_tabs(), "Shop.java", describe=app.describe)
     # Another program takes the folder away while the workspace is open.
     subprocess.run(["rm", "-rf", os.path.join(root, "src")], check=True)
+    # The open file went with it: that is told first.
+    told = app.question(timeout=60)
+    expect("deleted" in " ".join(told.text().split()), "the open file's deletion is told")
+    told.press("OK")
     app.menu("Build", "Build Project")
     folder = os.path.join(root, "src")
     told = journey.wait_for(
