@@ -126,6 +126,8 @@ public:
     // what another program wrote since.
     void setRecordedStamp(const FileStamp& stamp);
     bool reloadDeclined() const { return reloadDeclined_; }
+    // The file went from disk and that was told: only an explicit save writes it again.
+    bool goneFromDisk() const { return missingTold_; }
     void setReloadDeclined(bool declined) { reloadDeclined_ = declined; }
 
     // Whether the document may close: a modified one asks to save it (Yes, No, Cancel). A save that

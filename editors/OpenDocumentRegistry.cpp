@@ -587,6 +587,11 @@ bool OpenDocumentRegistry::reload(DocumentId document) {
     return false;
 }
 
+bool OpenDocumentRegistry::goneFromDisk(DocumentId document) {
+    OpenEditor* open = editor(document);
+    return open != nullptr && open->document().goneFromDisk();
+}
+
 bool OpenDocumentRegistry::reloadDeclined(DocumentId document) {
     OpenEditor* open = editor(document);
     return open != nullptr && open->document().reloadDeclined();

@@ -77,6 +77,8 @@ public:
     // Bookmarks: only while a workspace is open, for a document linked to a workspace item (not a
     // loose file of an archive or outside the workspace).
     bool canToggleBookmark(DocumentId document) const;
+    // The document's file was deleted outside and that was told.
+    bool goneFromDisk(DocumentId document);
     // Asks the bookmark pane to delete the workspace's bookmark on the line (from 1) of the
     // document's file, else to add one.
     void toggleBookmark(DocumentId document, int line);

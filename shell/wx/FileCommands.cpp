@@ -183,6 +183,11 @@ bool FileCommands::saveAll(bool beforeBuild) {
         if (!beforeBuild && documents.path(id).empty()) {
             continue;
         }
+        // A build does not write back a file another program deleted: the user was told, and
+        // decides with an explicit save.
+        if (beforeBuild && documents.goneFromDisk(id)) {
+            continue;
+        }
         if (!documents.save(id, false)) {
             TLOG_WARNING(logcat::GuiConsistency, "not saved: " << documents.title(id));
             saved = false;

@@ -151,6 +151,10 @@ def new_class(s, app, project_name, name, source_root):
     text = journey.read(written)
     expect(re.search(rf"\b{name}\s*\(\s*\)\s*\{{", text) is not None,
            f"the wizard wrote AbstractList's constructor for {name}:\n{text}")
+    # The class's tab closes before its file goes: a file deleted under an open tab is told.
+    app.menu("File", f"Close {name}.java")
+    journey.wait_for(lambda: f"{name}.java" not in app.document_tabs(), f"the {name}.java tab closed",
+                     timeout=60, describe=app.describe)
     os.remove(written)
 
 
