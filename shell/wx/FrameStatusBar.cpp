@@ -1,6 +1,7 @@
 #include "shell/wx/FrameStatusBar.h"
 
 #include "core/ResourceStrings.h"
+#include "resources/StringTable.h"
 
 #include <wx/frame.h>
 #include <wx/gauge.h>
@@ -157,7 +158,10 @@ void FrameStatusBar::endProgress(const std::string& finalText) {
     gauge_->Hide();
     const std::string shown = jobs_.ended(JobStatus::Job::Colouring, finalText);
     showMessage(shown.empty() ? wxString("Ready") : wxString::FromUTF8(shown));
-    if (!shown.empty() && shown == finalText)
+    // Only the colouring's own word gives way to "Ready" at the next key; a notice (long lines, a file
+    // too large to parse) stays until something else is said.
+    if (!shown.empty() && shown == finalText &&
+        finalText == loadResourceString(resources::IDS_INITIALIZING_STYLE_COMPLETED))
         colouredText_ = wxString::FromUTF8(shown);
 }
 

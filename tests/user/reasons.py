@@ -73,7 +73,9 @@ def a_missing_source_folder_is_named_by_the_build(s):
             app.output_pane("Build").text()), "the Build pane to name the missing folder", timeout=120,
         describe=app.describe)
     expect("no source files" not in told, f"javac is not started only to say it has no sources:\n{told}")
-    expect_equal(app.exit({"Save": "No"}), 0, "the exit status")
+    expect(not os.path.exists(folder), "the build did not write the deleted file back")
+    # The deleted file's text is still only in the editor: the exit asks about it.
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     s.check_stderr(app)
 
 
