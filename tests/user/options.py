@@ -171,7 +171,11 @@ def a_first_start_with_a_file_applies_the_default_folder(s):
 
 
 def choose_page(dialog, tree, name):
-    tree.find(("tree item", "table cell"), name).click()
+    # The page shown already is not clicked again: two clicks on a row within the double-click time
+    # fold its branch away.
+    item = tree.wait(("tree item", "table cell"), name)
+    if not item.selected:
+        item.click()
     journey.wait_for(lambda: dialog.find("label", match=lambda n: n.name.endswith(name)) is not None,
                      f"the {name} page", describe=dialog.dump)
 

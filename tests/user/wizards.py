@@ -196,8 +196,15 @@ def a_class_implementing_a_project_interface_compiles(s):
     replace_text(s, wizard.edit_by_label("Class name"), "Recorder")
     replace_text(s, wizard.edit_by_label("Package"), "lab")
     wizard.wait("push button", "Next >").click()
-    package = row(wizard, "lab", timeout=60)
-    package.click()
+    # The tree fills while the page shows: a click made as rows come in can land on another row, and a
+    # person clicks again.
+    def lab_selected():
+        package = row(wizard, "lab", timeout=60)
+        if not package.selected:
+            package.click()
+            journey.journey_pause(0.5)
+        return package.selected
+    journey.wait_for(lab_selected, "the package lab selected", timeout=60, describe=lambda: wizard.dump())
     s.key("Right")
     listener = row(wizard, "TestRunListener", timeout=60)
     listener.click()
