@@ -614,6 +614,10 @@ void EditorControl::showForRewrite(int position, int length) {
     folding_.showForRewrite(position, length);
 }
 
+void EditorControl::rewriteEnded() {
+    folding_.rewriteEnded();
+}
+
 void EditorControl::expand(int header) {
     folding_.expand(header);
 }

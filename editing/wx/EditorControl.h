@@ -110,7 +110,9 @@ public:
     // Toggles the line's block: the line's own when it is a header, else its fold parent's.
     void toggle(int line);
     // Before [position, position + length) is rewritten in steps: what the steps reach is shown now.
+    // Once every step is done, rewriteEnded settles the folds the half-made text seemed to change.
     void showForRewrite(int position, int length);
+    void rewriteEnded();
     FoldCaretRules foldRules() const;
     // The control's fold state (which headers are expanded), as the fold rules and commands read it.
     const FoldState& foldState() const { return expanded_; }

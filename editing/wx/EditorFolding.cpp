@@ -91,15 +91,23 @@ void EditorFolding::onModified(wxStyledTextEvent& event) {
     if ((type & wxSTC_MOD_CHANGEFOLD) != 0) {
         const bool wasHeader = (event.GetFoldLevelPrev() & wxSTC_FOLDLEVELHEADERFLAG) != 0;
         const bool isHeader = (event.GetFoldLevelNow() & wxSTC_FOLDLEVELHEADERFLAG) != 0;
-        // A header that comes or goes starts expanded: a new one must not show as collapsed over
-        // shown lines, a lost one must not keep hiding its lines.
-        if (wasHeader != isHeader && !control_.GetFoldExpanded(event.GetLine())) {
+        if (rewriting_) {
+            rewriteLevelsTo_ = std::max(rewriteLevelsTo_, event.GetLine());
+            rewriteHeadersChanged_ = rewriteHeadersChanged_ || wasHeader != isHeader;
+        } else if (wasHeader != isHeader && !control_.GetFoldExpanded(event.GetLine())) {
+            // A header that comes or goes starts expanded: a new one must not show as collapsed over
+            // shown lines, a lost one must not keep hiding its lines.
             control_.SetFoldExpanded(event.GetLine(), true);
             check = wasHeader;
         }
     }
-    if ((type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) != 0 && event.GetLinesAdded() != 0)
-        check = true;
+    if ((type & (wxSTC_MOD_INSERTTEXT | wxSTC_MOD_DELETETEXT)) != 0 && event.GetLinesAdded() != 0) {
+        check = !rewriting_;
+        if (rewriting_) {
+            rewriteLinesAdded_ += event.GetLinesAdded();
+            rewriteLinesChanged_ = true;
+        }
+    }
     if (check)
         showOrphanedLines();
 }
@@ -179,6 +187,36 @@ void EditorFolding::showForDeletion(int position, int length) {
 void EditorFolding::showForRewrite(int position, int length) {
     showForDeletion(position, length);
     showForInsertion(position + length);
+    rewriting_ = true;
+}
+
+void EditorFolding::rewriteEnded() {
+    if (!rewriting_)
+        return;
+    if (rewriteHeadersChanged_) {
+        // The lines the half-made text was styled to (further by the lines the steps added after
+        // them) are styled again from the whole text, their changes still held back.
+        const int count = control_.GetLineCount();
+        const int last = rewriteLevelsTo_ + std::max(rewriteLinesAdded_, 0) + 1;
+        control_.styleTo(last + 1 < count ? control_.PositionFromLine(last + 1) : -1);
+        // Then what the whole text says: a collapsed header that is no header any more, or that
+        // shows the line after it, is expanded.
+        for (int line = 0; line < count; ++line) {
+            if (control_.GetFoldExpanded(line))
+                continue;
+            if ((control_.GetFoldLevel(line) & wxSTC_FOLDLEVELHEADERFLAG) == 0 ||
+                (line + 1 < count && control_.GetLineVisible(line + 1)))
+                control_.SetFoldExpanded(line, true);
+        }
+    }
+    const bool check = rewriteHeadersChanged_ || rewriteLinesChanged_;
+    rewriting_ = false;
+    rewriteLevelsTo_ = -1;
+    rewriteLinesAdded_ = 0;
+    rewriteHeadersChanged_ = false;
+    rewriteLinesChanged_ = false;
+    if (check)
+        showOrphanedLines();
 }
 
 void EditorFolding::deleteCollapsedBlock(int first, int after) {

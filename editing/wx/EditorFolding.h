@@ -27,7 +27,11 @@ public:
     // it taken out): the blocks that either step reaches open now, while the text is whole. Opened
     // inside a step, a block is styled as the half-made text reads, and the levels of every line
     // after it stay wrong until the next styling pass.
+    // The steps leave the text half made in between, and the stock control styles that text for its
+    // own search of what to show: a header that seems to come or go there is no change of the folds.
+    // Such changes wait for rewriteEnded, which styles again what they reached and settles them.
     void showForRewrite(int position, int length);
+    void rewriteEnded();
     // Deletes the collapsed block [first, after) as one undo step that collapses it again when
     // undone, and tells the view.
     void deleteCollapsedBlock(int first, int after);
@@ -59,6 +63,13 @@ private:
     EditorControl& control_;
     std::pair<int, int> pendingShown_{-1, 0}; // position, length of a need-shown notice not yet taken
     bool orphanCheckPending_ = false;         // a styling pass lost a collapsed header
+    // Inside a rewrite's steps: the last line whose level changed, the lines the steps added (fewer
+    // than none when they took some), whether a header came or went, whether lines came or went.
+    bool rewriting_ = false;
+    int rewriteLevelsTo_ = -1;
+    int rewriteLinesAdded_ = 0;
+    bool rewriteHeadersChanged_ = false;
+    bool rewriteLinesChanged_ = false;
     // Collapsed blocks deleted by one Delete, by their undo token: the header and the lines (from
     // it) that were collapsed.
     struct DeletedBlock {

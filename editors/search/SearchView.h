@@ -42,11 +42,12 @@ public:
         return {};
     }
     // Replace All rewrites [from, to) next, in steps: the view shows what the steps reach now, while
-    // the text is whole.
+    // the text is whole. rewriteEnded follows the last step: the view takes the whole text's folds.
     virtual void showForRewrite(int from, int to) {
         (void)from;
         (void)to;
     }
+    virtual void rewriteEnded() {}
     int selectionStart() const { return std::min(anchor(), caret()); }
     int selectionEnd() const { return std::max(anchor(), caret()); }
 

@@ -124,6 +124,7 @@ std::optional<int> ViewSearch::replaceAllInView(SearchView& view, const FindOpti
     edit.apply(text, view.markedLineStarts(edit.start(), edit.end()),
                view.collapsedSpans(edit.start(), edit.end()),
                [&view](int from, int to) { view.showForRewrite(from, to); });
+    view.rewriteEnded();
     // Matches that hold their replacement already leave the text, and the selection, as they were.
     if (edit.changes())
         select(view, edit.lastReplacement());

@@ -88,6 +88,10 @@ void ControlSearchView::showForRewrite(int from, int to) {
     view_.control().showForRewrite(from, to - from);
 }
 
+void ControlSearchView::rewriteEnded() {
+    view_.control().rewriteEnded();
+}
+
 void ControlSearchView::clearSearchMarks() {
     EditorControl& c = view_.control();
     c.SetIndicatorCurrent(GenericEditorView::kOccurrenceIndicator);

@@ -27,6 +27,7 @@ public:
     // The outermost collapsed blocks: from the fold start to the end of what the box hides.
     std::vector<std::pair<int, int>> collapsedSpans(int from, int to) const override;
     void showForRewrite(int from, int to) override;
+    void rewriteEnded() override;
     void clearSearchMarks() override;
     void addSearchMark(int start, int end) override;
     bool javaAware() const override;

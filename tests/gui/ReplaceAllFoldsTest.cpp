@@ -372,10 +372,10 @@ TEST_F(ReplaceAllFoldsTest, CollapsedBlocksKeepTheirTextAndStayCollapsedUnlessAM
     }
 }
 
-// Not yet so in JSP pages and style sheets: with every block collapsed, Replace All of empty matches
-// (in the style sheet of a word too, in a JSP page also in a selection) opens blocks that no changed
-// match reaches.
-TEST_F(ReplaceAllFoldsTest, DISABLED_JspAndStyleSheetBlocksStayCollapsedUnlessAMatchReachesThem) {
+// The same in JSP pages and style sheets, over the document. Between a rewrite's steps the page's text
+// is half made (a quote of the attribute "text/html" put in behind a declaration's "next" opens a
+// string there): the headers it seems to lose and win back must open no block.
+TEST_F(ReplaceAllFoldsTest, JspAndStyleSheetBlocksStayCollapsedUnlessAMatchReachesThem) {
     const std::vector<Source> sources{
         {"page.jsp", kJsp},
         {"style.css", kCss},
