@@ -3,6 +3,7 @@
 // afterwards. Run under xvfb-run -a; the ratio is reported, never asserted.
 #include "BenchTiming.h"
 #include "QuietPrompter.h"
+#include "bench/BenchWindows.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "panes/wx/PanBookmark.h"
 #include "project/model/ProjectServices.h"
@@ -38,11 +39,8 @@ void pump() {
 using namespace talvor;
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "bench-bookmark-pane needs an X display: run it under xvfb-run -a\n");
+    if (!bench::startWindows(argc, argv, "bench-bookmark-pane"))
         return 1;
-    }
     bench::QuietPrompter prompter;
     ProfileRegistry profiles;
     ProjectServices services(profiles, prompter);

@@ -33,11 +33,6 @@ namespace talvor {
 
 namespace {
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 // One class of `members` members, half methods of ten-line bodies and half fields of every access.
 std::string generatedClass(int members) {
     static const char* const kAccess[] = {"private ", "protected ", "public ", ""};
@@ -70,11 +65,8 @@ antlr_improved::RefCount<JavaSourceFile> parse(const std::string& text) {
 using namespace talvor;
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "bench-class-view: no display (run under xvfb-run -a)\n");
+    if (!bench::startWindows(argc, argv, "bench-class-view"))
         return 1;
-    }
     const std::string text = generatedClass(400);
     const auto file = parse(text);
     const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));

@@ -6,6 +6,7 @@
 //   xvfb-run -a ./build/release/bench/bench-editor-styling [LINES]
 
 #include "GeneratedJava.h"
+#include "bench/BenchWindows.h"
 #include "editing/FoldData.h"
 #include "editing/JavaDocumentStyler.h"
 #include "editing/MemoryTextModel.h"
@@ -119,11 +120,8 @@ using namespace talvor;
 int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;
     const int keyLine = lines / 2;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "bench-editor-styling needs an X display: run it under xvfb-run -a\n");
+    if (!bench::startWindows(argc, argv, "bench-editor-styling"))
         return 1;
-    }
     const std::string text = generateJava(lines);
     std::printf("generated Java: %d lines, %zu bytes\n", lines, text.size());
 

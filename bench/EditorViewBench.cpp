@@ -8,24 +8,17 @@
 
 #include "BenchTiming.h"
 #include "GeneratedJava.h"
-#include "QuietPrompter.h"
+#include "bench/BenchWindows.h"
+#include "bench/EditorBenchHost.h"
 #include "editing/wx/EditorControl.h"
 #include "editors/EditorPaneLinks.h"
-#include "editors/EditorServices.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/EditorDoc.h"
-#include "editors/wx/EditorDocOpener.h"
-#include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
-#include "project/model/ProjectServices.h"
-#include "project/settings/CGlobalSetting.h"
-#include "project/settings/ProfileRegistry.h"
 #include "project/workspace/AdmWorkspace.h"
 
 #include <wx/app.h>
-#include <wx/aui/tabmdi.h>
-#include <wx/docmdi.h>
-#include <wx/init.h>
+#include <wx/frame.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,7 +36,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using EditorParentFrame = wxDocParentFrameAny<wxAuiMDIParentFrame>;
 
 constexpr int kKeys = 200;
 constexpr int kKeyLine = 25000;
@@ -107,41 +99,13 @@ std::string writeFile(const fs::path& path, const std::string& text) {
     return path.string();
 }
 
-} // namespace
-
-} // namespace talvor
-
-using namespace talvor;
-
-int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "bench-editor-view needs an X display: run it under xvfb-run -a\n");
-        return 1;
-    }
-    const fs::path folder = fs::temp_directory_path() / ("talvor-bench-editor-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-
-    bench::QuietPrompter prompter;
-    ProfileRegistry profiles;
-    ProjectServices projectServices(profiles, prompter);
-    AdmWorkspace workspace(projectServices);
-    workspace.setFullPath((folder / "bench.cws").string());
-    CGlobalSetting settings{std::string()};
-    OpenDocumentRegistry registry(prompter);
-    registry.setWorkspace(&workspace);
-    EditorServices services(registry, prompter);
-    services.settings = &settings;
-    auto* manager = new wxDocManager;
-    auto* frame = new EditorParentFrame(manager, nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(900, 700));
-    wxTheApp->SetTopWindow(frame);
-    EditorTemplates::addGeneric(*manager, services);
-    EditorDocOpener opener(*manager);
-    registry.setOpener(&opener);
+// Measures with the editors hosted as the program hosts them; the exit status.
+int measure() {
+    bench::EditorBenchHost host({.folderName = "talvor-bench-editor", .workspace = true});
+    const fs::path& folder = host.folder();
+    OpenDocumentRegistry& registry = host.registry();
     BenchBookmarks bookmarkPane(registry);
     registry.setPaneLinks(&bookmarkPane);
-    frame->Show();
-    pump();
 
     // (1) Typing at line 25k of 50k lines with 500 bookmarks.
     const std::string text = generateJava(50000);
@@ -159,7 +123,7 @@ int main(int argc, char** argv) {
         view.runCommand(32996); // toggle bookmark
     }
     pump();
-    const std::size_t bookmarks = workspace.getBookmarks().size();
+    const std::size_t bookmarks = host.workspace()->getBookmarks().size();
     const KeyFigures viewKeys = typeKeys(control, [&view] { view.onIdle(); });
 
     auto* bareFrame = new wxFrame(nullptr, wxID_ANY, "bare", wxPoint(0, 0), wxSize(900, 700));
@@ -184,7 +148,7 @@ int main(int argc, char** argv) {
         viewKeys.mean / bareKeys.mean, viewKeys.median / bareKeys.median,
         std::max(0.0, viewKeys.mean - bareKeys.mean));
     registry.setModified(id, false);
-    manager->CloseDocuments(true);
+    host.manager().CloseDocuments(true);
     bareFrame->Destroy();
     pump();
 
@@ -206,7 +170,7 @@ int main(int argc, char** argv) {
         pump();
         bigDoc->editorView()->onIdle();
         viewOpen = std::min(viewOpen, millisSince(start));
-        manager->CloseDocuments(true);
+        host.manager().CloseDocuments(true);
         pump();
 
         start = Clock::now();
@@ -226,13 +190,15 @@ int main(int argc, char** argv) {
     std::printf(
         "20 MB file, open to first idle (best of 3): view %.1f ms, bare control %.1f ms; ratio %.2f\n",
         viewOpen, bareOpen, viewOpen / bareOpen);
-
-    frame->Destroy();
-    pump();
-    wxTheApp->SetTopWindow(nullptr);
-    delete manager;
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    wxEntryCleanup();
     return 0;
+}
+
+} // namespace
+
+} // namespace talvor
+
+using namespace talvor;
+
+int main(int argc, char** argv) {
+    return bench::runWithWindows(argc, argv, "bench-editor-view", measure);
 }

@@ -5,6 +5,7 @@
 //   xvfb-run -a ./build/release/bench/bench-fold-collapse [LINES]
 
 #include "GeneratedJava.h"
+#include "bench/BenchWindows.h"
 
 #include "editing/FoldData.h"
 #include "editing/FoldKind.h"
@@ -38,11 +39,8 @@ using namespace talvor;
 
 int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "bench-fold-collapse needs an X display: run it under xvfb-run -a\n");
+    if (!bench::startWindows(argc, argv, "bench-fold-collapse"))
         return 1;
-    }
     const std::string text = generateJava(lines);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
     auto* editor = new EditorControl(frame);

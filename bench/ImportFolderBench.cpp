@@ -8,6 +8,7 @@
 //
 // usage: bench-import-folder
 
+#include "bench/BenchWindows.h"
 #include "bench/QuietPrompter.h"
 #include "classpath/BootstrapLoader.h"
 #include "core/JdkDiscovery.h"
@@ -61,11 +62,6 @@ constexpr int kFilesPerFolder = 10;
 constexpr int kFiles = (kTopFolders + kTopFolders * kSubFolders) * kFilesPerFolder;
 constexpr int kRounds = 3;
 constexpr unsigned kJdkWaitMs = 10U * 60U * 1000U;
-
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 void writeFiles(const fs::path& folder, int count) {
     fs::create_directories(folder);
@@ -141,11 +137,8 @@ using namespace talvor;
 
 int main(int argc, char** argv) {
     setenv("NO_AT_BRIDGE", "1", 1);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "bench-import-folder: needs an X display (xvfb-run -a)\n");
+    if (!bench::startWindows(argc, argv, "bench-import-folder"))
         return 1;
-    }
     int status = 0;
     // Without a JDK's packages no Java file is parsed: the program would wait for them.
     const std::optional<JdkLayout> jdk = findFirstJdk();

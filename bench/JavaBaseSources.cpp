@@ -37,6 +37,34 @@ bool runBenchProgram(const std::vector<std::string>& argv, std::string* output) 
     return process.exitStatus().succeeded();
 }
 
+bool unpackCorpus(const std::string& name, const fs::path& into) {
+    const fs::path archive = fs::path(TALVOR_BENCH_SOURCE_DIR).parent_path() / "tests" / "corpora" / name;
+    if (!fs::exists(archive))
+        return false;
+    std::error_code error;
+    fs::create_directories(into, error);
+    return runBenchProgram({"tar", "-xJf", archive.string(), "-C", into.string()});
+}
+
+std::optional<fs::path> unpackJodaCorpus(const fs::path& into) {
+    if (!unpackCorpus(kJodaCorpus, into))
+        return std::nullopt;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(into, error))
+        if (fs::exists(entry.path() / "src" / "main" / "java"))
+            return entry.path();
+    return std::nullopt;
+}
+
+std::vector<std::string> jodaClassPath() {
+    std::vector<std::string> jars;
+    for (const char* jar : {"/usr/share/java/joda-convert.jar", "/usr/share/java/junit4.jar",
+                            "/usr/share/java/hamcrest-core.jar"})
+        if (fs::exists(jar))
+            jars.emplace_back(jar);
+    return jars;
+}
+
 JavaBaseSources::JavaBaseSources(const fs::path& folder) {
     std::string pattern = (fs::temp_directory_path() / "talvor-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {

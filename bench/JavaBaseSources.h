@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,19 @@ private:
 // Runs a program to its end; its standard output goes to `output` when given. Answers whether it
 // exited with status 0.
 bool runBenchProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
+
+// Joda-Time's sources, an archive of the checkout's tests/corpora.
+inline constexpr const char* kJodaCorpus = "joda-time-2.10.14.tar.xz";
+
+// Unpacks the archive `name` of the checkout's tests/corpora into `into`; false when it is missing
+// or did not unpack.
+bool unpackCorpus(const std::string& name, const std::filesystem::path& into);
+
+// Joda-Time's sources unpacked into `into`: the folder that holds src/main/java; nothing when the
+// archive is missing or did not unpack.
+std::optional<std::filesystem::path> unpackJodaCorpus(const std::filesystem::path& into);
+
+// Those of the jars that Joda-Time's main and test sources compile against that are installed.
+std::vector<std::string> jodaClassPath();
 
 } // namespace talvor

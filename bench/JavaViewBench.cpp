@@ -8,6 +8,7 @@
 
 #include "BenchTiming.h"
 #include "GeneratedJava.h"
+#include "bench/BenchWindows.h"
 #include "editing/wx/EditorControl.h"
 #include "editors/language/FoldByKind.h"
 #include "editors/wx/JavaFoldingController.h"
@@ -129,11 +130,8 @@ using namespace talvor;
 
 int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "bench-java-view needs an X display: run it under xvfb-run -a\n");
+    if (!bench::startWindows(argc, argv, "bench-java-view"))
         return 1;
-    }
     const std::string text = generateJava(lines);
     std::printf("generated Java: %d lines, %zu bytes\n", lines, text.size());
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");

@@ -6,24 +6,19 @@
 //   xvfb-run -a ./build/release/bench/bench-options-apply
 
 #include "GeneratedJava.h"
-#include "QuietPrompter.h"
+#include "bench/BenchWindows.h"
+#include "bench/EditorBenchHost.h"
 #include "dialogs/KeywordOptions.h"
 #include "dialogs/OptionsSave.h"
 #include "dialogs/SyntaxOptions.h"
 #include "editing/wx/EditorControl.h"
-#include "editors/EditorServices.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/EditorDoc.h"
-#include "editors/wx/EditorDocOpener.h"
-#include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
 #include "editors/wx/LanguageTemplates.h"
-#include "project/settings/CGlobalSetting.h"
 
 #include <wx/app.h>
-#include <wx/aui/tabmdi.h>
-#include <wx/docmdi.h>
-#include <wx/init.h>
+#include <wx/frame.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,7 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace talvor {
@@ -41,7 +35,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using EditorParentFrame = wxDocParentFrameAny<wxAuiMDIParentFrame>;
 
 constexpr int kEditors = 20;
 constexpr int kLines = 5000;
@@ -76,36 +69,13 @@ void styleBare(EditorControl& control, const EditorTextStylesInDocuments& styles
     control.Update();
 }
 
-} // namespace
-
-} // namespace talvor
-
-using namespace talvor;
-
-int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "bench-options-apply needs an X display: run it under xvfb-run -a\n");
-        return 1;
-    }
-    const fs::path folder =
-        fs::temp_directory_path() / ("talvor-bench-options-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-
-    bench::QuietPrompter prompter;
-    CGlobalSetting settings{(folder / "settings.xml").string()};
-    OpenDocumentRegistry registry(prompter);
-    EditorServices services(registry, prompter);
-    services.settings = &settings;
-    auto* manager = new wxDocManager;
-    auto* frame = new EditorParentFrame(manager, nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(900, 700));
-    wxTheApp->SetTopWindow(frame);
-    LanguageTemplates::add(*manager, services);
-    EditorTemplates::addGeneric(*manager, services);
-    EditorDocOpener opener(*manager);
-    registry.setOpener(&opener);
-    frame->Show();
-    pump();
+// Measures with the editors hosted as the program hosts them; the exit status.
+int measure() {
+    bench::EditorBenchHost host({.folderName = "talvor-bench-options",
+                                 .settingsFile = true,
+                                 .addTemplates = &LanguageTemplates::add});
+    const fs::path& folder = host.folder();
+    OpenDocumentRegistry& registry = host.registry();
 
     const std::string text = generateJava(kLines);
     std::vector<GenericEditorView*> views;
@@ -134,11 +104,11 @@ int main(int argc, char** argv) {
     double bareBest = 1e9;
     const char* faces[] = {"DejaVu Sans Mono", "Liberation Mono", "Monospace"};
     for (int round = 0; round < 3; ++round) {
-        SyntaxOptions syntax = SyntaxOptions::fromSettings(settings);
+        SyntaxOptions syntax = SyntaxOptions::fromSettings(host.settings());
         syntax.setFaceAndSizeForAll(faces[round], 10 + round);
         Clock::time_point start = Clock::now();
         std::vector<OptionsPageValues*> pages{&syntax};
-        const OptionsSaveResult result = OptionsSave::run(pages, settings);
+        const OptionsSaveResult result = OptionsSave::run(pages, host.settings());
         GenericEditorView::SettingsChange what;
         what.styles = true;
         for (GenericEditorView* view : views) {
@@ -163,20 +133,16 @@ int main(int argc, char** argv) {
         "(goal under 200 ms)\n",
         viewBest, bareBest, viewBest / bareBest);
 
-    for (const DocumentHost::DocumentId id : registry.documents())
-        registry.setModified(id, false);
-    manager->CloseDocuments(true);
-    pump();
-    // Closed documents' frames and destroyed windows go at idle time: before the manager goes.
-    wxTheApp->ProcessIdle();
     bareFrame->Destroy();
-    frame->Destroy();
-    pump();
-    wxTheApp->ProcessIdle();
-    wxTheApp->SetTopWindow(nullptr);
-    delete manager;
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    wxEntryCleanup();
     return 0;
+}
+
+} // namespace
+
+} // namespace talvor
+
+using namespace talvor;
+
+int main(int argc, char** argv) {
+    return bench::runWithWindows(argc, argv, "bench-options-apply", measure);
 }

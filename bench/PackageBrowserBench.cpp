@@ -4,6 +4,7 @@
 // JDK. Run under xvfb-run -a; the ratio is reported, never asserted. Goal: under 150 ms.
 #include "BenchTiming.h"
 #include "JavaBaseSources.h"
+#include "bench/BenchWindows.h"
 #include "classpath/ClassFileReader.h"
 #include "classpath/ClasspathOwner.h"
 #include "classpath/JarReader.h"
@@ -103,11 +104,8 @@ double millisecondsOf(const std::function<void()>& work) {
 using namespace talvor;
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "bench-package-browser needs an X display: run it under xvfb-run -a\n");
+    if (!bench::startWindows(argc, argv, "bench-package-browser"))
         return 1;
-    }
     std::string pattern = (fs::temp_directory_path() / "talvor-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::fprintf(stderr, "cannot make a temporary folder\n");

@@ -46,11 +46,6 @@ namespace {
 
 constexpr int kRounds = 9;
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
 
 } // namespace talvor
@@ -64,11 +59,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench-package-pane: no JDK found\n");
         return 1;
     }
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "bench-package-pane: no display (run under xvfb-run -a)\n");
+    if (!bench::startWindows(argc, argv, "bench-package-pane"))
         return 1;
-    }
     int status = 0;
     {
         wxGUIEventLoop loop;

@@ -59,9 +59,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr unsigned kLoadTimeoutMs = 600000;
 constexpr int kJavacRounds = 7;
-constexpr const char* kCorpus = "joda-time-2.10.14.tar.xz";
-constexpr const char* kClassPath[] = {"/usr/share/java/joda-convert.jar", "/usr/share/java/junit4.jar",
-                                      "/usr/share/java/hamcrest-core.jar"};
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -212,19 +209,6 @@ private:
     int tabWidth_;
 };
 
-std::optional<fs::path> unpackJoda(const fs::path& into) {
-    const fs::path corpus = fs::path(TALVOR_BENCH_SOURCE_DIR).parent_path() / "tests" / "corpora" / kCorpus;
-    if (!fs::exists(corpus))
-        return std::nullopt;
-    fs::create_directories(into);
-    if (!runBenchProgram({"tar", "-xJf", corpus.string(), "-C", into.string()}))
-        return std::nullopt;
-    for (const fs::directory_entry& entry : fs::directory_iterator(into))
-        if (fs::exists(entry.path() / "src" / "main" / "java"))
-            return entry.path();
-    return std::nullopt;
-}
-
 void printRow(const char* label, const Figures& figures, double peerP95) {
     std::printf("  %-36s n %6zu  p50 %8.2f  p95 %8.2f  max %9.2f ms", label, figures.values.size(),
                 figures.at(0.5), figures.at(0.95), figures.max());
@@ -256,9 +240,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path work = fs::temp_directory_path() / ("talvor-bench-passist-" + std::to_string(getpid()));
-    const std::optional<fs::path> joda = unpackJoda(work);
+    const std::optional<fs::path> joda = unpackJodaCorpus(work);
     if (!joda) {
-        std::fprintf(stderr, "bench-project-assist: the corpus %s could not be unpacked\n", kCorpus);
+        std::fprintf(stderr, "bench-project-assist: the corpus %s could not be unpacked\n", kJodaCorpus);
         return 1;
     }
 
@@ -281,9 +265,8 @@ int main(int argc, char** argv) {
     project->setFullPath((work / "joda.cpj").string());
     project->addSourceRoot((*joda / "src" / "main" / "java").string());
     project->addSourceRoot((*joda / "src" / "test" / "java").string());
-    for (const char* jar : kClassPath)
-        if (fs::exists(jar))
-            project->addClasspathEntry(jar);
+    for (const std::string& jar : jodaClassPath())
+        project->addClasspathEntry(jar);
     project->applySourcePaths();
     project->listRootFolders();
     start = Clock::now();

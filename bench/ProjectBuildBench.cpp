@@ -11,6 +11,7 @@
 //
 // usage: bench-project-build [--rounds N] [--first-only] [--only junit|joda|generated] [JDK_HOME]
 
+#include "bench/JavaBaseSources.h"
 #include "bench/QuietPrompter.h"
 #include "core/JdkDiscovery.h"
 #include "platform/PostedCallQueue.h"
@@ -32,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -52,9 +54,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kGeneratedFiles = 3000;
 constexpr const char* kHamcrest = "/usr/share/java/hamcrest.jar";
 constexpr const char* kCorpus = "junit4-71c33ce.tar.xz";
-constexpr const char* kJodaCorpus = "joda-time-2.10.14.tar.xz";
-constexpr const char* kJodaClassPath[] = {"/usr/share/java/joda-convert.jar", "/usr/share/java/junit4.jar",
-                                          "/usr/share/java/hamcrest-core.jar"};
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -168,19 +167,8 @@ void generateProject(const fs::path& src) {
 // JUnit 4's main sources from the corpus beside the checkout; the one call hamcrest 2.2 refuses
 // gets a cast (javac refuses it alike).
 std::optional<fs::path> unpackJunit(const fs::path& into) {
-    const fs::path corpus = fs::path(TALVOR_BENCH_SOURCE_DIR).parent_path() / "tests" / "corpora" / kCorpus;
-    if (!fs::exists(corpus))
+    if (!unpackCorpus(kCorpus, into))
         return std::nullopt;
-    fs::create_directories(into);
-    platform::Process tar;
-    platform::Process::Options options;
-    options.argv = {"tar", "-xJf", corpus.string(), "-C", into.string()};
-    if (!tar.start(options))
-        return std::nullopt;
-    std::string out, err;
-    while (tar.readAvailable(out, err, 1000) != platform::Process::ReadResult::Finished) {
-    }
-    tar.wait(60000);
     const fs::path sources = into / "junit4" / "src" / "main" / "java";
     const fs::path matchers = sources / "org" / "junit" / "matchers" / "JUnitMatchers.java";
     std::string text = readText(matchers);
@@ -191,29 +179,6 @@ std::optional<fs::path> unpackJunit(const fs::path& into) {
     text.replace(at, call.size(), "return (Matcher) CoreMatchers.everyItem(elementMatcher);");
     writeText(matchers, text);
     return into / "junit4";
-}
-
-// Joda-Time's sources from the corpus beside the checkout: the folder that holds src/main/java.
-std::optional<fs::path> unpackJoda(const fs::path& into) {
-    const fs::path corpus =
-        fs::path(TALVOR_BENCH_SOURCE_DIR).parent_path() / "tests" / "corpora" / kJodaCorpus;
-    if (!fs::exists(corpus))
-        return std::nullopt;
-    fs::create_directories(into);
-    platform::Process tar;
-    platform::Process::Options options;
-    options.argv = {"tar", "-xJf", corpus.string(), "-C", into.string()};
-    if (!tar.start(options))
-        return std::nullopt;
-    std::string out, err;
-    while (tar.readAvailable(out, err, 1000) != platform::Process::ReadResult::Finished) {
-    }
-    tar.wait(60000);
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(into, error))
-        if (fs::exists(entry.path() / "src" / "main" / "java"))
-            return entry.path();
-    return std::nullopt;
 }
 
 struct Stats {
@@ -353,6 +318,45 @@ void touchOneSource(const fs::path& file, int round) {
     writeText(file, text);
 }
 
+// Build Project and the same javac argv alone, rounds of both.
+struct Turns {
+    Stats completed, backedUp, indexed, peer;
+};
+
+// `rounds` rounds of Build Project and javac alone taking turns (ours first in even rounds, javac
+// first in odd ones), `beforeRound` run at the start of each; nothing when a build failed (told as
+// the `what` it was in).
+std::optional<Turns> buildInTurns(Bed& bed, AdmProject& project, int rounds, const char* what,
+                                  const std::function<void(int)>& beforeRound) {
+    Turns turns;
+    for (int round = 0; round < rounds; ++round) {
+        beforeRound(round);
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == (round % 2 == 0)) {
+                const std::optional<Round> ours = buildOnce(bed, project);
+                if (!ours) {
+                    std::printf("  %s %d: the build failed\n", what, round);
+                    return std::nullopt;
+                }
+                turns.completed.values.push_back(ours->completed);
+                turns.backedUp.values.push_back(ours->backedUp);
+                turns.indexed.values.push_back(ours->indexed);
+            } else {
+                bed.builder.waitForBackup(600000);
+                turns.peer.values.push_back(javacAlone(bed.runner.last));
+            }
+        }
+    }
+    return turns;
+}
+
+void printTurns(const Turns& turns) {
+    printStats("Build Project to the completion line", turns.completed, 0);
+    printStats("... and the backup copy ended", turns.backedUp, 0);
+    printStats("... and the index's read ended", turns.indexed, 0);
+    printStats("the same javac argv alone", turns.peer, 0);
+}
+
 void measure(const std::string& name, const fs::path& folder, const std::vector<fs::path>& sourceRoots,
              const std::vector<std::string>& classPath, const fs::path& edited, const std::string& jdkHome,
              int rounds, bool firstOnly) {
@@ -431,62 +435,26 @@ void measure(const std::string& name, const fs::path& folder, const std::vector<
         return;
     }
 
-    Stats completed, backedUp, indexed, peer;
-    for (int round = 0; round < rounds; ++round) {
-        touchOneSource(edited, round);
-        // Turns: ours first in even rounds, javac first in odd ones.
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == (round % 2 == 0)) {
-                const std::optional<Round> ours = buildOnce(bed, project);
-                if (!ours) {
-                    std::printf("  round %d: the build failed\n", round);
-                    return;
-                }
-                completed.values.push_back(ours->completed);
-                backedUp.values.push_back(ours->backedUp);
-                indexed.values.push_back(ours->indexed);
-            } else {
-                bed.builder.waitForBackup(600000);
-                peer.values.push_back(javacAlone(bed.runner.last));
-            }
-        }
-    }
+    const std::optional<Turns> changed =
+        buildInTurns(bed, project, rounds, "round", [&edited](int round) { touchOneSource(edited, round); });
+    if (!changed)
+        return;
     std::printf("  %d rounds, one source changed before each (best / median):\n", rounds);
-    printStats("Build Project to the completion line", completed, 0);
-    printStats("... and the backup copy ended", backedUp, 0);
-    printStats("... and the index's read ended", indexed, 0);
-    printStats("the same javac argv alone", peer, 0);
+    printTurns(*changed);
     std::printf(
         "    ratio with the backup copy: best %.3f, median %.3f (to the completion line %.3f / %.3f)\n",
-        backedUp.best() / peer.best(), backedUp.median() / peer.median(), completed.best() / peer.best(),
-        completed.median() / peer.median());
+        changed->backedUp.best() / changed->peer.best(), changed->backedUp.median() / changed->peer.median(),
+        changed->completed.best() / changed->peer.best(),
+        changed->completed.median() / changed->peer.median());
 
     // F7 again with nothing changed since the last build, in turns with javac alone.
-    Stats sameCompleted, sameBackedUp, sameIndexed, samePeer;
-    for (int round = 0; round < rounds; ++round) {
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == (round % 2 == 0)) {
-                const std::optional<Round> ours = buildOnce(bed, project);
-                if (!ours) {
-                    std::printf("  unchanged round %d: the build failed\n", round);
-                    return;
-                }
-                sameCompleted.values.push_back(ours->completed);
-                sameBackedUp.values.push_back(ours->backedUp);
-                sameIndexed.values.push_back(ours->indexed);
-            } else {
-                bed.builder.waitForBackup(600000);
-                samePeer.values.push_back(javacAlone(bed.runner.last));
-            }
-        }
-    }
+    const std::optional<Turns> same = buildInTurns(bed, project, rounds, "unchanged round", [](int) {});
+    if (!same)
+        return;
     std::printf("  %d rounds, nothing changed since the last build (best / median):\n", rounds);
-    printStats("Build Project to the completion line", sameCompleted, 0);
-    printStats("... and the backup copy ended", sameBackedUp, 0);
-    printStats("... and the index's read ended", sameIndexed, 0);
-    printStats("the same javac argv alone", samePeer, 0);
+    printTurns(*same);
     std::printf("    unchanged ratio with the backup copy: best %.3f, median %.3f\n",
-                sameBackedUp.best() / samePeer.best(), sameBackedUp.median() / samePeer.median());
+                same->backedUp.best() / same->peer.best(), same->backedUp.median() / same->peer.median());
 }
 
 } // namespace
@@ -541,13 +509,9 @@ int main(int argc, char** argv) {
     }
 
     if (!wanted("joda")) {
-    } else if (const std::optional<fs::path> joda = unpackJoda(root / "joda")) {
-        std::vector<std::string> classPath;
-        for (const char* jar : kJodaClassPath)
-            if (fs::exists(jar))
-                classPath.emplace_back(jar);
+    } else if (const std::optional<fs::path> joda = unpackJodaCorpus(root / "joda")) {
         const fs::path main = *joda / "src" / "main" / "java";
-        measure("Joda-Time", *joda, {main, *joda / "src" / "test" / "java"}, classPath,
+        measure("Joda-Time", *joda, {main, *joda / "src" / "test" / "java"}, jodaClassPath(),
                 main / "org" / "joda" / "time" / "DateTimeConstants.java", jdkHome, rounds, firstOnly);
     } else {
         std::printf("\nJoda-Time: the corpus %s was not found beside the checkout, skipped\n", kJodaCorpus);

@@ -45,11 +45,6 @@ namespace {
 constexpr int kFolders = 300;
 constexpr int kFilesPerFolder = 10;
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 void makeWorkspace(const fs::path& root) {
     for (int f = 0; f < kFolders; ++f) {
         const fs::path folder = root / "big" / "src" / ("pkg" + std::to_string(f));
@@ -85,11 +80,8 @@ using namespace talvor;
 
 int main(int argc, char** argv) {
     setenv("NO_AT_BRIDGE", "1", 1);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "bench-project-tree: needs an X display (xvfb-run -a)\n");
+    if (!bench::startWindows(argc, argv, "bench-project-tree"))
         return 1;
-    }
     int status = 0;
     {
         wxGUIEventLoop loop;

@@ -9,25 +9,16 @@
 //   xvfb-run -a ./build/release/bench/bench-recovery-copy
 
 #include "GeneratedJava.h"
-#include "QuietPrompter.h"
+#include "bench/BenchWindows.h"
+#include "bench/EditorBenchHost.h"
 #include "editing/wx/EditorControl.h"
-#include "editors/EditorServices.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/EditorDoc.h"
-#include "editors/wx/EditorDocOpener.h"
-#include "editors/wx/EditorTemplates.h"
 #include "editors/wx/GenericEditorView.h"
-#include "project/model/ProjectServices.h"
-#include "project/settings/CGlobalSetting.h"
-#include "project/settings/ProfileRegistry.h"
-#include "project/workspace/AdmWorkspace.h"
 #include "shell/RecoveryJournal.h"
 #include "shell/RecoveryStore.h"
 
 #include <wx/app.h>
-#include <wx/aui/tabmdi.h>
-#include <wx/docmdi.h>
-#include <wx/init.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,7 +28,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace talvor {
 
@@ -46,7 +36,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using EditorParentFrame = wxDocParentFrameAny<wxAuiMDIParentFrame>;
 
 constexpr int kKeys = 400;
 constexpr int kRounds = 3;
@@ -99,40 +88,11 @@ void typeKeys(EditorControl& control, RecoveryJournal* journal, std::uint64_t& n
     }
 }
 
-} // namespace
-
-} // namespace talvor
-
-using namespace talvor;
-
-int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "bench-recovery-copy needs an X display: run it under xvfb-run -a\n");
-        return 1;
-    }
-    const fs::path folder =
-        fs::temp_directory_path() / ("talvor-bench-recovery-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-
-    bench::QuietPrompter prompter;
-    ProfileRegistry profiles;
-    ProjectServices projectServices(profiles, prompter);
-    AdmWorkspace workspace(projectServices);
-    workspace.setFullPath((folder / "bench.cws").string());
-    CGlobalSetting settings{std::string()};
-    OpenDocumentRegistry registry(prompter);
-    registry.setWorkspace(&workspace);
-    EditorServices services(registry, prompter);
-    services.settings = &settings;
-    auto* manager = new wxDocManager;
-    auto* frame = new EditorParentFrame(manager, nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(900, 700));
-    wxTheApp->SetTopWindow(frame);
-    EditorTemplates::addGeneric(*manager, services);
-    EditorDocOpener opener(*manager);
-    registry.setOpener(&opener);
-    frame->Show();
-    pump();
+// Measures with the editors hosted as the program hosts them; the exit status.
+int measure() {
+    bench::EditorBenchHost host({.folderName = "talvor-bench-recovery", .workspace = true});
+    const fs::path& folder = host.folder();
+    OpenDocumentRegistry& registry = host.registry();
 
     std::printf(
         "%d keys a round, %d rounds each way, %llu ms a key on the journal's clock (update every %llu ms, "
@@ -177,16 +137,18 @@ int main(int argc, char** argv) {
                     with.mean() / without.mean(), with.at(0.99) / without.at(0.99),
                     std::max(0.0, with.mean() - without.mean()), typedSeconds);
         registry.setModified(id, false);
-        manager->CloseDocuments(true);
+        host.manager().CloseDocuments(true);
         pump();
     }
-
-    frame->Destroy();
-    pump();
-    wxTheApp->SetTopWindow(nullptr);
-    delete manager;
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    wxEntryCleanup();
     return 0;
+}
+
+} // namespace
+
+} // namespace talvor
+
+using namespace talvor;
+
+int main(int argc, char** argv) {
+    return bench::runWithWindows(argc, argv, "bench-recovery-copy", measure);
 }

@@ -7,6 +7,7 @@
 //
 // usage: bench-run-profile-editor
 
+#include "bench/BenchWindows.h"
 #include "bench/QuietPrompter.h"
 #include "classpath/BootstrapLoader.h"
 #include "classpath/PackageManager.h"
@@ -48,11 +49,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFolders = 300;
 constexpr int kFilesPerFolder = 10;
-
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -148,11 +144,8 @@ using namespace talvor;
 
 int main(int argc, char** argv) {
     setenv("NO_AT_BRIDGE", "1", 1);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "bench-run-profile-editor: needs an X display (xvfb-run -a)\n");
+    if (!bench::startWindows(argc, argv, "bench-run-profile-editor"))
         return 1;
-    }
     {
         wxGUIEventLoop loop;
         wxEventLoopActivator active(&loop);

@@ -8,6 +8,7 @@
 //   xvfb-run -a ./build/bench/bench/bench-tab-switch
 
 #include "FrameProgram.h"
+#include "bench/BenchWindows.h"
 #include "editing/wx/EditorControl.h"
 #include "editors/wx/EditorDoc.h"
 #include "editors/wx/GenericEditorView.h"
@@ -68,11 +69,8 @@ void settleAndPaint(wxWindow& window, const std::function<bool()>& done) {
 using namespace talvor;
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "bench-tab-switch needs an X display: run it under xvfb-run -a\n");
+    if (!bench::startWindows(argc, argv, "bench-tab-switch"))
         return 1;
-    }
     const bench::SampleSources sources("talvor-bench-tabs", kDocuments, kLines);
     const std::vector<std::string>& paths = sources.paths;
     const std::string& text = sources.text;

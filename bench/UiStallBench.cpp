@@ -16,6 +16,7 @@
 
 #include "FrameProgram.h"
 #include "bench/BenchTiming.h"
+#include "bench/BenchWindows.h"
 #include "core/JdkDiscovery.h"
 #include "editing/wx/EditorControl.h"
 #include "editors/wx/EditorDoc.h"
@@ -98,7 +99,6 @@ Stalls* current = nullptr;
 // includes them).
 class TimingApp : public wxApp {
 public:
-    bool OnInit() override { return true; }
     void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override {
         ++depth_;
         const Clock::time_point start = Clock::now();
@@ -271,12 +271,8 @@ void writeBuildSources(const fs::path& src, bool errors) {
 using namespace talvor;
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new TimingApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "bench-ui-stalls needs an X display: run it under xvfb-run -a\n");
+    if (!bench::startWindows(argc, argv, "bench-ui-stalls", new TimingApp))
         return 1;
-    }
-    wxTheApp->CallOnInit();
     const bench::SampleSources sources("talvor-bench-stalls", kDocuments, kLines);
     const fs::path& folder = sources.folder;
     const std::vector<std::string>& paths = sources.paths;
