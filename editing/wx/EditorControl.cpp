@@ -81,14 +81,19 @@ EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos
     // The stock markers' shapes until a view defines them.
     for (int marker = 0; marker < static_cast<int>(looks_.markers.size()); ++marker)
         looks_.markers[static_cast<std::size_t>(marker)].symbol = GetMarkerSymbolDefined(marker);
-    IndicatorSetStyle(kTagIndicator, wxSTC_INDIC_STRAIGHTBOX);
-    IndicatorSetForeground(kTagIndicator, wxColour(0x00, 0x80, 0xC0));
-    IndicatorSetAlpha(kTagIndicator, 80);
-    IndicatorSetUnder(kTagIndicator, true);
-    IndicatorSetStyle(kTagBadIndicator, wxSTC_INDIC_STRAIGHTBOX);
-    IndicatorSetForeground(kTagBadIndicator, wxColour(0xE0, 0x00, 0x00));
-    IndicatorSetAlpha(kTagBadIndicator, 80);
-    IndicatorSetUnder(kTagBadIndicator, true);
+    // A tag highlight is drawn as its style: the background under the text, the text in its colour,
+    // underlined when the style is.
+    for (int indicator : {kTagIndicator, kTagBadIndicator}) {
+        IndicatorSetStyle(indicator, wxSTC_INDIC_FULLBOX);
+        IndicatorSetAlpha(indicator, 255);
+        IndicatorSetOutlineAlpha(indicator, 255);
+        IndicatorSetUnder(indicator, true);
+    }
+    for (int indicator : {kTagTextIndicator, kTagBadTextIndicator})
+        IndicatorSetStyle(indicator, wxSTC_INDIC_TEXTFORE);
+    for (int indicator : {kTagUnderlineIndicator, kTagBadUnderlineIndicator})
+        IndicatorSetStyle(indicator, wxSTC_INDIC_PLAIN);
+    takeTagLooks();
     for (const Placeholder& p : kPlaceholders)
         if (p.text != nullptr)
             placeholderTexts_[p.kind] = p.text;
@@ -404,20 +409,50 @@ void EditorControl::braceBadLight(int position) {
     paintRanges();
 }
 
+void EditorControl::takeTagLooks() {
+    const int styles[] = {kTagLightStyle, kTagBadStyle};
+    const int bands[] = {kTagIndicator, kTagBadIndicator};
+    const int texts[] = {kTagTextIndicator, kTagBadTextIndicator};
+    const int underlines[] = {kTagUnderlineIndicator, kTagBadUnderlineIndicator};
+    for (std::size_t kind = 0; kind < 2; ++kind) {
+        const wxColour back = StyleGetBackground(styles[kind]);
+        const wxColour fore = StyleGetForeground(styles[kind]);
+        if (IndicatorGetForeground(bands[kind]) != back)
+            IndicatorSetForeground(bands[kind], back);
+        if (IndicatorGetForeground(texts[kind]) != fore)
+            IndicatorSetForeground(texts[kind], fore);
+        if (IndicatorGetForeground(underlines[kind]) != fore)
+            IndicatorSetForeground(underlines[kind], fore);
+        tagUnderlined_[kind] = StyleGetUnderline(styles[kind]);
+    }
+    paintRanges();
+}
+
 void EditorControl::paintRanges() {
     const int length = GetLength();
-    for (int indicator : {kTagIndicator, kTagBadIndicator}) {
+    for (int indicator : {kTagIndicator, kTagBadIndicator, kTagTextIndicator, kTagBadTextIndicator,
+                          kTagUnderlineIndicator, kTagBadUnderlineIndicator}) {
         SetIndicatorCurrent(indicator);
         IndicatorClearRange(0, length);
     }
     if (highlightStyle_ != kTagLightStyle && highlightStyle_ != kTagBadStyle)
         return;
-    SetIndicatorCurrent(highlightStyle_ == kTagLightStyle ? kTagIndicator : kTagBadIndicator);
-    for (const HighlightRange& range : {range1_, range2_}) {
-        const int start = std::clamp(range.start, 0, length);
-        const int end = std::clamp(range.end, 0, length);
-        if (range.start >= 0 && end > start)
-            IndicatorFillRange(start, end - start);
+    const std::size_t kind = highlightStyle_ == kTagLightStyle ? 0 : 1;
+    const int indicators[] = {kind == 0 ? kTagIndicator : kTagBadIndicator,
+                              kind == 0 ? kTagTextIndicator : kTagBadTextIndicator,
+                              !tagUnderlined_[kind] ? -1
+                              : kind == 0           ? kTagUnderlineIndicator
+                                                    : kTagBadUnderlineIndicator};
+    for (const int indicator : indicators) {
+        if (indicator < 0)
+            continue;
+        SetIndicatorCurrent(indicator);
+        for (const HighlightRange& range : {range1_, range2_}) {
+            const int start = std::clamp(range.start, 0, length);
+            const int end = std::clamp(range.end, 0, length);
+            if (range.start >= 0 && end > start)
+                IndicatorFillRange(start, end - start);
+        }
     }
 }
 

@@ -40,9 +40,14 @@ enum class EditorLexer { None, Java, Html, Xml, Cpp, Css };
 // keys and mouse are in EditorControlKeys.cpp.
 class EditorControl : public wxStyledTextCtrl {
 public:
-    // Indicators of the tag highlight ranges; the views own 8 and 9.
+    // Indicators of the tag highlight ranges (matching, unmatching): their background band, text
+    // colour and underline, as the styles kTagLightStyle and kTagBadStyle say; the views own 8 and 9.
     static constexpr int kTagIndicator = 10;
     static constexpr int kTagBadIndicator = 11;
+    static constexpr int kTagTextIndicator = 12;
+    static constexpr int kTagBadTextIndicator = 13;
+    static constexpr int kTagUnderlineIndicator = 14;
+    static constexpr int kTagBadUnderlineIndicator = 15;
     // The highlight styles the views read back.
     static constexpr int kBraceLightStyle = 34;
     static constexpr int kBraceBadStyle = 35;
@@ -93,6 +98,10 @@ public:
     // Range 1 as a tag without a match; range 2 is cleared. (-1, -1) clears both.
     void tagBadLight(int start, int end);
     int tagHighlightStyle() const { return highlightStyle_; }
+    // Gives the tag highlight indicators the looks of their styles (bold has no indicator: the
+    // weight stays the text's). Called when the styles are set, never while painting: each
+    // indicator change redraws the control.
+    void takeTagLooks();
     void braceHighlight(int first, int second);
     void braceBadLight(int position);
     struct HighlightRange {
@@ -281,6 +290,8 @@ private:
     HighlightRange range1_;
     HighlightRange range2_;
     int highlightStyle_ = kBraceBadStyle;
+    // Whether the matching and the unmatching tag styles are underlined.
+    bool tagUnderlined_[2] = {false, false};
 
     std::optional<WordRestyler> scriptKeywords_;
     std::pair<int, int> restyle_{-1, -1}; // what the lexer styled since the last restyle

@@ -64,6 +64,7 @@ void LanguageControlSetup::applyStyles(EditorControl& control, LanguageView view
             break;
         }
     }
+    control.takeTagLooks();
 }
 
 void LanguageControlSetup::applyKeywords(EditorControl& control, LanguageView view,
