@@ -62,7 +62,6 @@ ProjectManagerTreeCtrl::ProjectManagerTreeCtrl(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_RIGHT_UP, &ProjectManagerTreeCtrl::onButtonUp, this);
     Bind(wxEVT_TREE_DELETE_ITEM, &ProjectManagerTreeCtrl::onDeleteItem, this);
     Bind(wxEVT_KEY_DOWN, &ProjectManagerTreeCtrl::onKeyDown, this);
-    Bind(wxEVT_LEFT_DCLICK, &ProjectManagerTreeCtrl::onDoubleClick, this);
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         cancelRename();
         event.Skip();
@@ -97,26 +96,6 @@ bool ProjectManagerTreeCtrl::isSlowSecondClick(const wxTreeItemId& item, int fla
            !event.HasAnyModifiers() && HasFocus() && item == lastPressItem_ &&
            wxGetLocalTimeMillis() - lastPressMs_ > doubleClickMs && GetSelections(selected) == 1 &&
            selected[0] == item;
-}
-
-void ProjectManagerTreeCtrl::onDoubleClick(wxMouseEvent& event) {
-    cancelRename();
-    int flags = 0;
-    const wxTreeItemId item = HitTest(event.GetPosition(), flags);
-    // Beside the row's text the control takes no double-click: there it does what it does on the
-    // text, opening the item or opening and closing the folder.
-    if (!item.IsOk() || (flags & wxTREE_HITTEST_ONITEMRIGHT) == 0 || (flags & wxTREE_HITTEST_ONITEM) != 0) {
-        event.Skip();
-        return;
-    }
-    if (!IsSelected(item) || GetFocusedItem() != item) {
-        UnselectAll();
-        SelectItem(item);
-    }
-    wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, this, item);
-    activated.SetPoint(event.GetPosition());
-    if (!HandleWindowEvent(activated) && ItemHasChildren(item))
-        Toggle(item);
 }
 
 void ProjectManagerTreeCtrl::onKeyDown(wxKeyEvent& event) {

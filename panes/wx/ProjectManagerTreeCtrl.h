@@ -83,7 +83,6 @@ private:
     void clearCutItems();
     void onDeleteItem(wxTreeEvent& event);
     void onKeyDown(wxKeyEvent& event);
-    void onDoubleClick(wxMouseEvent& event);
     // Whether a left press on the item is the slow second click that renames it.
     bool isSlowSecondClick(const wxTreeItemId& item, int flags, const wxMouseEvent& event) const;
     void cancelRename();

@@ -788,8 +788,9 @@ def beside_text(item):
 @case
 def a_rows_double_click_beside_its_text_and_a_slow_second_click(s):
     """A double-click on a folder's row right of its text opens and closes it as one on the text does;
-    a click on the row already selected starts no rename (typing then goes nowhere near the name), and
-    only a slow second click, one a double-click's time after the click before it, does."""
+    a click on the row already selected starts no rename when it only brings the focus back or the
+    keyboard chose the row (typing then goes nowhere near the name): only a slow second click, one a
+    double-click's time after a click on the same row, does."""
     root = s.path("work", "Hits")
     app = s.start(journey.write_workspace(root, "Hits", {"demo/Shown.java": "package demo;\n\npublic class Shown {\n}\n",
                                                          "notes/a.txt": "a\n"}, ["src/demo/Shown.java"]))
@@ -822,18 +823,20 @@ def a_rows_double_click_beside_its_text_and_a_slow_second_click(s):
     journey.journey_pause(1.0)
     expect_equal(sorted(os.listdir(src)), ["demo", "notes"], "the folders of src after a click on the selected row")
 
-    # Another row, then this one: the first click on it chooses it only. (Rows are found again: the
-    # tree lays them out anew as folders open.)
+    # A row the keyboard chose, then clicked: the click is its first and starts no rename. (Rows are
+    # found again: the tree lays them out anew as folders open.)
     click_row(tree_item(app, "demo"))
+    journey.wait_for(lambda: tree_item(app, "demo").selected, "demo selected", describe=app.describe)
     journey.journey_pause(0.6)
-    notes = tree_item(app, "notes")
-    click_row(notes)
-    journey.wait_for(lambda: tree_item(app, "notes").selected, "notes selected again", describe=app.describe)
+    s.key("Down")
+    journey.wait_for(lambda: tree_item(app, "notes").selected, "notes selected by the Down key", describe=app.describe)
+    journey.journey_pause(0.6)
+    click_row(tree_item(app, "notes"))
     journey.journey_pause(1.5)
     s.type("yy")
     s.key("Return")
     journey.journey_pause(0.6)
-    expect_equal(sorted(os.listdir(src)), ["demo", "notes"], "the folders of src after a first click")
+    expect_equal(sorted(os.listdir(src)), ["demo", "notes"], "the folders of src after a click on a row the keyboard chose")
 
     # A slow second click opens the name.
     click_row(tree_item(app, "notes"))
