@@ -47,7 +47,18 @@ struct OpenDocumentRegistry::Entry {
     AdmFile* externalItem = nullptr;
     // The loose item of a memory document, held here and not in the workspace.
     std::unique_ptr<AdmFile> looseItem;
+    // Bookmarks of a new document that has no name yet: they live with it until it is saved.
+    std::vector<std::unique_ptr<Bookmark>> ownBookmarks;
 };
+
+namespace {
+
+// A new document: no file yet and not bytes opened from memory.
+bool isUnnamed(const EditorDocument& document) {
+    return document.path().empty() && !document.isInMemory();
+}
+
+} // namespace
 
 OpenDocumentRegistry::OpenDocumentRegistry(UserPrompter& prompter) : prompter_(prompter) {}
 
@@ -115,8 +126,11 @@ void OpenDocumentRegistry::remove(DocumentId document) {
         }
     }
     unlinkItems(document);
-    if (Entry* entry = find(document))
+    if (Entry* entry = find(document)) {
         entry->editor->document().setWrites(nullptr);
+        for (const auto& bookmark : entry->ownBookmarks)
+            entry->editor->hideBookmark(*bookmark);
+    }
     std::erase_if(entries_, [document](const auto& entry) { return entry->id == document; });
 }
 
@@ -308,8 +322,10 @@ void OpenDocumentRegistry::savedAs(DocumentId document, const std::string& newPa
         return;
     unlinkItems(document);
     entry->looseItem.reset();
-    if (workspace_ == nullptr)
+    if (workspace_ == nullptr) {
+        adoptOwnBookmarks(*entry);
         return;
+    }
     // The new file joins every project folder of its folder, else the external files.
     const std::string dir = getDirectoryPart(newPath);
     const std::string folderPath = dir.size() > 1 ? dir.substr(0, dir.size() - 1) : dir;
@@ -340,6 +356,21 @@ void OpenDocumentRegistry::savedAs(DocumentId document, const std::string& newPa
             links_->refreshExternalFiles();
     }
     workspace_->setModified(true);
+    adoptOwnBookmarks(*entry);
+}
+
+void OpenDocumentRegistry::adoptOwnBookmarks(Entry& entry) {
+    // The document's own bookmarks become the workspace's bookmarks of its file; a file outside
+    // every project takes none, so there they go.
+    auto own = std::move(entry.ownBookmarks);
+    entry.ownBookmarks.clear();
+    const bool adopt = canToggleBookmark(entry.id);
+    const std::string path = entry.editor->document().path();
+    for (const auto& bookmark : own) {
+        entry.editor->hideBookmark(*bookmark);
+        if (adopt && links_ != nullptr)
+            links_->addBookmark(path, bookmark->line);
+    }
 }
 
 void OpenDocumentRegistry::restoreBookmarks(Entry& entry) {
@@ -376,6 +407,9 @@ const std::vector<AdmFile*>& OpenDocumentRegistry::linkedItems(DocumentId docume
 
 bool OpenDocumentRegistry::canToggleBookmark(DocumentId document) const {
     Entry* entry = find(document);
+    if (entry != nullptr && workspace_ != nullptr && links_ != nullptr &&
+        isUnnamed(entry->editor->document()))
+        return true;
     if (entry == nullptr || workspace_ == nullptr || links_ == nullptr ||
         entry->editor->document().path().empty() || entry->externalItem != nullptr)
         return false;
@@ -388,7 +422,20 @@ bool OpenDocumentRegistry::canToggleBookmark(DocumentId document) const {
 void OpenDocumentRegistry::toggleBookmark(DocumentId document, int line) {
     if (!canToggleBookmark(document) || links_ == nullptr)
         return;
-    const std::string path = find(document)->editor->document().path();
+    Entry& entry = *find(document);
+    if (isUnnamed(entry.editor->document())) {
+        const auto at = std::find_if(entry.ownBookmarks.begin(), entry.ownBookmarks.end(),
+                                     [line](const auto& bookmark) { return bookmark->line == line; });
+        if (at != entry.ownBookmarks.end()) {
+            entry.editor->hideBookmark(**at);
+            entry.ownBookmarks.erase(at);
+        } else {
+            entry.ownBookmarks.push_back(std::make_unique<Bookmark>(Bookmark{{}, {}, line}));
+            entry.editor->showBookmark(*entry.ownBookmarks.back());
+        }
+        return;
+    }
+    const std::string path = entry.editor->document().path();
     const bool held = std::any_of(
         workspace_->getBookmarks().begin(), workspace_->getBookmarks().end(),
         [&](const auto& bookmark) { return bookmark->fileLocation == path && bookmark->line == line; });
@@ -411,14 +458,26 @@ void OpenDocumentRegistry::hideBookmark(Bookmark& bookmark) {
 }
 
 void OpenDocumentRegistry::dropBookmark(Bookmark& bookmark) {
+    if (Entry* entry = ownerOf(bookmark)) {
+        std::erase_if(entry->ownBookmarks, [&](const auto& own) { return own.get() == &bookmark; });
+        return;
+    }
     if (links_ != nullptr)
         links_->removeBookmarkRow(bookmark);
     if (workspace_ != nullptr)
         workspace_->removeBookmark(bookmark);
 }
 
+OpenDocumentRegistry::Entry* OpenDocumentRegistry::ownerOf(const Bookmark& bookmark) const {
+    for (const auto& entry : entries_)
+        for (const auto& own : entry->ownBookmarks)
+            if (own.get() == &bookmark)
+                return entry.get();
+    return nullptr;
+}
+
 void OpenDocumentRegistry::bookmarkMoved(const Bookmark& bookmark) {
-    if (links_ != nullptr)
+    if (links_ != nullptr && ownerOf(bookmark) == nullptr)
         links_->updateBookmarkRow(bookmark);
 }
 

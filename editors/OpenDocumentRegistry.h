@@ -75,7 +75,8 @@ public:
     const std::vector<AdmFile*>& linkedItems(DocumentId document) const;
 
     // Bookmarks: only while a workspace is open, for a document linked to a workspace item (not a
-    // loose file of an archive or outside the workspace).
+    // loose file of an archive or outside the workspace), or for a new unnamed document, whose
+    // bookmarks stay with it until a save gives it a file of a project and they join the workspace.
     bool canToggleBookmark(DocumentId document) const;
     // The document's file was deleted outside and that was told.
     bool goneFromDisk(DocumentId document);
@@ -132,6 +133,8 @@ private:
     Entry* find(DocumentId document) const;
     void link(Entry& entry, AdmFile* item);
     void restoreBookmarks(Entry& entry);
+    void adoptOwnBookmarks(Entry& entry);
+    Entry* ownerOf(const Bookmark& bookmark) const;
 
     UserPrompter& prompter_;
     EditorOpener* opener_ = nullptr;

@@ -62,14 +62,44 @@ ProjectManagerTreeCtrl::ProjectManagerTreeCtrl(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_RIGHT_UP, &ProjectManagerTreeCtrl::onButtonUp, this);
     Bind(wxEVT_TREE_DELETE_ITEM, &ProjectManagerTreeCtrl::onDeleteItem, this);
     Bind(wxEVT_KEY_DOWN, &ProjectManagerTreeCtrl::onKeyDown, this);
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        cancelRename();
+        event.Skip();
+    });
+    renameTimer_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        const wxTreeItemId item = renameItem_;
+        renameItem_ = wxTreeItemId();
+        wxArrayTreeItemIds selected;
+        if (item.IsOk() && HasFocus() && GetSelections(selected) == 1 && selected[0] == item)
+            EditLabel(item);
+    });
 }
 
 ProjectManagerTreeCtrl::~ProjectManagerTreeCtrl() {
+    renameTimer_.Stop();
     // The base class deletes the items after this part of the object is gone.
     Unbind(wxEVT_TREE_DELETE_ITEM, &ProjectManagerTreeCtrl::onDeleteItem, this);
 }
 
+void ProjectManagerTreeCtrl::cancelRename() {
+    renameTimer_.Stop();
+    renameItem_ = wxTreeItemId();
+    renameCandidate_ = wxTreeItemId();
+}
+
+bool ProjectManagerTreeCtrl::isSlowSecondClick(const wxTreeItemId& item, int flags,
+                                               const wxMouseEvent& event) const {
+    wxArrayTreeItemIds selected;
+    const int doubleClickMs = std::max(1, wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, this));
+    return event.LeftDown() && item.IsOk() && (flags & wxTREE_HITTEST_ONITEMLABEL) != 0 &&
+           !event.HasAnyModifiers() && HasFocus() && item == lastPressItem_ &&
+           wxGetLocalTimeMillis() - lastPressMs_ > doubleClickMs && GetSelections(selected) == 1 &&
+           selected[0] == item;
+}
+
 void ProjectManagerTreeCtrl::onKeyDown(wxKeyEvent& event) {
+    cancelRename();
     // A tree of several selections has no current row once it is filled, and the control lets every
     // key pass by until it has one: a move then chooses the first row, End the last.
     if (GetFocusedItem().IsOk() || event.HasAnyModifiers() || !GetRootItem().IsOk()) {
@@ -304,8 +334,14 @@ void ProjectManagerTreeCtrl::onButtonDown(wxMouseEvent& event) {
     // hang over the rows a drag goes to.
     UnsetToolTip();
     int flags = 0;
-    const bool onItem =
-        HitTest(event.GetPosition(), flags).IsOk() && (flags & wxTREE_HITTEST_ONITEMBUTTON) == 0;
+    const wxTreeItemId pressed = HitTest(event.GetPosition(), flags);
+    const bool onItem = pressed.IsOk() && (flags & wxTREE_HITTEST_ONITEMBUTTON) == 0;
+    cancelRename();
+    if (event.LeftDown()) {
+        renameCandidate_ = isSlowSecondClick(pressed, flags, event) ? pressed : wxTreeItemId();
+        lastPressItem_ = pressed;
+        lastPressMs_ = wxGetLocalTimeMillis();
+    }
     pressedButton_ = onItem ? event.GetButton() : 0;
     pressedAt_ = event.GetPosition();
     event.Skip();
@@ -340,12 +376,26 @@ void ProjectManagerTreeCtrl::onMotion(wxMouseEvent& event) {
 void ProjectManagerTreeCtrl::onButtonUp(wxMouseEvent& event) {
     // No report of the motion may have come before the release: the release far from the press
     // is the drag's end.
+    bool dragged = false;
     if (pressedButton_ == event.GetButton()) {
         releasing_ = true;
-        beginsDrag(event);
+        dragged = beginsDrag(event);
         releasing_ = false;
     }
     pressedButton_ = 0;
+    if (event.LeftUp()) {
+        // The control's own rename on any click on the current row is never started: a click that
+        // only meant to give the tree the focus opened the name, and a paste went into it.
+        m_lastOnSame = false;
+        int flags = 0;
+        const wxTreeItemId released = HitTest(event.GetPosition(), flags);
+        if (!dragged && renameCandidate_.IsOk() && released == renameCandidate_ &&
+            (flags & wxTREE_HITTEST_ONITEMLABEL) != 0) {
+            renameItem_ = renameCandidate_;
+            renameTimer_.StartOnce(std::max(1, wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, this)));
+        }
+        renameCandidate_ = wxTreeItemId();
+    }
     if (!lateDrop_ || lateDrop_->rightButton != event.RightUp()) {
         event.Skip();
         return;

@@ -3,6 +3,7 @@
 #include "panes/DragOverRules.h"
 #include "panes/TreePort.h"
 
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 #include <functional>
@@ -82,6 +83,9 @@ private:
     void clearCutItems();
     void onDeleteItem(wxTreeEvent& event);
     void onKeyDown(wxKeyEvent& event);
+    // Whether a left press on the item is the slow second click that renames it.
+    bool isSlowSecondClick(const wxTreeItemId& item, int flags, const wxMouseEvent& event) const;
+    void cancelRename();
 
     ProjectTreeBuilder* builder_ = nullptr;
     FileTransfer* transfer_ = nullptr;
@@ -104,6 +108,14 @@ private:
         std::vector<std::string> paths;
     };
     std::optional<LateDrop> lateDrop_;
+    // A rename starts on a slow second click on the selected row's text (the press a double-click's
+    // time after the press before it, on the same row, while the tree had the focus), once a
+    // double-click's time passes after the release with no other press, key or focus change.
+    wxTreeItemId lastPressItem_;
+    wxLongLong lastPressMs_ = 0;
+    wxTreeItemId renameCandidate_;
+    wxTreeItemId renameItem_;
+    wxTimer renameTimer_;
 };
 
 } // namespace talvor

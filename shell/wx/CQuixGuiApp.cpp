@@ -57,6 +57,7 @@
 #include "ui/wx/FrameFirstShow.h"
 #include "ui/wx/FramePlacement.h"
 #include "ui/wx/HelpOpener.h"
+#include "ui/wx/HiddenFocusGuard.h"
 #include "ui/wx/MenuBarPress.h"
 #include "ui/wx/WxUserPrompter.h"
 
@@ -137,6 +138,7 @@ bool CQuixGuiApp::OnInit() {
     // The toolkit's own debug lines ("window ... lost focus even though it didn't have it") tell a
     // user nothing; its warnings and errors still reach the error stream.
     wxLog::SetComponentLevel("wx", wxLOG_Info);
+    HiddenFocusGuard::install();
     // Waits on this thread let posted calls through, and nothing else: no command runs inside a wait.
     platform::setMainThread();
     platform::installPumpHook([] {

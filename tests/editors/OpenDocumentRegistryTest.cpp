@@ -193,6 +193,64 @@ TEST(OpenDocumentRegistryTest, ExternalItemsAndBookmarksFollowTheWorkspace) {
     f.registry.setWorkspace(nullptr);
 }
 
+// A new unnamed document takes bookmarks of its own; saved into a project they become the
+// workspace's bookmarks of the file at the lines they moved to, saved outside every project they go.
+TEST(OpenDocumentRegistryTest, UnnamedDocumentBookmarksJoinTheWorkspaceOnSave) {
+    Fixture f;
+    testsupport::ScopedEnvironment environment;
+    environment.set("XDG_DATA_HOME", f.bed.folder("data"));
+    f.bed.folderRoot.write("src/pkg/Old.java", "class Old {}");
+    AdmWorkspace workspace(f.bed.services);
+    f.addWorkspaceProject(workspace);
+    testsupport::FakeBookmarkLinks links(f.registry);
+    f.registry.setPaneLinks(&links);
+
+    struct Case {
+        std::string savedAs;
+        std::vector<int> workspaceLines;
+    };
+    const std::vector<Case> cases = {
+        {f.bed.folder("src/pkg/Nö tes.txt"), {4, 1}},
+        {f.bed.folderRoot.write("outside/keep.txt", ""), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.savedAs);
+        workspace.clearBookmarks();
+        auto& editor = f.opener.editors.emplace_back(f.registry, f.bed.prompter);
+        const auto id = f.registry.add(editor);
+        editor.text.insertText(0, "a\nb\nc\nd\n");
+        ASSERT_TRUE(f.registry.canToggleBookmark(id));
+        f.registry.toggleBookmark(id, 2);
+        f.registry.toggleBookmark(id, 3);
+        f.registry.toggleBookmark(id, 3); // off again
+        f.registry.toggleBookmark(id, 1);
+        EXPECT_EQ(editor.shown.size(), 2u);
+        EXPECT_TRUE(workspace.getBookmarks().empty());
+        // The marker moved with its text before the save.
+        editor.shown.front()->line = 4;
+        f.registry.bookmarkMoved(*editor.shown.front());
+        EXPECT_EQ(links.rowsUpdated, 0);
+
+        f.bed.prompter.expectSavePath(c.savedAs);
+        ASSERT_TRUE(editor.doc.save(false));
+        std::vector<int> lines;
+        for (const auto& bookmark : workspace.getBookmarks()) {
+            EXPECT_EQ(bookmark->fileLocation, c.savedAs);
+            lines.push_back(bookmark->line);
+        }
+        EXPECT_EQ(lines, c.workspaceLines);
+        EXPECT_EQ(editor.shown.size(), c.workspaceLines.size());
+        for (const Bookmark* shown : editor.shown)
+            EXPECT_EQ(shown->fileLocation, c.savedAs);
+        f.registry.close(id);
+    }
+    // Without a workspace a new document takes none.
+    f.registry.setPaneLinks(nullptr);
+    f.registry.setWorkspace(nullptr);
+    auto& loose = f.opener.editors.emplace_back(f.registry, f.bed.prompter);
+    EXPECT_FALSE(f.registry.canToggleBookmark(f.registry.add(loose)));
+}
+
 // Save As into a source folder links the new item; over a project's file it trashes that file first
 // (closing its document); outside every project it joins the external files.
 TEST(OpenDocumentRegistryTest, SaveAsFollowsTheWorkspace) {

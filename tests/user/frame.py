@@ -471,5 +471,37 @@ def a_right_click_on_a_web_page_offers_refresh_alone(s):
     s.check_stderr(app)
 
 
+@case
+def the_view_menus_entries_chosen_by_keyboard_leave_the_error_stream_clean(s):
+    """Each entry of the View menu chosen with the keyboard alone (Alt+V, Down, Return), three times
+    round, panes shown and hidden again: the keys after each never reach a pane the toolkit no longer
+    shows (the toolkit then complains on the error stream)."""
+    root = s.path("work", "Views")
+    path = journey.write_workspace(root, "Views", {"demo/Shown.java": "package demo;\npublic class Shown {\n}\n"},
+                                   ["src/demo/Shown.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Shown.java", "Shown.java in front", describe=app.describe)
+    app.focus_editor()
+    entries = len([c for c in app.main_window().wait("menu", "View").children() if c.role != "separator"])
+    expect(entries > 5, f"the View menu's entries: {entries}")
+    for _ in range(3):
+        for down in range(1, entries + 1):
+            s.key("alt+v")
+            journey.journey_pause(0.4)
+            for _ in range(down):
+                s.key("Down")
+            s.key("Return")
+            journey.journey_pause(0.6)
+            # An entry that opens a window or asks: closed again with Escape.
+            if app.question_within(0.2) is not None:
+                s.key("Escape")
+            for window in app.windows():
+                if window.role in ("dialog", "file chooser") and window.showing:
+                    s.key("Escape")
+                    journey.journey_pause(0.5)
+    app.exit({"Save current workspace?": "No", "Save": "No"})
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

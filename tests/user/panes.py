@@ -439,6 +439,69 @@ def the_bookmark_panes_buttons_and_menu_act_on_its_rows(s):
 
 
 @case
+def a_new_documents_bookmark_joins_the_workspace_when_saved(s):
+    """A new unnamed document takes a bookmark as Comment works there: the margin's menu offers Toggle
+    Bookmark, the mark stays with the document (no row yet), and once the document is saved into the
+    project's source folder it is the workspace's bookmark of that file at the line it moved to."""
+    root = s.path("work", "Marks")
+    workspace = journey.write_workspace(root, "Marks", {"Marked.java": MARKED}, ["src/Marked.java"])
+    app = s.start(workspace)
+    frame = app.main_window()
+    journey.wait_for(lambda: app.active_document_tab() == "Marked.java", "Marked.java in front", describe=app.describe)
+    s.key("ctrl+n")
+    app.dialog("New File", timeout=60).wait("push button", "OK").click()
+    untitled = journey.wait_for(lambda: next((t for t in app.document_tabs() if t.startswith("Untitled")), None),
+                                "an untitled document's tab", timeout=60, describe=app.describe)
+    tab = frame.wait("page tab", "Bookmarks")
+    tab.click()
+    journey.wait_for(lambda: tab.selected, "the Bookmarks tab to be chosen", describe=app.describe)
+    editor = app.focus_editor()
+    x, _, _, _ = editor.extents()
+    _, top, _, height = editor.line_extents(1)
+    s.click_at(x + 3, top + height // 2, button=3)
+    entry = app.context_menu().wait("menu item", "Toggle Bookmark")
+    expect(entry.enabled, "Toggle Bookmark enabled in the margin menu of a new unnamed document")
+    s.key("Escape")
+    journey.journey_pause()
+    app.focus_editor()
+    app.go_to_line(2)
+    frame.wait(("push button", "toggle button"), "Add new bookmark").click()
+    journey.journey_pause(1.0)
+    expect_equal(bookmark_rows(frame), [], "the rows while the document has no name")
+    # A line put in above it: the mark follows its line.
+    app.focus_editor()
+    app.go_to_line(1)
+    s.key("Home")
+    s.type("// first")
+    s.key("Return")
+    journey.wait_for(lambda: editor.text().startswith("// first\n"), "the new first line", describe=app.describe)
+
+    app.menu("File", f"Save {untitled.rstrip('*')} as")
+    chooser = app.dialog(f"Save {untitled.rstrip('*')} as")
+    target = os.path.join(root, "src", "Nötes Two.java")
+    chooser.wait("table", "Files")
+    journey.journey_pause(1)
+    box = journey.wait_for(lambda: chooser.find("text", match=lambda n: n.has("focused")), "the name box",
+                           describe=chooser.dump)
+    s.key("ctrl+a")
+    journey.type_text(s, target)
+    journey.wait_for(lambda: box.text().endswith("N\u00f6tes Two.java"), "the typed path", describe=chooser.dump)
+    journey.journey_pause(0.5)
+    s.key("Return")
+    journey.wait_for(lambda: not chooser.showing, "the file chooser to close", describe=app.describe)
+    journey.wait_for(lambda: os.path.isfile(target), "the saved file", describe=app.describe)
+    journey.wait_for(lambda: bookmark_rows(frame) == [("Bookmarks1", "3")], "the bookmark's row, at its moved line",
+                     describe=lambda: repr(bookmark_rows(frame)))
+    row = frame.wait("list item", "Bookmarks1")
+    expect("Nötes Two.java" in (row.description or ""), f"the row names the saved file: {row.description!r}")
+    # The saved workspace keeps it.
+    app.exit({"Save current workspace?": "Yes"})
+    layout = journey.read(workspace[:-len(".cws")] + ".cwi")
+    expect("Nötes Two.java" in layout and 'line="3"' in layout, f"the bookmark in the workspace's layout: {layout}")
+    s.check_stderr(app)
+
+
+@case
 def a_bookmark_goes_with_its_deleted_line(s):
     """A bookmark follows its line when a line goes in above it; when its own line is deleted it goes
     from the margin, the Bookmarks pane and the saved workspace, and the next line takes none."""

@@ -775,5 +775,80 @@ def save_project_as_takes_letters_beyond_ascii_and_comes_back_after_a_refusal(s)
     s.check_stderr(app)
 
 
+
+
+def beside_text(item):
+    """A point on the row, right of its text: near the tree's right edge, at the row's middle."""
+    tx, _, tw, _ = tree_of(item).extents()
+    x, y, w, h = item.extents()
+    expect(tx + tw - 12 > x + w, f"room right of the text of {item.name!r}")
+    return tx + tw - 12, y + h // 2
+
+
+@case
+def a_rows_double_click_beside_its_text_and_a_slow_second_click(s):
+    """A double-click on a folder's row right of its text opens and closes it as one on the text does;
+    a click on the row already selected starts no rename when it only brings the focus back or the
+    keyboard chose the row (typing then goes nowhere near the name): only a slow second click, one a
+    double-click's time after a click on the same row, does."""
+    root = s.path("work", "Hits")
+    app = s.start(journey.write_workspace(root, "Hits", {"demo/Shown.java": "package demo;\n\npublic class Shown {\n}\n",
+                                                         "notes/a.txt": "a\n"}, ["src/demo/Shown.java"]))
+    journey.wait_for(lambda: app.active_document_tab() == "Shown.java", "Shown.java in front", describe=app.describe)
+    app.show_pane("Project Manager")
+    source = tree_item(app, re.compile(r"^Source "), timeout=60)
+    if not source.has("expanded"):
+        expand(s, app, source)
+    notes = tree_item(app, "notes")
+    for row in (notes, tree_item(app, "Project Hits")):
+        for opened in (not row.has("expanded"), row.has("expanded")):
+            s.click_at(*beside_text(row), count=2)
+            journey.wait_for(lambda: row.has("expanded") == opened,
+                             f"{row.name!r} {'opened' if opened else 'closed'} by a double-click beside its text",
+                             describe=app.describe)
+            journey.journey_pause(0.6)  # longer than a double-click
+    notes = tree_item(app, "notes")
+    src = os.path.join(root, "src")
+
+    # Chosen, then the editor clicked, then the row again to come back to the tree: no rename.
+    click_row(notes)
+    journey.wait_for(lambda: notes.selected, "notes selected", describe=app.describe)
+    journey.journey_pause(0.6)
+    app.focus_editor()
+    journey.journey_pause(0.6)
+    click_row(notes)
+    journey.journey_pause(1.5)
+    s.type("zz")
+    s.key("Return")
+    journey.journey_pause(1.0)
+    expect_equal(sorted(os.listdir(src)), ["demo", "notes"], "the folders of src after a click on the selected row")
+
+    # A row the keyboard chose, then clicked: the click is its first and starts no rename. (Rows are
+    # found again: the tree lays them out anew as folders open.)
+    click_row(tree_item(app, "demo"))
+    journey.wait_for(lambda: tree_item(app, "demo").selected, "demo selected", describe=app.describe)
+    journey.journey_pause(0.6)
+    s.key("Down")
+    journey.wait_for(lambda: tree_item(app, "notes").selected, "notes selected by the Down key", describe=app.describe)
+    journey.journey_pause(0.6)
+    click_row(tree_item(app, "notes"))
+    journey.journey_pause(1.5)
+    s.type("yy")
+    s.key("Return")
+    journey.journey_pause(0.6)
+    expect_equal(sorted(os.listdir(src)), ["demo", "notes"], "the folders of src after a click on a row the keyboard chose")
+
+    # A slow second click opens the name.
+    click_row(tree_item(app, "notes"))
+    journey.journey_pause(1.5)
+    s.key("ctrl+a")
+    s.type("renamed\n")
+    journey.wait_for(lambda: sorted(os.listdir(src)) == ["demo", "renamed"], "notes renamed by a slow second click",
+                     timeout=20, describe=lambda: repr(sorted(os.listdir(src))))
+    tree_item(app, "renamed", timeout=20)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()
