@@ -9,6 +9,30 @@
 
 namespace talvor {
 
+namespace {
+
+std::mutex notesMutex;
+std::map<std::string, std::string>& notes() {
+    static std::map<std::string, std::string> told;
+    return told;
+}
+
+void tell(const std::string& path, const std::string& note) {
+    {
+        const std::lock_guard<std::mutex> guard(notesMutex);
+        notes()[path] = note;
+    }
+    reportToUser(ReportKind::Notice, note);
+}
+
+} // namespace
+
+std::string ArchiveFailureLog::toldNote(const std::string& path) {
+    const std::lock_guard<std::mutex> guard(notesMutex);
+    const auto at = notes().find(path);
+    return at != notes().end() ? at->second : std::string();
+}
+
 bool ArchiveFailureLog::firstFailure(const std::string& path, const ArchiveIdentity& version) {
     static std::mutex mutex;
     // One version per archive: a rebuilt archive that fails is reported again.
@@ -27,15 +51,14 @@ bool ArchiveFailureLog::report(const std::string& path, const ArchiveIdentity& v
                                const std::string& reason) {
     if (!firstFailure(path, version))
         return false;
-    reportToUser(ReportKind::Notice, formatResourceString(resources::IDS_ARCHIVE_UNREADABLE, {path, reason}));
+    tell(path, formatResourceString(resources::IDS_ARCHIVE_UNREADABLE, {path, reason}));
     return true;
 }
 
 void ArchiveFailureLog::reportMissing(const std::string& path) {
     // No file, no identity: told again only after the path held an archive that failed.
     if (firstFailure(path, ArchiveIdentity{}))
-        reportToUser(ReportKind::Notice,
-                     formatResourceString(resources::IDS_CLASSPATH_ENTRY_MISSING, {path}));
+        tell(path, formatResourceString(resources::IDS_CLASSPATH_ENTRY_MISSING, {path}));
 }
 
 } // namespace talvor

@@ -19,6 +19,8 @@ public:
     static bool report(const std::string& path, const ArchiveIdentity& version, const std::string& reason);
     // A class-path entry that does not exist is told once, as such a note: nothing is read from it.
     static void reportMissing(const std::string& path);
+    // The note told of the path (its last), or empty: a build that empties the pane tells it again.
+    static std::string toldNote(const std::string& path);
 };
 
 } // namespace talvor

@@ -3,6 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
+#include "core/TextConversions.h"
 #include "resources/StringTable.h"
 
 #include <algorithm>
@@ -64,6 +65,13 @@ std::string PathOpenRules::notOpenedText(const std::string& path, const std::str
     if (!fileExists(path) || reason.empty())
         return formatMessageString(loadResourceString(33493), {path});
     return formatResourceString(resources::IDS_FILE_NOT_OPENED, {path, reason});
+}
+
+std::string PathOpenRules::nameNotUtf8Text(const std::string& path) {
+    const std::string shown = cstringToUtf8(utf8ToCString(path.data(), path.size()));
+    if (shown == path)
+        return {};
+    return formatResourceString(resources::IDS_FILE_NAME_NOT_UTF8, {shown});
 }
 
 std::string PathOpenRules::whyNotAFile(const std::string& path) {

@@ -33,6 +33,9 @@ public:
     // where a folder should be. Empty for a file, a folder (told as such) and a path where nothing
     // is at all (told as not found).
     static std::string whyNotAFile(const std::string& path);
+    // Why a path whose name holds bytes that are no UTF-8 cannot be opened (documents are named in
+    // UTF-8 throughout), naming it with U+FFFD for each such byte; empty for a UTF-8 path.
+    static std::string nameNotUtf8Text(const std::string& path);
 
 private:
     static bool hasExtension(std::string_view path, std::string_view extension);

@@ -1,5 +1,6 @@
 #include "project/build/ProjectBuilder.h"
 
+#include "classpath/ArchiveFailureLog.h"
 #include "classpath/PackageManager.h"
 #include "core/FileUtils.h"
 #include "core/FolderCopyJob.h"
@@ -184,6 +185,16 @@ bool ProjectBuilder::compile(AdmProject& project) {
     }
     if (!project.getSourceRoots().empty() && !anyRoot)
         return false;
+    // What was told of the class path (an archive missing, or with an entry it cannot read) was in
+    // this pane before the build emptied it: it still holds for what javac reads.
+    for (const std::string& entry : project.getResolvedClasspath()) {
+        std::error_code error;
+        std::string note = fs::exists(entry, error)
+                               ? ArchiveFailureLog::toldNote(entry)
+                               : formatResourceString(resources::IDS_CLASSPATH_ENTRY_MISSING, {entry});
+        if (!note.empty())
+            panes_.append(OutputPane::Build, note + "\n", TextKind::Notice);
+    }
     std::optional<CommandSpec> command = compileCommand(project, *jdk);
     if (!command) {
         panes_.append(OutputPane::Build, "No source folder found for specific project \n\n", TextKind::Plain);

@@ -23,6 +23,18 @@ long long projectFileVersion(const char* versionText) {
     return number / 100;
 }
 
+namespace {
+
+long long programFormatVersion() {
+    return leadingNumber(std::string(getProjectFormatVersion()).substr(0, 4), 0);
+}
+
+} // namespace
+
+bool isNewerFormatVersion(const char* versionText) {
+    return projectFileVersion(versionText) > programFormatVersion();
+}
+
 std::unique_ptr<AdmProject> newProjectOfType(long long type, ProjectServices& services) {
     switch (type) {
     case 0:
@@ -56,7 +68,7 @@ std::unique_ptr<AdmProject> openProjectFile(const std::string& path, ProjectServ
         return fail(path + ": no project file (its root element is <" + std::string(root->Value()) +
                     ">, not <project>)");
 
-    const long long programVersion = leadingNumber(std::string(getProjectFormatVersion()).substr(0, 4), 0);
+    const long long programVersion = programFormatVersion();
     const long long fileVersion = projectFileVersion(root->Attribute("version"));
     bool readOnly = false;
     if (fileVersion > programVersion) {

@@ -14,6 +14,8 @@ struct ProjectServices;
 // The version a file's "version" text stands for: its number divided by 100 (the last two digits
 // do not count); 0 when missing or not a number; a number too large for the type counts as newest.
 long long projectFileVersion(const char* versionText);
+// Whether a file's "version" text stands for a newer format than this program writes.
+bool isNewerFormatVersion(const char* versionText);
 
 // The project, or nullptr: the file cannot be read, is no project file, is newer, the user declined
 // or its "type" is unknown; `error` then says which ("PATH: reason", with the line where there is one).

@@ -35,6 +35,11 @@ const char* childText(const TiXmlElement& element, const char* name) {
     return child != nullptr && child->GetText() != nullptr ? child->GetText() : nullptr;
 }
 
+bool writtenByNewerVersion(const TiXmlDocument& document) {
+    const TiXmlElement* root = document.FirstChildElement("project");
+    return root != nullptr && isNewerFormatVersion(root->Attribute("version"));
+}
+
 TiXmlElement textElement(const char* name, const std::string& text) {
     TiXmlElement element(name);
     element.InsertEndChild(TiXmlText(text));
@@ -90,6 +95,8 @@ bool AdmWorkspace::load() {
     const XmlLoadResult loaded = loadXmlFile(getPath(), document);
     std::string activeName;
     const TiXmlElement* section = loaded.loaded() ? findTarget(document, "workspace") : nullptr;
+    newerFile_ = loaded.loaded() && writtenByNewerVersion(document);
+    newerInfoFile_ = false;
     if (section != nullptr) {
         if (const TiXmlElement* setting = section->FirstChildElement("setting")) {
             if (const char* name = childText(*setting, "activeproj"))
@@ -103,6 +110,9 @@ bool AdmWorkspace::load() {
     unopened_.clear();
     std::vector<std::string> messages;
     gatheredMessages_ = &messages;
+    if (newerFile_)
+        services_.prompter.inform(formatResourceString(resources::IDS_WORKSPACE_FILE_NEWER, {getPath()}),
+                                  PromptIcon::Exclamation);
     if (section != nullptr) {
         const std::string folder = getFolder();
         for (const TiXmlElement* projs = section->FirstChildElement("projs"); projs != nullptr;
@@ -212,9 +222,20 @@ bool AdmWorkspace::save(bool saveAs) {
                                       PromptIcon::Error);
             return false;
         }
+        newerFile_ = false;
+        if (*chosen != previousPath)
+            newerInfoFile_ = false;
         if (services_.observer != nullptr)
             services_.observer->renamed(*this);
         return true;
+    }
+    if (newerFile_) {
+        if (!isModified())
+            return true;
+        services_.prompter.inform(
+            formatResourceString(resources::IDS_WORKSPACE_NOT_WRITTEN_NEWER, {getPath()}),
+            PromptIcon::Exclamation);
+        return false;
     }
     TiXmlDocument document;
     const XmlLoadResult existing = loadXmlFile(getPath(), document);
@@ -315,6 +336,8 @@ bool AdmWorkspace::saveWorkspaceInfo(std::string* error) {
     if (existing.existsButUnusable()) {
         // Rebuilding it would lose whatever the file held: it stays as it is.
         why = existing.error;
+    } else if (newerInfoFile_) {
+        why = path + ": " + loadResourceString(resources::IDS_WORKSPACE_LAYOUT_NEWER);
     } else {
         replaceTarget(document, "workspacelayout", writeLayoutElement());
         replaceTarget(document, "bookmarks", writeBookmarksElement());
@@ -337,6 +360,10 @@ void AdmWorkspace::loadWorkspaceInfo() {
             PromptIcon::Exclamation);
     if (!loaded.loaded())
         return;
+    newerInfoFile_ = writtenByNewerVersion(document);
+    if (newerInfoFile_)
+        services_.prompter.inform(formatResourceString(resources::IDS_WORKSPACE_FILE_NEWER, {getInfoPath()}),
+                                  PromptIcon::Exclamation);
     if (const TiXmlElement* section = findTarget(document, "bookmarks")) {
         if (std::optional<std::string> next = xmlAttribute(*section, "nextnewbookmarkid"))
             nextNewBookmarkId_ = static_cast<int>(std::clamp<long long>(leadingNumber(*next, 0), 0, 1 << 30));
@@ -612,7 +639,8 @@ bool AdmWorkspace::closeWithPrompts() {
     }
 
     if (isModified() || untitled_ || !std::filesystem::exists(getPath())) {
-        if (services_.saveBeforeExit && !untitled_) {
+        // A newer version's file is never written without the question.
+        if (services_.saveBeforeExit && !untitled_ && !newerFile_) {
             if (!save(false)) {
                 keepAll();
                 return false;

@@ -70,6 +70,8 @@ public:
     const std::vector<std::string>& getUnopenedProjects() const { return unopened_; }
     // Why the last load could not read the workspace file ("PATH: reason"); empty after a good one.
     const std::string& getLoadError() const { return loadError_; }
+    // The ".cws" was written by a newer version: Save leaves it as it is (Save As writes a new one).
+    bool isNewerFile() const { return newerFile_; }
     AdmProject* getActiveProject() const { return activeProject_; }
     // Appends the project; a project of the same name is refused (and the caller keeps it).
     bool addProject(std::unique_ptr<AdmProject>& project, bool activate);
@@ -145,6 +147,9 @@ private:
     std::vector<std::string>* gatheredMessages_ = nullptr;
     std::vector<std::string> unopened_;
     std::string loadError_;
+    // Files a newer version wrote: read, told once, and not written over while the workspace is open.
+    bool newerFile_ = false;
+    bool newerInfoFile_ = false;
 };
 
 } // namespace talvor

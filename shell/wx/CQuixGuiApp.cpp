@@ -29,6 +29,7 @@
 #include "platform/PumpHook.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "platform/UserFolders.h"
 #include "platform/wx/WxUiPoster.h"
 #include "project/files/FileTypesXml.h"
 #include "project/model/AdmCompiler.h"
@@ -72,7 +73,9 @@
 #include <wx/uilocale.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -241,6 +244,7 @@ bool CQuixGuiApp::OnInit() {
     if (maximizedAtExit) {
         frame_->setMaximizedEdit(true);
     }
+    tellUnwritableSettingsFolder();
     openStartupDocuments();
     frame_->setStartPhase(nullptr);
     step("documents");
@@ -431,6 +435,29 @@ void CQuixGuiApp::loadProfiles() {
     // The class archives load on the loader's own thread.
     activateJdkAndServerProfiles(profiles, jdk, nullptr);
     step("JDK activation");
+}
+
+void CQuixGuiApp::tellUnwritableSettingsFolder() {
+    const std::filesystem::path folder = platform::UserFolders::config();
+    std::error_code error;
+    std::string why;
+    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error)) {
+        why = "a file stands where the folder should be";
+    } else if (std::filesystem::create_directories(folder, error); error) {
+        why = error.message();
+    } else if (::access(folder.c_str(), W_OK) != 0) {
+        why = std::strerror(errno);
+    }
+    if (why.empty()) {
+        return;
+    }
+    // Every later write there fails on its own: the user hears it once, here, and works on.
+    TLOG_WARNING(logcat::GuiConsistency, "settings folder not writable: " << folder.string() << ": " << why);
+    prompter_->inform(
+        "The settings folder " + folder.string() + " cannot be written: " + why +
+            ".\nThis session goes on, but the settings, recent files and window layout changed in "
+            "it are not kept.",
+        PromptIcon::Exclamation);
 }
 
 void CQuixGuiApp::openStartupDocuments() {

@@ -67,6 +67,8 @@ public:
 private:
     void loadProfiles();
     void createTemplates();
+    // A settings folder that cannot be written is told once, before anything is written there.
+    void tellUnwritableSettingsFolder();
     void openStartupDocuments();
     void openSample();
     void applyPlacement();

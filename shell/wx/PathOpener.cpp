@@ -43,6 +43,11 @@ PathOpener::PathOpener(wxFrame& frame, ShellContext& context, FrameWorkspace& wo
     : frame_(frame), context_(context), workspace_(workspace), files_(std::move(files)) {}
 
 bool PathOpener::openPath(const std::string& path) {
+    if (const std::string why = PathOpenRules::nameNotUtf8Text(path); !why.empty()) {
+        TLOG_WARNING(logcat::GuiConsistency, why);
+        context_.prompter.inform(why, PromptIcon::Error);
+        return false;
+    }
     if (PathOpenRules::isWorkspaceFile(path)) {
         return workspace_.open(path);
     }

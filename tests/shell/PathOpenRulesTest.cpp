@@ -88,6 +88,29 @@ TEST(PathOpenRulesTest, WhatStandsWhereAFileShouldBeIsNamed) {
     ::close(listening);
 }
 
+TEST(PathOpenRulesTest, ANameThatIsNoUtf8IsToldWithEachStrayByteShown) {
+    struct Case {
+        const char* path;
+        const char* shown; // nullptr: the name is UTF-8 and nothing is told
+    };
+    const Case cases[] = {
+        {"/w/caf\xc3\xa9.txt", nullptr},
+        {"/w/\xe2\x82\xac/a.java", nullptr},
+        {"/w/caf\xe9.txt", "/w/caf\xef\xbf\xbd.txt cannot be opened"},
+        {"/w/\xc3(/a.java", "/w/\xef\xbf\xbd(/a.java cannot be opened"},
+        {"/w/\xed\xa0\x80.txt", "/w/\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd.txt cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        const std::string told = PathOpenRules::nameNotUtf8Text(c.path);
+        if (c.shown == nullptr) {
+            EXPECT_EQ(told, "") << c.path;
+        } else {
+            EXPECT_EQ(told.rfind(c.shown, 0), 0u) << told;
+            EXPECT_NE(told.find("no UTF-8"), std::string::npos) << told;
+        }
+    }
+}
+
 TEST(StartupArgumentsTest, OptionsBeginWithTwoDashesAndPathsStayWholeAndAbsolute) {
     const auto parsed = StartupArguments::parse({"--version", "/abs/A.java", "rel dir/B.java", "-x.java",
                                                  "q\"x.java", "--bogus", "", "--", "--bench"},

@@ -153,7 +153,94 @@ def unusable_class_path_archives_are_named(s):
     for jar, why in wanted.items():
         expect(why in lines[jar], f"the line says why: {lines[jar]!r}")
     s.key("Escape")
-    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
+    # A build empties the pane: what holds for the class path javac reads is told again there.
+    app.menu("Build", "Build Project")
+    journey.wait_for(lambda: "Build Process" in app.output_pane("Build").text(), "the build to end", timeout=180,
+                     describe=lambda: app.output_pane("Build").text())
+    lines = told()
+    expect(lines is not None, "after the build the Build pane still names both archives:\n" +
+           app.output_pane("Build").text())
+    for jar, why in wanted.items():
+        expect(why in lines[jar], f"the line says why after the build: {lines[jar]!r}")
+    # The build saved the file first: nothing is left to ask about.
+    expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+@case
+def files_of_a_newer_version_are_told_and_not_written_back(s):
+    root = s.path("work", "shop")
+    cws = journey.write_workspace(root, "Shop", {"Shop.java": "public class Shop {}\n"}, ["src/Shop.java"])
+    cwi = os.path.join(root, "Shop.cwi")
+    newer = {}
+    for path in (cws, cwi):
+        text = journey.read(path).replace('<project version="010100">', '<project version="020000">')
+        # What only the newer version knows.
+        text = text.replace("</project>", '    <target name="sharing" mode="team" />\n</project>')
+        journey.write(path, text)
+        newer[path] = text
+    app = s.start(cws, wait_window=False)
+    told = set()
+    for _ in range(2):
+        question = app.question(timeout=90)
+        text = flat(question.text())
+        expect("was written by a newer version" in text and "does not write over it" in text,
+               f"the message says why: {text!r}")
+        told.update(path for path in newer if path in text)
+        question.press("OK")
+    expect_equal(told, set(newer), "the files named")
+    app.main_window()
+    journey.wait_for(lambda: "Shop.java" in app.document_tabs(), "Shop.java", describe=app.describe)
+    # The exit writes the open documents' list; over the newer file it asks first.
+    expect_equal(app.exit({"Close the workspace without saving them?": "Yes"}), 0, "the exit status")
+    for path, text in newer.items():
+        expect_equal(journey.read(path), text, f"{os.path.basename(path)}, kept as the newer version wrote it")
+    s.check_stderr(app)
+
+
+@case
+def a_file_name_that_is_no_utf8_is_told(s):
+    folder = s.path("work")
+    os.makedirs(folder, exist_ok=True)
+    name = os.fsencode(folder) + b"/caf\xe9.txt"
+    with open(name, "wb") as f:
+        f.write(b"text\n")
+    app = s.start(os.fsdecode(name), wait_window=False)
+    question = app.question(timeout=90)
+    text = flat(question.text())
+    expect(f"{folder}/caf\ufffd.txt cannot be opened: its name holds bytes that are no UTF-8 text" in text,
+           f"the message names the file and says why: {text!r}")
+    question.press("OK")
+    app.main_window()
+    expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
+@case
+def a_settings_folder_that_cannot_be_written_is_told_once(s):
+    # A file where the settings folder should be: nothing can be written there, whoever runs it.
+    folder = os.path.join(s.config, "talvor")
+    journey.write(folder, "not a folder\n")
+    path = journey.write(s.path("work", "Notes.txt"), "notes\n")
+    app = s.start(path, wait_window=False)
+    question = app.question(timeout=90)
+    text = flat(question.text())
+    expect(f"The settings folder {folder} cannot be written: a file stands where the folder should be" in text
+           and "This session goes on" in text, f"the message names the folder and says why: {text!r}")
+    question.press("OK")
+    app.main_window()
+    journey.wait_for(lambda: "Notes.txt" in app.document_tabs(), "Notes.txt open", describe=app.describe)
+    again = no_question_for(app, 4)
+    expect(again is None, f"one message only, yet also: {again and again.text()!r}")
+    # The session goes on: typing and saving work.
+    app.focus_editor()
+    s.type("more ")
+    s.key("ctrl+s")
+    journey.wait_for(lambda: "more" in journey.read(path), "the file saved",
+                     describe=lambda: journey.read(path))
+    # The exit still offers to try the settings again (the folder may have been mended meanwhile).
+    expect_equal(app.exit({"Changed settings or profiles could not be written": "No"}), 0, "the exit status")
+    expect_equal(journey.read(folder), "not a folder\n", "the file in the folder's place, as it was")
     s.check_stderr(app)
 
 
