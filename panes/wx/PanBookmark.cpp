@@ -1,6 +1,7 @@
 #include "panes/wx/PanBookmark.h"
 
 #include "core/ResourceStrings.h"
+#include "platform/wx/ContextMenuKey.h"
 #include "resources/StringTable.h"
 #include "ui/CommandIds.h"
 #include "ui/wx/AccessibleName.h"
@@ -105,6 +106,16 @@ void PanBookmark::createGrid() {
     });
     grid_->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& event) { activateRow(event.GetRow() + 1); });
     grid_->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &PanBookmark::onRightClick, this);
+    // The menu key and Shift+F10 open the row's menu below its name.
+    ContextMenuKey::watch(*grid_, [this] {
+        const int gridRow = grid_->GetGridCursorRow();
+        if (gridRow < 0)
+            return;
+        const wxRect cell = grid_->CellToRect(gridRow, 0);
+        const wxPoint below = grid_->GetGridWindow()->ClientToScreen(
+            grid_->CalcScrolledPosition(wxPoint(cell.x + cell.height, cell.GetBottom())));
+        showRowMenu(gridRow, ScreenToClient(below));
+    });
     grid_->Bind(wxEVT_GRID_CELL_CHANGED, &PanBookmark::onCellChanged, this);
     grid_->Bind(wxEVT_GRID_EDITOR_HIDDEN, &PanBookmark::onEditorHidden, this);
 }
@@ -338,14 +349,17 @@ void PanBookmark::startRename(int row) {
 }
 
 void PanBookmark::onRightClick(wxGridEvent& event) {
-    const int gridRow = event.GetRow();
+    showRowMenu(event.GetRow(), wxDefaultPosition);
+}
+
+void PanBookmark::showRowMenu(int gridRow, const wxPoint& at) {
     if (list_ == nullptr || list_->atRow(gridRow + 1) == nullptr)
         return;
     grid_->SetGridCursor(gridRow, 0);
     grid_->SelectRow(gridRow);
     wxMenu menu;
     menu.Append(CommandBars::windowId(kRename), text(resources::IDS_RENAME_33424));
-    if (GetPopupMenuSelectionFromUser(menu) == CommandBars::windowId(kRename))
+    if (GetPopupMenuSelectionFromUser(menu, at) == CommandBars::windowId(kRename))
         startRename(gridRow + 1);
 }
 

@@ -1,6 +1,7 @@
 #include "project/wx/OutputsView.h"
 
 #include "core/ResourceStrings.h"
+#include "platform/wx/ContextMenuKey.h"
 #include "project/wx/FixedScrollbars.h"
 #include "project/wx/OutputContextMenu.h"
 #include "resources/StringTable.h"
@@ -132,6 +133,14 @@ void OutputsView::makeText(int index) {
     // Ours in place of the toolkit's text menu, whose commands would pass the model by too.
     control->Bind(wxEVT_CONTEXT_MENU,
                   [this, pane](wxContextMenuEvent& event) { showContextMenu(pane, event); });
+    // From the keyboard, the menu opens at the caret.
+    ContextMenuKey::watch(*control, [this, pane, control] {
+        const wxPoint caret = control->PositionToCoords(control->GetInsertionPoint());
+        wxContextMenuEvent request(wxEVT_CONTEXT_MENU, control->GetId(),
+                                   caret == wxDefaultPosition ? wxDefaultPosition
+                                                              : control->ClientToScreen(caret));
+        showContextMenu(pane, request);
+    });
     // A double click opens the place the line names, and selects no word.
     if (pane != OutputPane::Server)
         control->Bind(wxEVT_LEFT_DCLICK, [this, pane](wxMouseEvent& event) { openLocationAt(pane, event); });

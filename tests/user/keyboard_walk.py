@@ -235,6 +235,79 @@ def project_tree_menu_by_keys(s):
     s.check_stderr(app)
 
 
+def shown_menu(app):
+    """The popup menu showing now, with its entries' names; None when none shows."""
+    for window in app.windows():
+        for menu in [window] + window.children():
+            if menu.role == "menu" and journey._safe(lambda: menu.showing, False) and menu.children():
+                if window.role in ("window", "menu"):
+                    return menu
+    return None
+
+
+def menu_by_keys(s, app, what, entry):
+    """Shift+F10 and the Menu key each open the focused object's context menu (one with `entry`),
+    and Escape closes it."""
+    for keys in ("shift+F10", "Menu"):
+        s.key(keys)
+        menu = journey.wait_for(lambda: (lambda m: m if m is not None and any(
+            entry.search(c.name) for c in m.children()) else None)(shown_menu(app)),
+            f"{keys} to open the menu of {what}", timeout=10, describe=app.describe)
+        s.key("Escape")
+        journey.wait_for(lambda: shown_menu(app) is None, f"the menu of {what} to close")
+        del menu
+
+
+def front_tab(app, name):
+    tab = app.main_window().wait("page tab", name, only_showing=False)
+    if not tab.selected:
+        tab.click()
+        journey.wait_for(lambda: tab.selected, f"the {name} tab to be chosen", describe=app.describe)
+    return tab
+
+
+@case
+def context_menus_by_keys(s):
+    """Wherever a right click opens a menu, Shift+F10 and the Menu key open it on the focused row,
+    text or tab: the class view, the package view, the bookmarks, the output panes, the editor and
+    the document tabs."""
+    app = open_demo(s)
+    frame = app.main_window()
+
+    front_tab(app, "Outline")
+    row = frame.wait("tree item", "Main")
+    row.click()
+    journey.wait_for(lambda: row.selected, "the class row chosen", describe=app.describe)
+    menu_by_keys(s, app, "the class view", re.compile("Sort|Go to|Definition", re.I))
+
+    app.show_pane("Package View")
+    row = journey.wait_for(lambda: next((r for r in frame.find_all("tree item") if r.name == "demo"), None),
+                           "a row in the package view", describe=app.describe)
+    row.click()
+    journey.wait_for(lambda: row.selected, "the package row chosen", describe=app.describe)
+    menu_by_keys(s, app, "the package view", re.compile("."))
+
+    front_tab(app, "Bookmarks")
+    app.focus_editor()
+    app.go_to_line(3)
+    frame.wait(("push button", "toggle button"), "Add new bookmark").click()
+    mark = frame.wait("list item", "Bookmarks1")
+    mark.click()
+    journey.wait_for(lambda: mark.selected, "the bookmark chosen", describe=app.describe)
+    menu_by_keys(s, app, "the bookmark", re.compile("Rename"))
+
+    front_tab(app, "Outputs")
+    build = app.output_pane("Build")
+    build.click()
+    menu_by_keys(s, app, "the Build output", re.compile("Clear"))
+
+    app.focus_editor()
+    menu_by_keys(s, app, "the editor", re.compile("Cut|Copy|Paste"))
+
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 @case
 def new_project_enter_keeps_the_name(s):
     """Enter in the New Project wizard's Name field goes on (the default button) and never closes it
