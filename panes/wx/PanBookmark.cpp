@@ -9,6 +9,7 @@
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"
 
+#include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
@@ -103,6 +104,19 @@ void PanBookmark::createGrid() {
     grid_->Bind(wxEVT_GRID_TABBING, [this](wxGridEvent& event) {
         grid_->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
                                           : wxNavigationKeyEvent::IsForward);
+    });
+    // Escape gives the keys back to the document in front; with none, to the control after the list.
+    grid_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_ESCAPE || event.GetModifiers() != wxMOD_NONE ||
+            grid_->IsCellEditControlShown()) {
+            event.Skip();
+            return;
+        }
+        auto* frame = dynamic_cast<wxAuiMDIParentFrame*>(wxGetTopLevelParent(this));
+        if (wxAuiMDIChildFrame* child = frame != nullptr ? frame->GetActiveChild() : nullptr)
+            child->SetFocus();
+        else
+            grid_->Navigate(wxNavigationKeyEvent::IsForward);
     });
     grid_->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& event) { activateRow(event.GetRow() + 1); });
     grid_->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &PanBookmark::onRightClick, this);

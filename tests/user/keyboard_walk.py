@@ -308,6 +308,64 @@ def context_menus_by_keys(s):
     s.check_stderr(app)
 
 
+def chosen_tab(strip):
+    return next((c.name for c in strip.children() if c.role == "page tab" and c.selected), None)
+
+
+@case
+def pane_tabs_by_arrows_and_no_trap_at_the_bookmarks(s):
+    """The bookmark list lets Tab, Shift+Tab and Escape go; Tab reaches the pane group's tab strip,
+    where Left and Right bring the tab beside forward and the keys stay on the strip; on the document
+    tabs Shift+F10 and the Menu key open the front tab's menu."""
+    app = open_demo(s)
+    frame = app.main_window()
+    front_tab(app, "Bookmarks")
+    app.focus_editor()
+    app.go_to_line(3)
+    frame.wait(("push button", "toggle button"), "Add new bookmark").click()
+    marks = frame.wait("list", "Bookmarks")
+
+    def into_the_list():
+        frame.wait("list item", "Bookmarks1").click()
+        journey.wait_for(lambda: (lambda n: n is not None and is_within(n, marks) or
+                                  n is not None and n.acc == marks.acc)(focused(frame)),
+                         "the bookmark list to take the keys", describe=app.describe)
+
+    for keys in ("Tab", "shift+Tab", "Escape"):
+        into_the_list()
+        s.key(keys)
+        journey.wait_for(lambda: (lambda n: n is not None and n.acc != marks.acc and not is_within(n, marks))(
+            focused(frame)), f"{keys} to leave the bookmark list", timeout=5, describe=app.describe)
+
+    into_the_list()
+    strip = None
+    documents_menu = False
+    for _ in range(12):
+        s.key("Tab")
+        journey.journey_pause(0.4)
+        now = focused(frame)
+        if now is None or now.role != "page tab list":
+            continue
+        if chosen_tab(now) == "Main.java" and not documents_menu:
+            # The document tabs: the keys open the front tab's menu.
+            menu_by_keys(s, app, "the document tabs", re.compile("Close"))
+            documents_menu = True
+        elif chosen_tab(now) == "Bookmarks":
+            strip = now
+            break
+    expect(documents_menu, "Tab reaches the document tabs")
+    expect(strip is not None, "Tab reaches the tab strip of the Bookmarks pane")
+    expect(spoken_name(strip) != "", "the tab strip has a name")
+    for key, wanted in (("Left", "Search"), ("Left", "Outputs"), ("Right", "Search")):
+        s.key(key)
+        journey.wait_for(lambda: chosen_tab(strip) == wanted, f"{key} to bring {wanted} forward",
+                         timeout=5, describe=lambda: repr([(c.name, c.selected) for c in strip.children()]))
+        journey.wait_for(lambda: (lambda n: n is not None and n.acc == strip.acc)(focused(frame)),
+                         f"the keys to stay on the strip after {key}", timeout=5, describe=app.describe)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 @case
 def new_project_enter_keeps_the_name(s):
     """Enter in the New Project wizard's Name field goes on (the default button) and never closes it
