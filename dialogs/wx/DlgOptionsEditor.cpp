@@ -3,7 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "dialogs/wx/OptionsColour.h"
 #include "resources/StringTable.h"
-#include "ui/wx/AccessibleName.h"
+#include "platform/wx/AccessibleName.h"
 
 #include <wx/statbox.h>
 #include <wx/stattext.h>

@@ -4,7 +4,7 @@
 #include "platform/wx/ContextMenuKey.h"
 #include "resources/StringTable.h"
 #include "ui/CommandIds.h"
-#include "ui/wx/AccessibleName.h"
+#include "platform/wx/AccessibleName.h"
 #include "ui/wx/CommandArt.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"

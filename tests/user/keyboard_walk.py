@@ -366,6 +366,47 @@ def pane_tabs_by_arrows_and_no_trap_at_the_bookmarks(s):
     s.check_stderr(app)
 
 
+# Roles a person acts on or reads a value from: each must be read by a name.
+NAMED_ROLES = ("text", "combo box", "check box", "push button", "toggle button", "radio button", "spin button",
+               "page tab list", "page tab", "list", "tree", "table", "tree table", "label", "table cell",
+               "list item", "tree item")
+
+
+def unnamed(root, where):
+    """The controls under `root` that a reader reads as '' (own name, labels, or the text a field
+    shows do not count: a field is named apart from its content)."""
+    found = []
+    for node in root.walk():
+        if node.role in NAMED_ROLES and journey._safe(lambda: node.showing, False) and not spoken_name(node).strip():
+            found.append(f"{where}: {node.role} at {journey._safe(node.extents, None)}")
+    return found
+
+
+@case
+def every_control_named(s):
+    """The Outputs pane (its text and tab strip), the status bar's fields, the Search window's fields
+    and drop-down lists: no control a reader reads as ''."""
+    app = open_demo(s)
+    frame = app.main_window()
+    problems = []
+    front_tab(app, "Outputs")
+    app.output_pane("Build")
+    outputs = next(t for t in frame.find_all("page tab list") if any(c.name == "Build" for c in t.children()))
+    problems += unnamed(outputs, "Outputs")
+    problems += unnamed(outputs.parent(), "the Outputs pane")
+    problems += unnamed(frame.wait("status bar"), "the status bar")
+
+    app.focus_editor()
+    app.menu("Search", "Find...")
+    search = app.dialog("Search")
+    problems += unnamed(search, "Search")
+    close_with_escape(s, app, "Search")
+
+    expect(not problems, "every control is named:\n  " + "\n  ".join(problems))
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 @case
 def new_project_enter_keeps_the_name(s):
     """Enter in the New Project wizard's Name field goes on (the default button) and never closes it

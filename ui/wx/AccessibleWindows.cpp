@@ -1,6 +1,6 @@
 #include "ui/wx/AccessibleWindows.h"
 
-#include "ui/wx/AccessibleName.h"
+#include "platform/wx/AccessibleName.h"
 #include "ui/wx/AccessibleParts.h"
 #include "ui/wx/LabelTies.h"
 
