@@ -409,13 +409,18 @@ def every_control_named(s):
 
 @case
 def new_project_enter_keeps_the_name(s):
-    """Enter in the New Project wizard's Name field goes on (the default button) and never closes it
-    with nothing made; the name typed is still there."""
+    """Enter on the New Project wizard's template list goes on to the next page; Enter in its Name
+    field goes on (the default button) and never closes it with nothing made; the name typed is still
+    there."""
     app = open_demo(s)
     app.menu("File", "New", "Project...")
     wizard = app.dialog(re.compile("New Project"))
     walk(s, wizard, "New Project")
-    wizard.wait("push button", "Next >").click()
+    # Enter on the template list goes on, as Next does.
+    template = journey.wait_for(lambda: next((n for n in wizard.find_all("list item") if n.selected), None),
+                                "a template chosen", describe=wizard.dump)
+    template.click()
+    s.key("Return")
     field = journey.wait_for(lambda: next((n for n in wizard.find_all("text") if
                                                      spoken_name(n).startswith("Name")), None),
                                      "the Name field", describe=wizard.dump)
