@@ -1,10 +1,10 @@
 #include "panes/wx/PanBookmark.h"
 
 #include "core/ResourceStrings.h"
+#include "platform/wx/AccessibleName.h"
 #include "platform/wx/ContextMenuKey.h"
 #include "resources/StringTable.h"
 #include "ui/CommandIds.h"
-#include "platform/wx/AccessibleName.h"
 #include "ui/wx/CommandArt.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"
