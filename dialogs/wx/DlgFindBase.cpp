@@ -4,6 +4,7 @@
 #include "dialogs/SearchDialogRules.h"
 #include "dialogs/wx/DlgFindReplace.h"
 #include "dialogs/wx/DlgFindSymbol.h"
+#include "platform/wx/AccessibleName.h"
 
 #include <wx/display.h>
 #include <wx/notebook.h>
@@ -25,6 +26,8 @@ DlgFindBase::DlgFindBase(wxWindow* parent, FindOptions& findOptions, SymbolSearc
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(notebook_, 1, wxEXPAND | wxALL, 6);
     SetSizerAndFit(column);
+    // Read by its tabs.
+    AccessibleName::set(*notebook_, notebook_->GetPageText(0) + ", " + notebook_->GetPageText(1));
     notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &DlgFindBase::onPageChanging, this);
     notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &DlgFindBase::onPageChanged, this);
     Bind(wxEVT_CLOSE_WINDOW, &DlgFindBase::onClose, this);

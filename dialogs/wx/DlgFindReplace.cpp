@@ -3,6 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "dialogs/SearchDialogRules.h"
 #include "dialogs/wx/DlgFindBase.h"
+#include "platform/wx/AccessibleName.h"
 
 #include "editors/search/SearchView.h"
 #include "editors/search/ViewSearch.h"
@@ -17,6 +18,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+
+#include <utility>
 
 namespace talvor {
 
@@ -83,14 +86,17 @@ DlgFindReplace::DlgFindReplace(DlgFindBase& dialog, FindOptions& options, Target
 
     auto* fields = new wxFlexGridSizer(2, 4, 6);
     fields->AddGrowableCol(1);
-    fields->Add(new wxStaticText(this, wxID_ANY, "Find what:"), 0, wxALIGN_CENTER_VERTICAL);
-    fields->Add(find_, 1, wxEXPAND);
-    fields->Add(new wxStaticText(this, wxID_ANY, "Replace with:"), 0, wxALIGN_CENTER_VERTICAL);
-    fields->Add(replace_, 1, wxEXPAND);
-    fields->Add(new wxStaticText(this, wxID_ANY, "Look in:"), 0, wxALIGN_CENTER_VERTICAL);
-    fields->Add(lookIn_, 1, wxEXPAND);
-    fields->Add(new wxStaticText(this, wxID_ANY, "File Types"), 0, wxALIGN_CENTER_VERTICAL);
-    fields->Add(fileTypes_, 1, wxEXPAND);
+    // Each field read by its label, the editable lists' text fields too.
+    for (const auto& [label, field] : {std::pair<const char*, wxWindow*>{"Find what:", find_},
+                                       {"Replace with:", replace_},
+                                       {"Look in:", lookIn_},
+                                       {"File Types", fileTypes_}}) {
+        fields->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+        fields->Add(field, 1, wxEXPAND);
+        wxString name(label);
+        name.EndsWith(":", &name);
+        AccessibleName::set(*field, name);
+    }
     auto* switches = new wxBoxSizer(wxVERTICAL);
     for (wxCheckBox* box : {wholeWord_, matchCase_, regex_, wrap_, backward_})
         switches->Add(box, 0, wxBOTTOM, 2);

@@ -2,8 +2,8 @@
 
 #include "core/ResourceStrings.h"
 #include "dialogs/wx/OptionsColour.h"
+#include "platform/wx/AccessibleName.h"
 #include "resources/StringTable.h"
-#include "ui/wx/AccessibleName.h"
 
 #include <wx/statbox.h>
 #include <wx/stattext.h>

@@ -2,8 +2,8 @@
 
 #include "dialogs/ClampedNumber.h"
 #include "dialogs/wx/OptionsColour.h"
+#include "platform/wx/AccessibleName.h"
 #include "project/settings/DocumentTypes.h"
-#include "ui/wx/AccessibleName.h"
 
 #include <wx/fontenum.h>
 #include <wx/statbox.h>

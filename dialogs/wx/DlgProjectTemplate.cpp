@@ -33,6 +33,8 @@ DlgProjectTemplate::DlgProjectTemplate(wxWindow* parent, std::string templatesFo
         if (clicked_)
             clicked_();
     });
+    // Enter on a template goes on, as a double click does.
+    list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { onListDoubleClick(); });
     scanProjectTemplates();
 }
 

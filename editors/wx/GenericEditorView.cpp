@@ -20,6 +20,7 @@
 #include "editors/wx/GenericEditorWindow.h"
 #include "platform/Clock.h"
 #include "platform/SingleLock.h"
+#include "platform/wx/ContextMenuKey.h"
 #include "project/model/AdmFile.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
@@ -150,6 +151,7 @@ bool GenericEditorView::OnCreate(wxDocument* doc, long flags) {
                                            : control().ScreenToClient(point);
         showContextMenu(point);
     });
+    ContextMenuKey::watch(control());
     // Commands reach the view from its own context menu (through the window) and from the frame's
     // menus, keys and toolbars (through the document manager while the view is active).
     const auto onCommand = [this](wxCommandEvent& event) {

@@ -1,5 +1,6 @@
 #include "panes/wx/PackageManagerTreeCtrl.h"
 
+#include "platform/wx/ContextMenuKey.h"
 #include "ui/wx/TreeExpanderImages.h"
 
 #include <wx/utils.h>
@@ -11,6 +12,7 @@ PackageManagerTreeCtrl::PackageManagerTreeCtrl(wxWindow* parent, wxWindowID id, 
     if (style & wxTR_HAS_BUTTONS)
         TreeExpanderImages::apply(*this);
     Bind(wxEVT_KEY_UP, &PackageManagerTreeCtrl::onKeyUp, this);
+    ContextMenuKey::watchTree(*this);
 }
 
 void PackageManagerTreeCtrl::expandSubtree(const wxTreeItemId& item, bool expand) {

@@ -192,7 +192,8 @@ void PanAntView::onItemMenu(wxTreeEvent& event) {
     std::unique_ptr<wxMenu> menu(createMenu());
     if (menu == nullptr)
         return;
-    const int chosen = GetPopupMenuSelectionFromUser(*menu);
+    const int chosen =
+        GetPopupMenuSelectionFromUser(*menu, ScreenToClient(tree_->ClientToScreen(event.GetPoint())));
     for (unsigned command : {kRunTarget, kGoToDefinition, kRefresh})
         if (CommandBars::windowId(command) == chosen && commandEnabled(command))
             runCommand(command);

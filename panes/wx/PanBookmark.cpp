@@ -1,13 +1,15 @@
 #include "panes/wx/PanBookmark.h"
 
 #include "core/ResourceStrings.h"
+#include "platform/wx/AccessibleName.h"
+#include "platform/wx/ContextMenuKey.h"
 #include "resources/StringTable.h"
 #include "ui/CommandIds.h"
-#include "ui/wx/AccessibleName.h"
 #include "ui/wx/CommandArt.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"
 
+#include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
@@ -103,8 +105,31 @@ void PanBookmark::createGrid() {
         grid_->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
                                           : wxNavigationKeyEvent::IsForward);
     });
+    // Escape gives the keys back to the document in front; with none, to the control after the list.
+    grid_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_ESCAPE || event.GetModifiers() != wxMOD_NONE ||
+            grid_->IsCellEditControlShown()) {
+            event.Skip();
+            return;
+        }
+        auto* frame = dynamic_cast<wxAuiMDIParentFrame*>(wxGetTopLevelParent(this));
+        if (wxAuiMDIChildFrame* child = frame != nullptr ? frame->GetActiveChild() : nullptr)
+            child->SetFocus();
+        else
+            grid_->Navigate(wxNavigationKeyEvent::IsForward);
+    });
     grid_->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& event) { activateRow(event.GetRow() + 1); });
     grid_->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &PanBookmark::onRightClick, this);
+    // The menu key and Shift+F10 open the row's menu below its name.
+    ContextMenuKey::watch(*grid_, [this] {
+        const int gridRow = grid_->GetGridCursorRow();
+        if (gridRow < 0)
+            return;
+        const wxRect cell = grid_->CellToRect(gridRow, 0);
+        const wxPoint below = grid_->GetGridWindow()->ClientToScreen(
+            grid_->CalcScrolledPosition(wxPoint(cell.x + cell.height, cell.GetBottom())));
+        showRowMenu(gridRow, ScreenToClient(below));
+    });
     grid_->Bind(wxEVT_GRID_CELL_CHANGED, &PanBookmark::onCellChanged, this);
     grid_->Bind(wxEVT_GRID_EDITOR_HIDDEN, &PanBookmark::onEditorHidden, this);
 }
@@ -338,14 +363,17 @@ void PanBookmark::startRename(int row) {
 }
 
 void PanBookmark::onRightClick(wxGridEvent& event) {
-    const int gridRow = event.GetRow();
+    showRowMenu(event.GetRow(), wxDefaultPosition);
+}
+
+void PanBookmark::showRowMenu(int gridRow, const wxPoint& at) {
     if (list_ == nullptr || list_->atRow(gridRow + 1) == nullptr)
         return;
     grid_->SetGridCursor(gridRow, 0);
     grid_->SelectRow(gridRow);
     wxMenu menu;
     menu.Append(CommandBars::windowId(kRename), text(resources::IDS_RENAME_33424));
-    if (GetPopupMenuSelectionFromUser(menu) == CommandBars::windowId(kRename))
+    if (GetPopupMenuSelectionFromUser(menu, at) == CommandBars::windowId(kRename))
         startRename(gridRow + 1);
 }
 

@@ -72,6 +72,8 @@ private:
     void deleteSelected();
     void move(bool up);
     void onRightClick(wxGridEvent& event);
+    // The row's menu (Rename) at `at` in this pane, or at the pointer.
+    void showRowMenu(int gridRow, const wxPoint& at);
     void onCellChanged(wxGridEvent& event);
     void onEditorHidden(wxGridEvent& event);
 

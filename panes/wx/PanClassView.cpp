@@ -315,7 +315,8 @@ void PanClassView::onItemMenu(wxTreeEvent& event) {
             added->Check(false);
         added->Enable(state.enabled);
     }
-    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    const int chosen =
+        GetPopupMenuSelectionFromUser(menu, ScreenToClient(tree_->ClientToScreen(event.GetPoint())));
     for (const OutlineCommands::MenuEntry& entry : entries) {
         if (entry.command != 0 && CommandBars::windowId(entry.command) == chosen)
             runCommand(entry.command);

@@ -217,7 +217,8 @@ void PanPackageView::onItemMenu(wxTreeEvent& event) {
             menu.Append(CommandBars::windowId(entry.command),
                         wxString::FromUTF8(loadResourceString(entry.label)));
     }
-    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    const int chosen =
+        GetPopupMenuSelectionFromUser(menu, ScreenToClient(tree_->ClientToScreen(event.GetPoint())));
     for (const OutlineCommands::MenuEntry& entry : entries) {
         if (entry.command != 0 && CommandBars::windowId(entry.command) == chosen)
             runCommand(entry.command);

@@ -1,6 +1,8 @@
 #include "project/wx/OutputsView.h"
 
 #include "core/ResourceStrings.h"
+#include "platform/wx/AccessibleName.h"
+#include "platform/wx/ContextMenuKey.h"
 #include "project/wx/FixedScrollbars.h"
 #include "project/wx/OutputContextMenu.h"
 #include "resources/StringTable.h"
@@ -72,6 +74,8 @@ OutputsView::OutputsView(wxWindow* parent, OutputTabHost& host)
         holders_[i]->SetSizer(new wxBoxSizer(wxVERTICAL));
         tabs_->AddPage(holders_[i], kTitles[i]);
     }
+    // Read by its tabs, as the panes' strips are.
+    AccessibleName::set(*tabs_, "Build, Run, Ant, Server");
     // The tab in front has its text at once; another one's when it comes to the front.
     const int front = tabs_->GetSelection();
     textAt(front >= 0 && front < 4 ? front : 0);
@@ -106,6 +110,7 @@ void OutputsView::makeText(int index) {
     auto* control = new wxTextCtrl(holders_[index], wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                    wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
     texts_[index] = control;
+    AccessibleName::set(*control, wxString::Format("%s output", kTitles[index]));
     shown_[index] = {};
     control->SetFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE));
     FixedScrollbars::apply(*control);
@@ -132,6 +137,14 @@ void OutputsView::makeText(int index) {
     // Ours in place of the toolkit's text menu, whose commands would pass the model by too.
     control->Bind(wxEVT_CONTEXT_MENU,
                   [this, pane](wxContextMenuEvent& event) { showContextMenu(pane, event); });
+    // From the keyboard, the menu opens at the caret.
+    ContextMenuKey::watch(*control, [this, pane, control] {
+        const wxPoint caret = control->PositionToCoords(control->GetInsertionPoint());
+        wxContextMenuEvent request(wxEVT_CONTEXT_MENU, control->GetId(),
+                                   caret == wxDefaultPosition ? wxDefaultPosition
+                                                              : control->ClientToScreen(caret));
+        showContextMenu(pane, request);
+    });
     // A double click opens the place the line names, and selects no word.
     if (pane != OutputPane::Server)
         control->Bind(wxEVT_LEFT_DCLICK, [this, pane](wxMouseEvent& event) { openLocationAt(pane, event); });

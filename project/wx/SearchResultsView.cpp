@@ -1,5 +1,6 @@
 #include "project/wx/SearchResultsView.h"
 
+#include "platform/wx/ContextMenuKey.h"
 #include "project/wx/OutputContextMenu.h"
 
 namespace talvor {
@@ -20,6 +21,7 @@ SearchResultsView::SearchResultsView(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_LEFT_DCLICK, &SearchResultsView::onDoubleClick, this);
     UsePopUp(wxSTC_POPUP_NEVER);
     Bind(wxEVT_CONTEXT_MENU, &SearchResultsView::onContextMenu, this);
+    ContextMenuKey::watch(*this);
 }
 
 void SearchResultsView::onContextMenu(wxContextMenuEvent& event) {

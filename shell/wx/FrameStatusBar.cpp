@@ -2,6 +2,7 @@
 
 #include "core/ResourceStrings.h"
 #include "resources/StringTable.h"
+#include "ui/wx/AccessibleParts.h"
 
 #include <wx/frame.h>
 #include <wx/gauge.h>
@@ -46,6 +47,10 @@ void FrameStatusBar::create() {
     wxEvtHandler::AddFilter(this);
     filtering_ = true;
     wxStatusBar* bar = frame_.CreateStatusBar(kStatusFieldCount);
+    // A reader names a field that shows nothing by what it would show.
+    AccessibleParts::nameBlankFields(*bar, {"Message", "Connection", "No progress", "Folding level", "Style",
+                                            "Position", "Insert", "Caps Lock off", "Num Lock off",
+                                            "Scroll Lock off"});
     const auto width = [bar](const std::string& sample) {
         return bar->GetTextExtent(wxString::FromUTF8(sample)).x + 16;
     };

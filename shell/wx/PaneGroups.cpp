@@ -2,6 +2,7 @@
 
 #include "shell/wx/SideBar.h"
 #include "ui/wx/TabClickFocus.h"
+#include "ui/wx/TabStripKeys.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
@@ -159,6 +160,7 @@ wxAuiNotebook* PaneGroups::notebookFor(int group) {
         if (content != nullptr)
             content->SetFocus();
     });
+    TabStripKeys::watch(*notebook);
     notebooks_[group] = notebook;
     return notebook;
 }

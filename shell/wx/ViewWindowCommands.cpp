@@ -37,6 +37,7 @@
 #include "ui/wx/FocusedTextBox.h"
 #include "ui/wx/HelpOpener.h"
 #include "ui/wx/TabClickFocus.h"
+#include "ui/wx/TabStripKeys.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/gauge.h>
@@ -266,6 +267,13 @@ ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
     if (wxAuiNotebook* notebook = tabs()) {
         notebook->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &ViewWindowCommands::onTabRightUp, this);
         notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ViewWindowCommands::onPageChanged, this);
+        // On the strip the arrows go from tab to tab and the menu key opens the front tab's menu.
+        TabStripKeys::watch(*notebook, [this](int page, const wxPoint& screenPoint) {
+            setClickedTab(page);
+            std::unique_ptr<wxMenu> menu(CommandBars::createMenu(kMenuTab));
+            if (menu != nullptr)
+                frame_.PopupMenu(menu.get(), frame_.ScreenToClient(screenPoint));
+        });
         // A click on a document's tab puts the keys into its text, where its caret and selection are.
         TabClickFocus::watch(*notebook, [](wxWindow& page) {
             auto* child = dynamic_cast<CChildFrame*>(&page);

@@ -235,15 +235,192 @@ def project_tree_menu_by_keys(s):
     s.check_stderr(app)
 
 
+def shown_menu(app):
+    """The popup menu showing now, with its entries' names; None when none shows."""
+    for window in app.windows():
+        for menu in [window] + window.children():
+            if menu.role == "menu" and journey._safe(lambda: menu.showing, False) and menu.children():
+                if window.role in ("window", "menu"):
+                    return menu
+    return None
+
+
+def menu_by_keys(s, app, what, entry):
+    """Shift+F10 and the Menu key each open the focused object's context menu (one with `entry`),
+    and Escape closes it."""
+    for keys in ("shift+F10", "Menu"):
+        s.key(keys)
+        menu = journey.wait_for(lambda: (lambda m: m if m is not None and any(
+            entry.search(c.name) for c in m.children()) else None)(shown_menu(app)),
+            f"{keys} to open the menu of {what}", timeout=10, describe=app.describe)
+        s.key("Escape")
+        journey.wait_for(lambda: shown_menu(app) is None, f"the menu of {what} to close")
+        del menu
+
+
+def front_tab(app, name):
+    tab = app.main_window().wait("page tab", name, only_showing=False)
+    if not tab.selected:
+        tab.click()
+        journey.wait_for(lambda: tab.selected, f"the {name} tab to be chosen", describe=app.describe)
+    return tab
+
+
+@case
+def context_menus_by_keys(s):
+    """Wherever a right click opens a menu, Shift+F10 and the Menu key open it on the focused row,
+    text or tab: the class view, the package view, the bookmarks, the output panes, the editor and
+    the document tabs."""
+    app = open_demo(s)
+    frame = app.main_window()
+
+    front_tab(app, "Outline")
+    row = frame.wait("tree item", "Main")
+    row.click()
+    journey.wait_for(lambda: row.selected, "the class row chosen", describe=app.describe)
+    menu_by_keys(s, app, "the class view", re.compile("Sort|Go to|Definition", re.I))
+
+    app.show_pane("Package View")
+    row = journey.wait_for(lambda: next((r for r in frame.find_all("tree item") if r.name == "demo"), None),
+                           "a row in the package view", describe=app.describe)
+    row.click()
+    journey.wait_for(lambda: row.selected, "the package row chosen", describe=app.describe)
+    menu_by_keys(s, app, "the package view", re.compile("."))
+
+    front_tab(app, "Bookmarks")
+    app.focus_editor()
+    app.go_to_line(3)
+    frame.wait(("push button", "toggle button"), "Add new bookmark").click()
+    mark = frame.wait("list item", "Bookmarks1")
+    mark.click()
+    journey.wait_for(lambda: mark.selected, "the bookmark chosen", describe=app.describe)
+    menu_by_keys(s, app, "the bookmark", re.compile("Rename"))
+
+    front_tab(app, "Outputs")
+    build = app.output_pane("Build")
+    build.click()
+    menu_by_keys(s, app, "the Build output", re.compile("Clear"))
+
+    app.focus_editor()
+    menu_by_keys(s, app, "the editor", re.compile("Cut|Copy|Paste"))
+
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+def chosen_tab(strip):
+    return next((c.name for c in strip.children() if c.role == "page tab" and c.selected), None)
+
+
+@case
+def pane_tabs_by_arrows_and_no_trap_at_the_bookmarks(s):
+    """The bookmark list lets Tab, Shift+Tab and Escape go; Tab reaches the pane group's tab strip,
+    where Left and Right bring the tab beside forward and the keys stay on the strip; on the document
+    tabs Shift+F10 and the Menu key open the front tab's menu."""
+    app = open_demo(s)
+    frame = app.main_window()
+    front_tab(app, "Bookmarks")
+    app.focus_editor()
+    app.go_to_line(3)
+    frame.wait(("push button", "toggle button"), "Add new bookmark").click()
+    marks = frame.wait("list", "Bookmarks")
+
+    def into_the_list():
+        frame.wait("list item", "Bookmarks1").click()
+        journey.wait_for(lambda: (lambda n: n is not None and is_within(n, marks) or
+                                  n is not None and n.acc == marks.acc)(focused(frame)),
+                         "the bookmark list to take the keys", describe=app.describe)
+
+    for keys in ("Tab", "shift+Tab", "Escape"):
+        into_the_list()
+        s.key(keys)
+        journey.wait_for(lambda: (lambda n: n is not None and n.acc != marks.acc and not is_within(n, marks))(
+            focused(frame)), f"{keys} to leave the bookmark list", timeout=5, describe=app.describe)
+
+    into_the_list()
+    strip = None
+    documents_menu = False
+    for _ in range(12):
+        s.key("Tab")
+        journey.journey_pause(0.4)
+        now = focused(frame)
+        if now is None or now.role != "page tab list":
+            continue
+        if chosen_tab(now) == "Main.java" and not documents_menu:
+            # The document tabs: the keys open the front tab's menu.
+            menu_by_keys(s, app, "the document tabs", re.compile("Close"))
+            documents_menu = True
+        elif chosen_tab(now) == "Bookmarks":
+            strip = now
+            break
+    expect(documents_menu, "Tab reaches the document tabs")
+    expect(strip is not None, "Tab reaches the tab strip of the Bookmarks pane")
+    expect(spoken_name(strip) != "", "the tab strip has a name")
+    for key, wanted in (("Left", "Search"), ("Left", "Outputs"), ("Right", "Search")):
+        s.key(key)
+        journey.wait_for(lambda: chosen_tab(strip) == wanted, f"{key} to bring {wanted} forward",
+                         timeout=5, describe=lambda: repr([(c.name, c.selected) for c in strip.children()]))
+        journey.wait_for(lambda: (lambda n: n is not None and n.acc == strip.acc)(focused(frame)),
+                         f"the keys to stay on the strip after {key}", timeout=5, describe=app.describe)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+# Roles a person acts on or reads a value from: each must be read by a name.
+NAMED_ROLES = ("text", "combo box", "check box", "push button", "toggle button", "radio button", "spin button",
+               "page tab list", "page tab", "list", "tree", "table", "tree table", "label", "table cell",
+               "list item", "tree item")
+
+
+def unnamed(root, where):
+    """The controls under `root` that a reader reads as '' (own name, labels, or the text a field
+    shows do not count: a field is named apart from its content)."""
+    found = []
+    for node in root.walk():
+        if node.role in NAMED_ROLES and journey._safe(lambda: node.showing, False) and not spoken_name(node).strip():
+            found.append(f"{where}: {node.role} at {journey._safe(node.extents, None)}")
+    return found
+
+
+@case
+def every_control_named(s):
+    """The Outputs pane (its text and tab strip), the status bar's fields, the Search window's fields
+    and drop-down lists: no control a reader reads as ''."""
+    app = open_demo(s)
+    frame = app.main_window()
+    problems = []
+    front_tab(app, "Outputs")
+    app.output_pane("Build")
+    outputs = next(t for t in frame.find_all("page tab list") if any(c.name == "Build" for c in t.children()))
+    problems += unnamed(outputs, "Outputs")
+    problems += unnamed(outputs.parent(), "the Outputs pane")
+    problems += unnamed(frame.wait("status bar"), "the status bar")
+
+    app.focus_editor()
+    app.menu("Search", "Find...")
+    search = app.dialog("Search")
+    problems += unnamed(search, "Search")
+    close_with_escape(s, app, "Search")
+
+    expect(not problems, "every control is named:\n  " + "\n  ".join(problems))
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 @case
 def new_project_enter_keeps_the_name(s):
-    """Enter in the New Project wizard's Name field goes on (the default button) and never closes it
-    with nothing made; the name typed is still there."""
+    """Enter on the New Project wizard's template list goes on to the next page; Enter in its Name
+    field goes on (the default button) and never closes it with nothing made; the name typed is still
+    there."""
     app = open_demo(s)
     app.menu("File", "New", "Project...")
     wizard = app.dialog(re.compile("New Project"))
     walk(s, wizard, "New Project")
-    wizard.wait("push button", "Next >").click()
+    # Enter on the template list goes on, as Next does.
+    template = journey.wait_for(lambda: next((n for n in wizard.find_all("list item") if n.selected), None),
+                                "a template chosen", describe=wizard.dump)
+    template.click()
+    s.key("Return")
     field = journey.wait_for(lambda: next((n for n in wizard.find_all("text") if
                                                      spoken_name(n).startswith("Name")), None),
                                      "the Name field", describe=wizard.dump)

@@ -63,6 +63,13 @@ public:
 
     wxWindow* window() const override { return strip_; }
     Kind kind() const override { return Kind::Tabs; }
+    // A strip is read by the tabs it holds, so that a reader tells one strip from another.
+    wxString name() const override {
+        wxString tabs;
+        for (size_t i = 0; i < strip_->GetPageCount(); ++i)
+            tabs << (i == 0 ? "" : ", ") << strip_->GetPage(i).caption;
+        return tabs;
+    }
     int rows() const override { return static_cast<int>(strip_->GetPageCount()); }
     Key current() const override {
         const int active = strip_->GetActivePage();
@@ -330,6 +337,11 @@ private:
     wxPropertyGrid* grid_;
 };
 
+struct BlankFieldNames : wxClientData {
+    explicit BlankFieldNames(std::vector<wxString> blanks) : names(std::move(blanks)) {}
+    std::vector<wxString> names;
+};
+
 class StatusFieldParts : public IndexedParts {
 public:
     explicit StatusFieldParts(wxStatusBar* bar) : bar_(bar) {}
@@ -342,6 +354,10 @@ public:
         Part part;
         const int field = static_cast<int>(indexOfKey(key));
         part.name = bar_->GetStatusText(field);
+        // A blank field is read by what it holds when it shows something.
+        const auto* blanks = dynamic_cast<const BlankFieldNames*>(bar_->GetClientObject());
+        if (part.name.empty() && blanks != nullptr && field < static_cast<int>(blanks->names.size()))
+            part.name = blanks->names[static_cast<size_t>(field)];
         wxRect rect;
         if (bar_->GetFieldRect(field, rect))
             part.rect = rect;
@@ -487,6 +503,10 @@ private:
 };
 
 } // namespace
+
+void AccessibleParts::nameBlankFields(wxStatusBar& bar, std::vector<wxString> names) {
+    bar.SetClientObject(new BlankFieldNames(std::move(names)));
+}
 
 std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {
     if (auto* strip = dynamic_cast<wxAuiTabCtrl*>(window))

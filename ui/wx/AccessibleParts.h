@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class wxStatusBar;
 class wxWindow;
 
 // The parts of a self-drawn window that a person names, reads and clicks: the tabs of an AUI tab
@@ -40,6 +42,8 @@ public:
 
     // The parts of one kind this window shows, or null.
     static std::unique_ptr<AccessibleParts> of(wxWindow* window);
+    // The names a status bar's fields are read by while they show no text (the bar's client object).
+    static void nameBlankFields(wxStatusBar& bar, std::vector<wxString> names);
 
     // What the window is: a strip of page tabs, a tree of rows, a list of rows, a status bar of
     // fields (each a label named by its text), a bar of tools, a page of links, a drop-down list

@@ -1,6 +1,6 @@
 #include "ui/wx/AccessibleWindows.h"
 
-#include "ui/wx/AccessibleName.h"
+#include "platform/wx/AccessibleName.h"
 #include "ui/wx/AccessibleParts.h"
 #include "ui/wx/LabelTies.h"
 
@@ -614,11 +614,29 @@ AtkObject* partsChild(AtkObject* object, gint index) {
     return ATK_OBJECT(g_object_ref(part));
 }
 
-// A drop-down list is named by its chosen entry, also when none is; others answer as GTK does.
+// A drop-down list is named by its chosen entry, also when none is; others answer as GTK does, and
+// by their parts' name where they were given none.
 const gchar* partsName(AtkObject* object) {
     auto* owner = reinterpret_cast<PartsAccessible*>(object);
-    if (owner->parts == nullptr || owner->parts->kind() != AccessibleParts::Kind::Choice)
+    if (owner->parts == nullptr)
         return containerClass()->get_name(object);
+    if (owner->parts->kind() != AccessibleParts::Kind::Choice) {
+        const gchar* given = containerClass()->get_name(object);
+        if (given != nullptr && *given != '\0')
+            return given;
+        const wxString fallback = owner->parts->name();
+        if (fallback.empty())
+            return given;
+        // Kept apart from the name a window was given, which stays first.
+        static const char kPartsName[] = "talvor-parts-name";
+        gchar* kept = static_cast<gchar*>(g_object_get_data(G_OBJECT(object), kPartsName));
+        const wxScopedCharBuffer utf8 = fallback.utf8_str();
+        if (kept == nullptr || std::strcmp(kept, utf8.data()) != 0) {
+            kept = g_strdup(utf8.data());
+            g_object_set_data_full(G_OBJECT(object), kPartsName, kept, g_free);
+        }
+        return kept;
+    }
     keepText(object->name, owner->parts->name());
     return object->name;
 }

@@ -1,6 +1,6 @@
 #include "ui/wx/CMessageBoxDialog.h"
 
-#include "ui/wx/AccessibleName.h"
+#include "platform/wx/AccessibleName.h"
 
 #include "core/ResourceStrings.h"
 

@@ -1,6 +1,6 @@
 #include "ui/wx/LabelTies.h"
 
-#include "ui/wx/AccessibleName.h"
+#include "platform/wx/AccessibleName.h"
 
 #include <wx/anybutton.h>
 #include <wx/checkbox.h>

@@ -1,4 +1,4 @@
-#include "ui/wx/AccessibleName.h"
+#include "platform/wx/AccessibleName.h"
 
 #include <wx/pickerbase.h>
 #include <wx/window.h>
