@@ -187,6 +187,10 @@ int OrganizeImports::buildMissingImports(std::string& text) {
         if (next != nullptr && next->getType() == tt::TYPE_ARGUMENTS && !String(node->getText()).isNull())
             genericNames_.insert(String(node->getText()).value());
     });
+    // "LONDON.getID()": the first part of a dotted name is a variable when one of that name is in
+    // scope there (a field, also inherited or statically imported, a local, a parameter); only
+    // otherwise a type.
+    std::erase_if(names, [this](const NodeRef& node) { return namesVariableInScope(node); });
     if (names.empty())
         return 0;
     usedNames_.clear();
@@ -324,6 +328,21 @@ bool OrganizeImports::declaredInScope(const NodeRef& node, const String& name) {
     // A member class the file's imports give is found from the file itself as well.
     const CodeUnit::SymbolRef atFile = lookupIdentifier(symbolkind::kType, &file_, 0, 0, 0, true, name);
     return atFile.get() != here.get();
+}
+
+bool OrganizeImports::namesVariableInScope(const NodeRef& node) {
+    const ModelNode* modelNode = node.get();
+    const ModelNode* parent = modelNode->getParentNode();
+    if (parent == nullptr || parent->getType() != tt::DOT)
+        return false;
+    const String name(modelNode->getText());
+    if (name.isNull() || name.length() == 0)
+        return false;
+    CodeUnit* unit = file_.findInnermostCodeUnitAt(modelNode->getLine(), modelNode->getColumn(), true);
+    if (unit == nullptr || unit == &file_)
+        return false;
+    return static_cast<bool>(lookupIdentifier(symbolkind::kVariable, unit, modelNode->getLine(),
+                                              modelNode->getColumn(), 0, true, name));
 }
 
 int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::ImportCandidates& candidates) {

@@ -61,6 +61,9 @@ private:
     // Whether the name at the node denotes a type declared where it is used (a member class of its
     // class or a supertype, a type parameter) rather than one the file's imports give.
     bool declaredInScope(const NodeRef& node, const String& name);
+    // Whether the node, the first part of a dotted name, denotes a variable in scope where it stands
+    // (a variable hides a type of the same name there).
+    bool namesVariableInScope(const NodeRef& node);
     // The entries that the names of the file's current imports give for class `cls`, if any.
     void candidatesFromImports(const ClassInfo& cls, const String& name, EntrySet& found);
     // Every accessible class-file entry of the index visible to this manager whose class bears the name.

@@ -307,6 +307,47 @@ TEST_F(JavaImportsTest, TypeParametersAreNoNamesToImport) {
     EXPECT_EQ(text, "import a.b.Cache;\r\nimport a.b.Calendar;\r\n");
 }
 
+// The first part of a dotted name is a variable wherever one of that name is in scope (a field of
+// the class or of an outer or super class, a static import, a parameter, a local declared before it):
+// neither imported nor missing, even where a class bears its name. Elsewhere it is a class.
+TEST_F(JavaImportsTest, VariablesBeforeADotAreNoNamesToImport) {
+    const struct {
+        const char* source;
+        const char* imports;
+    } cases[] = {
+        {"class Main { static final Calendar LONDON = null; int f() { return LONDON.hashCode(); } }",
+         "import a.b.Calendar;\r\n"},
+        {"class Main { Calendar Cache; int f() { return Cache.hashCode(); } }", "import a.b.Calendar;\r\n"},
+        {"class Main { static Calendar PARIS;\n"
+         "  static class In { int f() { return PARIS.hashCode(); } } }",
+         "import a.b.Calendar;\r\n"},
+        {"class Main { int f(Calendar Cache) { return Cache.hashCode(); } }", "import a.b.Calendar;\r\n"},
+        {"class Main { int f() { Calendar Cache = null; return Cache.hashCode(); } }",
+         "import a.b.Calendar;\r\n"},
+        {"import q.Outer;\nclass Main extends Outer { int f() { return LIMIT.length(); } }",
+         "import q.Outer;\r\n"},
+        {"import static q.Outer.LIMIT;\nclass Main { int f() { return LIMIT.length(); } }", ""},
+        // Classes: no variable of the name, or one declared only after the use.
+        {"class Main { Calendar other; int f() { return Cache.class.hashCode() + C.max(1, 2); } }",
+         "import a.b.C;\r\nimport a.b.Cache;\r\nimport a.b.Calendar;\r\n"},
+        {"class Main { int f() { int n = Cache.class.hashCode(); Calendar Cache = null; return n; } }",
+         "import a.b.Cache;\r\nimport a.b.Calendar;\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        file = std::make_unique<JavaSourceFile>();
+        file->setPath(String("/src/app/Main.java"));
+        file->setPackageManager(manager.get());
+        parse(std::string("package app;\n") + c.source + "\n");
+        OrganizeImports organize(*file, *manager);
+        std::string text;
+        const int result = organize.buildMissingImports(text);
+        EXPECT_EQ(text, c.imports);
+        EXPECT_EQ(organize.missingNames(), std::vector<std::string>{});
+        EXPECT_EQ(result & OrganizeImports::kNameMissing, 0);
+    }
+}
+
 TEST_F(JavaImportsTest, OrganizeImportsOfAFileThatNeedsNone) {
     parse("package a.b;\nclass Main extends Cache { Main other; int n; }\n");
     std::string text = "left over";
