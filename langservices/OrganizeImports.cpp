@@ -177,15 +177,48 @@ int OrganizeImports::buildMissingImports(std::string& text) {
         return 0;
     std::vector<NodeRef> names;
     genericNames_.clear();
+    annotationNames_.clear();
+    classLiteralNames_.clear();
+    qualifiedNames_.clear();
     file_.forEachNameNode([this, &names](const NodeRef& node) {
         // Other name-like nodes (this, super, literals) are passed over; the line goes on.
         if (!node || node->getType() != tt::IDENT || !namesImportableType(node))
             return;
         names.push_back(node);
+        const String text(node->getText());
+        if (text.isNull())
+            return;
         // A simple name's type arguments follow it (a qualified name's belong to its last part).
         const ModelNode* next = node->getNextSibling().get();
-        if (next != nullptr && next->getType() == tt::TYPE_ARGUMENTS && !String(node->getText()).isNull())
-            genericNames_.insert(String(node->getText()).value());
+        if (next != nullptr && next->getType() == tt::TYPE_ARGUMENTS)
+            genericNames_.insert(text.value());
+        const ModelNode* parent = node->getParentNode();
+        if (parent->getType() == tt::ANNOTATION)
+            annotationNames_.insert(text.value());
+        if (parent->getType() == tt::DOT && parent->getFirstChild().get() == node.get() && next != nullptr &&
+            String(next->getText()).toStdString() == "class")
+            classLiteralNames_.insert(text.value());
+        // Every qualified name the file writes ("a.b", "a.b.C", ...), read from its first part up.
+        std::u16string dotted = text.value();
+        std::vector<std::u16string> qualifiedNames;
+        const ModelNode* part = node.get();
+        const ModelNode* up = part->getParentNode();
+        for (; up != nullptr && up->getType() == tt::DOT && up->getFirstChild().get() == part;
+             part = up, up = up->getParentNode()) {
+            const ModelNode* right = part->getNextSibling().get();
+            const String rightText =
+                right != nullptr && right->getType() == tt::IDENT ? String(right->getText()) : String();
+            if (rightText.isNull())
+                break;
+            dotted += u'.' + rightText.value();
+            qualifiedNames.push_back(dotted);
+        }
+        // Those of the package clause and the imports name no class of the code.
+        for (; up != nullptr; up = up->getParentNode()) {
+            if (up->getType() == tt::IMPORT || up->getType() == tt::STATIC_IMPORT) // XX
+                return;
+        }
+        qualifiedNames_.insert(qualifiedNames.begin(), qualifiedNames.end());
     });
     // "LONDON.getID()": the first part of a dotted name is a variable when one of that name is in
     // scope there (a field, also inherited or statically imported, a local, a parameter); only
@@ -374,6 +407,8 @@ int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::Imp
     if (!entries.empty()) {
         if (entries.size() > 1 && genericNames_.count(name.value()) != 0)
             keepGenericCandidates(entries);
+        if (entries.size() > 1)
+            keepCandidatesOfItsUses(name, entries);
         candidates[String(importTextOf(*ranked(entries).front()))] = entries;
         return 0;
     }
@@ -491,6 +526,30 @@ bool OrganizeImports::isAccessible(ClassFileNameToInfoMap& entry) {
     }
 }
 
+void OrganizeImports::keepCandidatesOfItsUses(const String& name, EntrySet& entries) const {
+    // A name written "@Name" names an annotation type wherever it is written; code reaches an
+    // annotation's values through its class literal (getAnnotation(Name.class)), so a name never
+    // written either way names another type.
+    const bool annotation = annotationNames_.count(name.value()) != 0;
+    const bool notAnnotation = !annotation && classLiteralNames_.count(name.value()) == 0;
+    EntrySet kept;
+    for (const CodeUnit::SymbolRef& entry : entries) {
+        // A class the file writes qualified elsewhere is not the one its simple name means.
+        if (qualifiedNames_.count(importTextOf(*entry)) != 0)
+            continue;
+        ClassInfo* cls = dynamic_cast<ClassInfo*>(entry.get());
+        if (auto* indexed = dynamic_cast<ClassFileNameToInfoMap*>(entry.get()); indexed != nullptr)
+            cls = dynamic_cast<ClassInfo*>(indexed->getClassInfo().get());
+        // A class that cannot be read is not held against the name.
+        const bool isAnnotation = cls != nullptr && cls->getModifiers().test(JavaModifiers::Annotation);
+        if (cls == nullptr || (annotation && isAnnotation) || (notAnnotation && !isAnnotation) ||
+            (!annotation && !notAnnotation))
+            kept.insert(entry);
+    }
+    if (!kept.empty())
+        entries = std::move(kept);
+}
+
 void OrganizeImports::keepGenericCandidates(EntrySet& entries) {
     EntrySet generic;
     for (const CodeUnit::SymbolRef& entry : entries) {
@@ -552,6 +611,35 @@ int sharedParts(const std::u16string& a, const std::u16string& b) {
             return parts;
         at = endA + 1;
     }
+}
+
+// Whether the candidate's class is deprecated: marked so in its class file, or annotated
+// @Deprecated in its source.
+bool isDeprecated(const CodeUnit::SymbolRef& entry) {
+    ClassInfo* cls = dynamic_cast<ClassInfo*>(entry.get());
+    if (auto* indexed = dynamic_cast<ClassFileNameToInfoMap*>(entry.get()); indexed != nullptr)
+        cls = dynamic_cast<ClassInfo*>(indexed->getClassInfo().get());
+    if (cls == nullptr)
+        return false;
+    if (cls->deprecated)
+        return true;
+    const ModelNode* declaration = cls->getDeclaringNode().get();
+    for (const ModelNode* child = declaration != nullptr ? declaration->getFirstChild().get() : nullptr;
+         child != nullptr; child = child->getNextSibling().get()) {
+        if (child->getType() != tt::MODIFIERS)
+            continue;
+        for (const ModelNode* modifier = child->getFirstChild().get(); modifier != nullptr;
+             modifier = modifier->getNextSibling().get()) {
+            const ModelNode* name =
+                modifier->getType() == tt::ANNOTATION ? modifier->getFirstChild().get() : nullptr;
+            // "@Deprecated" or "@java.lang.Deprecated": the last part of the name.
+            while (name != nullptr && name->getType() == tt::DOT && name->getFirstChild())
+                name = name->getFirstChild()->getNextSibling().get();
+            if (name != nullptr && String(name->getText()).toStdString() == "Deprecated")
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -625,7 +713,8 @@ OrganizeImports::projectImports() const {
 
 std::vector<CodeUnit::SymbolRef>
 OrganizeImports::ranked(const EntrySet& entries, const std::map<const LSymbol*, int>* packageUse) const {
-    std::vector<std::pair<CodeUnit::SymbolRef, std::tuple<int, int, int, int, int, int, int, int>>> keyed;
+    std::vector<std::pair<CodeUnit::SymbolRef, std::tuple<int, int, int, int, int, int, int, int, int>>>
+        keyed;
     const auto* imports = entries.size() > 1 ? &projectImports() : nullptr;
     for (const CodeUnit::SymbolRef& entry : entries) {
         ImportUse use;
@@ -644,9 +733,11 @@ OrganizeImports::ranked(const EntrySet& entries, const std::map<const LSymbol*, 
         const std::u16string outer = entry ? outerNameOf(*entry) : std::u16string();
         const int outerNamed = !outer.empty() && usedNames_.count(outer) != 0 ? 1 : 0;
         const int near = packageUse != nullptr && entry ? nearness(*entry, *packageUse) : 0;
-        keyed.push_back({entry,
-                         {fileUse > 0 ? 0 : 1, tierOf(entry, rank), -fileUse, -near, -outerNamed,
-                          -use.samePackage, -use.project, rank}});
+        keyed.push_back(
+            {entry,
+             // A deprecated class is the one meant only when no other bears the name.
+             {entries.size() > 1 && isDeprecated(entry) ? 1 : 0, fileUse > 0 ? 0 : 1, tierOf(entry, rank),
+              -fileUse, -near, -outerNamed, -use.samePackage, -use.project, rank}});
     }
     // Stable: within one rank the set's own order (by qualified name).
     std::stable_sort(keyed.begin(), keyed.end(),

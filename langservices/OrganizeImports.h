@@ -74,6 +74,12 @@ private:
     // Of several candidates for a name the file writes with type arguments, those that take some:
     // java.awt.List cannot be the List of List<String>. All of them when none does.
     static void keepGenericCandidates(EntrySet& entries);
+    // Of several candidates, those the file's uses of the name allow: an annotation type for a name
+    // written as an annotation, another type for one never written so nor in a class literal, and none
+    // the file writes
+    // qualified elsewhere (it qualifies one class to use another by the simple name). All of them
+    // when none is left.
+    void keepCandidatesOfItsUses(const String& name, EntrySet& entries) const;
     // Lower first: the order of preference among the candidates of one name.
     static constexpr int kRankLangOrUtil = 0;
     static constexpr int kRankProjectSource = 4;
@@ -106,6 +112,11 @@ private:
     mutable std::vector<std::string> duplicatedNames_;
     // The names the file writes with type arguments somewhere (List of List<String>).
     std::set<std::u16string> genericNames_;
+    // The names the file writes as annotations, and those it writes in class literals ("Name.class").
+    std::set<std::u16string> annotationNames_;
+    std::set<std::u16string> classLiteralNames_;
+    // The qualified names the file writes ("a.b.C"), with each of their leading parts.
+    std::set<std::u16string> qualifiedNames_;
     // Every class name the file's code writes.
     std::set<std::u16string> usedNames_;
     std::vector<std::string> keptImports_;

@@ -72,6 +72,11 @@ const std::map<std::string, std::string> kLibrary = {
     // Box: a plain class ranked first by name, and a generic one.
     {"g1/Box.java", "package g1; public class Box {}\n"},
     {"g2/Box.java", "package g2; public class Box<T> {}\n"},
+    // Mark: a class, and an annotation type of a package after it; Old: a deprecated class first.
+    {"cl/Mark.java", "package cl; public class Mark {}\n"},
+    {"zan/Mark.java", "package zan; public @interface Mark {}\n"},
+    {"d1/Old.java", "package d1; @Deprecated public class Old {}\n"},
+    {"d2/Old.java", "package d2; public class Old {}\n"},
 };
 
 class JavaImportsTest : public CompiledClassesSuite {
@@ -345,6 +350,35 @@ TEST_F(JavaImportsTest, VariablesBeforeADotAreNoNamesToImport) {
         EXPECT_EQ(text, c.imports);
         EXPECT_EQ(organize.missingNames(), std::vector<std::string>{});
         EXPECT_EQ(result & OrganizeImports::kNameMissing, 0);
+    }
+}
+
+// Of several classes of a name, the one its uses allow: an annotation type for a name written as an
+// annotation, another type for one never written so nor in a class literal, not the class the file
+// writes qualified elsewhere, and a deprecated one last.
+TEST_F(JavaImportsTest, OrganizeImportsTakesTheClassTheNamesUsesAllow) {
+    const struct {
+        const char* body;
+        const char* imports;
+    } cases[] = {
+        {"@Mark void f() {}", "import zan.Mark;\r\n"},
+        {"@Mark void f() {} Mark m;", "import zan.Mark;\r\n"},
+        {"Mark f(Object o) { return (Mark) o; }", "import cl.Mark;\r\n"},
+        {"Object o = Mark.class; Mark m;", "import cl.Mark;\r\n  // import zan.Mark;\r\n"},
+        {"x1.Dup first; Dup second;", "import x2.Dup;\r\n"},
+        {"Dup d;", "import x1.Dup;\r\n  // import x2.Dup;\r\n"},
+        {"Old o;", "import d2.Old;\r\n  // import d1.Old;\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        file = std::make_unique<JavaSourceFile>();
+        file->setPath(String("/src/app/Main.java"));
+        file->setPackageManager(manager.get());
+        parse(std::string("package app;\nclass Main {\n    ") + c.body + "\n}\n");
+        OrganizeImports organize(*file, *manager);
+        std::string text;
+        organize.buildMissingImports(text);
+        EXPECT_EQ(text, c.imports);
     }
 }
 

@@ -351,11 +351,7 @@ TEST_F(OrganizeImportsToolTest, EveryFileOfBothLibrariesCompilesFromNothing) {
          {kHamcrest},
          {// Its import of hamcrest's TypeSafeMatcher hides the deprecated one of its own package.
           "0/org/junit/internal/matchers/ThrowableCauseMatcher.java",
-          "0/org/junit/internal/matchers/ThrowableMessageMatcher.java",
-          // junit.framework's Test, which only the constructor it is passed to tells from org.junit's.
-          "0/org/junit/internal/runners/SuiteMethod.java",
-          // org.junit's AssumptionViolatedException beside org.junit.internal's, both overloads written.
-          "0/org/junit/rules/TestWatcher.java"}},
+          "0/org/junit/internal/matchers/ThrowableMessageMatcher.java"}},
         {"Joda-Time",
          testsupport::jodaCorpusArchive(TALVOR_SOURCE_DIR),
          {"joda-time-2.10.14/src/main/java", "joda-time-2.10.14/src/test/java"},
