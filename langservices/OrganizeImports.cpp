@@ -167,6 +167,43 @@ void forEachLine(const std::string& text, Visitor&& visit) {
     }
 }
 
+// The class of a candidate: a source's class, or the one an index entry reads.
+ClassInfo* classOf(const CodeUnit::SymbolRef& entry) {
+    ClassInfo* cls = dynamic_cast<ClassInfo*>(entry.get());
+    if (auto* indexed = dynamic_cast<ClassFileNameToInfoMap*>(entry.get()); indexed != nullptr)
+        cls = dynamic_cast<ClassInfo*>(indexed->getClassInfo().get());
+    return cls;
+}
+
+// Whether the source declaration at `declaration` is annotated with `annotation` (its simple name).
+bool isAnnotatedWith(const ModelNode* declaration, std::string_view annotation) {
+    for (const ModelNode* child = declaration != nullptr ? declaration->getFirstChild().get() : nullptr;
+         child != nullptr; child = child->getNextSibling().get()) {
+        if (child->getType() != tt::MODIFIERS)
+            continue;
+        for (const ModelNode* modifier = child->getFirstChild().get(); modifier != nullptr;
+             modifier = modifier->getNextSibling().get()) {
+            const ModelNode* name =
+                modifier->getType() == tt::ANNOTATION ? modifier->getFirstChild().get() : nullptr;
+            // "@Deprecated" or "@java.lang.Deprecated": the last part of the name.
+            while (name != nullptr && name->getType() == tt::DOT && name->getFirstChild())
+                name = name->getFirstChild()->getNextSibling().get();
+            if (name != nullptr && String(name->getText()).toStdString() == annotation)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the candidate's class is deprecated: marked so in its class file, or annotated
+// @Deprecated in its source.
+bool isDeprecated(const CodeUnit::SymbolRef& entry) {
+    ClassInfo* cls = classOf(entry);
+    if (cls == nullptr)
+        return false;
+    return cls->deprecated || isAnnotatedWith(cls->getDeclaringNode().get(), "Deprecated");
+}
+
 } // namespace
 
 int OrganizeImports::buildMissingImports(std::string& text) {
@@ -235,10 +272,13 @@ int OrganizeImports::buildMissingImports(std::string& text) {
     int result = 0;
     for (const NodeRef& node : names) {
         const String name(node->getText());
-        if (!name.isNull() && name.length() != 0 && declaredInScope(node, name))
+        if (!name.isNull() && name.length() != 0 && declaredInScope(node, name)) {
             result |= kNoImportNeeded;
-        else
+        } else {
+            overridden_ = overriddenThrough(node);
             result |= addImportCandidates(name, candidates);
+            overridden_.clear();
+        }
     }
     return result | buildImportText(candidates, text);
 }
@@ -378,6 +418,52 @@ bool OrganizeImports::namesVariableInScope(const NodeRef& node) {
                                               modelNode->getColumn(), 0, true, name));
 }
 
+std::set<std::u16string> OrganizeImports::overriddenThrough(const NodeRef& node) const {
+    std::set<std::u16string> names;
+    const ModelNode* clause = node->getParentNode();
+    if (clause == nullptr ||
+        (clause->getType() != tt::EXTENDS_CLAUSE && clause->getType() != tt::IMPLEMENTS_CLAUSE))
+        return names;
+    const ModelNode* declaration = clause->getParentNode();
+    auto* cls =
+        declaration != nullptr ? dynamic_cast<ClassInfo*>(declaration->getDeclaringSymbol()) : nullptr;
+    if (cls == nullptr || cls->getMethodTable() == nullptr)
+        return names;
+    // Only where the class names this one supertype: with several, each overrides some of them.
+    int supertypes = 0;
+    for (const ModelNode* child = declaration->getFirstChild().get(); child != nullptr;
+         child = child->getNextSibling().get()) {
+        if (child->getType() != tt::EXTENDS_CLAUSE && child->getType() != tt::IMPLEMENTS_CLAUSE)
+            continue;
+        for (const ModelNode* type = child->getFirstChild().get(); type != nullptr;
+             type = type->getNextSibling().get())
+            supertypes += type->getType() != tt::TYPE_ARGUMENTS ? 1 : 0;
+    }
+    if (supertypes != 1)
+        return names;
+    for (const CodeUnit::SymbolRef& symbol : cls->getMethodTable()->symbols()) {
+        auto* method = dynamic_cast<CommonInfo*>(symbol.get());
+        if (method != nullptr && !method->name.isNull() &&
+            isAnnotatedWith(method->getDeclaringNode().get(), "Override"))
+            names.insert(method->name.value());
+    }
+    return names;
+}
+
+bool OrganizeImports::lacksOverridden(const CodeUnit::SymbolRef& candidate) const {
+    if (overridden_.empty())
+        return false;
+    ClassInfo* cls = classOf(candidate);
+    if (cls == nullptr)
+        return false;
+    for (const std::u16string& method : overridden_) {
+        if (!lookupIdentifier(symbolkind::kMethod, cls, 0, 0, lookupflag::kOwnClassOnly, true,
+                              String(method)))
+            return true;
+    }
+    return false;
+}
+
 int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::ImportCandidates& candidates) {
     if (name.isNull() || name.length() == 0 || name.charAt(0) >= 128 || name.charAt(0) < u'A' ||
         name.charAt(0) > u'Z')
@@ -391,12 +477,17 @@ int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::Imp
     const String packageName = file_.packageName.toString(false);
     PackageManager::PackageRef package =
         manager_.findPackage(packageName.isNull() ? makeEmptyString() : packageName);
-    if (package && lookupIdentifier(symbolkind::kAny, package.get(), 0, 0, 0, true, name))
+    // A class of the file's own package needs no import, unless the file's class extends it and
+    // overrides what it lacks: then an import hides it (a deprecated class of the package beside
+    // the library's of its name).
+    CodeUnit::SymbolRef own = package ? lookupIdentifier(symbolkind::kAny, package.get(), 0, 0, 0, true, name)
+                                      : CodeUnit::SymbolRef();
+    if (own && !lacksOverridden(own))
         return kNoImportNeeded;
 
     const CodeUnit::SymbolRef found = lookupIdentifier(symbolkind::kAny, &file_, 0, 0, 0, true, name);
     // A field or method of that name does not make the class name known.
-    auto* cls = dynamic_cast<ClassInfo*>(found.get());
+    auto* cls = own ? nullptr : dynamic_cast<ClassInfo*>(found.get());
     EntrySet entries;
     if (cls != nullptr)
         candidatesFromImports(*cls, name, entries);
@@ -404,6 +495,14 @@ int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::Imp
         candidatesFromIndex(name, entries);
     if (cls == nullptr)
         candidatesFromSources(name, entries);
+    if (own) {
+        const LSymbol* ownPackage = own->getPackage();
+        std::erase_if(entries, [&](const CodeUnit::SymbolRef& entry) {
+            return entry->getPackage() == ownPackage || lacksOverridden(entry);
+        });
+        if (entries.empty())
+            return kNoImportNeeded;
+    }
     if (!entries.empty()) {
         if (entries.size() > 1 && genericNames_.count(name.value()) != 0)
             keepGenericCandidates(entries);
@@ -611,35 +710,6 @@ int sharedParts(const std::u16string& a, const std::u16string& b) {
             return parts;
         at = endA + 1;
     }
-}
-
-// Whether the candidate's class is deprecated: marked so in its class file, or annotated
-// @Deprecated in its source.
-bool isDeprecated(const CodeUnit::SymbolRef& entry) {
-    ClassInfo* cls = dynamic_cast<ClassInfo*>(entry.get());
-    if (auto* indexed = dynamic_cast<ClassFileNameToInfoMap*>(entry.get()); indexed != nullptr)
-        cls = dynamic_cast<ClassInfo*>(indexed->getClassInfo().get());
-    if (cls == nullptr)
-        return false;
-    if (cls->deprecated)
-        return true;
-    const ModelNode* declaration = cls->getDeclaringNode().get();
-    for (const ModelNode* child = declaration != nullptr ? declaration->getFirstChild().get() : nullptr;
-         child != nullptr; child = child->getNextSibling().get()) {
-        if (child->getType() != tt::MODIFIERS)
-            continue;
-        for (const ModelNode* modifier = child->getFirstChild().get(); modifier != nullptr;
-             modifier = modifier->getNextSibling().get()) {
-            const ModelNode* name =
-                modifier->getType() == tt::ANNOTATION ? modifier->getFirstChild().get() : nullptr;
-            // "@Deprecated" or "@java.lang.Deprecated": the last part of the name.
-            while (name != nullptr && name->getType() == tt::DOT && name->getFirstChild())
-                name = name->getFirstChild()->getNextSibling().get();
-            if (name != nullptr && String(name->getText()).toStdString() == "Deprecated")
-                return true;
-        }
-    }
-    return false;
 }
 
 } // namespace

@@ -61,6 +61,11 @@ private:
     // Whether the name at the node denotes a type declared where it is used (a member class of its
     // class or a supertype, a type parameter) rather than one the file's imports give.
     bool declaredInScope(const NodeRef& node, const String& name);
+    // The methods annotated @Override of the class whose only supertype the node names (none
+    // elsewhere): the class meant has them all.
+    std::set<std::u16string> overriddenThrough(const NodeRef& node) const;
+    // Whether the candidate's class (with its supertypes) lacks a method of overridden_.
+    bool lacksOverridden(const CodeUnit::SymbolRef& candidate) const;
     // Whether the node, the first part of a dotted name, denotes a variable in scope where it stands
     // (a variable hides a type of the same name there).
     bool namesVariableInScope(const NodeRef& node);
@@ -117,6 +122,8 @@ private:
     std::set<std::u16string> classLiteralNames_;
     // The qualified names the file writes ("a.b.C"), with each of their leading parts.
     std::set<std::u16string> qualifiedNames_;
+    // While a supertype's name is looked up: the methods its class overrides.
+    std::set<std::u16string> overridden_;
     // Every class name the file's code writes.
     std::set<std::u16string> usedNames_;
     std::vector<std::string> keptImports_;

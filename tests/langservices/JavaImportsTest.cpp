@@ -77,6 +77,12 @@ const std::map<std::string, std::string> kLibrary = {
     {"zan/Mark.java", "package zan; public @interface Mark {}\n"},
     {"d1/Old.java", "package d1; @Deprecated public class Old {}\n"},
     {"d2/Old.java", "package d2; public class Old {}\n"},
+    // Matcher: one of the file's own package, and a library's with one method more.
+    {"app/Matcher.java",
+     "package app; public abstract class Matcher { public abstract boolean matches(Object o); }\n"},
+    {"hm/Matcher.java",
+     "package hm; public abstract class Matcher { public abstract boolean matches(Object o);\n"
+     "  public void describeMismatch(Object o) {} }\n"},
 };
 
 class JavaImportsTest : public CompiledClassesSuite {
@@ -355,26 +361,34 @@ TEST_F(JavaImportsTest, VariablesBeforeADotAreNoNamesToImport) {
 
 // Of several classes of a name, the one its uses allow: an annotation type for a name written as an
 // annotation, another type for one never written so nor in a class literal, not the class the file
-// writes qualified elsewhere, and a deprecated one last.
+// writes qualified elsewhere, a deprecated one last; and for the one supertype of a class, the one
+// with every method the class overrides (its own package's class only when that has them).
 TEST_F(JavaImportsTest, OrganizeImportsTakesTheClassTheNamesUsesAllow) {
     const struct {
-        const char* body;
+        const char* source;
         const char* imports;
     } cases[] = {
-        {"@Mark void f() {}", "import zan.Mark;\r\n"},
-        {"@Mark void f() {} Mark m;", "import zan.Mark;\r\n"},
-        {"Mark f(Object o) { return (Mark) o; }", "import cl.Mark;\r\n"},
-        {"Object o = Mark.class; Mark m;", "import cl.Mark;\r\n  // import zan.Mark;\r\n"},
-        {"x1.Dup first; Dup second;", "import x2.Dup;\r\n"},
-        {"Dup d;", "import x1.Dup;\r\n  // import x2.Dup;\r\n"},
-        {"Old o;", "import d2.Old;\r\n  // import d1.Old;\r\n"},
+        {"class Main { @Mark void f() {} }", "import zan.Mark;\r\n"},
+        {"class Main { @Mark void f() {} Mark m; }", "import zan.Mark;\r\n"},
+        {"class Main { Mark f(Object o) { return (Mark) o; } }", "import cl.Mark;\r\n"},
+        {"class Main { Object o = Mark.class; Mark m; }", "import cl.Mark;\r\n  // import zan.Mark;\r\n"},
+        {"class Main { x1.Dup first; Dup second; }", "import x2.Dup;\r\n"},
+        {"class Main { Dup d; }", "import x1.Dup;\r\n  // import x2.Dup;\r\n"},
+        {"class Main { Old o; }", "import d2.Old;\r\n  // import d1.Old;\r\n"},
+        {"class Main extends Matcher { @Override public boolean matches(Object o) { return true; } }", ""},
+        {"class Main extends Matcher { @Override public boolean matches(Object o) { return true; }\n"
+         "  @Override public void describeMismatch(Object o) {} }",
+         "import hm.Matcher;\r\n"},
+        {"class Main extends Matcher { public boolean matches(Object o) { return true; }\n"
+         "  public void describeMismatch(Object o) {} }",
+         ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.body);
+        SCOPED_TRACE(c.source);
         file = std::make_unique<JavaSourceFile>();
         file->setPath(String("/src/app/Main.java"));
         file->setPackageManager(manager.get());
-        parse(std::string("package app;\nclass Main {\n    ") + c.body + "\n}\n");
+        parse(std::string("package app;\n") + c.source + "\n");
         OrganizeImports organize(*file, *manager);
         std::string text;
         organize.buildMissingImports(text);
