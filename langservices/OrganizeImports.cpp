@@ -252,7 +252,8 @@ int OrganizeImports::buildMissingImports(std::string& text) {
         }
         // Those of the package clause and the imports name no class of the code.
         for (; up != nullptr; up = up->getParentNode()) {
-            if (up->getType() == tt::IMPORT || up->getType() == tt::STATIC_IMPORT) // XX
+            if (up->getType() == tt::IMPORT || up->getType() == tt::STATIC_IMPORT ||
+                up->getType() == tt::PACKAGE_DEF)
                 return;
         }
         qualifiedNames_.insert(qualifiedNames.begin(), qualifiedNames.end());
