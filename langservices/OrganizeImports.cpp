@@ -167,6 +167,43 @@ void forEachLine(const std::string& text, Visitor&& visit) {
     }
 }
 
+// The class of a candidate: a source's class, or the one an index entry reads.
+ClassInfo* classOf(const CodeUnit::SymbolRef& entry) {
+    ClassInfo* cls = dynamic_cast<ClassInfo*>(entry.get());
+    if (auto* indexed = dynamic_cast<ClassFileNameToInfoMap*>(entry.get()); indexed != nullptr)
+        cls = dynamic_cast<ClassInfo*>(indexed->getClassInfo().get());
+    return cls;
+}
+
+// Whether the source declaration at `declaration` is annotated with `annotation` (its simple name).
+bool isAnnotatedWith(const ModelNode* declaration, std::string_view annotation) {
+    for (const ModelNode* child = declaration != nullptr ? declaration->getFirstChild().get() : nullptr;
+         child != nullptr; child = child->getNextSibling().get()) {
+        if (child->getType() != tt::MODIFIERS)
+            continue;
+        for (const ModelNode* modifier = child->getFirstChild().get(); modifier != nullptr;
+             modifier = modifier->getNextSibling().get()) {
+            const ModelNode* name =
+                modifier->getType() == tt::ANNOTATION ? modifier->getFirstChild().get() : nullptr;
+            // "@Deprecated" or "@java.lang.Deprecated": the last part of the name.
+            while (name != nullptr && name->getType() == tt::DOT && name->getFirstChild())
+                name = name->getFirstChild()->getNextSibling().get();
+            if (name != nullptr && String(name->getText()).toStdString() == annotation)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the candidate's class is deprecated: marked so in its class file, or annotated
+// @Deprecated in its source.
+bool isDeprecated(const CodeUnit::SymbolRef& entry) {
+    ClassInfo* cls = classOf(entry);
+    if (cls == nullptr)
+        return false;
+    return cls->deprecated || isAnnotatedWith(cls->getDeclaringNode().get(), "Deprecated");
+}
+
 } // namespace
 
 int OrganizeImports::buildMissingImports(std::string& text) {
@@ -177,16 +214,54 @@ int OrganizeImports::buildMissingImports(std::string& text) {
         return 0;
     std::vector<NodeRef> names;
     genericNames_.clear();
+    annotationNames_.clear();
+    classLiteralNames_.clear();
+    qualifiedNames_.clear();
     file_.forEachNameNode([this, &names](const NodeRef& node) {
         // Other name-like nodes (this, super, literals) are passed over; the line goes on.
         if (!node || node->getType() != tt::IDENT || !namesImportableType(node))
             return;
         names.push_back(node);
+        const String text(node->getText());
+        if (text.isNull())
+            return;
         // A simple name's type arguments follow it (a qualified name's belong to its last part).
         const ModelNode* next = node->getNextSibling().get();
-        if (next != nullptr && next->getType() == tt::TYPE_ARGUMENTS && !String(node->getText()).isNull())
-            genericNames_.insert(String(node->getText()).value());
+        if (next != nullptr && next->getType() == tt::TYPE_ARGUMENTS)
+            genericNames_.insert(text.value());
+        const ModelNode* parent = node->getParentNode();
+        if (parent->getType() == tt::ANNOTATION)
+            annotationNames_.insert(text.value());
+        if (parent->getType() == tt::DOT && parent->getFirstChild().get() == node.get() && next != nullptr &&
+            String(next->getText()).toStdString() == "class")
+            classLiteralNames_.insert(text.value());
+        // Every qualified name the file writes ("a.b", "a.b.C", ...), read from its first part up.
+        std::u16string dotted = text.value();
+        std::vector<std::u16string> qualifiedNames;
+        const ModelNode* part = node.get();
+        const ModelNode* up = part->getParentNode();
+        for (; up != nullptr && up->getType() == tt::DOT && up->getFirstChild().get() == part;
+             part = up, up = up->getParentNode()) {
+            const ModelNode* right = part->getNextSibling().get();
+            const String rightText =
+                right != nullptr && right->getType() == tt::IDENT ? String(right->getText()) : String();
+            if (rightText.isNull())
+                break;
+            dotted += u'.' + rightText.value();
+            qualifiedNames.push_back(dotted);
+        }
+        // Those of the package clause and the imports name no class of the code.
+        for (; up != nullptr; up = up->getParentNode()) {
+            if (up->getType() == tt::IMPORT || up->getType() == tt::STATIC_IMPORT ||
+                up->getType() == tt::PACKAGE_DEF)
+                return;
+        }
+        qualifiedNames_.insert(qualifiedNames.begin(), qualifiedNames.end());
     });
+    // "LONDON.getID()": the first part of a dotted name is a variable when one of that name is in
+    // scope there (a field, also inherited or statically imported, a local, a parameter); only
+    // otherwise a type.
+    std::erase_if(names, [this](const NodeRef& node) { return namesVariableInScope(node); });
     if (names.empty())
         return 0;
     usedNames_.clear();
@@ -198,10 +273,13 @@ int OrganizeImports::buildMissingImports(std::string& text) {
     int result = 0;
     for (const NodeRef& node : names) {
         const String name(node->getText());
-        if (!name.isNull() && name.length() != 0 && declaredInScope(node, name))
+        if (!name.isNull() && name.length() != 0 && declaredInScope(node, name)) {
             result |= kNoImportNeeded;
-        else
+        } else {
+            overridden_ = overriddenThrough(node);
             result |= addImportCandidates(name, candidates);
+            overridden_.clear();
+        }
     }
     return result | buildImportText(candidates, text);
 }
@@ -326,6 +404,67 @@ bool OrganizeImports::declaredInScope(const NodeRef& node, const String& name) {
     return atFile.get() != here.get();
 }
 
+bool OrganizeImports::namesVariableInScope(const NodeRef& node) {
+    const ModelNode* modelNode = node.get();
+    const ModelNode* parent = modelNode->getParentNode();
+    if (parent == nullptr || parent->getType() != tt::DOT)
+        return false;
+    const String name(modelNode->getText());
+    if (name.isNull() || name.length() == 0)
+        return false;
+    CodeUnit* unit = file_.findInnermostCodeUnitAt(modelNode->getLine(), modelNode->getColumn(), true);
+    if (unit == nullptr || unit == &file_)
+        return false;
+    return static_cast<bool>(lookupIdentifier(symbolkind::kVariable, unit, modelNode->getLine(),
+                                              modelNode->getColumn(), 0, true, name));
+}
+
+std::set<std::u16string> OrganizeImports::overriddenThrough(const NodeRef& node) const {
+    std::set<std::u16string> names;
+    const ModelNode* clause = node->getParentNode();
+    if (clause == nullptr ||
+        (clause->getType() != tt::EXTENDS_CLAUSE && clause->getType() != tt::IMPLEMENTS_CLAUSE))
+        return names;
+    const ModelNode* declaration = clause->getParentNode();
+    auto* cls =
+        declaration != nullptr ? dynamic_cast<ClassInfo*>(declaration->getDeclaringSymbol()) : nullptr;
+    if (cls == nullptr || cls->getMethodTable() == nullptr)
+        return names;
+    // Only where the class names this one supertype: with several, each overrides some of them.
+    int supertypes = 0;
+    for (const ModelNode* child = declaration->getFirstChild().get(); child != nullptr;
+         child = child->getNextSibling().get()) {
+        if (child->getType() != tt::EXTENDS_CLAUSE && child->getType() != tt::IMPLEMENTS_CLAUSE)
+            continue;
+        for (const ModelNode* type = child->getFirstChild().get(); type != nullptr;
+             type = type->getNextSibling().get())
+            supertypes += type->getType() != tt::TYPE_ARGUMENTS ? 1 : 0;
+    }
+    if (supertypes != 1)
+        return names;
+    for (const CodeUnit::SymbolRef& symbol : cls->getMethodTable()->symbols()) {
+        auto* method = dynamic_cast<CommonInfo*>(symbol.get());
+        if (method != nullptr && !method->name.isNull() &&
+            isAnnotatedWith(method->getDeclaringNode().get(), "Override"))
+            names.insert(method->name.value());
+    }
+    return names;
+}
+
+bool OrganizeImports::lacksOverridden(const CodeUnit::SymbolRef& candidate) const {
+    if (overridden_.empty())
+        return false;
+    ClassInfo* cls = classOf(candidate);
+    if (cls == nullptr)
+        return false;
+    for (const std::u16string& method : overridden_) {
+        if (!lookupIdentifier(symbolkind::kMethod, cls, 0, 0, lookupflag::kOwnClassOnly, true,
+                              String(method)))
+            return true;
+    }
+    return false;
+}
+
 int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::ImportCandidates& candidates) {
     if (name.isNull() || name.length() == 0 || name.charAt(0) >= 128 || name.charAt(0) < u'A' ||
         name.charAt(0) > u'Z')
@@ -339,12 +478,17 @@ int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::Imp
     const String packageName = file_.packageName.toString(false);
     PackageManager::PackageRef package =
         manager_.findPackage(packageName.isNull() ? makeEmptyString() : packageName);
-    if (package && lookupIdentifier(symbolkind::kAny, package.get(), 0, 0, 0, true, name))
+    // A class of the file's own package needs no import, unless the file's class extends it and
+    // overrides what it lacks: then an import hides it (a deprecated class of the package beside
+    // the library's of its name).
+    CodeUnit::SymbolRef own = package ? lookupIdentifier(symbolkind::kAny, package.get(), 0, 0, 0, true, name)
+                                      : CodeUnit::SymbolRef();
+    if (own && !lacksOverridden(own))
         return kNoImportNeeded;
 
     const CodeUnit::SymbolRef found = lookupIdentifier(symbolkind::kAny, &file_, 0, 0, 0, true, name);
     // A field or method of that name does not make the class name known.
-    auto* cls = dynamic_cast<ClassInfo*>(found.get());
+    auto* cls = own ? nullptr : dynamic_cast<ClassInfo*>(found.get());
     EntrySet entries;
     if (cls != nullptr)
         candidatesFromImports(*cls, name, entries);
@@ -352,9 +496,19 @@ int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::Imp
         candidatesFromIndex(name, entries);
     if (cls == nullptr)
         candidatesFromSources(name, entries);
+    if (own) {
+        const LSymbol* ownPackage = own->getPackage();
+        std::erase_if(entries, [&](const CodeUnit::SymbolRef& entry) {
+            return entry->getPackage() == ownPackage || lacksOverridden(entry);
+        });
+        if (entries.empty())
+            return kNoImportNeeded;
+    }
     if (!entries.empty()) {
         if (entries.size() > 1 && genericNames_.count(name.value()) != 0)
             keepGenericCandidates(entries);
+        if (entries.size() > 1)
+            keepCandidatesOfItsUses(name, entries);
         candidates[String(importTextOf(*ranked(entries).front()))] = entries;
         return 0;
     }
@@ -470,6 +624,30 @@ bool OrganizeImports::isAccessible(ClassFileNameToInfoMap& entry) {
         if (end == std::u16string::npos)
             return true;
     }
+}
+
+void OrganizeImports::keepCandidatesOfItsUses(const String& name, EntrySet& entries) const {
+    // A name written "@Name" names an annotation type wherever it is written; code reaches an
+    // annotation's values through its class literal (getAnnotation(Name.class)), so a name never
+    // written either way names another type.
+    const bool annotation = annotationNames_.count(name.value()) != 0;
+    const bool notAnnotation = !annotation && classLiteralNames_.count(name.value()) == 0;
+    EntrySet kept;
+    for (const CodeUnit::SymbolRef& entry : entries) {
+        // A class the file writes qualified elsewhere is not the one its simple name means.
+        if (qualifiedNames_.count(importTextOf(*entry)) != 0)
+            continue;
+        ClassInfo* cls = dynamic_cast<ClassInfo*>(entry.get());
+        if (auto* indexed = dynamic_cast<ClassFileNameToInfoMap*>(entry.get()); indexed != nullptr)
+            cls = dynamic_cast<ClassInfo*>(indexed->getClassInfo().get());
+        // A class that cannot be read is not held against the name.
+        const bool isAnnotation = cls != nullptr && cls->getModifiers().test(JavaModifiers::Annotation);
+        if (cls == nullptr || (annotation && isAnnotation) || (notAnnotation && !isAnnotation) ||
+            (!annotation && !notAnnotation))
+            kept.insert(entry);
+    }
+    if (!kept.empty())
+        entries = std::move(kept);
 }
 
 void OrganizeImports::keepGenericCandidates(EntrySet& entries) {
@@ -606,7 +784,8 @@ OrganizeImports::projectImports() const {
 
 std::vector<CodeUnit::SymbolRef>
 OrganizeImports::ranked(const EntrySet& entries, const std::map<const LSymbol*, int>* packageUse) const {
-    std::vector<std::pair<CodeUnit::SymbolRef, std::tuple<int, int, int, int, int, int, int, int>>> keyed;
+    std::vector<std::pair<CodeUnit::SymbolRef, std::tuple<int, int, int, int, int, int, int, int, int>>>
+        keyed;
     const auto* imports = entries.size() > 1 ? &projectImports() : nullptr;
     for (const CodeUnit::SymbolRef& entry : entries) {
         ImportUse use;
@@ -625,9 +804,11 @@ OrganizeImports::ranked(const EntrySet& entries, const std::map<const LSymbol*, 
         const std::u16string outer = entry ? outerNameOf(*entry) : std::u16string();
         const int outerNamed = !outer.empty() && usedNames_.count(outer) != 0 ? 1 : 0;
         const int near = packageUse != nullptr && entry ? nearness(*entry, *packageUse) : 0;
-        keyed.push_back({entry,
-                         {fileUse > 0 ? 0 : 1, tierOf(entry, rank), -fileUse, -near, -outerNamed,
-                          -use.samePackage, -use.project, rank}});
+        keyed.push_back(
+            {entry,
+             // A deprecated class is the one meant only when no other bears the name.
+             {entries.size() > 1 && isDeprecated(entry) ? 1 : 0, fileUse > 0 ? 0 : 1, tierOf(entry, rank),
+              -fileUse, -near, -outerNamed, -use.samePackage, -use.project, rank}});
     }
     // Stable: within one rank the set's own order (by qualified name).
     std::stable_sort(keyed.begin(), keyed.end(),

@@ -61,6 +61,14 @@ private:
     // Whether the name at the node denotes a type declared where it is used (a member class of its
     // class or a supertype, a type parameter) rather than one the file's imports give.
     bool declaredInScope(const NodeRef& node, const String& name);
+    // The methods annotated @Override of the class whose only supertype the node names (none
+    // elsewhere): the class meant has them all.
+    std::set<std::u16string> overriddenThrough(const NodeRef& node) const;
+    // Whether the candidate's class (with its supertypes) lacks a method of overridden_.
+    bool lacksOverridden(const CodeUnit::SymbolRef& candidate) const;
+    // Whether the node, the first part of a dotted name, denotes a variable in scope where it stands
+    // (a variable hides a type of the same name there).
+    bool namesVariableInScope(const NodeRef& node);
     // The entries that the names of the file's current imports give for class `cls`, if any.
     void candidatesFromImports(const ClassInfo& cls, const String& name, EntrySet& found);
     // Every accessible class-file entry of the index visible to this manager whose class bears the name.
@@ -71,6 +79,12 @@ private:
     // Of several candidates for a name the file writes with type arguments, those that take some:
     // java.awt.List cannot be the List of List<String>. All of them when none does.
     static void keepGenericCandidates(EntrySet& entries);
+    // Of several candidates, those the file's uses of the name allow: an annotation type for a name
+    // written as an annotation, another type for one never written so nor in a class literal, and none
+    // the file writes
+    // qualified elsewhere (it qualifies one class to use another by the simple name). All of them
+    // when none is left.
+    void keepCandidatesOfItsUses(const String& name, EntrySet& entries) const;
     // Lower first: the order of preference among the candidates of one name.
     static constexpr int kRankLangOrUtil = 0;
     static constexpr int kRankProjectSource = 4;
@@ -103,6 +117,13 @@ private:
     mutable std::vector<std::string> duplicatedNames_;
     // The names the file writes with type arguments somewhere (List of List<String>).
     std::set<std::u16string> genericNames_;
+    // The names the file writes as annotations, and those it writes in class literals ("Name.class").
+    std::set<std::u16string> annotationNames_;
+    std::set<std::u16string> classLiteralNames_;
+    // The qualified names the file writes ("a.b.C"), with each of their leading parts.
+    std::set<std::u16string> qualifiedNames_;
+    // While a supertype's name is looked up: the methods its class overrides.
+    std::set<std::u16string> overridden_;
     // Every class name the file's code writes.
     std::set<std::u16string> usedNames_;
     std::vector<std::string> keptImports_;

@@ -111,7 +111,7 @@ std::size_t SymbolSearch::searchPackages(PackageManager& packages, int tabWidth,
                 continue;
             ClassFileNameToInfoMap::ClassRef& cls = file->getClassInfo();
             if (cls.get() != nullptr)
-                searchClass(*cls, stop);
+                searchClass(*cls, utf8OrEmpty(cls->name), stop);
         }
     }
     flush();
@@ -119,11 +119,13 @@ std::size_t SymbolSearch::searchPackages(PackageManager& packages, int tabWidth,
     return hits_;
 }
 
-void SymbolSearch::searchClass(ClassInfo& cls, const std::atomic<bool>& stop) {
+void SymbolSearch::searchClass(ClassInfo& cls, const std::string& shownName, const std::atomic<bool>& stop) {
     // The plain name: lines show "Box.value", never the type parameters ("Box<T>.value").
-    const std::string className = utf8OrEmpty(cls.name);
+    const std::string className = shownName;
     const std::string path = cls.getSourceFile() != nullptr ? cls.getSourceFilePath() : std::string();
-    if (options_.includeClass && nameMatches(className, options_.pattern, options_)) {
+    // An anonymous class has no name to match.
+    if (options_.includeClass && !cls.isAnonymous() &&
+        nameMatches(utf8OrEmpty(cls.name), options_.pattern, options_)) {
         std::string text = "Class: \"" + className + "\"";
         OutputSearchLine record{OutputSearchLine::kPlain, "", 0, 0};
         place(path, cls.getLine(), cls.getColumn(), text, record);
@@ -164,7 +166,18 @@ void SymbolSearch::searchClass(ClassInfo& cls, const std::atomic<bool>& stop) {
         if (stop.load(std::memory_order_relaxed))
             return;
         if (auto* nested = dynamic_cast<ClassInfo*>(entry.get()))
-            searchClass(*nested, stop);
+            searchClass(*nested, utf8OrEmpty(nested->name), stop);
+    }
+    // Then the local and anonymous classes of its code, named after the class they are declared in
+    // ("Zone.Local", "Zone.new Object() {...}").
+    for (int i = 0; i < cls.localClasses.size(); ++i) {
+        if (stop.load(std::memory_order_relaxed))
+            return;
+        antlr_improved::RefCount<ClassInfo> local(cls.localClasses.at(i));
+        if (!local || local.get() == &cls)
+            continue;
+        const std::string name = utf8OrEmpty(local->name);
+        searchClass(*local, className + "." + (local->isAnonymous() ? name + " {...}" : name), stop);
     }
 }
 

@@ -41,7 +41,8 @@ public:
                             const SymbolSearchOptions& options);
 
 private:
-    void searchClass(ClassInfo& cls, const std::atomic<bool>& stop);
+    // The class's matches; `shownName` stands before its members' names.
+    void searchClass(ClassInfo& cls, const std::string& shownName, const std::atomic<bool>& stop);
     // The long form's " - path(line,column)" and the record, or nothing for a symbol without a file
     // of the workspace.
     bool place(const std::string& path, int line, int column, std::string& text, OutputSearchLine& record);

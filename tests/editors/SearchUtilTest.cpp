@@ -572,4 +572,46 @@ TEST(SearchUtilTest, SymbolSearchListsMatchesWithTheirPlaces) {
                               "1 occurrence(s) have been found.Completed in 0 sec(s)\n");
 }
 
+// The members of anonymous and local classes are found as those of member classes, after the class
+// whose code declares them and named after it; an anonymous class has no name of its own to match.
+TEST(SearchUtilTest, SymbolSearchListsMembersOfAnonymousAndLocalClasses) {
+    SearchBed bed;
+    bed.write("src/p/Zone.java", "package p;\n"
+                                 "public class Zone {\n"
+                                 "    Object fixed() {\n"
+                                 "        return new Object() {\n"
+                                 "            int withZone;\n"
+                                 "            Zone withZone(Zone z) { return z; }\n"
+                                 "        };\n"
+                                 "    }\n"
+                                 "    void local() {\n"
+                                 "        class WithZone { void withZoneRetainFields() {} }\n"
+                                 "        Runnable r = new Runnable() { public void run() {\n"
+                                 "            new Object() { int withZoneDeep; }; } };\n"
+                                 "    }\n"
+                                 "    static class Inner { Runnable r = new Runnable() {\n"
+                                 "        public void run() {} void withZoneInner() {} }; }\n"
+                                 "}\n");
+    bed.list();
+    bed.startParse();
+    bed.project.getParseThreads().waitUntilDone();
+    SymbolSearchOptions options;
+    options.pattern = "withZone";
+    bed.engine.setSymbolOptions(options);
+    ASSERT_TRUE(bed.engine.findSymbols());
+    EXPECT_EQ(bed.paneText(),
+              ">Find Symbol in Project\n"
+              "Method: void \"Inner.new Runnable() {...}.withZoneInner()\" - ROOT/src/p/Zone.java(15,35)\n"
+              "Method: Zone \"Zone.new Object() {...}.withZone(Zone)\" - ROOT/src/p/Zone.java(6,18)\n"
+              "Field: int \"Zone.new Object() {...}.withZone\" - ROOT/src/p/Zone.java(5,17)\n"
+              "Class: \"Zone.WithZone\" - ROOT/src/p/Zone.java(10,15)\n"
+              "Method: void \"Zone.WithZone.withZoneRetainFields()\" - ROOT/src/p/Zone.java(10,31)\n"
+              "Field: int \"Zone.new Runnable() {...}.new Object() {...}.withZoneDeep\" - "
+              "ROOT/src/p/Zone.java(12,32)\n"
+              "6 occurrence(s) have been found.Completed in 0 sec(s)\n");
+    const std::string text = readFileBytes(bed.folder("src/p/Zone.java"));
+    ASSERT_EQ(bed.results.records().size(), 9u);
+    EXPECT_EQ(bed.results.records()[2].position, static_cast<std::int64_t>(text.find("withZone(Zone")));
+}
+
 } // namespace talvor

@@ -72,6 +72,17 @@ const std::map<std::string, std::string> kLibrary = {
     // Box: a plain class ranked first by name, and a generic one.
     {"g1/Box.java", "package g1; public class Box {}\n"},
     {"g2/Box.java", "package g2; public class Box<T> {}\n"},
+    // Mark: a class, and an annotation type of a package after it; Old: a deprecated class first.
+    {"cl/Mark.java", "package cl; public class Mark {}\n"},
+    {"zan/Mark.java", "package zan; public @interface Mark {}\n"},
+    {"d1/Old.java", "package d1; @Deprecated public class Old {}\n"},
+    {"d2/Old.java", "package d2; public class Old {}\n"},
+    // Matcher: one of the file's own package, and a library's with one method more.
+    {"app/Matcher.java",
+     "package app; public abstract class Matcher { public abstract boolean matches(Object o); }\n"},
+    {"hm/Matcher.java",
+     "package hm; public abstract class Matcher { public abstract boolean matches(Object o);\n"
+     "  public void describeMismatch(Object o) {} }\n"},
 };
 
 class JavaImportsTest : public CompiledClassesSuite {
@@ -305,6 +316,84 @@ TEST_F(JavaImportsTest, TypeParametersAreNoNamesToImport) {
     EXPECT_EQ(organize.missingNames(), std::vector<std::string>{}) << text;
     EXPECT_EQ(result & OrganizeImports::kNameMissing, 0) << text;
     EXPECT_EQ(text, "import a.b.Cache;\r\nimport a.b.Calendar;\r\n");
+}
+
+// The first part of a dotted name is a variable wherever one of that name is in scope (a field of
+// the class or of an outer or super class, a static import, a parameter, a local declared before it):
+// neither imported nor missing, even where a class bears its name. Elsewhere it is a class.
+TEST_F(JavaImportsTest, VariablesBeforeADotAreNoNamesToImport) {
+    const struct {
+        const char* source;
+        const char* imports;
+    } cases[] = {
+        {"class Main { static final Calendar LONDON = null; int f() { return LONDON.hashCode(); } }",
+         "import a.b.Calendar;\r\n"},
+        {"class Main { Calendar Cache; int f() { return Cache.hashCode(); } }", "import a.b.Calendar;\r\n"},
+        {"class Main { static Calendar PARIS;\n"
+         "  static class In { int f() { return PARIS.hashCode(); } } }",
+         "import a.b.Calendar;\r\n"},
+        {"class Main { int f(Calendar Cache) { return Cache.hashCode(); } }", "import a.b.Calendar;\r\n"},
+        {"class Main { int f() { Calendar Cache = null; return Cache.hashCode(); } }",
+         "import a.b.Calendar;\r\n"},
+        {"import q.Outer;\nclass Main extends Outer { int f() { return LIMIT.length(); } }",
+         "import q.Outer;\r\n"},
+        {"import static q.Outer.LIMIT;\nclass Main { int f() { return LIMIT.length(); } }", ""},
+        // Classes: no variable of the name, or one declared only after the use.
+        {"class Main { Calendar other; int f() { return Cache.class.hashCode() + C.max(1, 2); } }",
+         "import a.b.C;\r\nimport a.b.Cache;\r\nimport a.b.Calendar;\r\n"},
+        {"class Main { int f() { int n = Cache.class.hashCode(); Calendar Cache = null; return n; } }",
+         "import a.b.Cache;\r\nimport a.b.Calendar;\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        file = std::make_unique<JavaSourceFile>();
+        file->setPath(String("/src/app/Main.java"));
+        file->setPackageManager(manager.get());
+        parse(std::string("package app;\n") + c.source + "\n");
+        OrganizeImports organize(*file, *manager);
+        std::string text;
+        const int result = organize.buildMissingImports(text);
+        EXPECT_EQ(text, c.imports);
+        EXPECT_EQ(organize.missingNames(), std::vector<std::string>{});
+        EXPECT_EQ(result & OrganizeImports::kNameMissing, 0);
+    }
+}
+
+// Of several classes of a name, the one its uses allow: an annotation type for a name written as an
+// annotation, another type for one never written so nor in a class literal, not the class the file
+// writes qualified elsewhere, a deprecated one last; and for the one supertype of a class, the one
+// with every method the class overrides (its own package's class only when that has them).
+TEST_F(JavaImportsTest, OrganizeImportsTakesTheClassTheNamesUsesAllow) {
+    const struct {
+        const char* source;
+        const char* imports;
+    } cases[] = {
+        {"class Main { @Mark void f() {} }", "import zan.Mark;\r\n"},
+        {"class Main { @Mark void f() {} Mark m; }", "import zan.Mark;\r\n"},
+        {"class Main { Mark f(Object o) { return (Mark) o; } }", "import cl.Mark;\r\n"},
+        {"class Main { Object o = Mark.class; Mark m; }", "import cl.Mark;\r\n  // import zan.Mark;\r\n"},
+        {"class Main { x1.Dup first; Dup second; }", "import x2.Dup;\r\n"},
+        {"class Main { Dup d; }", "import x1.Dup;\r\n  // import x2.Dup;\r\n"},
+        {"class Main { Old o; }", "import d2.Old;\r\n  // import d1.Old;\r\n"},
+        {"class Main extends Matcher { @Override public boolean matches(Object o) { return true; } }", ""},
+        {"class Main extends Matcher { @Override public boolean matches(Object o) { return true; }\n"
+         "  @Override public void describeMismatch(Object o) {} }",
+         "import hm.Matcher;\r\n"},
+        {"class Main extends Matcher { public boolean matches(Object o) { return true; }\n"
+         "  public void describeMismatch(Object o) {} }",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        file = std::make_unique<JavaSourceFile>();
+        file->setPath(String("/src/app/Main.java"));
+        file->setPackageManager(manager.get());
+        parse(std::string("package app;\n") + c.source + "\n");
+        OrganizeImports organize(*file, *manager);
+        std::string text;
+        organize.buildMissingImports(text);
+        EXPECT_EQ(text, c.imports);
+    }
 }
 
 TEST_F(JavaImportsTest, OrganizeImportsOfAFileThatNeedsNone) {

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -335,9 +334,6 @@ struct Library {
     std::string archive;
     std::vector<std::string> sourceFolders;
     std::vector<std::string> classPath;
-    // Files whose names their code alone cannot settle: javac tells the classes apart only by the
-    // members the file uses of them.
-    std::set<std::string> unsettled = {};
 };
 
 // Every file of both libraries with its plain imports deleted, the rest of the library as it is (as a
@@ -345,17 +341,7 @@ struct Library {
 // its own imports. Static imports stay: the command never writes them.
 TEST_F(OrganizeImportsToolTest, EveryFileOfBothLibrariesCompilesFromNothing) {
     const std::vector<Library> libraries{
-        {"JUnit",
-         testsupport::junitCorpusArchive(TALVOR_SOURCE_DIR),
-         {"junit4/src/main/java"},
-         {kHamcrest},
-         {// Its import of hamcrest's TypeSafeMatcher hides the deprecated one of its own package.
-          "0/org/junit/internal/matchers/ThrowableCauseMatcher.java",
-          "0/org/junit/internal/matchers/ThrowableMessageMatcher.java",
-          // junit.framework's Test, which only the constructor it is passed to tells from org.junit's.
-          "0/org/junit/internal/runners/SuiteMethod.java",
-          // org.junit's AssumptionViolatedException beside org.junit.internal's, both overloads written.
-          "0/org/junit/rules/TestWatcher.java"}},
+        {"JUnit", testsupport::junitCorpusArchive(TALVOR_SOURCE_DIR), {"junit4/src/main/java"}, {kHamcrest}},
         {"Joda-Time",
          testsupport::jodaCorpusArchive(TALVOR_SOURCE_DIR),
          {"joda-time-2.10.14/src/main/java", "joda-time-2.10.14/src/test/java"},
@@ -422,12 +408,9 @@ TEST_F(OrganizeImportsToolTest, EveryFileOfBothLibrariesCompilesFromNothing) {
             if (before.count(error) == 0)
                 failures += error + "\n";
         }
-        std::set<std::string> unexpected;
-        std::set_difference(failing.begin(), failing.end(), libraries[i].unsettled.begin(),
-                            libraries[i].unsettled.end(), std::inserter(unexpected, unexpected.end()));
-        EXPECT_TRUE(unexpected.empty()) << libraries[i].name << ": " << failing.size()
-                                        << " files do not compile after Organize Imports from nothing:\n"
-                                        << failures;
+        EXPECT_TRUE(failing.empty()) << libraries[i].name << ": " << failing.size()
+                                     << " files do not compile after Organize Imports from nothing:\n"
+                                     << failures;
     }
 }
 

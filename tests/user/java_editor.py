@@ -693,6 +693,9 @@ def organize_imports_from_nothing_in_a_real_library(s):
         app.output_pane("Build").text()), "the Build pane's report", describe=app.describe)
     expect("may be missing" not in report and "may be duplicated" not in report,
            f"no warning that names nothing:\n{report}")
+    # The test's own constants (PARIS.getMillisKeepLocal(...)) are fields, not classes to import.
+    for field in ("LONDON", "PARIS"):
+        expect(field not in report, f"no class looked for the field {field}:\n{report}")
     s.screenshot("organized-from-nothing")
 
     # Saved: javac compiles the file on disk.

@@ -62,6 +62,49 @@ def look_in(s):
     s.check_stderr(app)
 
 
+ZONE = """public class Zone {
+    Object fixed() {
+        return new Object() {
+            Zone withZone(Zone zone) { return zone; }
+        };
+    }
+}
+"""
+
+
+@case
+def symbol_search_finds_a_member_of_an_anonymous_class(s):
+    """Find Symbol lists the method of an anonymous class, named after the class whose code holds it."""
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"Zone.java": ZONE}, ["src/Zone.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Zone.java", "Zone.java in front", describe=app.describe)
+    shown = 'Zone "Zone.new Object() {...}.withZone(Zone)"'
+    # Asked again while the project's sources are still being read.
+    for attempt in range(10):
+        app.menu("Search", "Find...")
+        dialog = app.dialog("Search")
+        tab = dialog.wait("page tab", "Find Symbol")
+        tab.click()
+        page = tab.children()[0]
+        find_what = next(c for c in page.children() if c.role == "combo box")
+        find_what.click()
+        s.key("ctrl+a")
+        s.type("withZone")
+        dialog.wait("push button", "Find All").click()
+        results = journey.wait_for(lambda: (lambda p: p if "occurrence(s)" in p.text() else None)(
+            results_pane(app)), "the search to end", timeout=60, describe=app.describe)
+        text = results.text()
+        if any(w.name == "Search" for w in app.windows()):
+            dialog.wait("push button", "Cancel").click()
+        if "still being read" not in text:
+            break
+        time.sleep(2)
+    expect(shown in text, f"{shown!r} among the results:\n{text}")
+    expect("1 occurrence(s)" in text, f"one match:\n{text}")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 TWO_METHODS = """public class Main {
     public static void main(String[] args) {
         int count = args.length;
