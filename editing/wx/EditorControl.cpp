@@ -81,16 +81,14 @@ EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos
     // The stock markers' shapes until a view defines them.
     for (int marker = 0; marker < static_cast<int>(looks_.markers.size()); ++marker)
         looks_.markers[static_cast<std::size_t>(marker)].symbol = GetMarkerSymbolDefined(marker);
-    // A tag highlight is drawn as its style: the background under the text, the text in its colour,
-    // underlined when the style is.
+    // A tag highlight is drawn with its style's background under the text, underlined in the style's
+    // colour when the style is.
     for (int indicator : {kTagIndicator, kTagBadIndicator}) {
         IndicatorSetStyle(indicator, wxSTC_INDIC_FULLBOX);
         IndicatorSetAlpha(indicator, 255);
         IndicatorSetOutlineAlpha(indicator, 255);
         IndicatorSetUnder(indicator, true);
     }
-    for (int indicator : {kTagTextIndicator, kTagBadTextIndicator})
-        IndicatorSetStyle(indicator, wxSTC_INDIC_TEXTFORE);
     for (int indicator : {kTagUnderlineIndicator, kTagBadUnderlineIndicator})
         IndicatorSetStyle(indicator, wxSTC_INDIC_PLAIN);
     takeTagLooks();
@@ -412,15 +410,12 @@ void EditorControl::braceBadLight(int position) {
 void EditorControl::takeTagLooks() {
     const int styles[] = {kTagLightStyle, kTagBadStyle};
     const int bands[] = {kTagIndicator, kTagBadIndicator};
-    const int texts[] = {kTagTextIndicator, kTagBadTextIndicator};
     const int underlines[] = {kTagUnderlineIndicator, kTagBadUnderlineIndicator};
     for (std::size_t kind = 0; kind < 2; ++kind) {
         const wxColour back = StyleGetBackground(styles[kind]);
         const wxColour fore = StyleGetForeground(styles[kind]);
         if (IndicatorGetForeground(bands[kind]) != back)
             IndicatorSetForeground(bands[kind], back);
-        if (IndicatorGetForeground(texts[kind]) != fore)
-            IndicatorSetForeground(texts[kind], fore);
         if (IndicatorGetForeground(underlines[kind]) != fore)
             IndicatorSetForeground(underlines[kind], fore);
         tagUnderlined_[kind] = StyleGetUnderline(styles[kind]);
@@ -430,21 +425,18 @@ void EditorControl::takeTagLooks() {
 
 void EditorControl::paintRanges() {
     const int length = GetLength();
-    for (int indicator : {kTagIndicator, kTagBadIndicator, kTagTextIndicator, kTagBadTextIndicator,
-                          kTagUnderlineIndicator, kTagBadUnderlineIndicator}) {
+    for (int indicator :
+         {kTagIndicator, kTagBadIndicator, kTagUnderlineIndicator, kTagBadUnderlineIndicator}) {
         SetIndicatorCurrent(indicator);
         IndicatorClearRange(0, length);
     }
     if (highlightStyle_ != kTagLightStyle && highlightStyle_ != kTagBadStyle)
         return;
-    const std::size_t kind = highlightStyle_ == kTagLightStyle ? 0 : 1;
-    const int indicators[] = {kind == 0 ? kTagIndicator : kTagBadIndicator,
-                              kind == 0 ? kTagTextIndicator : kTagBadTextIndicator,
-                              !tagUnderlined_[kind] ? -1
-                              : kind == 0           ? kTagUnderlineIndicator
-                                                    : kTagBadUnderlineIndicator};
-    for (const int indicator : indicators) {
-        if (indicator < 0)
+    const bool matching = highlightStyle_ == kTagLightStyle;
+    const bool underlined = tagUnderlined_[matching ? 0 : 1];
+    for (const int indicator : {matching ? kTagIndicator : kTagBadIndicator,
+                                matching ? kTagUnderlineIndicator : kTagBadUnderlineIndicator}) {
+        if (!underlined && (indicator == kTagUnderlineIndicator || indicator == kTagBadUnderlineIndicator))
             continue;
         SetIndicatorCurrent(indicator);
         for (const HighlightRange& range : {range1_, range2_}) {

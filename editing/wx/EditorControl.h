@@ -40,14 +40,12 @@ enum class EditorLexer { None, Java, Html, Xml, Cpp, Css };
 // keys and mouse are in EditorControlKeys.cpp.
 class EditorControl : public wxStyledTextCtrl {
 public:
-    // Indicators of the tag highlight ranges (matching, unmatching): their background band, text
-    // colour and underline, as the styles kTagLightStyle and kTagBadStyle say; the views own 8 and 9.
+    // Indicators of the tag highlight ranges (matching, unmatching): their background band and
+    // underline, as the styles kTagLightStyle and kTagBadStyle say; the views own 8 and 9.
     static constexpr int kTagIndicator = 10;
     static constexpr int kTagBadIndicator = 11;
-    static constexpr int kTagTextIndicator = 12;
-    static constexpr int kTagBadTextIndicator = 13;
-    static constexpr int kTagUnderlineIndicator = 14;
-    static constexpr int kTagBadUnderlineIndicator = 15;
+    static constexpr int kTagUnderlineIndicator = 12;
+    static constexpr int kTagBadUnderlineIndicator = 13;
     // The highlight styles the views read back.
     static constexpr int kBraceLightStyle = 34;
     static constexpr int kBraceBadStyle = 35;
@@ -98,8 +96,9 @@ public:
     // Range 1 as a tag without a match; range 2 is cleared. (-1, -1) clears both.
     void tagBadLight(int start, int end);
     int tagHighlightStyle() const { return highlightStyle_; }
-    // Gives the tag highlight indicators the looks of their styles (bold has no indicator: the
-    // weight stays the text's). Called when the styles are set, never while painting: each
+    // Gives the tag highlight indicators the looks of their styles. The text keeps its own colour and
+    // weight: an indicator that recolours text makes the control lay out and paint again without
+    // end while ranges change. Called when the styles are set, never while painting: each
     // indicator change redraws the control.
     void takeTagLooks();
     void braceHighlight(int first, int second);

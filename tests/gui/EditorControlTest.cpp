@@ -432,6 +432,60 @@ TEST_F(EditorControlTest, TagHighlightsCoverExactlyTheirRanges) {
     EXPECT_EQ(guitest::countPixels(shot, bad, wxRect(0, 0, width, shot.GetHeight())), 0);
 }
 
+// The highlights take their looks from the Matching Tags and Unmatching Tags styles when those are
+// applied again (as Options does): the band in the style's background, an underline in its colour
+// only where the style is underlined.
+TEST_F(EditorControlTest, TagHighlightsFollowTheirStyles) {
+    const wxColour matchBack(0x30, 0xD0, 0x50);
+    const wxColour badBack(0xD0, 0x40, 0xB0);
+    const wxColour badFore(0x10, 0x20, 0xF0);
+    EditorControl& control = newEditor("<div class=x>\n  text\n</div>\n");
+    const int width = control.GetClientSize().x;
+    const int lineHeight = control.TextHeight(0);
+    auto row = [&](int line) {
+        return wxRect(0, control.PointFromPosition(control.PositionFromLine(line)).y, width, lineHeight);
+    };
+    control.StyleSetBackground(EditorControl::kTagLightStyle, matchBack);
+    control.StyleSetUnderline(EditorControl::kTagLightStyle, false);
+    control.StyleSetBackground(EditorControl::kTagBadStyle, badBack);
+    control.StyleSetForeground(EditorControl::kTagBadStyle, badFore);
+    control.StyleSetUnderline(EditorControl::kTagBadStyle, true);
+    control.tagHighlight(1, 4);
+    control.tagHighlight2(23, 26);
+    // Not yet applied: the highlight keeps its former looks.
+    wxImage shot = guitest::capture(control);
+    EXPECT_EQ(guitest::countPixels(shot, matchBack, row(0)), 0);
+
+    control.takeTagLooks();
+    shot = guitest::capture(control);
+    guitest::keepScreenshot(shot, "tag-highlight-styled");
+    for (const auto& [line, start, end] : {std::tuple{0, 1, 4}, std::tuple{2, 23, 26}}) {
+        SCOPED_TRACE(line);
+        const wxRect found = guitest::boundsOf(shot, matchBack, row(line));
+        EXPECT_NEAR(found.GetLeft(), control.PointFromPosition(start).x, 1);
+        EXPECT_NEAR(found.GetRight() + 1, control.PointFromPosition(end).x, 1);
+    }
+    EXPECT_EQ(guitest::countPixels(shot, badFore, wxRect(0, 0, width, shot.GetHeight())), 0);
+
+    control.tagBadLight(16, 20); // "text" on line 1, underlined in the style's colour
+    shot = guitest::capture(control);
+    guitest::keepScreenshot(shot, "tag-bad-light-styled");
+    EXPECT_EQ(guitest::countPixels(shot, matchBack, wxRect(0, 0, width, shot.GetHeight())), 0);
+    const wxRect band = guitest::boundsOf(shot, badBack, row(1));
+    EXPECT_NEAR(band.GetLeft(), control.PointFromPosition(16).x, 1);
+    EXPECT_NEAR(band.GetRight() + 1, control.PointFromPosition(20).x, 1);
+    const wxRect underline = guitest::boundsOf(shot, badFore, row(1));
+    EXPECT_GT(underline.GetWidth(), 0);
+    EXPECT_GE(underline.GetTop(), row(1).GetTop() + lineHeight / 2);
+
+    // No longer underlined: the band alone.
+    control.StyleSetUnderline(EditorControl::kTagBadStyle, false);
+    control.takeTagLooks();
+    shot = guitest::capture(control);
+    EXPECT_EQ(guitest::countPixels(shot, badFore, wxRect(0, 0, width, shot.GetHeight())), 0);
+    EXPECT_GT(guitest::countPixels(shot, badBack, row(1)), 0);
+}
+
 } // namespace
 
 } // namespace talvor
