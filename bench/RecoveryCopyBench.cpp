@@ -28,7 +28,6 @@
 #include <string>
 #include <vector>
 
-
 namespace talvor {
 
 namespace fs = std::filesystem;
