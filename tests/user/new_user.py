@@ -87,8 +87,9 @@ def replace_in_project(s, app, find, replacement):
     dialog = app.dialog("Search")
     replace_text(s, dialog.edit_by_label("Find what:"), find)
     replace_text(s, dialog.edit_by_label("Replace with:"), replacement)
-    expect(dialog.find("combo box", "Current Project") is not None,
-           f"the dialog looks in the project: {dialog.dump()}")
+    look_in = dialog.find("combo box", "Look in")
+    expect(look_in is not None and look_in.chosen == "Current Project",
+           f"the dialog looks in the project: {look_in and look_in.chosen!r} in {dialog.dump()}")
     dialog.wait("push button", "Replace All").click()
     message_with(app, "is not undoable").press("Yes")  # closed files are written
     done = message_with(app, "occurrence(s) replaced")

@@ -281,7 +281,7 @@ def page_values(s, app, dialog, tree):
         values[(page, label)] = dialog.edit_by_label(label, below=page in ("Java", "CSS")).text()
     for page, label, _ in CHOICES:
         choose_page(dialog, tree, page)
-        values[(page, label)] = choice_beside(dialog, label).name
+        values[(page, label)] = choice_beside(dialog, label).chosen
     choose_page(dialog, tree, "Ant")
     values[("Ant", "User Specified Home")] = dialog.wait("radio button", "User Specified Home").checked
     return values

@@ -741,7 +741,7 @@ def a_profile_made_from_the_jdk_page_is_offered_taken_and_kept_across_a_restart(
     # Another chosen, then Cancel: the project keeps "Second".
     properties = open_properties(app, frame)
     combo = jdk_page(properties)
-    expect_equal(combo.name, "Second", "the JDK page after OK")
+    expect_equal(combo.chosen, "Second", "the JDK page after OK")
     app.choose_in_list(combo, first)
     properties.wait("push button", "Cancel").click()
     closed(app, "Project Properties")
@@ -828,7 +828,7 @@ def a_web_projects_server_is_asked_for_and_an_external_one_kept_across_a_restart
     properties = open_properties(app, frame, "Project Shop")
     web_server_page(properties).click()
     combo = properties.wait("combo box")
-    expect_equal(combo.name, "", "no server profile to choose")
+    expect_equal(combo.chosen, "", "no server profile to choose")
     properties.wait("push button", "OK").click()
     told_once(app, "Please set server profiles")
     expect(any(w.name == "Project Properties" for w in app.windows()), "the dialog stays open")

@@ -126,9 +126,8 @@ def choose_look_in(app, s, dialog, choice):
                                           if w.find("menu item", choice) is not None), None),
                             f"{choice!r} offered", describe=app.describe)
     item.click()
-    journey.wait_for(lambda: combo.find("menu item", choice, only_showing=False) is not None and
-                     any(c.name == choice and c.selected for c in combo.walk(only_showing=False)) or
-                     combo.name == choice, f"{choice!r} chosen", describe=lambda: combo.dump())
+    journey.wait_for(lambda: combo.chosen == choice, f"{choice!r} chosen",
+                     describe=lambda: f"{combo.chosen!r} chosen in {combo.dump()}")
 
 
 def open_replace(app, s, find, replace):
@@ -221,7 +220,7 @@ def a_selection_over_lines_is_where_replace_all_works_not_what_it_finds(s):
     entry = next((c for c in find_what.walk() if c.role == "text"), None)
     expect_equal(entry.text() if entry is not None else find_what.name, "count", "the text to find")
     combo = dialog.wait("combo box", match=lambda n: any(c.name == "Current Project" for c in n.walk(only_showing=False)))
-    expect_equal(combo.name, "Current Selection", "Look in")
+    expect_equal(combo.chosen, "Current Selection", "Look in")
     replace_with = next(c for c in page.children() if c.role == "text")
     replace_with.click()
     s.key("ctrl+a")

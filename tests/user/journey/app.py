@@ -139,7 +139,7 @@ class App:
         item = wait_for(lambda: next((i for w in self.windows() for i in w.find_all(("menu item", "list item"), entry)),
                                      None), f"{entry!r} offered in the open list", describe=self.describe)
         item.click()
-        wait_for(lambda: (shown() if shown else combo.name) == entry, f"{entry!r} chosen", describe=combo.dump)
+        wait_for(lambda: (shown() if shown else combo.chosen) == entry, f"{entry!r} chosen", describe=combo.dump)
 
     def question(self, timeout=DEFAULT_TIMEOUT):
         """The open message box: a window other than the main one with a text and push buttons."""

@@ -64,6 +64,20 @@ class Node:
     def selected(self):
         return self.has("selected")
 
+    @property
+    def chosen(self):
+        """What a drop-down list shows: its selected entry as the toolkit reports it to a screen
+        reader; its name when it reports none (a list named by its label reports its entry so)."""
+        try:
+            selection = self.acc.querySelection()
+            if selection.nSelectedChildren > 0:
+                child = selection.getSelectedChild(0)
+                if child is not None and child.name:
+                    return child.name
+        except Exception:
+            pass
+        return self.name
+
     def children(self):
         result = []
         try:
