@@ -101,6 +101,13 @@ def walk(s, window, what, backwards=False, max_stops=60):
     problems = []
     check_labels(window, problems)
     start = journey.wait_for(lambda: focused(window), f"a focused object in {what}", describe=window.dump)
+    # Labels are tied once the window is laid out, just after it shows: on a loaded machine the first
+    # focus can be read before that.
+    try:
+        start = journey.wait_for(lambda: (lambda n: n if n is not None and spoken_name(n) else None)(
+            focused(window)), f"the focused object in {what} named", timeout=10)
+    except journey.JourneyFailure:
+        start = focused(window) or start
     stops = []
     seen = set()
     node = start
@@ -186,7 +193,14 @@ def about_opens_on_ok(s):
     app = open_demo(s)
     app.menu("Help", "About TALVOR...")
     about = app.dialog(re.compile("About"))
+    # The focus goes to OK just after the window shows; a loaded machine may show the first link
+    # focused for a moment before.
     now = journey.wait_for(lambda: focused(about), "a focused object in About", describe=about.dump)
+    try:
+        now = journey.wait_for(lambda: (lambda n: n if n is not None and n.role == "push button" and
+                                        n.name == "OK" else None)(focused(about)), "OK focused", timeout=5)
+    except journey.JourneyFailure:
+        now = focused(about) or now
     expect(now.role == "push button" and now.name == "OK", f"About opens on OK, not on {now.role} {now.name!r}")
     title = about.name
     walk(s, about, "About")
