@@ -52,6 +52,14 @@ struct CommandBed {
         project.addClasspathEntry("../common/x.jar");
     }
     AdmCompiler& jdk() { return *bed.profiles.defaultCompiler(); }
+    // What a build tells of the bed's class path, whose two archives are not there.
+    std::string missingArchivesTold() const {
+        std::string told;
+        for (const std::string& entry : {folder + "/lib/util.jar", bed.folder("common") + "/x.jar"})
+            told += ">The class-path entry " + entry +
+                    " does not exist: nothing is read from it, for code assistance or for builds.\n";
+        return told;
+    }
 
     testsupport::ProjectTestBed bed;
     std::string folder;
@@ -275,7 +283,7 @@ TEST(BuildCommandTest, AJdkProfilesOwnCommandBuildsWithoutItsJavac) {
     while (sink.ends.empty())
         ui.waitAndRunPending(50);
     EXPECT_TRUE(sink.ends[0].succeeded());
-    EXPECT_EQ(sink.text(OutputPane::Build, TextKind::Notice), "");
+    EXPECT_EQ(sink.text(OutputPane::Build, TextKind::Notice), b.missingArchivesTold());
 }
 
 // A source root whose folder is gone is named in the Build pane; with no root left, javac is not
@@ -300,6 +308,8 @@ TEST(BuildCommandTest, AMissingSourceFolderIsNamed) {
         if (bothGone)
             told = "Error: The source folder " + b.folder + "/src" +
                    " of project demo does not exist: nothing in it is compiled.\n" + told;
+        else
+            told += b.missingArchivesTold();
         EXPECT_EQ(sink.text(OutputPane::Build, TextKind::Notice), told);
         EXPECT_EQ(runner.isRunning(OutputPane::Build), !bothGone);
         while (!bothGone && sink.ends.empty())
