@@ -131,22 +131,6 @@ std::string writtenType(std::string text, CodeUnit* context, StubGenerator::Impo
         text, [context, &imports](const std::string& name) { return writtenName(name, context, imports); });
 }
 
-// "throws A, B " as the inherited member declares them, for its stub: callers through the supertype
-// expect them. A simple name that names no class (a type variable) is left out: an override may
-// throw less.
-std::string thrownText(MethodInfo& member, StubGenerator::ImportList& imports) {
-    std::string thrown;
-    for (std::string name : member.thrownExceptions()) {
-        std::replace(name.begin(), name.end(), '/', '.');
-        if (name.find('.') == std::string::npos &&
-            !resolveQualifiedTypeName(&member, QualifiedName(String(name), false), nullptr) &&
-            importedName(&member, name).empty())
-            continue;
-        thrown += (thrown.empty() ? "throws " : ", ") + writtenType(name, &member, imports);
-    }
-    return thrown.empty() ? thrown : thrown + " ";
-}
-
 // The text without its type arguments: "Map<K, List<V>>[]" gives "Map[]".
 std::string withoutTypeArguments(const std::string& text) {
     std::string out;
@@ -463,9 +447,8 @@ std::string SupertypeStubs::methodStub(const Seen& owner, MethodInfo& method) {
                 ? utf8OrEmpty(TypeSpec::defaultValueText(type.known() ? type.kind : method.returnType.kind()))
                 : "null";
     }
-    return "\t" + access + result + " " + utf8OrEmpty(method.name) + "(" + parameters + ") " +
-           thrownText(method, imports_) + "{\n\t\treturn" + (value.empty() ? std::string() : " " + value) +
-           ";\n\t}";
+    return "\t" + access + result + " " + utf8OrEmpty(method.name) + "(" + parameters + ") {\n\t\treturn" +
+           (value.empty() ? std::string() : " " + value) + ";\n\t}";
 }
 
 void SupertypeStubs::consider(const Seen& owner, MethodInfo& method, std::vector<std::string>& pieces) {
@@ -580,8 +563,13 @@ std::vector<std::string> SupertypeStubs::constructorStubs(ClassInfo& superclass,
     for (MethodInfo* constructor : methodsOf(superclass)) {
         if (!constructor->isConstructor() || !callableFromSubclass(*constructor, samePackage))
             continue;
-        std::string text = "\tpublic " + className + "(" + parameterList(seen, *constructor) + ") " +
-                           thrownText(*constructor, imports_) + "{\n";
+        std::string text = "\tpublic " + className + "(" + parameterList(seen, *constructor) + ") ";
+        std::string thrown;
+        for (const std::string& name : constructor->thrownExceptions())
+            thrown += ", " + writtenType(name, constructor, imports_);
+        if (!thrown.empty())
+            text += "throws " + thrown.substr(2) + " ";
+        text += "{\n";
         const int count = constructor->getParameterCount();
         if (count > 0) {
             text += "\t\tsuper(";
