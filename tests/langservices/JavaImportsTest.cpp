@@ -96,18 +96,38 @@ protected:
         manager->setClasspath(paths({*compiled / "classes"}), 0);
         // No bootstrap classes here: the manager counts as holding its core packages.
         manager->getCorePackagesReady().set();
-        file = std::make_unique<JavaSourceFile>();
-        file->setPath(String("/src/app/Main.java"));
-        file->setPackageManager(manager.get());
+        newMainFile();
     }
     void TearDown() override {
         file.reset();
         manager.reset();
     }
 
+    void newMainFile() {
+        file = std::make_unique<JavaSourceFile>();
+        file->setPath(String("/src/app/Main.java"));
+        file->setPackageManager(manager.get());
+    }
+
     void parse(const std::string& text) {
         std::istringstream in(text);
         ASSERT_TRUE(file->parseStream(in, "Main.java", 8, nullptr, 0, 0));
+    }
+
+    // What Organize Imports makes of a new Main.java holding `text`.
+    struct Organized {
+        std::string imports;
+        int result = 0;
+        std::vector<std::string> missing;
+    };
+    Organized organizeNew(const std::string& text) {
+        newMainFile();
+        parse(text);
+        OrganizeImports organize(*file, *manager);
+        Organized organized;
+        organized.result = organize.buildMissingImports(organized.imports);
+        organized.missing = organize.missingNames();
+        return organized;
     }
 
     static std::vector<std::string> names(const std::vector<CodeUnit::SymbolRef>& symbols) {
@@ -283,16 +303,10 @@ TEST_F(JavaImportsTest, OrganizeImportsTakesAGenericClassForANameWithTypeArgumen
         {"static <T extends Box<T>> void f() {}", "import g2.Box;\r\n"},
         {"class Sub extends Box<String> {}", "import g2.Box;\r\n"},
     };
-    for (const Case& c : cases) {
-        file = std::make_unique<JavaSourceFile>();
-        file->setPath(String("/src/app/Main.java"));
-        file->setPackageManager(manager.get());
-        parse(std::string("package app;\nclass Main {\n    ") + c.body + "\n}\n");
-        OrganizeImports organize(*file, *manager);
-        std::string text;
-        organize.buildMissingImports(text);
-        EXPECT_EQ(text, c.imports) << c.body;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(organizeNew(std::string("package app;\nclass Main {\n    ") + c.body + "\n}\n").imports,
+                  c.imports)
+            << c.body;
 }
 
 // Type parameters are declared where they are named: a class's in its header, bounds and body, a
@@ -346,16 +360,10 @@ TEST_F(JavaImportsTest, VariablesBeforeADotAreNoNamesToImport) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
-        file = std::make_unique<JavaSourceFile>();
-        file->setPath(String("/src/app/Main.java"));
-        file->setPackageManager(manager.get());
-        parse(std::string("package app;\n") + c.source + "\n");
-        OrganizeImports organize(*file, *manager);
-        std::string text;
-        const int result = organize.buildMissingImports(text);
-        EXPECT_EQ(text, c.imports);
-        EXPECT_EQ(organize.missingNames(), std::vector<std::string>{});
-        EXPECT_EQ(result & OrganizeImports::kNameMissing, 0);
+        const Organized organized = organizeNew(std::string("package app;\n") + c.source + "\n");
+        EXPECT_EQ(organized.imports, c.imports);
+        EXPECT_EQ(organized.missing, std::vector<std::string>{});
+        EXPECT_EQ(organized.result & OrganizeImports::kNameMissing, 0);
     }
 }
 
@@ -383,17 +391,9 @@ TEST_F(JavaImportsTest, OrganizeImportsTakesTheClassTheNamesUsesAllow) {
          "  public void describeMismatch(Object o) {} }",
          ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.source);
-        file = std::make_unique<JavaSourceFile>();
-        file->setPath(String("/src/app/Main.java"));
-        file->setPackageManager(manager.get());
-        parse(std::string("package app;\n") + c.source + "\n");
-        OrganizeImports organize(*file, *manager);
-        std::string text;
-        organize.buildMissingImports(text);
-        EXPECT_EQ(text, c.imports);
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(organizeNew(std::string("package app;\n") + c.source + "\n").imports, c.imports)
+            << c.source;
 }
 
 TEST_F(JavaImportsTest, OrganizeImportsOfAFileThatNeedsNone) {
