@@ -10,6 +10,7 @@
 #include "ui/MessageBoxCodes.h"
 #include "ui/wx/CMessageBoxDialog.h"
 #include "ui/wx/HelpOpener.h"
+#include "ui/wx/InitialFocus.h"
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
@@ -79,11 +80,7 @@ DlgAboutBox::DlgAboutBox(wxWindow* parent, const AboutEnvironment& environment, 
     CentreOnParent();
     // It opens on OK, the default, not on the first link: Enter or Escape closes it.
     ok->SetDefault();
-    Bind(wxEVT_SHOW, [this, ok](wxShowEvent& event) {
-        event.Skip();
-        if (event.IsShown())
-            CallAfter([ok] { ok->SetFocus(); });
-    });
+    InitialFocus::set(*this, *ok);
     Bind(wxEVT_BUTTON, &DlgAboutBox::onCopy, this, kCopyId);
     Bind(wxEVT_BUTTON, &DlgAboutBox::onExport, this, kExportId);
 }

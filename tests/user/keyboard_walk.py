@@ -193,14 +193,8 @@ def about_opens_on_ok(s):
     app = open_demo(s)
     app.menu("Help", "About TALVOR...")
     about = app.dialog(re.compile("About"))
-    # The focus goes to OK just after the window shows; a loaded machine may show the first link
-    # focused for a moment before.
+    # OK is the window's focus before it shows: no other control is focused on the way.
     now = journey.wait_for(lambda: focused(about), "a focused object in About", describe=about.dump)
-    try:
-        now = journey.wait_for(lambda: (lambda n: n if n is not None and n.role == "push button" and
-                                        n.name == "OK" else None)(focused(about)), "OK focused", timeout=5)
-    except journey.JourneyFailure:
-        now = focused(about) or now
     expect(now.role == "push button" and now.name == "OK", f"About opens on OK, not on {now.role} {now.name!r}")
     title = about.name
     walk(s, about, "About")
