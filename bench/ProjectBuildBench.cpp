@@ -1,11 +1,13 @@
 // Build Project as the frame runs it, with the backup copy: from the command (the builder's compile:
 // the sources collected, the command made and started in the build pane) through javac, the end
 // router, the backup copy of the classes into backupBuild and the index's read of the output folder;
-// beside the same javac argument vector (recorded from the build) run alone through platform::Process,
-// the two taking turns in one run. Three projects: JUnit 4's sources (tests/corpora, hamcrest on the
-// class path), Joda-Time's main and test sources (tests/corpora, joda-convert and JUnit 4 on the class
-// path) and a generated project of 3,000 files. Before every round one source changes, as between two
-// builds of a working day; then rounds with nothing changed (F7 again). First builds (empty output and
+// beside the same javac argument vector (recorded from the build) without the options the program gives
+// javac's virtual machine ("-J..."), that is javac with the program's own compile flags as a user types
+// it, run alone through platform::Process, the two taking turns in one run; the CPU time of javac in
+// each (every thread of its JVM, as the reaped child's). Three projects: JUnit 4's sources (tests/corpora,
+// hamcrest on the class path), Joda-Time's main and test sources (tests/corpora, joda-convert and JUnit 4 on
+// the class path) and a generated project of 3,000 files. Before every round one source changes, as between
+// two builds of a working day; then rounds with nothing changed (F7 again). First builds (empty output and
 // backup folders before each) are measured apart, in turns too, with their phases. Best and median of
 // the rounds.
 //
@@ -63,6 +65,14 @@ double msSince(Clock::time_point start) {
 double processCpuMs() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// CPU time of this process's reaped children (javac, through its JVM's every thread).
+double childrenCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
     const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
@@ -129,11 +139,19 @@ public:
     void whenIdle(OutputPane pane, std::function<void()> then) override {
         runner_.whenIdle(pane, std::move(then));
     }
+    bool endWithoutTool(OutputPane pane, const ToolEnd& end) override {
+        if (!runner_.endWithoutTool(pane, end))
+            return false;
+        if (pane == OutputPane::Build)
+            ++withoutJavac;
+        return true;
+    }
 
     CommandSpec last;
     Clock::time_point started;
     Clock::time_point ended;
     double cpuAtEnd = 0;
+    int withoutJavac = 0; // builds that found nothing changed
     std::map<std::string, double> threadsAtStart, threadsAtEnd;
 
 private:
@@ -233,6 +251,7 @@ struct Round {
     double indexed = 0;      // the index's read of the output folder ended
     double cpu = 0;          // CPU time of this process (every thread, javac not counted) meanwhile
     double cpuToEnd = 0;     // ... of which until javac's end reached the UI thread
+    double javacCpu = 0;     // CPU time of javac (the reaped child)
 };
 
 // One Build Project, timed until the copy and the index's read have ended; nothing when it failed.
@@ -241,6 +260,7 @@ std::optional<Round> buildOnce(Bed& bed, AdmProject& project) {
     bed.builder.waitForBackup(600000);
     bed.host.clear(OutputPane::Build);
     Round round;
+    const double childrenAtStart = childrenCpuMs();
     const double cpuAtStart = processCpuMs();
     const auto start = Clock::now();
     if (!bed.builder.compile(project))
@@ -259,6 +279,7 @@ std::optional<Round> buildOnce(Bed& bed, AdmProject& project) {
             round.indexed = msSince(start);
             round.cpu = processCpuMs() - cpuAtStart;
             round.cpuToEnd = bed.runner.cpuAtEnd - cpuAtStart;
+            round.javacCpu = childrenCpuMs() - childrenAtStart;
             round.javacStarted =
                 std::chrono::duration<double, std::milli>(bed.runner.started - start).count();
             round.javacEnded = std::chrono::duration<double, std::milli>(bed.runner.ended - start).count();
@@ -284,22 +305,46 @@ std::optional<Round> buildOnce(Bed& bed, AdmProject& project) {
     return round;
 }
 
-double javacAlone(const CommandSpec& command) {
+// javac alone: its wall time and its CPU time (every thread of its JVM).
+struct Alone {
+    double wall = -1;
+    double cpu = 0;
+};
+
+// The output folder of javac alone, beside the project's: javac alone writing the project's classes
+// would make each next build of the project find its output changed.
+std::string peerClasses(const std::string& classes) {
+    return classes + "-alone";
+}
+
+// The peer: the build's javac command as a user types it, with the program's compile flags but
+// without the options the program gives javac's virtual machine ("-J..."), into its own output folder.
+Alone javacAlone(const CommandSpec& command, const std::string& classes) {
+    std::error_code ignored;
+    fs::create_directories(peerClasses(classes), ignored); // as the build makes its own
+    const double childrenAtStart = childrenCpuMs();
     const auto start = Clock::now();
     platform::Process process;
     platform::Process::Options options;
-    options.argv = command.argv;
+    for (std::string argument : command.argv) {
+        if (argument.starts_with("-J"))
+            continue;
+        for (std::size_t at = argument.find(classes); at != std::string::npos;
+             at = argument.find(classes, at + classes.size() + 6))
+            argument.replace(at, classes.size(), peerClasses(classes));
+        options.argv.push_back(argument);
+    }
     options.environmentOverlay = command.envOverlay;
     options.workingFolder = command.workingFolder;
     if (!process.start(options)) {
         std::cerr << "javac did not start: " << process.errorText() << '\n';
-        return -1;
+        return {};
     }
     std::string output, errors;
     while (process.readAvailable(output, errors, 1000) != platform::Process::ReadResult::Finished) {
     }
     process.wait(600000);
-    return msSince(start);
+    return {msSince(start), childrenCpuMs() - childrenAtStart};
 }
 
 // A source edited between builds: a constant of one file, so that its class changes.
@@ -321,6 +366,7 @@ void touchOneSource(const fs::path& file, int round) {
 // Build Project and the same javac argv alone, rounds of both.
 struct Turns {
     Stats completed, backedUp, indexed, peer;
+    Stats ourJavacCpu, peerCpu; // javac's CPU time in the build and alone
 };
 
 // `rounds` rounds of Build Project and javac alone taking turns (ours first in even rounds, javac
@@ -341,9 +387,12 @@ std::optional<Turns> buildInTurns(Bed& bed, AdmProject& project, int rounds, con
                 turns.completed.values.push_back(ours->completed);
                 turns.backedUp.values.push_back(ours->backedUp);
                 turns.indexed.values.push_back(ours->indexed);
+                turns.ourJavacCpu.values.push_back(ours->javacCpu);
             } else {
                 bed.builder.waitForBackup(600000);
-                turns.peer.values.push_back(javacAlone(bed.runner.last));
+                const Alone alone = javacAlone(bed.runner.last, project.getClassesDir());
+                turns.peer.values.push_back(alone.wall);
+                turns.peerCpu.values.push_back(alone.cpu);
             }
         }
     }
@@ -355,6 +404,11 @@ void printTurns(const Turns& turns) {
     printStats("... and the backup copy ended", turns.backedUp, 0);
     printStats("... and the index's read ended", turns.indexed, 0);
     printStats("the same javac argv alone", turns.peer, 0);
+    printStats("javac's CPU in the build", turns.ourJavacCpu, 0);
+    printStats("javac's CPU alone", turns.peerCpu, 0);
+    std::printf("    javac's CPU in the build over alone: best %.3f, median %.3f\n",
+                turns.ourJavacCpu.best() / turns.peerCpu.best(),
+                turns.ourJavacCpu.median() / turns.peerCpu.median());
 }
 
 void measure(const std::string& name, const fs::path& folder, const std::vector<fs::path>& sourceRoots,
@@ -384,7 +438,7 @@ void measure(const std::string& name, const fs::path& folder, const std::vector<
         fs::remove_all(folder / "backupBuild", ignored);
         ::sync(); // the removal's writes are not left to the next build
     };
-    Stats firstStarted, firstRun, firstAfter, firstBackedUp, firstIndexed, firstPeer;
+    Stats firstStarted, firstRun, firstAfter, firstBackedUp, firstIndexed, firstPeer, firstCpu, firstPeerCpu;
     for (int round = 0; round < rounds; ++round) {
         for (int turn = 0; turn < 2; ++turn) {
             emptyFolders();
@@ -405,15 +459,19 @@ void measure(const std::string& name, const fs::path& folder, const std::vector<
                 firstAfter.values.push_back(first->backedUp - first->javacEnded);
                 firstBackedUp.values.push_back(first->backedUp);
                 firstIndexed.values.push_back(first->indexed);
+                firstCpu.values.push_back(first->javacCpu);
                 std::printf(
                     "  first build %d: javac started %.0f ms, ended %.0f, completion line %.0f, backup "
-                    "copied %.0f, index read %.0f; this process's CPU %.0f ms (%.0f to javac's end)\n",
+                    "copied %.0f, index read %.0f; this process's CPU %.0f ms (%.0f to javac's end), "
+                    "javac's %.0f ms\n",
                     round, first->javacStarted, first->javacEnded, first->completed, first->backedUp,
-                    first->indexed, first->cpu, first->cpuToEnd);
+                    first->indexed, first->cpu, first->cpuToEnd, first->javacCpu);
             } else {
-                firstPeer.values.push_back(javacAlone(bed.runner.last));
-                std::printf("  javac alone into an empty folder %d: %.0f ms\n", round,
-                            firstPeer.values.back());
+                const Alone alone = javacAlone(bed.runner.last, project.getClassesDir());
+                firstPeer.values.push_back(alone.wall);
+                firstPeerCpu.values.push_back(alone.cpu);
+                std::printf("  javac alone into an empty folder %d: %.0f ms, CPU %.0f ms\n", round,
+                            alone.wall, alone.cpu);
             }
         }
     }
@@ -424,8 +482,13 @@ void measure(const std::string& name, const fs::path& folder, const std::vector<
     printStats("Build Project with the backup copy", firstBackedUp, 0);
     printStats("... and the index's read ended", firstIndexed, 0);
     printStats("the same javac argv alone", firstPeer, 0);
-    std::printf("    first-build ratio with the backup copy: best %.3f, median %.3f\n",
-                firstBackedUp.best() / firstPeer.best(), firstBackedUp.median() / firstPeer.median());
+    printStats("javac's CPU in the build", firstCpu, 0);
+    printStats("javac's CPU alone", firstPeerCpu, 0);
+    std::printf(
+        "    first-build ratio with the backup copy: best %.3f, median %.3f; javac's CPU in the build "
+        "over alone: best %.3f, median %.3f\n",
+        firstBackedUp.best() / firstPeer.best(), firstBackedUp.median() / firstPeer.median(),
+        firstCpu.best() / firstPeerCpu.best(), firstCpu.median() / firstPeerCpu.median());
     if (firstOnly)
         return;
     // The rounds below start from a built project.
@@ -451,7 +514,9 @@ void measure(const std::string& name, const fs::path& folder, const std::vector<
     const std::optional<Turns> same = buildInTurns(bed, project, rounds, "unchanged round", [](int) {});
     if (!same)
         return;
-    std::printf("  %d rounds, nothing changed since the last build (best / median):\n", rounds);
+    std::printf("  %d rounds, nothing changed since the last build (best / median); %d of all builds ran no "
+                "javac:\n",
+                rounds, bed.runner.withoutJavac);
     printTurns(*same);
     std::printf("    unchanged ratio with the backup copy: best %.3f, median %.3f\n",
                 same->backedUp.best() / same->peer.best(), same->backedUp.median() / same->peer.median());

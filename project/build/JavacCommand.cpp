@@ -79,6 +79,8 @@ CommandSpec JavacCommand::build(const AdmProject& project, const AdmCompiler& jd
                                 const std::vector<std::string>& sources, std::string* error) {
     CommandSpec spec;
     spec.argv = compilerArguments(jdk);
+    if (!jdk.isCustomEdit() || jdk.getCustomCommand().empty())
+        spec.argv.insert(spec.argv.begin() + 1, kVirtualMachineOptions.begin(), kVirtualMachineOptions.end());
     std::size_t sourceBytes = 0;
     for (const std::string& source : sources)
         sourceBytes += source.size() + 1;

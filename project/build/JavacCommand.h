@@ -2,12 +2,14 @@
 
 #include "project/build/CommandSpec.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
 // The javac command of a project's sources: the JDK's compiler (or the JDK profile's own command when
-// it is switched on, split into arguments), "-encoding utf8 -g", the sources, "-d" with the classes folder
-// when there is one,
+// it is switched on, split into arguments), the options of javac's own virtual machine
+// (kVirtualMachineOptions, not with the profile's own command), "-encoding utf8 -g", the sources, "-d" with
+// the classes folder when there is one,
 // "-sourcepath" with the source roots and "-classpath" with the classes folder, the project's, the
 // JDK's and (web projects) the server's entries, each path list one argument joined by ':'. Sources
 // that would make the command longer than about 1 MB go into an argument file ("@file") in a private
@@ -22,6 +24,12 @@ class JavacCommand {
 public:
     // Arguments beyond this many bytes go into the argument file.
     static constexpr std::size_t kArgumentFileThreshold = 1u << 20;
+    // javac runs for seconds: its virtual machine's optimising compiler and parallel collector cost
+    // about three times the CPU of the compile itself and finish little of their work before it
+    // ends. Without them a build takes 0.3 of the CPU time and no more wall time (Joda-Time's 325
+    // files: 11 s of CPU against 36 s). They change nothing of the classes javac writes.
+    static constexpr std::array<const char*, 2> kVirtualMachineOptions = {"-J-XX:TieredStopAtLevel=1",
+                                                                          "-J-XX:+UseSerialGC"};
 
     // The command; an empty argv (with the reason in error) when the argument file cannot be written.
     // The project keeps the argument file's folder until its next command.

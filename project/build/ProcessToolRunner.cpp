@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -323,6 +324,21 @@ void ProcessToolRunner::whenIdle(OutputPane pane, std::function<void()> then) {
         then();
 }
 
+bool ProcessToolRunner::endWithoutTool(OutputPane pane, const ToolEnd& end) {
+    Slot& s = slot(pane);
+    if (s.running)
+        return false;
+    // No process to stop or to write to meanwhile.
+    s.reaped = true;
+    s.stopRequested = false;
+    s.wroteToStderr = end.wroteToStderr;
+    s.running = true;
+    ToolEnd delivered = end;
+    delivered.pane = pane;
+    postEnd(s, delivered, {});
+    return true;
+}
+
 void ProcessToolRunner::postOutput(OutputPane pane, std::string text, TextKind kind) {
     if (text.empty())
         return;
@@ -396,6 +412,23 @@ void ProcessToolRunner::runTool(Slot& slot) {
             slot.killAtMs = 0;
         }
     };
+    // What the tool wrote, kept for its end while it stays within the bound.
+    auto kept = std::make_shared<std::vector<ToolOutputPiece>>();
+    std::size_t keptBytes = 0;
+    const auto show = [&](std::string text, TextKind kind) {
+        if (text.empty())
+            return;
+        if (kept) {
+            keptBytes += text.size();
+            if (keptBytes > kKeptOutputBytes)
+                kept.reset();
+            else if (!kept->empty() && kept->back().kind == kind)
+                kept->back().text += text;
+            else
+                kept->push_back({kind, text});
+        }
+        postOutput(slot.pane, std::move(text), kind);
+    };
     try {
         Utf8StreamDecoder outputText;
         Utf8StreamDecoder errorText;
@@ -406,7 +439,7 @@ void ProcessToolRunner::runTool(Slot& slot) {
             escalateStop();
             const auto read = process.readAvailable(output, errors, kPollMs);
             if (!output.empty()) {
-                postOutput(slot.pane, outputText.decode(output), TextKind::Plain);
+                show(outputText.decode(output), TextKind::Plain);
                 output.clear();
             }
             if (!errors.empty()) {
@@ -414,18 +447,18 @@ void ProcessToolRunner::runTool(Slot& slot) {
                 errors.clear();
                 if (!text.empty()) {
                     slot.wroteToStderr = true;
-                    postOutput(slot.pane, std::move(text), TextKind::ToolError);
+                    show(std::move(text), TextKind::ToolError);
                 }
             }
             if (read == platform::Process::ReadResult::Finished ||
                 read == platform::Process::ReadResult::Failed)
                 break;
         }
-        postOutput(slot.pane, outputText.finish(), TextKind::Plain);
+        show(outputText.finish(), TextKind::Plain);
         std::string errorTail = errorText.finish();
         if (!errorTail.empty()) {
             slot.wroteToStderr = true;
-            postOutput(slot.pane, std::move(errorTail), TextKind::ToolError);
+            show(std::move(errorTail), TextKind::ToolError);
         }
         poster_.post([weak = std::weak_ptr<Shared>(shared_), pane = slot.pane] {
             if (auto shared = weak.lock())
@@ -469,6 +502,8 @@ void ProcessToolRunner::runTool(Slot& slot) {
     }
     end.wroteToStderr = slot.wroteToStderr;
     end.stopped = slot.stopRequested;
+    if (!slot.stopCommandGiven)
+        end.output = std::move(kept);
     postEnd(slot, end, {});
 }
 

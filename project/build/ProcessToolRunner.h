@@ -33,6 +33,10 @@ public:
     bool writeInput(OutputPane pane, std::string_view text) override;
     void setEndListener(ToolEndListener* listener) override;
     void whenIdle(OutputPane pane, std::function<void()> then) override;
+    bool endWithoutTool(OutputPane pane, const ToolEnd& end) override;
+
+    // The most a tool's end keeps of what it wrote (ToolEnd::output).
+    static constexpr std::size_t kKeptOutputBytes = 1 << 20;
 
 private:
     struct Slot;

@@ -9,6 +9,7 @@
 #include "core/ProcessHelpers.h"
 #include "core/ResourceStrings.h"
 #include "platform/UiPoster.h"
+#include "project/build/BuildStamp.h"
 #include "project/build/JavacCommand.h"
 #include "project/model/AdmCompiler.h"
 #include "project/model/AdmJspProject.h"
@@ -77,7 +78,8 @@ std::vector<std::string> ProjectBuilder::collectJavaSources(const std::string& f
     return sources;
 }
 
-std::optional<CommandSpec> ProjectBuilder::compileCommand(const AdmProject& project, const AdmCompiler& jdk) {
+std::optional<CommandSpec> ProjectBuilder::compileCommand(const AdmProject& project, const AdmCompiler& jdk,
+                                                          std::vector<std::string>* collected) {
     if (project.getSourceRoots().empty())
         return std::nullopt;
     std::vector<std::string> sources;
@@ -88,6 +90,8 @@ std::optional<CommandSpec> ProjectBuilder::compileCommand(const AdmProject& proj
     CommandSpec command = JavacCommand::build(project, jdk, sources);
     if (command.argv.empty())
         return std::nullopt;
+    if (collected != nullptr)
+        *collected = std::move(sources);
     return command;
 }
 
@@ -195,15 +199,43 @@ bool ProjectBuilder::compile(AdmProject& project) {
         if (!note.empty())
             panes_.append(OutputPane::Build, note + "\n", TextKind::Notice);
     }
-    std::optional<CommandSpec> command = compileCommand(project, *jdk);
+    std::vector<std::string> sources;
+    std::optional<CommandSpec> command = compileCommand(project, *jdk, &sources);
     if (!command) {
         panes_.append(OutputPane::Build, "No source folder found for specific project \n\n", TextKind::Plain);
         return false;
+    }
+    const std::uint64_t inputs = BuildStamp::inputs(*command, sources, classes);
+    // Nothing javac reads or wrote changed since the last successful build: it would make the same
+    // classes and say the same again, so that is shown instead of running it.
+    if (const auto last = lastBuilds_.find(&project); last != lastBuilds_.end() &&
+                                                      last->second.inputs == inputs && last->second.output &&
+                                                      BuildStamp::outputs(classes) == last->second.outputs) {
+        ToolEnd end;
+        end.pane = OutputPane::Build;
+        end.exitCode = 0;
+        end.wroteToStderr = last->second.wroteToStderr;
+        end.output = last->second.output;
+        if (runner_.endWithoutTool(OutputPane::Build, end)) {
+            panes_.append(OutputPane::Build,
+                          ">Nothing changed since the last build: its classes are current, and javac said:\n",
+                          TextKind::Success);
+            for (const ToolOutputPiece& piece : *end.output)
+                panes_.appendToolOutput(OutputPane::Build, piece.text, piece.kind);
+            building_ = &project;
+            buildingInputs_ = inputs;
+            buildingUnchanged_ = true;
+            TLOG_INFO(logcat::ProjectMaintenance,
+                      "Project " << project.getName() << " unchanged since its last build");
+            return true;
+        }
     }
     panes_.append(OutputPane::Build, ">Command: " + command->display + "\n", TextKind::Success);
     if (!runner_.start(OutputPane::Build, *command))
         return false;
     building_ = &project;
+    buildingInputs_ = inputs;
+    buildingUnchanged_ = false;
     TLOG_INFO(logcat::ProjectMaintenance, "Command sent for compiling project " << project.getName());
     return true;
 }
@@ -316,6 +348,7 @@ bool ProjectBuilder::startArchive(const CommandSpec& jar, const std::string& par
 }
 
 void ProjectBuilder::forgetProject(const AdmProject& project) {
+    lastBuilds_.erase(&project);
     if (rebuiltForRun_ == &project)
         rebuiltForRun_ = nullptr;
     if (building_ != &project)
@@ -336,8 +369,18 @@ bool ProjectBuilder::buildEnded(const ToolEnd& end, std::function<void()> then) 
     }
     AdmProject* project = building_;
     building_ = nullptr;
+    const bool unchanged = buildingUnchanged_;
+    buildingUnchanged_ = false;
     if (!end.succeeded())
         rebuiltForRun_ = nullptr; // the queued run is cancelled; a later one checks again
+    if (project != nullptr) {
+        // Only a build that ended as javac's success, with all it said kept, stands for the next.
+        if (end.succeeded() && !end.stopped && end.output && !project->getClassesDir().empty())
+            lastBuilds_[project] = {buildingInputs_, BuildStamp::outputs(project->getClassesDir()),
+                                    end.output, end.wroteToStderr};
+        else
+            lastBuilds_.erase(project);
+    }
     const std::string time = " [" + timeOfDay() + "]\n";
     if (end.stopped) {
         // Cancel Build: the line that says so is the caller's; the compiler's exit code there is
@@ -369,7 +412,7 @@ bool ProjectBuilder::buildEnded(const ToolEnd& end, std::function<void()> then) 
                       TextKind::Success);
     }
     // The classes the index read from the output folder are read again now that the compiler is done.
-    if (project != nullptr && !project->getClassesDir().empty())
+    if (project != nullptr && !project->getClassesDir().empty() && !unchanged)
         rescanOutput(*project, std::move(then));
     else if (then)
         then();

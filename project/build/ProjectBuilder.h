@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,8 +61,9 @@ public:
     void setPromptForBuild(bool prompt) { promptForBuild_ = prompt; }
 
     // The javac command for every ".java" file below the project's source roots; nothing without a
-    // source root.
-    static std::optional<CommandSpec> compileCommand(const AdmProject& project, const AdmCompiler& jdk);
+    // source root. `sources` receives the files it compiles.
+    static std::optional<CommandSpec> compileCommand(const AdmProject& project, const AdmCompiler& jdk,
+                                                     std::vector<std::string>* sources = nullptr);
     // Every ".java" file below the folder, sorted; links to folders are not followed.
     static std::vector<std::string> collectJavaSources(const std::string& folder);
     // Whether every ".java" file of the source roots has a ".class" file below the classes folder that
@@ -69,7 +71,9 @@ public:
     // current when some class was written after it.
     static bool classesAreCurrent(const AdmProject& project);
 
-    // Starts the project's javac in the build pane; true when it was started.
+    // Starts the project's javac in the build pane; true when it was started. When nothing javac reads
+    // or wrote has changed since the project's last successful build, javac is not run again: the pane
+    // shows what it said then, and the build ends as that one did.
     bool compile(AdmProject& project);
     // Deletes the project's compiled classes (and a web project's WAR) inside the project folder.
     bool clean(AdmProject& project);
@@ -116,6 +120,16 @@ private:
     bool promptForBuild_ = true;
     AdmProject* building_ = nullptr;      // the project whose compile runs in the build pane
     AdmProject* rebuiltForRun_ = nullptr; // rebuilt for a queued run: its next check passes
+    // The last successful build of each project: its inputs and outputs (BuildStamp), what javac said.
+    struct LastBuild {
+        std::uint64_t inputs = 0;
+        std::uint64_t outputs = 0;
+        std::shared_ptr<const std::vector<ToolOutputPiece>> output;
+        bool wroteToStderr = false;
+    };
+    std::map<const AdmProject*, LastBuild> lastBuilds_;
+    std::uint64_t buildingInputs_ = 0; // the inputs of the compile in the build pane
+    bool buildingUnchanged_ = false;   // that compile found nothing changed and ran no javac
     std::unique_ptr<FolderCopyJob> backup_;
     // The web archive jar is writing in the build pane.
     struct PendingArchive {

@@ -4,12 +4,20 @@
 #include "project/output/OutputSink.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Runs the external tools (javac, java, jar, Ant, server scripts) in the output panes, one at a time
 // per pane. The real one starts processes; tests of what builds and queues do use a fake.
 namespace talvor {
+
+// A piece of what a tool wrote, as the pane showed it.
+struct ToolOutputPiece {
+    TextKind kind = TextKind::Plain;
+    std::string text;
+};
 
 // How one start ended; exactly one per start, delivered on the UI thread after the tool's output.
 struct ToolEnd {
@@ -19,6 +27,9 @@ struct ToolEnd {
     int signal = 0;             // non-zero when a signal ended it
     bool wroteToStderr = false; // something of its standard error was shown
     bool stopped = false;       // stop() was asked while it ran
+    // Everything the tool wrote to its output and error streams, in order; null when it wrote more
+    // than a runner keeps (or the runner keeps none).
+    std::shared_ptr<const std::vector<ToolOutputPiece>> output;
 
     bool succeeded() const { return !startFailed && signal == 0 && exitCode == 0; }
     // Why it did not succeed, for a pane's closing line: "the compiler exited with code 1".
@@ -64,6 +75,14 @@ public:
             stop(pane);
         else if (!stopCommand.argv.empty())
             start(pane, stopCommand);
+    }
+    // Delivers an end in the pane for a step that needed no tool, as a tool's end is delivered: on a
+    // later turn of the UI thread, the pane running until then. False when the pane's tool still runs,
+    // or this runner cannot (the base form): the caller runs the tool instead.
+    virtual bool endWithoutTool(OutputPane pane, const ToolEnd& end) {
+        (void)pane;
+        (void)end;
+        return false;
     }
     // Sends text to the standard input of the pane's tool without waiting for the tool to read it;
     // the caller ends each line with "\n". False when no tool of the pane takes input.

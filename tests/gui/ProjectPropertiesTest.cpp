@@ -149,7 +149,9 @@ TEST_F(ProjectPropertiesTest, ApplicationPropertiesApplyANewSourceFolderToTheTre
                         ProjectTreeBuilder::rootFolderText("Source", projectFolder + "/extra")),
               treeAfterApply.end());
     // The javac command of the model's own builder, with the new root on its source path.
-    EXPECT_TRUE(preview.starts_with("/usr/lib/jvm/default-java/bin/javac -encoding utf8 -g ")) << preview;
+    EXPECT_TRUE(preview.starts_with("/usr/lib/jvm/default-java/bin/javac -J-XX:TieredStopAtLevel=1 "
+                                    "-J-XX:+UseSerialGC -encoding utf8 -g "))
+        << preview;
     EXPECT_NE(preview.find("-sourcepath " + projectFolder + "/src:" + projectFolder + "/extra"),
               std::string::npos)
         << preview;

@@ -76,6 +76,8 @@ TEST(BuildCommandTest, JavacArgumentVectors) {
          [](const CommandBed& b) {
              const std::string shared = b.bed.folder("shared");
              return Argv{"/opt/jdk17/bin/javac",
+                         "-J-XX:TieredStopAtLevel=1",
+                         "-J-XX:+UseSerialGC",
                          "-encoding",
                          "utf8",
                          "-g",
@@ -93,6 +95,8 @@ TEST(BuildCommandTest, JavacArgumentVectors) {
          [](const CommandBed& b) {
              const std::string shared = b.bed.folder("shared");
              return Argv{"/opt/jdk17/bin/javac",
+                         "-J-XX:TieredStopAtLevel=1",
+                         "-J-XX:+UseSerialGC",
                          "-encoding",
                          "utf8",
                          "-g",

@@ -37,9 +37,9 @@ TEST(JavacCommandTest, ArgumentsOfAFileOrAFolder) {
          "",
          true,
          true,
-         {"/opt/jdk17/bin/javac", "-encoding", "utf8", "-g", "@/src/p/A.java", "-d", "@/out/classes",
-          "-sourcepath", "@/src:/elsewhere/lib src", "-classpath",
-          "@/out/classes:@/lib/util.jar:/opt/jdk17/lib/tools.jar"}},
+         {"/opt/jdk17/bin/javac", "-J-XX:TieredStopAtLevel=1", "-J-XX:+UseSerialGC", "-encoding", "utf8",
+          "-g", "@/src/p/A.java", "-d", "@/out/classes", "-sourcepath", "@/src:/elsewhere/lib src",
+          "-classpath", "@/out/classes:@/lib/util.jar:/opt/jdk17/lib/tools.jar"}},
         {"own compiler command",
          "my-javac \"--flag x\" -J-Xmx1g",
          true,
@@ -50,14 +50,16 @@ TEST(JavacCommandTest, ArgumentsOfAFileOrAFolder) {
          "",
          false,
          true,
-         {"/opt/jdk17/bin/javac", "-encoding", "utf8", "-g", "@/src/p/A.java", "-sourcepath",
-          "@/src:/elsewhere/lib src", "-classpath", "@/lib/util.jar:/opt/jdk17/lib/tools.jar"}},
+         {"/opt/jdk17/bin/javac", "-J-XX:TieredStopAtLevel=1", "-J-XX:+UseSerialGC", "-encoding", "utf8",
+          "-g", "@/src/p/A.java", "-sourcepath", "@/src:/elsewhere/lib src", "-classpath",
+          "@/lib/util.jar:/opt/jdk17/lib/tools.jar"}},
         {"no source roots: no -sourcepath",
          "",
          true,
          false,
-         {"/opt/jdk17/bin/javac", "-encoding", "utf8", "-g", "@/src/p/A.java", "-d", "@/out/classes",
-          "-classpath", "@/out/classes:@/lib/util.jar:/opt/jdk17/lib/tools.jar"}},
+         {"/opt/jdk17/bin/javac", "-J-XX:TieredStopAtLevel=1", "-J-XX:+UseSerialGC", "-encoding", "utf8",
+          "-g", "@/src/p/A.java", "-d", "@/out/classes", "-classpath",
+          "@/out/classes:@/lib/util.jar:/opt/jdk17/lib/tools.jar"}},
     };
     for (const Case& c : cases) {
         ProjectTestBed bed;
@@ -96,10 +98,12 @@ TEST(JavacCommandTest, ManySourcesGoIntoAPrivateArgumentFile) {
         bytes += sources.back().size() + 1;
     }
     const CommandSpec command = JavacCommand::build(project, *bed.profiles.defaultCompiler(), sources);
-    ASSERT_EQ(command.argv.size(), 7u); // javac and its three flags, the file, -classpath and the JDK entry
-    ASSERT_EQ(command.argv[4].rfind("@/", 0), 0u);
-    const std::string argumentFolder = command.argv[4].substr(1, command.argv[4].rfind('/') - 1);
-    EXPECT_EQ(command.argv[4], "@" + argumentFolder + "/sources");
+    // javac, its virtual machine's two options and its three flags, the file, -classpath and the JDK entry
+    ASSERT_EQ(command.argv.size(), 9u);
+    const std::string& file = command.argv[6];
+    ASSERT_EQ(file.rfind("@/", 0), 0u);
+    const std::string argumentFolder = file.substr(1, file.rfind('/') - 1);
+    EXPECT_EQ(file, "@" + argumentFolder + "/sources");
     EXPECT_EQ(std::filesystem::status(argumentFolder).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
     const std::string text = testsupport::readFileBytes(argumentFolder + "/sources");

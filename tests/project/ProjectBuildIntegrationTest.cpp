@@ -192,6 +192,104 @@ TEST(ProjectBuildIntegrationTest, AWarningStillRunsTheQueuedRunAndAnErrorCancels
     }
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// F7 again with nothing changed runs no javac: the pane says so with what javac said last time, and
+// the build ends as that one did. A change to anything javac reads or wrote runs it again.
+TEST(ProjectBuildIntegrationTest, NothingChangedRunsNoJavacAndAnyChangeDoes) {
+    TALVOR_REQUIRE_JDK();
+    const std::string home = testsupport::machineJdk()->home;
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(BuildBed&)> change;
+    } cases[] = {
+        {"a source edited",
+         [](BuildBed& b) {
+             b.folderRoot.write("app/more/util/Names.java", kNames + std::string("// more\n"));
+         }},
+        {"a source added",
+         [](BuildBed& b) {
+             b.folderRoot.write("app/src/demo/Extra.java", "package demo;\nclass Extra {}\n");
+         }},
+        {"a class deleted",
+         [](BuildBed& b) { fs::remove(b.folder("app") + "/output/classes/util/Names.class"); }},
+        {"a class-path folder's file added",
+         [](BuildBed& b) { b.folderRoot.write("lib/extra/Note.txt", "x"); }},
+        {"the class path changed",
+         [](BuildBed& b) {
+             b.folderRoot.write("lib/other/B.txt", "b");
+             b.project.addClasspathEntry(b.folder("lib") + "/other");
+         }},
+    };
+    for (const Case& c : cases) {
+        BuildBed bed(home);
+        bed.builder.setPromptForBuild(false);
+        // A raw type gives javac's unchecked note on stderr, with exit status 0.
+        bed.folderRoot.write(
+            "app/src/demo/Main.java",
+            "package demo;\npublic class Main {\n    java.util.List l = new java.util.ArrayList();\n"
+            "    { l.add(\"x\"); }\n}\n");
+        bed.folderRoot.write("app/more/util/Names.java", kNames);
+        bed.folderRoot.write("lib/extra/A.txt", "a");
+        bed.project.addClasspathEntry(bed.folder("lib") + "/extra");
+        const auto build = [&](std::size_t ends) {
+            EXPECT_TRUE(bed.builder.compile(bed.project)) << c.name;
+            EXPECT_TRUE(bed.runner.isRunning(OutputPane::Build)) << c.name;
+            EXPECT_TRUE(bed.runUntilEnds(ends)) << c.name;
+            EXPECT_TRUE(bed.builder.waitForBackup(30000));
+            return bed.sink.ends.back();
+        };
+        const std::string names = bed.folder("app") + "/output/classes/util/Names.class";
+        const ToolEnd first = build(1);
+        ASSERT_TRUE(first.succeeded()) << c.name << bed.sink.text(OutputPane::Build, TextKind::ToolError);
+        ASSERT_TRUE(first.wroteToStderr) << c.name;
+        const std::string said = bed.sink.text(OutputPane::Build, TextKind::ToolError);
+        ASSERT_NE(said.find("unchecked"), std::string::npos) << c.name;
+        const auto written = fs::last_write_time(names);
+
+        const ToolEnd again = build(2);
+        EXPECT_TRUE(again.succeeded()) << c.name;
+        EXPECT_TRUE(again.wroteToStderr) << c.name;
+        std::string success = bed.sink.text(OutputPane::Build, TextKind::Success);
+        EXPECT_EQ(occurrences(success, ">Command: "), 1u) << c.name;
+        EXPECT_EQ(occurrences(success, ">Nothing changed since the last build"), 1u) << c.name;
+        EXPECT_EQ(occurrences(success, ">Build Process Completed with Warning ["), 2u) << c.name;
+        EXPECT_EQ(bed.sink.text(OutputPane::Build, TextKind::ToolError), said + said) << c.name;
+        EXPECT_EQ(fs::last_write_time(names), written) << c.name;
+        EXPECT_TRUE(fs::exists(bed.folder("app") + "/backupBuild/util/Names.class")) << c.name;
+
+        c.change(bed);
+        const ToolEnd changed = build(3);
+        EXPECT_TRUE(changed.succeeded()) << c.name;
+        success = bed.sink.text(OutputPane::Build, TextKind::Success);
+        EXPECT_EQ(occurrences(success, ">Command: "), 2u) << c.name;
+        EXPECT_EQ(occurrences(success, ">Nothing changed since the last build"), 1u) << c.name;
+        EXPECT_TRUE(fs::exists(names)) << c.name;
+    }
+}
+
+// A build that failed, or was stopped, stands for nothing: the next one runs javac whatever changed.
+TEST(ProjectBuildIntegrationTest, AFailedBuildIsNeverTakenForCurrent) {
+    TALVOR_REQUIRE_JDK();
+    const std::string home = testsupport::machineJdk()->home;
+    BuildBed bed(home);
+    bed.folderRoot.write("app/src/demo/Broken.java", "package demo;\nclass Broken { int x = \"no\"; }\n");
+    for (std::size_t round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(bed.builder.compile(bed.project));
+        ASSERT_TRUE(bed.runUntilEnds(round));
+        EXPECT_FALSE(bed.sink.ends.back().succeeded());
+    }
+    const std::string success = bed.sink.text(OutputPane::Build, TextKind::Success);
+    EXPECT_EQ(occurrences(success, ">Command: "), 2u);
+    EXPECT_EQ(occurrences(success, ">Nothing changed"), 0u);
+}
+
 // Sources that yield no class of their name by design do not make the project outdated: after one
 // build, runs go ahead without rebuilding; a change to any source still asks for the rebuild.
 TEST(ProjectBuildIntegrationTest, SourcesWithoutTheirOwnClassRunTwiceWithoutARebuild) {

@@ -112,12 +112,46 @@ TEST(ToolRunnerTest, ShowsOutputAndReportsOneEnd) {
         EXPECT_EQ(end.succeeded(), c.exitCode == 0) << c.name;
         EXPECT_EQ(end.wroteToStderr, !c.errors.empty()) << c.name;
         EXPECT_FALSE(end.startFailed) << c.name;
+        // The end keeps what the pane showed of the tool, stream by stream.
+        ASSERT_TRUE(end.output) << c.name;
+        std::string keptOutput, keptErrors;
+        for (const talvor::ToolOutputPiece& piece : *end.output)
+            (piece.kind == TextKind::ToolError ? keptErrors : keptOutput) += piece.text;
+        EXPECT_EQ(keptOutput, c.output) << c.name;
+        EXPECT_EQ(keptErrors, c.errors) << c.name;
         // The pane hears of the start first, of the end of the output before the tool's end, and last.
         ASSERT_GE(bed.sink.events.size(), 3u);
         EXPECT_EQ(bed.sink.events.front().call, Call::Starting) << c.name;
         EXPECT_EQ(bed.sink.events[bed.sink.events.size() - 2].call, Call::OutputEnded) << c.name;
         EXPECT_EQ(bed.sink.events.back().call, Call::End) << c.name;
     }
+}
+
+TEST(ToolRunnerTest, AnEndWithoutAToolArrivesLaterAndHoldsThePaneUntilThen) {
+    RunnerBed bed;
+    talvor::ToolEnd end;
+    end.exitCode = 0;
+    end.wroteToStderr = true;
+    ASSERT_TRUE(bed.runner.endWithoutTool(OutputPane::Build, end));
+    EXPECT_TRUE(bed.sink.ends.empty());
+    EXPECT_TRUE(bed.runner.isRunning(OutputPane::Build));
+    EXPECT_FALSE(bed.runner.endWithoutTool(OutputPane::Build, end));
+    EXPECT_FALSE(bed.runner.start(OutputPane::Build, script("echo refused")));
+    bed.runner.stop(OutputPane::Build); // nothing to stop: the end stays as it was
+    ASSERT_TRUE(bed.runUntilEnds(1));
+    EXPECT_FALSE(bed.runner.isRunning(OutputPane::Build));
+    EXPECT_TRUE(bed.sink.ends[0].succeeded());
+    EXPECT_TRUE(bed.sink.ends[0].wroteToStderr);
+    EXPECT_FALSE(bed.sink.ends[0].stopped);
+
+    // The pane takes a tool again, whose end keeps no more than the bound of what it wrote.
+    const std::size_t over = talvor::ProcessToolRunner::kKeptOutputBytes + 1000;
+    ASSERT_TRUE(bed.runner.start(OutputPane::Build,
+                                 script("head -c " + std::to_string(over) + " /dev/zero | tr '\\0' x")));
+    ASSERT_TRUE(bed.runUntilEnds(2));
+    EXPECT_TRUE(bed.sink.ends[1].succeeded());
+    EXPECT_EQ(bed.sink.text(OutputPane::Build, TextKind::Plain).size(), over);
+    EXPECT_FALSE(bed.sink.ends[1].output);
 }
 
 TEST(ToolRunnerTest, AProgramThatCannotStartEndsOnceWithItsReason) {
