@@ -11,7 +11,7 @@
 // backup folders before each) are measured apart, in turns too, with their phases. Best and median of
 // the rounds.
 //
-// usage: bench-project-build [--rounds N] [--first-only] [--only junit|joda|generated] [JDK_HOME]
+// usage: bench-project-build [--rounds N] [--first-only] [--watch] [--only junit|joda|generated] [JDK_HOME]
 
 #include "bench/JavaBaseSources.h"
 #include "bench/QuietPrompter.h"
@@ -27,6 +27,8 @@
 #include "project/output/OutputTabHost.h"
 #include "project/settings/ProfileRegistry.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "project/workspace/CZemitDirectoryChangeHandler.h"
+#include "project/workspace/InotifyFolderWatcher.h"
 #include "shell/ProcessEndRouter.h"
 
 #include <algorithm>
@@ -215,19 +217,37 @@ void printStats(const char* label, const Stats& stats, int decimals) {
     std::printf("    %-44s %7.*f / %7.*f ms\n", label, decimals, stats.best(), decimals, stats.median());
 }
 
+// With `watch`, the project folders are watched as the frame watches them: the kernel's reports of
+// what javac writes reach the project's items on the UI thread (the tree's widgets not included).
 struct Bed {
-    Bed()
+    explicit Bed(bool watch)
         : services(profiles, prompts), host(nullptr), processes(host, ui), runner(processes),
           builder(runner, host, prompts), actions(builder),
           ends(host, builder, nullptr,
-               ProcessEndRouter::Frame{[] { return false; }, [this] { return workspace.get(); }, [] {}}) {
+               ProcessEndRouter::Frame{[] { return false; }, [this] { return workspace.get(); }, [] {}}),
+          changes([this] {
+              std::vector<AdmProject*> projects;
+              for (const auto& project : workspace->getProjects())
+                  projects.push_back(project.get());
+              return projects;
+          }),
+          watcher(ui, [this](const platform::FolderChange& change) {
+              ++changesSeen;
+              changes.handle(change);
+          }) {
         services.output = &host;
         services.tools = &runner;
         services.ui = &ui; // as the frame: the index reads the built classes on its own thread
         services.taskActions = &actions;
+        if (watch)
+            services.folderWatcher = &watcher;
         builder.setPromptForBuild(false);
         runner.setEndListener(&ends);
         workspace = std::make_unique<AdmWorkspace>(services);
+    }
+    ~Bed() {
+        watcher.unwatchAll();
+        services.folderWatcher = nullptr;
     }
 
     ProfileRegistry profiles;
@@ -241,6 +261,9 @@ struct Bed {
     ProjectTaskActions actions;
     ProcessEndRouter ends;
     std::unique_ptr<AdmWorkspace> workspace;
+    CZemitDirectoryChangeHandler changes;
+    InotifyFolderWatcher watcher;
+    long changesSeen = 0;
 };
 
 struct Round {
@@ -311,10 +334,10 @@ struct Alone {
     double cpu = 0;
 };
 
-// The output folder of javac alone, beside the project's: javac alone writing the project's classes
-// would make each next build of the project find its output changed.
+// The output folder of javac alone, beside the project's output folder, outside the watched folders:
+// javac alone writing the project's classes would make each next build find its output changed.
 std::string peerClasses(const std::string& classes) {
-    return classes + "-alone";
+    return (fs::path(classes).parent_path().parent_path() / "javac-alone").string();
 }
 
 // The peer: the build's javac command as a user types it, with the program's compile flags but
@@ -329,9 +352,10 @@ Alone javacAlone(const CommandSpec& command, const std::string& classes) {
     for (std::string argument : command.argv) {
         if (argument.starts_with("-J"))
             continue;
+        const std::string alone = peerClasses(classes);
         for (std::size_t at = argument.find(classes); at != std::string::npos;
-             at = argument.find(classes, at + classes.size() + 6))
-            argument.replace(at, classes.size(), peerClasses(classes));
+             at = argument.find(classes, at + alone.size()))
+            argument.replace(at, classes.size(), alone);
         options.argv.push_back(argument);
     }
     options.environmentOverlay = command.envOverlay;
@@ -413,8 +437,8 @@ void printTurns(const Turns& turns) {
 
 void measure(const std::string& name, const fs::path& folder, const std::vector<fs::path>& sourceRoots,
              const std::vector<std::string>& classPath, const fs::path& edited, const std::string& jdkHome,
-             int rounds, bool firstOnly) {
-    Bed bed;
+             int rounds, bool firstOnly, bool watch) {
+    Bed bed(watch);
     bed.profiles.setDefaultCompiler(bed.profiles.addCompilerForJdkHome(jdkHome));
     std::unique_ptr<AdmProject> owned = std::make_unique<AdmAppProject>(bed.services);
     owned->setFullPath((folder / (name + ".cpj")).string());
@@ -425,6 +449,12 @@ void measure(const std::string& name, const fs::path& folder, const std::vector<
         owned->addClasspathEntry(entry);
     AdmProject& project = *owned;
     bed.workspace->addProject(owned, true);
+    if (watch) {
+        // As after an earlier build: the output folder is there when the project is opened.
+        fs::create_directories(folder / "output");
+        project.listRootFolders();
+        project.watchRootFolders();
+    }
 
     std::size_t files = 0;
     for (const fs::path& root : sourceRoots)
@@ -436,6 +466,7 @@ void measure(const std::string& name, const fs::path& folder, const std::vector<
         std::error_code ignored;
         fs::remove_all(folder / "output", ignored);
         fs::remove_all(folder / "backupBuild", ignored);
+        fs::remove_all(folder / "javac-alone", ignored);
         ::sync(); // the removal's writes are not left to the next build
     };
     Stats firstStarted, firstRun, firstAfter, firstBackedUp, firstIndexed, firstPeer, firstCpu, firstPeerCpu;
@@ -463,9 +494,9 @@ void measure(const std::string& name, const fs::path& folder, const std::vector<
                 std::printf(
                     "  first build %d: javac started %.0f ms, ended %.0f, completion line %.0f, backup "
                     "copied %.0f, index read %.0f; this process's CPU %.0f ms (%.0f to javac's end), "
-                    "javac's %.0f ms\n",
+                    "javac's %.0f ms; %ld folder changes handled in all\n",
                     round, first->javacStarted, first->javacEnded, first->completed, first->backedUp,
-                    first->indexed, first->cpu, first->cpuToEnd, first->javacCpu);
+                    first->indexed, first->cpu, first->cpuToEnd, first->javacCpu, bed.changesSeen);
             } else {
                 const Alone alone = javacAlone(bed.runner.last, project.getClassesDir());
                 firstPeer.values.push_back(alone.wall);
@@ -530,6 +561,7 @@ int main(int argc, char** argv) {
     using namespace talvor;
     int rounds = 5;
     bool firstOnly = false;
+    bool watch = false;
     std::string only; // empty: every project
     std::string jdkHome;
     for (int i = 1; i < argc; ++i) {
@@ -538,6 +570,8 @@ int main(int argc, char** argv) {
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--first-only")
             firstOnly = true;
+        else if (arg == "--watch")
+            watch = true;
         else if (arg == "--only" && i + 1 < argc)
             only = argv[++i];
         else
@@ -565,7 +599,7 @@ int main(int argc, char** argv) {
         if (fs::exists(kHamcrest)) {
             const fs::path sources = *junit / "src" / "main" / "java";
             measure("JUnit4", *junit, {sources}, {kHamcrest}, sources / "org" / "junit" / "Assert.java",
-                    jdkHome, rounds, firstOnly);
+                    jdkHome, rounds, firstOnly, watch);
         } else {
             std::printf("\nJUnit 4: %s is not installed, skipped\n", kHamcrest);
         }
@@ -577,7 +611,7 @@ int main(int argc, char** argv) {
     } else if (const std::optional<fs::path> joda = unpackJodaCorpus(root / "joda")) {
         const fs::path main = *joda / "src" / "main" / "java";
         measure("Joda-Time", *joda, {main, *joda / "src" / "test" / "java"}, jodaClassPath(),
-                main / "org" / "joda" / "time" / "DateTimeConstants.java", jdkHome, rounds, firstOnly);
+                main / "org" / "joda" / "time" / "DateTimeConstants.java", jdkHome, rounds, firstOnly, watch);
     } else {
         std::printf("\nJoda-Time: the corpus %s was not found beside the checkout, skipped\n", kJodaCorpus);
     }
@@ -586,7 +620,7 @@ int main(int argc, char** argv) {
         const fs::path generated = root / "generated";
         generateProject(generated / "src");
         measure("Generated", generated, {generated / "src"}, {}, generated / "src" / "pkg0" / "C0.java",
-                jdkHome, rounds, firstOnly);
+                jdkHome, rounds, firstOnly, watch);
     }
 
     std::error_code ignored;

@@ -466,6 +466,9 @@ TEST_F(FrameCommandsTest, TheBuildMenuListsCancelBuildOnlyWhileABuildRuns) {
     for (const bool openAtTheEnd : {false, true}) {
         SCOPED_TRACE(openAtTheEnd ? "the menu open as the build ends" : "the menu closed");
         fs::remove(release);
+        // A source changed since the last build, so that javac runs again.
+        folder.write("Hello/src/Round.java",
+                     openAtTheEnd ? "class Round { int second; }\n" : "class Round {}\n");
         post(frame, 32850);
         ASSERT_TRUE(tools.runner().isRunning(OutputPane::Build)) << pane(frame, OutputPane::Build);
         EXPECT_EQ(entriesOf(buildMenu()), building);

@@ -31,6 +31,17 @@ def build_then_execute_the_sample(s):
                      describe=lambda: f"status bar: {app.status_texts()}")
     expect("Initializing style... Completed" not in app.status_texts(),
            f"the colouring's text is gone from the status bar: {app.status_texts()}")
+    # F7 again with nothing changed: javac is not run again, and the pane says why.
+    first = app.output_pane("Build").text()
+    app.focus_editor()
+    s.key("F7")
+
+    def second_build():
+        text = app.output_pane("Build").text()
+        return text if text != first and ">Build Process Completed" in text else None
+    again = journey.wait_for(second_build, "the second build to complete", timeout=120, describe=app.describe)
+    expect(">Nothing changed since the last build" in again and ">Command:" not in again,
+           f"the second build with nothing changed ran no javac:\n{again}")
     app.menu("Run", "Execute")
     journey.wait_for(lambda: "Hello, world!" in app.output_pane("Run").text(),
                      "the Run pane to show the program's greeting", timeout=120, describe=app.describe)
