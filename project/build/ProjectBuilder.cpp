@@ -218,7 +218,10 @@ bool ProjectBuilder::compile(AdmProject& project) {
         end.output = last->second.output;
         if (runner_.endWithoutTool(OutputPane::Build, end)) {
             panes_.append(OutputPane::Build,
-                          ">Nothing changed since the last build: its classes are current, and javac said:\n",
+                          end.output->empty()
+                              ? ">Nothing changed since the last build: its classes are current.\n"
+                              : ">Nothing changed since the last build: its classes are "
+                                "current. javac said then:\n",
                           TextKind::Success);
             for (const ToolOutputPiece& piece : *end.output)
                 panes_.appendToolOutput(OutputPane::Build, piece.text, piece.kind);
