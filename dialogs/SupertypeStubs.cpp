@@ -483,7 +483,7 @@ std::vector<SupertypeStubs::Thrown> SupertypeStubs::thrownBy(const Declaration& 
     MethodInfo& method = *declaration.method;
     const Seen& owner = declaration.owner;
     std::vector<std::string> names;
-    bool internal = owner.cls->fromClassFile;
+    const bool internal = owner.cls->fromClassFile;
     const String signature = internal ? classFileSignature(method) : String();
     const bool generic = !signature.isNull() && signature.value().find(u'^') != std::u16string::npos;
     if (generic)
