@@ -325,7 +325,8 @@ TEST_F(ClassWizardAncestorsTest, StubsThrowWhatEveryDeclarationTheyImplementAllo
          {"@.Loader"},
          false,
          {"\tpublic void close() throws FileNotFoundException {\n", "\tpublic Object load(String path) {\n"}},
-        // The type argument a generic interface is given; its bound where the new class gives it.
+        // What a type variable stands for: the argument a super-interface gives it, or (read from source)
+        // the bound the new class gives it.
         {"ThroughATypeArgument",
          "",
          {"@.FileTask"},
