@@ -77,6 +77,7 @@ struct AttributeNames {
     std::uint32_t deprecated = InternedPoolText::idOf(u"Deprecated");
     std::uint32_t exceptions = InternedPoolText::idOf(u"Exceptions");
     std::uint32_t innerClasses = InternedPoolText::idOf(u"InnerClasses");
+    std::uint32_t methodParameters = InternedPoolText::idOf(u"MethodParameters");
     std::uint32_t signature = InternedPoolText::idOf(u"Signature");
     std::uint32_t sourceFile = InternedPoolText::idOf(u"SourceFile");
     std::uint32_t synthetic = InternedPoolText::idOf(u"Synthetic");
@@ -96,6 +97,20 @@ RefCount<AttributeInfo> signatureRecord(std::uint32_t name, const std::string& t
     if (!slot || slot->bytes() != text)
         slot = AttributeInfo::make(InternedPoolText::textOf(name), text);
     return slot;
+}
+
+// A MethodParameters attribute as its names, each ended by '\n' (an unnamed parameter's empty):
+// the pool its indexes point into is dropped once the class is read.
+RefCount<AttributeInfo> methodParametersRecord(const ConstPool& pool, std::uint32_t name, BytesReader& body) {
+    std::string names;
+    for (std::uint8_t count = body.readU1(); count > 0; --count) {
+        const std::uint16_t index = body.readU2();
+        body.readU2(); // access_flags
+        if (index != 0)
+            names += pool.getUtf8Text(index);
+        names += '\n';
+    }
+    return AttributeInfo::make(InternedPoolText::textOf(name), names);
 }
 
 // Deprecated and Synthetic mark the symbol; a Signature keeps its text (UTF-8), since the pool
@@ -237,6 +252,9 @@ ReadMember readMethod(const ConstPool& pool, BytesReader& in, std::uint16_t meth
                         method.addThrownExceptionNumber(pool.getClassNameNumber(body.readU2()));
                 } else if (attribute == attributeNames().code) {
                     codes.keep(body, pool, methodIndex, method);
+                } else if (attribute == attributeNames().methodParameters) {
+                    method.addOtherAttribute(
+                        ArrayBase::Element(methodParametersRecord(pool, attribute, body)));
                 } else {
                     readCommonAttribute(pool, attribute, length, body, method);
                 }

@@ -134,7 +134,7 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
     const std::string ownPackage = packageOf(spec);
     std::string result = templateText;
     ImportList imports{ownEntry(ownPackage, spec.name)};
-    SupertypeStubs stubs(types, imports, ownPackage);
+    SupertypeStubs stubs(types, imports, ownPackage, spec.name);
     // The listed interfaces: found (check made sure), held while their members are read.
     std::vector<ClassRef> faces;
     std::vector<ClassInfo*> interfaces;

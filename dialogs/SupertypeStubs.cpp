@@ -1,8 +1,10 @@
 #include "dialogs/SupertypeStubs.h"
 
+#include "dialogs/JavaNames.h"
 #include "dialogs/SupertypeRules.h"
 #include "editors/assist/StubGenerator.h"
 #include "langservices/GenericMembers.h"
+#include "langservices/ParameterNames.h"
 #include "langservices/TypeNameClass.h"
 #include "symbols/ImportDeclaration.h"
 #include "symbols/JavaModifiers.h"
@@ -156,6 +158,38 @@ const TypeParameterInfo* typeParameterNamed(const CommonInfo& declarer, const st
     return nullptr;
 }
 
+// Whether the type parameter at `index` is bounded by its class itself with the class's own
+// parameters as arguments, in order ("N extends Node<N>" of Node<N>, "E extends Entity<E, K>" of
+// Entity<E, K>): a class naming itself as that argument meets the bound.
+bool boundBySelf(ClassInfo& cls, int index, const std::vector<std::u16string>& names) {
+    const std::vector<GenericType> bounds = sourceTypeParameterBounds(cls, index);
+    if (bounds.size() != 1 || bounds.front().cls.get() != &cls || bounds.front().dimensions != 0 ||
+        bounds.front().arguments.size() != names.size())
+        return false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const GenericType& argument = bounds.front().arguments[i];
+        if (argument.variable != names[i] || argument.dimensions != 0)
+            return false;
+    }
+    return true;
+}
+
+// The classes a class-file method's Signature attribute says it throws, after its '^'s: "T" and
+// the name of a type variable, or the internal name of a class ("Ljava/io/IOException;" gives
+// java/io/IOException). Its Exceptions attribute holds only their erasures.
+std::vector<std::string> signatureThrows(const std::u16string& signature) {
+    std::vector<std::string> thrown;
+    const std::size_t close = signature.rfind(u')');
+    for (std::size_t at = signature.find(u'^', close == std::u16string::npos ? 0 : close);
+         at != std::u16string::npos && at + 1 < signature.size(); at = signature.find(u'^', at + 1)) {
+        const std::size_t end = signature.find(u';', at);
+        if (end == std::u16string::npos)
+            break;
+        thrown.push_back(utf8OrEmpty(String(signature.substr(at + 1, end - at - 1))));
+    }
+    return thrown;
+}
+
 // A subclass calls its superclass's public and protected constructors, and those without an access
 // word only from the superclass's own package; never a private one.
 bool callableFromSubclass(const MethodInfo& constructor, bool samePackage) {
@@ -188,6 +222,11 @@ SupertypeStubs::Seen SupertypeStubs::chosen(ClassInfo& cls) {
             cls.typeParameters().at(static_cast<std::int32_t>(i)).get());
         const std::u16string bounds =
             parameter == nullptr || parameter->bounds.isNull() ? std::u16string() : parameter->bounds.value();
+        // Bounded by its own class ("N extends Node<N>"): the new class, itself such a class, fits.
+        if (newClassType() && boundBySelf(cls, static_cast<int>(i), names)) {
+            seen.bindings.emplace_back(names[i], GenericType::ofClass(newClassType()));
+            continue;
+        }
         // Several bounds, or a generic one, fit no one type the wizard could name: raw.
         if (parameter == nullptr || bounds.find_first_of(u"&<") != std::u16string::npos) {
             seen.raw = true;
@@ -222,6 +261,15 @@ SupertypeStubs::Seen SupertypeStubs::chosen(ClassInfo& cls) {
     if (seen.raw)
         seen.bindings.clear();
     return seen;
+}
+
+antlr_improved::RefCount<ClassInfo> SupertypeStubs::newClassType() {
+    if (!newClassType_ && !newClass_.empty()) {
+        newClassType_ = antlr_improved::RefCount<ClassInfo>(new ClassInfo());
+        const std::string name = newPackage_.empty() ? newClass_ : newPackage_ + "." + newClass_;
+        newClassType_->setQualifiedName(QualifiedName(String(name), false));
+    }
+    return newClassType_;
 }
 
 std::string SupertypeStubs::supertypeText(ClassInfo& cls) {
@@ -400,6 +448,7 @@ std::string SupertypeStubs::parameterList(const Seen& owner, MethodInfo& method)
         // A type not resolved yet (its class unread) is written as declared, as a result type is.
         !std::all_of(types.begin(), types.end(),
                      [this](const GenericType& type) { return !type.known() || writable(type); });
+    const std::vector<std::string> names = parameterNames(method);
     std::string list;
     for (int i = 0; i < count; ++i) {
         const GenericType* type =
@@ -413,12 +462,124 @@ std::string SupertypeStubs::parameterList(const Seen& owner, MethodInfo& method)
                 declared != nullptr ? declaredText(*declared, method, owner, erase) : std::string("Object");
         if (i + 1 == count && method.isVariableArity() && text.ends_with("[]"))
             text = text.substr(0, text.size() - 2) + "...";
-        list += (i > 0 ? ", " : "") + text + " a" + std::to_string(i + 1);
+        list += (i > 0 ? ", " : "") + text + " " + names[static_cast<std::size_t>(i)];
     }
     return list;
 }
 
-std::string SupertypeStubs::methodStub(const Seen& owner, MethodInfo& method) {
+std::vector<std::string> SupertypeStubs::parameterNames(MethodInfo& method) {
+    std::vector<std::string> names = ParameterNames::declared(method);
+    const std::set<std::string> distinct(names.begin(), names.end());
+    const bool usable = distinct.size() == names.size() &&
+                        std::all_of(names.begin(), names.end(),
+                                    [](const std::string& name) { return JavaNames::isIdentifier(name); });
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!usable)
+            names[i] = "a" + std::to_string(i + 1);
+    return names;
+}
+
+std::vector<SupertypeStubs::Thrown> SupertypeStubs::thrownBy(const Declaration& declaration) {
+    MethodInfo& method = *declaration.method;
+    const Seen& owner = declaration.owner;
+    std::vector<std::string> names;
+    const bool internal = owner.cls->fromClassFile;
+    const String signature = internal ? classFileSignature(method) : String();
+    const bool generic = !signature.isNull() && signature.value().find(u'^') != std::u16string::npos;
+    if (generic)
+        names = signatureThrows(signature.value());
+    else
+        names = method.thrownExceptions();
+    std::vector<Thrown> thrown;
+    for (std::string name : names) {
+        std::u16string variable;
+        if (generic && name.starts_with("T"))
+            variable = String(name.substr(1)).value();
+        else if (generic)
+            name = name.substr(1);
+        else if (!internal && name.find('.') == std::string::npos &&
+                 (typeParameterNamed(method, String(name).value()) != nullptr ||
+                  typeParameterNamed(*owner.cls, String(name).value()) != nullptr))
+            variable = String(name).value();
+        Thrown one;
+        if (!variable.empty()) {
+            // What the supertype binds the variable to; unbound, it stands for no one class.
+            const GenericType* binding = findBinding(owner.bindings, variable);
+            if (binding == nullptr || !binding->isClassValue())
+                continue;
+            one.cls = binding->cls;
+        } else if (internal) {
+            std::replace(name.begin(), name.end(), '/', '.');
+            std::replace(name.begin(), name.end(), '$', '.');
+            one.cls = types_.findClass(name);
+        } else {
+            one.cls = resolveQualifiedTypeName(&method, QualifiedName(String(name), false), nullptr);
+            if (!one.cls && name.find('.') == std::string::npos)
+                name = importedName(&method, name);
+            // A simple name that names nothing known is left out rather than guessed at.
+            if (!one.cls && name.find('.') == std::string::npos)
+                continue;
+            if (!one.cls)
+                one.cls = types_.findClass(name);
+        }
+        one.name = one.cls ? SupertypeRules::importName(*one.cls) : name;
+        thrown.push_back(std::move(one));
+    }
+    return thrown;
+}
+
+bool SupertypeStubs::isSubclass(const Thrown& sub, const Thrown& super) {
+    if (sub.name == super.name)
+        return true;
+    if (!sub.cls || !super.cls)
+        return false;
+    antlr_improved::RefCount<ClassInfo> held = sub.cls;
+    ClassInfo* current = held.get();
+    for (int depth = 0; current != nullptr && depth < kMaxDepth; ++depth) {
+        const std::string name = SupertypeRules::importName(*current);
+        if (name == super.name)
+            return true;
+        // Resolved from the class, else found by name (a class of an archive read on its own).
+        ClassInfo* next = classOfSymbol(current->getSuperClass().get());
+        if (next == nullptr && current->superclassName.size() > 0) {
+            std::string superName = dottedName(current->superclassName);
+            std::replace(superName.begin(), superName.end(), '$', '.');
+            if (superName == name)
+                break;
+            held = types_.findClass(superName);
+            next = held.get();
+        }
+        current = next == current ? nullptr : next;
+    }
+    return false;
+}
+
+std::string SupertypeStubs::thrownText(const std::vector<Declaration>& declarations) {
+    std::vector<std::vector<Thrown>> each;
+    for (const Declaration& declaration : declarations)
+        each.push_back(thrownBy(declaration));
+    std::vector<const Thrown*> kept;
+    for (const std::vector<Thrown>& list : each) {
+        for (const Thrown& one : list) {
+            const bool allowed = std::all_of(each.begin(), each.end(), [&](const std::vector<Thrown>& other) {
+                return std::any_of(other.begin(), other.end(),
+                                   [&](const Thrown& super) { return isSubclass(one, super); });
+            });
+            const bool twice = std::any_of(kept.begin(), kept.end(),
+                                           [&](const Thrown* earlier) { return earlier->name == one.name; });
+            if (allowed && !twice)
+                kept.push_back(&one);
+        }
+    }
+    std::string text;
+    for (const Thrown* one : kept)
+        text += (text.empty() ? "throws " : ", ") + StubGenerator::shortName(one->name, &imports_);
+    return text.empty() ? text : text + " ";
+}
+
+std::string SupertypeStubs::methodStub(const Inherited& inherited) {
+    const Seen& owner = inherited.declarations.front().owner;
+    MethodInfo& method = *inherited.declarations.front().method;
     std::string access;
     if (isInterface(*owner.cls) || method.modifiers.test(JavaModifiers::Public))
         access = "public ";
@@ -447,11 +608,12 @@ std::string SupertypeStubs::methodStub(const Seen& owner, MethodInfo& method) {
                 ? utf8OrEmpty(TypeSpec::defaultValueText(type.known() ? type.kind : method.returnType.kind()))
                 : "null";
     }
-    return "\t" + access + result + " " + utf8OrEmpty(method.name) + "(" + parameters + ") {\n\t\treturn" +
+    return "\t" + access + result + " " + utf8OrEmpty(method.name) + "(" + parameters + ") " +
+           thrownText(inherited.declarations) + "{\n\t\treturn" +
            (value.empty() ? std::string() : " " + value) + ";\n\t}";
 }
 
-void SupertypeStubs::consider(const Seen& owner, MethodInfo& method, std::vector<std::string>& pieces) {
+void SupertypeStubs::consider(const Seen& owner, MethodInfo& method) {
     const std::string name = utf8OrEmpty(method.name);
     if (method.isConstructor() || name.empty() || name.front() == '<' ||
         method.modifiers.test(JavaModifiers::Static) || method.modifiers.test(JavaModifiers::Private))
@@ -459,9 +621,14 @@ void SupertypeStubs::consider(const Seen& owner, MethodInfo& method, std::vector
     const std::string key = signatureKey(owner, method);
     // An interface's re-declaration of Object's method is implemented by Object; an abstract class's
     // (java.security.Permission's equals) is not, and Object's own is met after it.
-    if ((isInterface(*owner.cls) && isObjectMethod(key)) || !signatures_.insert(key).second)
+    if (isInterface(*owner.cls) && isObjectMethod(key))
         return;
-    if (!isAbstractMember(*owner.cls, method))
+    const auto [at, first] = signatures_.emplace(key, inherited_.size());
+    if (first)
+        inherited_.emplace_back();
+    // Every declaration of the signature counts for the stub's throws: it overrides them all.
+    inherited_[at->second].declarations.push_back({owner, &method});
+    if (!first || !isAbstractMember(*owner.cls, method))
         return;
     const auto& m = method.modifiers;
     const bool packageAccess =
@@ -471,16 +638,15 @@ void SupertypeStubs::consider(const Seen& owner, MethodInfo& method, std::vector
                            key +
                            ", which only classes of its own package can implement: the new class must be "
                            "abstract or in that package";
-    pieces.push_back(methodStub(owner, method));
+    inherited_[at->second].stub = true;
 }
 
-void SupertypeStubs::collectClassChain(const Seen& start, std::vector<Seen>& interfaces,
-                                       std::vector<std::string>& pieces) {
+void SupertypeStubs::collectClassChain(const Seen& start, std::vector<Seen>& interfaces) {
     Seen current = start;
     for (int depth = 0; current.cls != nullptr && depth < kMaxDepth && visited_.insert(current.cls).second;
          ++depth) {
         for (MethodInfo* method : methodsOf(*current.cls))
-            consider(current, *method, pieces);
+            consider(current, *method);
         Seen next;
         for (Seen& super : supertypesOf(current)) {
             if (isInterface(*super.cls))
@@ -507,31 +673,35 @@ void SupertypeStubs::collectClassChain(const Seen& start, std::vector<Seen>& int
     }
 }
 
-void SupertypeStubs::collectInterface(const Seen& face, std::vector<std::string>& pieces, int depth) {
+void SupertypeStubs::collectInterface(const Seen& face, int depth) {
     if (depth > kMaxDepth || !visited_.insert(face.cls).second)
         return;
     for (MethodInfo* method : methodsOf(*face.cls))
-        consider(face, *method, pieces);
+        consider(face, *method);
     for (const Seen& super : supertypesOf(face))
         if (isInterface(*super.cls))
-            collectInterface(super, pieces, depth + 1);
+            collectInterface(super, depth + 1);
 }
 
 std::vector<std::string> SupertypeStubs::abstractMethodStubs(ClassInfo* superclass,
                                                              const std::vector<ClassInfo*>& interfaces) {
-    std::vector<std::string> pieces;
     std::vector<Seen> inherited;
     // Object's methods are implemented already, whatever the interfaces re-declare.
     const antlr_improved::RefCount<ClassInfo> object =
         superclass == nullptr ? types_.findClass("java.lang.Object") : antlr_improved::RefCount<ClassInfo>();
     if (ClassInfo* start = superclass != nullptr ? superclass : object.get())
-        collectClassChain(chosen(*start), inherited, pieces);
+        collectClassChain(chosen(*start), inherited);
     // The interfaces the superclasses name after every class: a superclass may implement them.
     for (const Seen& face : inherited)
-        collectInterface(face, pieces, 0);
+        collectInterface(face, 0);
     for (ClassInfo* face : interfaces)
         if (face != nullptr)
-            collectInterface(besides(*face, superclass, interfaces), pieces, 0);
+            collectInterface(besides(*face, superclass, interfaces), 0);
+    // Written once every declaration of their signatures is known.
+    std::vector<std::string> pieces;
+    for (const Inherited& one : inherited_)
+        if (one.stub)
+            pieces.push_back(methodStub(one));
     return pieces;
 }
 
@@ -570,11 +740,11 @@ std::vector<std::string> SupertypeStubs::constructorStubs(ClassInfo& superclass,
         if (!thrown.empty())
             text += "throws " + thrown.substr(2) + " ";
         text += "{\n";
-        const int count = constructor->getParameterCount();
-        if (count > 0) {
+        const std::vector<std::string> names = parameterNames(*constructor);
+        if (!names.empty()) {
             text += "\t\tsuper(";
-            for (int i = 0; i < count; ++i)
-                text += (i > 0 ? ", a" : "a") + std::to_string(i + 1);
+            for (std::size_t i = 0; i < names.size(); ++i)
+                text += (i > 0 ? ", " : "") + names[i];
             text += ");";
         }
         pieces.push_back(text + "\n\t}");

@@ -3,6 +3,7 @@
 #include "dialogs/TypeLookup.h"
 #include "langservices/GenericType.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,15 +17,20 @@ class MethodInfo;
 // no single type fits), the superclass's constructors it may call, and a stub for every abstract
 // method it inherits (its superclass's and their ancestors', the interfaces' and theirs), each once,
 // none that a superclass implements already. Types read through the supertypes' type arguments;
-// where a signature cannot be written as declared its erasure is, which still overrides. Every name
-// written is a simple name, its class joining the import list. Callers hold the database write lock.
+// where a signature cannot be written as declared its erasure is, which still overrides. A stub
+// throws what every inherited declaration it overrides allows, and names its parameters as they
+// were declared where that is known. Every name written is a simple name, its class joining the
+// import list. Callers hold the database write lock.
 class SupertypeStubs {
 public:
     using ImportList = std::vector<std::string>;
 
-    // `newPackage`: the new class's package, "" for the unnamed one.
-    SupertypeStubs(TypeLookup& types, ImportList& imports, std::string newPackage)
-        : types_(types), imports_(imports), newPackage_(std::move(newPackage)) {}
+    // `newPackage`: the new class's package, "" for the unnamed one; `newClass`: its simple name,
+    // which a type parameter bounded by its own type (`N extends Node<N>`) takes; with none such a
+    // supertype is written raw.
+    SupertypeStubs(TypeLookup& types, ImportList& imports, std::string newPackage, std::string newClass = {})
+        : types_(types), imports_(imports), newPackage_(std::move(newPackage)),
+          newClass_(std::move(newClass)) {}
 
     // The class as the new class's extends or implements clause names it ("Op<Number>", "Base").
     std::string supertypeText(ClassInfo& cls);
@@ -63,8 +69,26 @@ private:
         GenericType::Bindings bindings;
         bool raw = false;
     };
+    // A method declaration met, with the supertype it was met through.
+    struct Declaration {
+        Seen owner;
+        MethodInfo* method = nullptr;
+    };
+    // The declarations of one signature met so far: the stub, when the first is abstract, stands for
+    // them all.
+    struct Inherited {
+        std::vector<Declaration> declarations;
+        bool stub = false;
+    };
+    // A class a declaration throws: its class when known, and the dotted name.
+    struct Thrown {
+        antlr_improved::RefCount<ClassInfo> cls;
+        std::string name;
+    };
 
     Seen chosen(ClassInfo& cls);
+    // The new class as a type, for a type parameter bounded by its own type; null without its name.
+    antlr_improved::RefCount<ClassInfo> newClassType();
     // A listed interface as supertypeText(face, superclass, interfaces) names it.
     Seen besides(ClassInfo& face, ClassInfo* superclass, const std::vector<ClassInfo*>& interfaces);
     // `target` among the ancestors of `from`, as seen through it; false when it is none.
@@ -73,12 +97,22 @@ private:
     std::string textOf(const Seen& seen);
     // The direct supertypes of a supertype, each as seen through it.
     std::vector<Seen> supertypesOf(const Seen& seen);
-    void collectClassChain(const Seen& start, std::vector<Seen>& interfaces,
-                           std::vector<std::string>& pieces);
-    void collectInterface(const Seen& face, std::vector<std::string>& pieces, int depth);
-    // Marks the method seen; its stub goes to `pieces` when it is abstract and met first.
-    void consider(const Seen& owner, MethodInfo& method, std::vector<std::string>& pieces);
-    std::string methodStub(const Seen& owner, MethodInfo& method);
+    void collectClassChain(const Seen& start, std::vector<Seen>& interfaces);
+    void collectInterface(const Seen& face, int depth);
+    // Adds the declaration to its signature's; the first of a signature gives a stub when abstract.
+    void consider(const Seen& owner, MethodInfo& method);
+    std::string methodStub(const Inherited& inherited);
+    // "throws A, B " (or empty): each class one of the declarations throws that every one of them
+    // allows (throws it or a superclass of it), each once.
+    std::string thrownText(const std::vector<Declaration>& declarations);
+    // What the declaration throws as it is inherited; a type variable the supertype binds to no class
+    // is left out (a stub may throw less).
+    std::vector<Thrown> thrownBy(const Declaration& declaration);
+    // Whether `sub` is `super` or one of its subclasses (classes named alike are the same).
+    bool isSubclass(const Thrown& sub, const Thrown& super);
+    // The parameters' names: as declared where every one is known, is a Java name and differs from
+    // the others; a1, a2, ... otherwise.
+    static std::vector<std::string> parameterNames(MethodInfo& method);
     // "name(java.lang.Number,java.util.List)": the erasure of the signature as the supertype gives it.
     std::string signatureKey(const Seen& owner, MethodInfo& method) const;
     // "Type a1, Type a2": as declared, or every type erased when one cannot be so written.
@@ -92,8 +126,11 @@ private:
     TypeLookup& types_;
     ImportList& imports_;
     std::string newPackage_;
-    // Signatures ("name(erased,types)") met so far, each written once.
-    std::set<std::string> signatures_;
+    std::string newClass_;
+    antlr_improved::RefCount<ClassInfo> newClassType_;
+    // Signatures ("name(erased,types)") met so far, each written once, in the order first met.
+    std::map<std::string, std::size_t> signatures_;
+    std::vector<Inherited> inherited_;
     std::set<const ClassInfo*> visited_;
     std::string unread_;
     std::string unimplementable_;

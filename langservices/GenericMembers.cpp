@@ -421,6 +421,27 @@ String classFileSignature(LSymbol& symbol) {
     return makeEmptyString();
 }
 
+std::vector<GenericType> sourceTypeParameterBounds(ClassInfo& cls, int index) {
+    std::vector<GenericType> bounds;
+    if (cls.fromClassFile || index < 0 || index >= cls.typeParameterCount())
+        return bounds;
+    const auto* parameter = dynamic_cast<const TypeParameterInfo*>(cls.typeParameters().at(index).get());
+    // TYPE_PARAMETER: the name, then TYPE_UPPER_BOUNDS with each bound's name and its TYPE_ARGUMENTS.
+    ModelNode* declaration = parameter != nullptr ? parameter->getDeclaringNode().get() : nullptr;
+    ModelNode* name = declaration != nullptr ? declaration->getFirstChild().get() : nullptr;
+    ModelNode* upper = name != nullptr ? name->getNextSibling().get() : nullptr;
+    if (upper == nullptr || upper->getType() != T::TYPE_UPPER_BOUNDS)
+        return bounds;
+    Bindings open;
+    for (const std::u16string& variable : sourceTypeParameterNames(cls))
+        open.emplace_back(variable, GenericType::openVariable(variable));
+    for (ModelNode* bound = upper->getFirstChild().get(); bound != nullptr;
+         bound = bound->getNextSibling().get())
+        if (bound->getType() != T::TYPE_ARGUMENTS)
+            bounds.push_back(headerType(bound, &cls, cls, open));
+    return bounds;
+}
+
 std::vector<std::u16string> typeParameterNames(ClassInfo& cls) {
     if (!cls.fromClassFile)
         return sourceTypeParameterNames(cls);

@@ -23,6 +23,11 @@ class MethodInfo;
 // The names of the class's type parameters, in declaration order.
 std::vector<std::u16string> typeParameterNames(ClassInfo& cls);
 
+// The bounds a source class declares for its type parameter at `index`, each with its type
+// arguments, the class's own type variables in them held open (GenericType::openVariable): of
+// `Node<N extends Node<N>>` Node with the argument N open. Empty for a class file's, and without bounds.
+std::vector<GenericType> sourceTypeParameterBounds(ClassInfo& cls, int index);
+
 // The direct supertypes of the class with their type arguments, its own type variables replaced as
 // `own` says (an unbound one by its bound). Raw where the declaration gives no arguments.
 std::vector<GenericType> directSupertypes(ClassInfo& cls, const GenericType::Bindings& own);

@@ -532,8 +532,10 @@ void SourceFileInfo::parseFile(int tabSize, const talvor::ThreadStopSync* stop, 
         throw std::runtime_error("Parser: Failed to open the file `" + fileName + "'");
     std::istringstream in(std::move(text));
     (void)stamp;
-    if (parseStream(in, fileName, tabSize, stop, 0, 0))
+    if (parseStream(in, fileName, tabSize, stop, 0, 0)) {
         recordParsedFile(time, size);
+        parsedFromEditor = false;
+    }
 }
 
 void SourceFileInfo::parseEditorText(std::istream& in, int tabSize, const talvor::ThreadStopSync* stop,
@@ -543,12 +545,16 @@ void SourceFileInfo::parseEditorText(std::istream& in, int tabSize, const talvor
     if (buffer != nullptr && buffer->in_avail() > 0 &&
         tooLargeToParse(static_cast<std::uint64_t>(buffer->in_avail()))) {
         std::istringstream empty;
-        if (parseStream(empty, fileName, tabSize, stop, stamp, tick))
+        if (parseStream(empty, fileName, tabSize, stop, stamp, tick)) {
             recordParsedFile(-1, -1);
+            parsedFromEditor = true;
+        }
         return;
     }
-    if (parseStream(in, fileName, tabSize, stop, stamp, tick))
+    if (parseStream(in, fileName, tabSize, stop, stamp, tick)) {
         recordParsedFile(-1, -1); // the model no longer follows the file on disk
+        parsedFromEditor = true;
+    }
 }
 
 bool SourceFileInfo::parseStream(std::istream& in, const std::string&, int, const talvor::ThreadStopSync*,

@@ -185,7 +185,8 @@ public:
     std::int64_t lastParseStamp = 0;
     std::int64_t parseStamp = 0;
     bool isStandalone = false;
-    bool parsedFromEditor = false;
+    // Last parsed from an editor's text, not from the file: closing the editor parses the file again.
+    std::atomic<bool> parsedFromEditor{false};
 
     QualifiedName packageName;
     bool packageSet = false;

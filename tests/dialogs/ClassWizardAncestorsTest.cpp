@@ -5,7 +5,10 @@
 // superclasses with only constructors that take arguments, JDK types, hamcrest's and the project's
 // own; names that clash with the new class's or that its package shadows. The project's shapes
 // (tests/fixtures/wizards/ancestors) are met twice: read from source, and read from a jar made of
-// them at test time. Every class and interface made compiles, each failing file named by its case.
+// them at test time (with javac -parameters, so that its class files name their parameters). Every
+// class and interface made compiles, each failing file named by its case. Then what stubs throw
+// where one stands for several inherited declarations, the names their parameters take, and
+// supertypes bounded by their own type.
 
 #include "WizardFixtureJar.h"
 #include "WizardIndex.h"
@@ -54,6 +57,8 @@ struct Case {
     // the side then told by the name.
     const char* packageName = "";
     bool fixedPackage = false;
+    // Pieces of the text made from the shapes' sources only.
+    std::vector<std::string> fromSource = {};
 };
 
 const std::vector<Case>& cases() {
@@ -64,7 +69,8 @@ const std::vector<Case>& cases() {
          "",
          {"@.LongPair"},
          false,
-         {"public Long key() {", "public String value(Long a1, String... a2) {", "public long total() {"}},
+         {"public Long key() {", "public String value(Long key, String... fallbacks) {",
+          "public long total() {"}},
         {"JdkInterfaceGivenArguments",
          "",
          {"@.StringOrder"},
@@ -77,7 +83,8 @@ const std::vector<Case>& cases() {
          "@.Level3",
          {},
          false,
-         {"public String first(String[] a1) {", "public int count() {", "public void run() {", "super(a1);"}},
+         {"public String first(String[] all) {", "public int count() {", "public void run() {",
+          "super(size);"}},
         {"ArraysAndOwnTypeParameters", "", {"@.Shapes"}},
         {"MemberInterface", "", {"@.Registry.Listener"}},
         {"StaticNestedClass", "@.Registry.Cell", {}},
@@ -89,7 +96,7 @@ const std::vector<Case>& cases() {
          "@.Token",
          {},
          false,
-         {"public boolean equals(Object a1) {", "public int hashCode() {", "public String toString() {"}},
+         {"public boolean equals(Object other) {", "public int hashCode() {", "public String toString() {"}},
         {"SeveralAtOnce", "@.Level2", {"@.Pair", "@.StringOrder", "@.Loader"}},
         {"SuperclassAndItsInterface", "@.Box", {"java.lang.Comparable"}},
         // Names that clash with the new class's own, or that its package shadows.
@@ -181,23 +188,35 @@ protected:
                 replaced(readText(entry.path().string()), "package anc;", "package ancjar;");
             copies.push_back(folder.write("jar-src/ancjar/" + entry.path().filename().string(), text));
         }
-        ASSERT_TRUE(buildJarOf(folder, "ancjar", copies, jar));
-        ASSERT_TRUE(project.load({jar, testsupport::kHamcrestJar}, {kAncestors}));
+        ASSERT_TRUE(buildJarOf(folder, "ancjar", copies, jar, {"-parameters"}));
+        // A library compiled for Java 8, whose "_" was still a name.
+        const std::string legacy = folder.write(
+            "legacy-src/old/Legacy.java",
+            "package old;\n\npublic interface Legacy {\n    void take(String _, int count);\n}\n");
+        ASSERT_TRUE(
+            buildJarOf(folder, "legacy", {legacy}, legacyJar, {"--release", "8", "-parameters", "-nowarn"}));
+        ASSERT_TRUE(project.load({jar, testsupport::kHamcrestJar, legacyJar}, {kAncestors}));
     }
 
-    testsupport::TemporaryFolder folder;
-    std::string jar;
-    WizardIndex project;
-};
+    // The case's class (and, without a superclass, its interface) on each side, its pieces checked;
+    // the files written under folder/made.
+    void makeAll(const std::vector<Case>& table) {
+        for (const Case& c : table) {
+            const bool usesShapes = std::string(c.extendsName).find('@') != std::string::npos ||
+                                    std::any_of(c.interfaces.begin(), c.interfaces.end(),
+                                                [](const std::string& face) { return face.find('@') == 0; });
+            for (const auto& [side, shapes] :
+                 {std::pair<std::string, std::string>{"src", "anc"}, {"jar", "ancjar"}}) {
+                if (!usesShapes && side == "jar")
+                    continue;
+                make(c, usesShapes ? side : "jdk", shapes, false);
+                if (std::string(c.extendsName).empty())
+                    make(c, usesShapes ? side : "jdk", shapes, true);
+            }
+        }
+    }
 
-TEST_F(ClassWizardAncestorsTest, EveryKindOfAncestorGivesAClassAndAnInterfaceThatCompile) {
-    const std::string classTemplate = readText(kDataFolder + "jTemplates/class.cft");
-    const std::string interfaceTemplate = readText(kDataFolder + "jTemplates/interface.cft");
-    // file name -> case, to name a failing file.
-    std::map<std::string, std::string> caseOf;
-    std::vector<std::string> files;
-    const auto make = [&](const Case& c, const std::string& side, const std::string& shapes,
-                          bool isInterface) {
+    void make(const Case& c, const std::string& side, const std::string& shapes, bool isInterface) {
         ClassSpec spec;
         spec.name = c.name;
         const std::string packageName = *c.packageName != '\0' ? c.packageName : "made";
@@ -221,11 +240,15 @@ TEST_F(ClassWizardAncestorsTest, EveryKindOfAncestorGivesAClassAndAnInterfaceTha
         SCOPED_TRACE(label);
         std::string text;
         std::string error;
-        ASSERT_TRUE(ClassTemplateFill::expand(isInterface ? interfaceTemplate : classTemplate, spec,
-                                              project.types(), text, &error))
+        ASSERT_TRUE(ClassTemplateFill::expand(
+            readText(kDataFolder + (isInterface ? "jTemplates/interface.cft" : "jTemplates/class.cft")), spec,
+            project.types(), text, &error))
             << error;
         if (!isInterface) {
-            for (const std::string& piece : c.expected)
+            std::vector<std::string> pieces = c.expected;
+            if (side == "src")
+                pieces.insert(pieces.end(), c.fromSource.begin(), c.fromSource.end());
+            for (const std::string& piece : pieces)
                 EXPECT_NE(text.find(replaced(piece, "@", shapes)), std::string::npos) << piece << "\n"
                                                                                       << text;
         }
@@ -234,33 +257,157 @@ TEST_F(ClassWizardAncestorsTest, EveryKindOfAncestorGivesAClassAndAnInterfaceTha
         const std::string file = folder.write("made/" + packageFolder + "/" + spec.name + ".java", text);
         caseOf[file] = label + "\n" + text;
         files.push_back(file);
-    };
-    for (const Case& c : cases()) {
-        const bool usesShapes = std::string(c.extendsName).find('@') != std::string::npos ||
-                                std::any_of(c.interfaces.begin(), c.interfaces.end(),
-                                            [](const std::string& face) { return face.find('@') == 0; });
-        for (const auto& [side, shapes] :
-             {std::pair<std::string, std::string>{"src", "anc"}, {"jar", "ancjar"}}) {
-            if (!usesShapes && side == "jar")
-                continue;
-            make(c, usesShapes ? side : "jdk", shapes, false);
-            if (std::string(c.extendsName).empty())
-                make(c, usesShapes ? side : "jdk", shapes, true);
-        }
     }
-    std::vector<std::string> javac{
-        testsupport::machineJdk()->home + "/bin/javac", "-nowarn",     "-Xmaxerrs", "10000", "-cp",
-        jar + ":" + testsupport::kHamcrestJar,          "-sourcepath", kAncestors,  "-d",    folder / "out"};
-    javac.insert(javac.end(), files.begin(), files.end());
-    const testsupport::ProgramRun compiled = testsupport::runProgram(javac, 300000);
-    std::set<std::string> failing;
-    for (const std::string& line : testsupport::linesOf(compiled.output + compiled.errors))
-        if (const std::size_t at = line.find(".java:");
-            at != std::string::npos && line.find(": error: ") != std::string::npos)
-            failing.insert(line.substr(0, at + 5));
-    for (const std::string& file : failing)
-        ADD_FAILURE() << "does not compile: " << (caseOf.count(file) != 0 ? caseOf[file] : file);
-    EXPECT_TRUE(compiled.succeeded()) << compiled.errors;
+
+    // javac over every file made, with `options`; each file it refuses (or warns of, with -Werror)
+    // fails the test with its case.
+    void compileAll(const std::vector<std::string>& options) {
+        std::vector<std::string> javac{testsupport::machineJdk()->home + "/bin/javac"};
+        javac.insert(javac.end(), options.begin(), options.end());
+        javac.insert(javac.end(), {"-Xmaxerrs", "10000", "-Xmaxwarns", "10000", "-cp",
+                                   jar + ":" + testsupport::kHamcrestJar + ":" + legacyJar, "-sourcepath",
+                                   kAncestors, "-d", folder / "out"});
+        javac.insert(javac.end(), files.begin(), files.end());
+        const testsupport::ProgramRun compiled = testsupport::runProgram(javac, 300000);
+        std::set<std::string> failing;
+        for (const std::string& line : testsupport::linesOf(compiled.output + compiled.errors))
+            if (const std::size_t at = line.find(".java:");
+                at != std::string::npos && (line.find(": error: ") != std::string::npos ||
+                                            line.find(": warning: ") != std::string::npos))
+                failing.insert(line.substr(0, at + 5));
+        for (const std::string& file : failing)
+            ADD_FAILURE() << "javac refuses or warns: " << (caseOf.count(file) != 0 ? caseOf[file] : file);
+        EXPECT_TRUE(compiled.succeeded()) << compiled.errors;
+    }
+
+    testsupport::TemporaryFolder folder;
+    std::string jar;
+    std::string legacyJar;
+    WizardIndex project;
+    // file name -> case, to name a failing file.
+    std::map<std::string, std::string> caseOf;
+    std::vector<std::string> files;
+};
+
+TEST_F(ClassWizardAncestorsTest, EveryKindOfAncestorGivesAClassAndAnInterfaceThatCompile) {
+    makeAll(cases());
+    compileAll({"-nowarn"});
+}
+
+// One stub stands for every inherited declaration of its signature: it throws each class that one
+// of them throws and all of them allow, and nothing javac would refuse beside any of them.
+TEST_F(ClassWizardAncestorsTest, StubsThrowWhatEveryDeclarationTheyImplementAllows) {
+    const std::vector<Case> table = {
+        {"OneInterface",
+         "",
+         {"@.Loader"},
+         false,
+         {"\tpublic Object load(String name) throws IOException, SortException {\n",
+          "\tpublic void close() throws Exception {\n\t\treturn;\n\t}", "import java.io.IOException;\n"}},
+        // Exception and IOException: IOException; IOException and SortException against ParseException:
+        // nothing.
+        {"TwoInterfaces",
+         "",
+         {"@.Loader", "@.Opener"},
+         false,
+         {"\tpublic void close() throws IOException {\n", "\tpublic Object load(String name) {\n"}},
+        {"AbstractSuperclass",
+         "@.Fetcher",
+         {},
+         false,
+         {"\tpublic void close() throws FileNotFoundException {\n",
+          "\tpublic Object load(String path) throws ParseException {\n",
+          "\tprotected byte[] fetch(String url, int timeoutMillis) throws IOException, InterruptedException "
+          "{\n",
+          "import java.io.FileNotFoundException;\n", "import java.text.ParseException;\n"}},
+        {"SuperclassAndInterface",
+         "@.Fetcher",
+         {"@.Loader"},
+         false,
+         {"\tpublic void close() throws FileNotFoundException {\n", "\tpublic Object load(String path) {\n"}},
+        // What a type variable stands for: the argument a super-interface gives it, or (read from source)
+        // the bound the new class gives it.
+        {"ThroughATypeArgument",
+         "",
+         {"@.FileTask"},
+         false,
+         {"\tpublic void run(long deadline) throws IOException {\n"}},
+        {"GenericInterface",
+         "",
+         {"@.Task"},
+         false,
+         {},
+         "",
+         false,
+         {"implements Task<Exception> {", "\tpublic void run(long deadline) throws Exception {\n"}},
+        {"JdkCloseables",
+         "",
+         {"java.lang.AutoCloseable", "java.io.Closeable"},
+         false,
+         {"\tpublic void close() throws IOException {\n"}},
+        {"JdkCallable",
+         "",
+         {"java.util.concurrent.Callable"},
+         false,
+         {"\tpublic Object call() throws Exception {\n"}},
+        {"JdkReaderAndCloseable",
+         "java.io.Reader",
+         {"java.io.Closeable"},
+         false,
+         {"\tpublic void close() throws IOException {\n", ") throws IOException {\n\t\treturn 0;"}},
+    };
+    makeAll(table);
+    compileAll({"-nowarn"});
+}
+
+// Parameters named as declared: in the project's source, in a class file's MethodParameters (the
+// jar's) or its local-variable records (the JDK's constructors); a1, a2, ... where a class file
+// says nothing (the JDK's abstract methods) or names one with a keyword.
+TEST_F(ClassWizardAncestorsTest, StubParametersTakeTheirDeclaredNamesWhereKnown) {
+    const std::vector<Case> table = {
+        {"Declared", "", {"@.Pair"}, false, {"\tpublic Object value(Object key, Object... fallbacks) {\n"}},
+        {"DeclaredConstructor",
+         "@.Level3",
+         {},
+         false,
+         {"\tpublic DeclaredConstructor(int size) {\n\t\tsuper(size);"}},
+        {"LocalVariables",
+         "java.io.Reader",
+         {},
+         true,
+         {"\tpublic LocalVariables(Object lock) {\n\t\tsuper(lock);"}},
+        {"Unknown", "", {"java.util.Comparator"}, false, {"\tpublic int compare(Object a1, Object a2) {\n"}},
+        {"Keyword", "", {"old.Legacy"}, false, {"\tpublic void take(String a1, int a2) {\n"}},
+    };
+    makeAll(table);
+    compileAll({"-nowarn"});
+}
+
+// A supertype whose type parameter is bounded by its own type takes the new class as that argument,
+// so that the class compiles without an unchecked warning.
+TEST_F(ClassWizardAncestorsTest, SupertypesBoundedByTheirOwnTypeTakeTheNewClass) {
+    const std::vector<Case> table = {
+        {"SelfBounded",
+         "",
+         {"@.Entity"},
+         false,
+         {},
+         "",
+         false,
+         {"implements Entity<SelfBounded, Object> {", "\tpublic SelfBounded copy() {\n",
+          "\tpublic boolean sameAs(SelfBounded other) {\n", "\tpublic Object id() {\n"}},
+        {"SelfChained",
+         "@.Chain",
+         {},
+         false,
+         {},
+         "",
+         false,
+         {"extends Chain<SelfChained> {", "\tpublic SelfChained next() {\n",
+          "\tpublic List<SelfChained> rest() {\n"}},
+    };
+    makeAll(table);
+    compileAll({"-Xlint:unchecked", "-Werror"});
 }
 
 // What javac would refuse however the class is written is refused before anything is, with the

@@ -13,12 +13,14 @@ namespace talvor {
 
 inline const std::string kWizardFixtures = std::string(TALVOR_FIXTURES_DIR) + "/wizards/";
 
-// Compiles `sources` into folder/NAME and packs them into folder/NAME.jar; false (with a test
-// failure) when it cannot.
+// Compiles `sources` (with javac's `options`) into folder/NAME and packs them into folder/NAME.jar;
+// false (with a test failure) when it cannot.
 inline bool buildJarOf(const testsupport::TemporaryFolder& folder, const std::string& name,
-                       const std::vector<std::string>& sources, std::string& jar) {
+                       const std::vector<std::string>& sources, std::string& jar,
+                       const std::vector<std::string>& options = {}) {
     const std::string bin = testsupport::machineJdk()->home + "/bin/";
     std::vector<std::string> javac{bin + "javac", "-d", folder / name};
+    javac.insert(javac.end(), options.begin(), options.end());
     javac.insert(javac.end(), sources.begin(), sources.end());
     const testsupport::ProgramRun compiled = testsupport::runProgram(javac, 120000);
     EXPECT_TRUE(compiled.succeeded()) << compiled.errors;

@@ -17,6 +17,7 @@
 
 #include "classpath/CompiledClasses.h"
 #include "classpath/PackageIndexFixture.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,34 @@ TEST_F(JavaSourcePackageTest, TopLevelTypesAreFiledInTheDeclaredPackage) {
 
 // A source above the parse limit leaves the model empty, from an editor's text and from disk; one
 // at the limit is parsed. The file's declarations go when it grows past the limit.
+// A parse of an editor's text marks the model as no longer following its file (closing the editor
+// then parses the file again); a parse of the file takes back what only the editor's text held.
+TEST_F(JavaSourcePackageTest, AnEditorsParseIsMarkedUntilTheFileIsParsedAgain) {
+    testsupport::TemporaryFolder folder;
+    const std::string path =
+        folder.write("p/Find.java", "package p;\nclass Find { int alpha() { return 1; } }\n");
+    file->setPath(String(path));
+    const auto methods = [&] {
+        std::set<std::string> names;
+        platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
+        if (ClassInfo* find = type("Find"))
+            for (const auto& symbol : find->methodTable.symbols())
+                if (symbol)
+                    names.insert(symbol->name.toStdString());
+        return names;
+    };
+    file->parseFile(8, nullptr, 0);
+    EXPECT_FALSE(file->parsedFromEditor);
+    std::istringstream typed(
+        "package p;\nclass Find { int alpha() { return 1; } int gamma() { return 3; } }\n");
+    file->parseEditorText(typed, 8, nullptr, 0, 0);
+    EXPECT_TRUE(file->parsedFromEditor);
+    EXPECT_EQ(methods(), (std::set<std::string>{"alpha", "gamma"}));
+    file->parseFile(8, nullptr, 0);
+    EXPECT_FALSE(file->parsedFromEditor);
+    EXPECT_EQ(methods(), (std::set<std::string>{"alpha"}));
+}
+
 TEST_F(JavaSourcePackageTest, SourcesAboveTheParseLimitAreNotParsed) {
     const std::string head = "package p;\nclass A {}\n/*";
     const auto textOf = [&](std::size_t bytes) {

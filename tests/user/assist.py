@@ -1030,5 +1030,84 @@ def member_list_after_a_line_without_its_semicolon(s):
     s.check_stderr(app)
 
 
+FIND = """package demo;
+
+public class Find {
+    public int alpha() {
+        return 1;
+    }
+
+}
+"""
+
+CALLER = """package demo;
+
+public class Caller {
+    int run(Find f) {
+        
+        return 0;
+    }
+}
+"""
+
+
+@case
+def a_method_typed_then_closed_unsaved_is_no_longer_listed(s):
+    """gamma() typed into the open Find.java is listed after "f." in another file at once; Find.java
+    closed with No to saving, that list offers Find's methods without gamma, and a call of one chosen
+    there builds."""
+    root = s.path("work", "Demo")
+    path = journey.write_workspace(root, "Demo", {"demo/Find.java": FIND, "demo/Caller.java": CALLER},
+                                   ["src/demo/Find.java", "src/demo/Caller.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Find.java", "Find.java in front", describe=app.describe)
+    app.document_text().click()
+    find = app.editor()
+    find.click_text("    }\n\n}", into=len("    }\n"))
+    s.type("    public int gamma() { return 3; }")
+    journey.wait_for(lambda: "gamma()" in find.text(), "gamma() typed", describe=app.describe)
+    # The outline shows the typed method once the program has read it.
+    frame = app.main_window()
+    frame.wait("page tab", "Outline").click()
+    frame.wait("tree item", "gamma()", timeout=60)
+
+    def list_after_f(tab):
+        """Caller.java in front by its tab, "f." typed on its blank line; answers the list once it
+        offers alpha."""
+        app.to_front(tab)
+        caller = app.editor()
+        caller.click_text("        \n        return", into=0)
+        s.key("End")
+        s.type("f.")
+        return caller, list_holding(app, "alpha(", timeout=120)
+
+    # The unsaved method is offered at once.
+    caller, entries = list_after_f("Caller.java")
+    expect(any(e.startswith("gamma()") for e in entries), f"the typed gamma() is offered: {entries}")
+    s.key("Escape", "BackSpace", "BackSpace")
+
+    # Find.java closed, its change not saved: the file keeps what it held.
+    # Both files are marked changed ("*") on their tabs.
+    app.to_front("Find.java*")
+    app.menu("File", "Close Find.java")
+    app.question().press("No")
+    journey.wait_for(lambda: not any(t.startswith("Find.java") for t in app.document_tabs()), "Find.java to close",
+                     describe=app.describe)
+    expect("gamma" not in journey.read(os.path.join(root, "src", "demo", "Find.java")), "Find.java was not saved")
+
+    # The list offers what the file holds, and the call chosen there builds.
+    caller, entries = list_after_f("Caller.java*")
+    expect(not any(e.startswith("gamma") for e in entries), f"gamma() is no longer offered: {entries}")
+    journey.journey_pause(0.5)  # a person reads the list
+    s.type("alph();", delay_ms=60)
+    journey.wait_for(lambda: caller.current_line_text().strip() == "f.alpha();", "the call written",
+                     describe=lambda: repr(caller.current_line_text()))
+    s.key("Escape", "ctrl+s")
+    build = app.build_project()
+    expect(">Build Process Completed" in build and "error" not in build, f"the build completed without errors:\n{build}")
+    expect(os.path.exists(os.path.join(root, "output", "classes", "demo", "Caller.class")), "Caller was built")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
 if __name__ == "__main__":
     journey.main()

@@ -218,7 +218,8 @@ def a_class_implementing_a_project_interface_compiles(s):
     journey.wait_for(lambda: os.path.isfile(recorder), "Recorder.java to be written", timeout=20)
     text = journey.read(recorder)
     expect("implements TestRunListener" in text, "the class implements the interface:\n" + text)
-    for stub in ("public void testStarted(String", "public int failures(List<String>"):
+    # Named and throwing as the interface declares them.
+    for stub in ("public void testStarted(String name) {", "public int failures(List<String> names) throws IOException {"):
         expect(stub in text, f"the stub {stub!r}:\n" + text)
     compiled = subprocess.run([machine_javac(), "-d", s.path("classes"),
                                os.path.join(folder, "src", "lab", "TestRunListener.java"), recorder],
@@ -307,8 +308,8 @@ def generic_supertypes_build(s):
     adder = os.path.join(folder, "src", "lab", "Adder.java")
     journey.wait_for(lambda: os.path.isfile(adder), "Adder.java to be written", timeout=20)
     text = journey.read(adder)
-    for stub in ("public class Adder extends Shape implements Op<Number>", "double eval(double a1)",
-                 "public Number apply(Number a1, Number a2)", "public List<Number> history(int a1, String... a2)",
+    for stub in ("public class Adder extends Shape implements Op<Number>", "double eval(double x)",
+                 "public Number apply(Number l, Number r)", "public List<Number> history(int max, String... tags)",
                  "public int[] codes() {\n\t\treturn null;"):
         expect(stub in text, f"the class holds {stub!r}:\n" + text)
     journey.wait_for(lambda: "Adder.java" in app.document_tabs(), "Adder.java open", describe=app.describe)
@@ -360,7 +361,8 @@ def new_class_compiles(s):
     derived = os.path.join(folder, "src", "com", "acme", "shapes", "Derived.java")
     journey.wait_for(lambda: os.path.isfile(derived), "Derived.java to be written", timeout=20)
     text = journey.read(derived)
-    expect("public Derived(int a1, File a2) throws IOException" in text, "the constructor stub:\n" + text)
+    expect("public Derived(int count, File file) throws IOException {\n\t\tsuper(count, file);" in text,
+           "the constructor stub:\n" + text)
     out = s.path("classes")
     compiled = subprocess.run([machine_javac(), "-d", out, os.path.join(folder, "src", "com", "acme", "Base.java"),
                                derived], capture_output=True, text=True, timeout=180)
@@ -404,8 +406,8 @@ def a_class_named_like_its_superclass_builds(s):
     made = os.path.join(folder, "src", "com", "acme", "round", "Shape.java")
     journey.wait_for(lambda: os.path.isfile(made), "Shape.java to be written", timeout=60)
     text = journey.read(made)
-    for piece in ("public class Shape extends com.acme.Shape {", "public Shape(String a1) {",
-                  "public boolean equals(Object a1) {", "public int hashCode() {", "public double area() {"):
+    for piece in ("public class Shape extends com.acme.Shape {", "public Shape(String name) {",
+                  "public boolean equals(Object other) {", "public int hashCode() {", "public double area() {"):
         expect(piece in text, f"the class holds {piece!r} ({shot.path}):\n" + text)
     expect("import com.acme.Shape;" not in text, "no import of a second Shape:\n" + text)
     journey.wait_for(lambda: "Shape.java" in app.document_tabs(), "Shape.java open", describe=app.describe)
