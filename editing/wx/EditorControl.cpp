@@ -57,6 +57,40 @@ int shifted(int position, const TextChange& change) {
     return std::max(change.position, position - change.length);
 }
 
+// Sorted runs, overlapping or touching ones joined, empty ones dropped: as an indicator holds them.
+EditorControl::Runs merged(EditorControl::Runs runs) {
+    std::sort(runs.begin(), runs.end());
+    EditorControl::Runs joined;
+    for (const auto& [start, end] : runs) {
+        if (end <= start)
+            continue;
+        if (!joined.empty() && start <= joined.back().second)
+            joined.back().second = std::max(joined.back().second, end);
+        else
+            joined.emplace_back(start, end);
+    }
+    return joined;
+}
+
+// The parts of the runs that no cut covers; both sorted and joined.
+EditorControl::Runs without(const EditorControl::Runs& runs, const EditorControl::Runs& cuts) {
+    EditorControl::Runs left;
+    for (auto [start, end] : runs) {
+        for (const auto& [cutStart, cutEnd] : cuts) {
+            if (cutEnd <= start || cutStart >= end)
+                continue;
+            if (cutStart > start)
+                left.emplace_back(start, cutStart);
+            start = std::max(start, cutEnd);
+            if (start >= end)
+                break;
+        }
+        if (start < end)
+            left.emplace_back(start, end);
+    }
+    return left;
+}
+
 } // namespace
 
 EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
@@ -81,14 +115,16 @@ EditorControl::EditorControl(wxWindow* parent, wxWindowID id, const wxPoint& pos
     // The stock markers' shapes until a view defines them.
     for (int marker = 0; marker < static_cast<int>(looks_.markers.size()); ++marker)
         looks_.markers[static_cast<std::size_t>(marker)].symbol = GetMarkerSymbolDefined(marker);
-    // A tag highlight is drawn with its style's background under the text, underlined in the style's
-    // colour when the style is.
+    // A tag highlight is drawn as its style: the background under the text, the text in its colour,
+    // underlined when the style is.
     for (int indicator : {kTagIndicator, kTagBadIndicator}) {
         IndicatorSetStyle(indicator, wxSTC_INDIC_FULLBOX);
         IndicatorSetAlpha(indicator, 255);
         IndicatorSetOutlineAlpha(indicator, 255);
         IndicatorSetUnder(indicator, true);
     }
+    for (int indicator : {kTagTextIndicator, kTagBadTextIndicator})
+        IndicatorSetStyle(indicator, wxSTC_INDIC_TEXTFORE);
     for (int indicator : {kTagUnderlineIndicator, kTagBadUnderlineIndicator})
         IndicatorSetStyle(indicator, wxSTC_INDIC_PLAIN);
     takeTagLooks();
@@ -126,8 +162,19 @@ EditorControl::~EditorControl() {
 bool EditorControl::TryBefore(wxEvent& event) {
     // The text model, and through it the fold data and the styler, hears of a change before any
     // handler (the views' included, whatever the order they bound in) reads them.
-    if (event.GetEventType() == wxEVT_STC_MODIFIED)
+    if (event.GetEventType() == wxEVT_STC_MODIFIED) {
+        const int type = static_cast<const wxStyledTextEvent&>(event).GetModificationType();
+        if ((type & wxSTC_MOD_BEFOREINSERT) != 0)
+            insertionUnderway_ = true;
+        if ((type & wxSTC_MOD_INSERTTEXT) != 0) {
+            insertionUnderway_ = false;
+            if (paintHeld_) {
+                paintHeld_ = false;
+                Refresh(false);
+            }
+        }
         model_.modified(static_cast<const wxStyledTextEvent&>(event));
+    }
     return wxStyledTextCtrl::TryBefore(event);
 }
 
@@ -410,12 +457,15 @@ void EditorControl::braceBadLight(int position) {
 void EditorControl::takeTagLooks() {
     const int styles[] = {kTagLightStyle, kTagBadStyle};
     const int bands[] = {kTagIndicator, kTagBadIndicator};
+    const int texts[] = {kTagTextIndicator, kTagBadTextIndicator};
     const int underlines[] = {kTagUnderlineIndicator, kTagBadUnderlineIndicator};
     for (std::size_t kind = 0; kind < 2; ++kind) {
         const wxColour back = StyleGetBackground(styles[kind]);
         const wxColour fore = StyleGetForeground(styles[kind]);
         if (IndicatorGetForeground(bands[kind]) != back)
             IndicatorSetForeground(bands[kind], back);
+        if (IndicatorGetForeground(texts[kind]) != fore)
+            IndicatorSetForeground(texts[kind], fore);
         if (IndicatorGetForeground(underlines[kind]) != fore)
             IndicatorSetForeground(underlines[kind], fore);
         tagUnderlined_[kind] = StyleGetUnderline(styles[kind]);
@@ -425,27 +475,53 @@ void EditorControl::takeTagLooks() {
 
 void EditorControl::paintRanges() {
     const int length = GetLength();
-    for (int indicator :
-         {kTagIndicator, kTagBadIndicator, kTagUnderlineIndicator, kTagBadUnderlineIndicator}) {
-        SetIndicatorCurrent(indicator);
-        IndicatorClearRange(0, length);
+    Runs tag;
+    Runs band;
+    if (highlightStyle_ == kTagLightStyle || highlightStyle_ == kTagBadStyle) {
+        for (const HighlightRange& range : {range1_, range2_})
+            if (range.start >= 0)
+                tag.emplace_back(std::clamp(range.start, 0, length), std::clamp(range.end, 0, length));
+        tag = merged(std::move(tag));
+        // An opaque band would hide the selection; the selection takes the place of a style's
+        // background, so the band leaves the selected characters to it.
+        Runs selected;
+        for (int n = 0; n < GetSelections(); ++n)
+            selected.emplace_back(GetSelectionNStart(n), GetSelectionNEnd(n));
+        band = without(tag, merged(std::move(selected)));
     }
-    if (highlightStyle_ != kTagLightStyle && highlightStyle_ != kTagBadStyle)
-        return;
-    const bool matching = highlightStyle_ == kTagLightStyle;
-    const bool underlined = tagUnderlined_[matching ? 0 : 1];
-    for (const int indicator : {matching ? kTagIndicator : kTagBadIndicator,
-                                matching ? kTagUnderlineIndicator : kTagBadUnderlineIndicator}) {
-        if (!underlined && (indicator == kTagUnderlineIndicator || indicator == kTagBadUnderlineIndicator))
+    const std::size_t kind = highlightStyle_ == kTagBadStyle ? 1 : 0;
+    const struct {
+        int indicator;
+        Runs runs;
+    } wanted[] = {{kTagIndicator, kind == 0 ? band : Runs{}},
+                  {kTagBadIndicator, kind == 1 ? band : Runs{}},
+                  {kTagTextIndicator, kind == 0 ? tag : Runs{}},
+                  {kTagBadTextIndicator, kind == 1 ? tag : Runs{}},
+                  {kTagUnderlineIndicator, kind == 0 && tagUnderlined_[0] ? tag : Runs{}},
+                  {kTagBadUnderlineIndicator, kind == 1 && tagUnderlined_[1] ? tag : Runs{}}};
+    for (const auto& [indicator, runs] : wanted) {
+        if (indicatorRuns(indicator) == runs)
             continue;
         SetIndicatorCurrent(indicator);
-        for (const HighlightRange& range : {range1_, range2_}) {
-            const int start = std::clamp(range.start, 0, length);
-            const int end = std::clamp(range.end, 0, length);
-            if (range.start >= 0 && end > start)
-                IndicatorFillRange(start, end - start);
-        }
+        IndicatorClearRange(0, length);
+        for (const auto& [start, end] : runs)
+            IndicatorFillRange(start, end - start);
     }
+}
+
+EditorControl::Runs EditorControl::indicatorRuns(int indicator) {
+    Runs runs;
+    const int length = GetLength();
+    for (int position = 0; position < length;) {
+        // Without the indicator anywhere the end of a run reads 0.
+        const int end = std::min(IndicatorEnd(indicator, position), length);
+        if (end <= position)
+            break;
+        if (IndicatorValueAt(indicator, position) != 0)
+            runs.emplace_back(position, end);
+        position = end;
+    }
+    return runs;
 }
 
 void EditorControl::setFoldPlaceholders(bool on) {
@@ -469,6 +545,11 @@ void EditorControl::SetWhitespaceForeground(bool useSetting, const wxColour& for
 }
 
 void EditorControl::onPaint(wxPaintEvent& event) {
+    if (insertionUnderway_) {
+        wxPaintDC held(this);
+        paintHeld_ = true;
+        return;
+    }
     restyleScriptKeywords();
     wxStyledTextCtrl::OnPaint(event);
     if (!placeholders_ && hovered_ < 0)

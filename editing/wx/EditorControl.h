@@ -40,12 +40,14 @@ enum class EditorLexer { None, Java, Html, Xml, Cpp, Css };
 // keys and mouse are in EditorControlKeys.cpp.
 class EditorControl : public wxStyledTextCtrl {
 public:
-    // Indicators of the tag highlight ranges (matching, unmatching): their background band and
-    // underline, as the styles kTagLightStyle and kTagBadStyle say; the views own 8 and 9.
+    // Indicators of the tag highlight ranges (matching, unmatching): their background band, text
+    // colour and underline, as the styles kTagLightStyle and kTagBadStyle say; the views own 8 and 9.
     static constexpr int kTagIndicator = 10;
     static constexpr int kTagBadIndicator = 11;
-    static constexpr int kTagUnderlineIndicator = 12;
-    static constexpr int kTagBadUnderlineIndicator = 13;
+    static constexpr int kTagTextIndicator = 12;
+    static constexpr int kTagBadTextIndicator = 13;
+    static constexpr int kTagUnderlineIndicator = 14;
+    static constexpr int kTagBadUnderlineIndicator = 15;
     // The highlight styles the views read back.
     static constexpr int kBraceLightStyle = 34;
     static constexpr int kBraceBadStyle = 35;
@@ -96,9 +98,9 @@ public:
     // Range 1 as a tag without a match; range 2 is cleared. (-1, -1) clears both.
     void tagBadLight(int start, int end);
     int tagHighlightStyle() const { return highlightStyle_; }
-    // Gives the tag highlight indicators the looks of their styles. The text keeps its own colour and
-    // weight: an indicator that recolours text makes the control lay out and paint again without
-    // end while ranges change. Called when the styles are set, never while painting: each
+    // Gives the tag highlight indicators the looks of their styles: the band in the background, the
+    // text in the foreground, the underline where the style is underlined. Bold has no indicator:
+    // the weight stays the text's. Called when the styles are set, never while painting: each
     // indicator change redraws the control.
     void takeTagLooks();
     void braceHighlight(int first, int second);
@@ -109,6 +111,8 @@ public:
         bool operator==(const HighlightRange&) const = default;
     };
     HighlightRange tagRange(int which) const { return which == 0 ? range1_ : range2_; }
+    // Runs [start, end) of a position range, in order.
+    using Runs = std::vector<std::pair<int, int>>;
 
     // Folding, the one path for margin clicks, commands and views (the stock automatic folding is off).
     // A collapse boxes the placeholder and the block's tail after the header (when placeholders are on)
@@ -258,7 +262,11 @@ private:
     void onMotion(wxMouseEvent& event);
     void attachFolds();
     void detachFolds();
+    // Sets the tag highlight indicators to the ranges, the band leaving selected characters to the
+    // selection; an indicator already so is left alone (each change redraws).
     void paintRanges();
+    // Where the indicator is set in the document now.
+    Runs indicatorRuns(int indicator);
     // Moves the shown window of the caret's long line to the caret when it nears the window's edge.
     void followCaretInLongLine();
     void steadyCaretInLongLine();
@@ -307,6 +315,13 @@ private:
     int tailCaretRow_ = -1; // the collapsed header whose tail held the caret at the last update
 
     int callTipPosition_ = -1;
+
+    // Between an insertion's text going in and the notice of it, the document's indicators still
+    // have the old length, and the stock drawing of a text-colour indicator past their end never
+    // ends. A paint asked for then (a save point's notice retitling a tab that updates at once)
+    // waits for the notice.
+    bool insertionUnderway_ = false;
+    bool paintHeld_ = false;
 };
 
 } // namespace talvor

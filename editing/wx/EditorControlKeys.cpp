@@ -173,6 +173,10 @@ void EditorControl::placeCaretAt(const wxPoint& point, bool extend) {
 
 void EditorControl::onUpdateUi(wxStyledTextEvent& event) {
     event.Skip();
+    // The band of a tag highlight leaves the selected characters to the selection.
+    if ((event.GetUpdated() & wxSTC_UPDATE_SELECTION) != 0 &&
+        (highlightStyle_ == kTagLightStyle || highlightStyle_ == kTagBadStyle))
+        paintRanges();
     followCaretInLongLine();
     steadyCaretInLongLine();
     const FoldCaretRules::Place place =

@@ -433,19 +433,30 @@ TEST_F(EditorControlTest, TagHighlightsCoverExactlyTheirRanges) {
 }
 
 // The highlights take their looks from the Matching Tags and Unmatching Tags styles when those are
-// applied again (as Options does): the band in the style's background, an underline in its colour
-// only where the style is underlined.
+// applied again (as Options does): the band in the style's background, the text in its colour, an
+// underline in that colour only where the style is underlined. A selection on a highlighted tag
+// shows as the selection.
 TEST_F(EditorControlTest, TagHighlightsFollowTheirStyles) {
     const wxColour matchBack(0x30, 0xD0, 0x50);
+    const wxColour matchFore(0xE0, 0x10, 0x20);
     const wxColour badBack(0xD0, 0x40, 0xB0);
     const wxColour badFore(0x10, 0x20, 0xF0);
+    const wxColour selectionBack(0x20, 0x40, 0x90);
     EditorControl& control = newEditor("<div class=x>\n  text\n</div>\n");
+    control.SetSelBackground(true, selectionBack);
+    control.SetSelForeground(true, *wxWHITE);
     const int width = control.GetClientSize().x;
     const int lineHeight = control.TextHeight(0);
     auto row = [&](int line) {
         return wxRect(0, control.PointFromPosition(control.PositionFromLine(line)).y, width, lineHeight);
     };
+    // The characters [start, end) on their row.
+    auto cells = [&](int start, int end) {
+        const wxPoint left = control.PointFromPosition(start);
+        return wxRect(left.x, left.y, control.PointFromPosition(end).x - left.x, lineHeight);
+    };
     control.StyleSetBackground(EditorControl::kTagLightStyle, matchBack);
+    control.StyleSetForeground(EditorControl::kTagLightStyle, matchFore);
     control.StyleSetUnderline(EditorControl::kTagLightStyle, false);
     control.StyleSetBackground(EditorControl::kTagBadStyle, badBack);
     control.StyleSetForeground(EditorControl::kTagBadStyle, badFore);
@@ -464,8 +475,38 @@ TEST_F(EditorControlTest, TagHighlightsFollowTheirStyles) {
         const wxRect found = guitest::boundsOf(shot, matchBack, row(line));
         EXPECT_NEAR(found.GetLeft(), control.PointFromPosition(start).x, 1);
         EXPECT_NEAR(found.GetRight() + 1, control.PointFromPosition(end).x, 1);
+        // The tag's letters in the style's colour, no other text.
+        EXPECT_GT(guitest::countPixels(shot, matchFore, cells(start, end)), 0);
     }
+    EXPECT_EQ(guitest::countPixels(shot, matchFore, row(1)), 0);
+    EXPECT_EQ(guitest::countPixels(shot, matchFore, cells(4, 13)), 0);
     EXPECT_EQ(guitest::countPixels(shot, badFore, wxRect(0, 0, width, shot.GetHeight())), 0);
+    // At rest: drawing the text colour asks for no further paint.
+    EXPECT_LE(guitest::paintsAtRest(control), 3);
+
+    // "i" of "div" selected: the selection shows there, the band and the style's colour around it.
+    control.SetSelection(2, 3);
+    shot = guitest::capture(control);
+    guitest::keepScreenshot(shot, "tag-highlight-selected");
+    EXPECT_GT(guitest::countPixels(shot, selectionBack, cells(2, 3)), 0);
+    EXPECT_EQ(guitest::countPixels(shot, matchBack, cells(2, 3)), 0);
+    EXPECT_EQ(guitest::countPixels(shot, matchFore, cells(2, 3)), 0);
+    EXPECT_GT(guitest::countPixels(shot, matchBack, cells(1, 2)), 0);
+    EXPECT_GT(guitest::countPixels(shot, matchBack, cells(3, 4)), 0);
+    EXPECT_GT(guitest::countPixels(shot, matchFore, cells(3, 4)), 0);
+    // A selection over a whole tag and beyond.
+    control.SetSelection(20, 28);
+    shot = guitest::capture(control);
+    EXPECT_EQ(guitest::countPixels(shot, matchBack, row(2)), 0);
+    EXPECT_GT(guitest::countPixels(shot, selectionBack, cells(23, 26)), 0);
+    EXPECT_NEAR(guitest::boundsOf(shot, matchBack, row(0)).GetLeft(), control.PointFromPosition(1).x, 1);
+    // Unselected: the whole band again.
+    control.SetEmptySelection(0);
+    shot = guitest::capture(control);
+    EXPECT_EQ(guitest::countPixels(shot, selectionBack, wxRect(0, 0, width, shot.GetHeight())), 0);
+    const wxRect again = guitest::boundsOf(shot, matchBack, row(2));
+    EXPECT_NEAR(again.GetLeft(), control.PointFromPosition(23).x, 1);
+    EXPECT_NEAR(again.GetRight() + 1, control.PointFromPosition(26).x, 1);
 
     control.tagBadLight(16, 20); // "text" on line 1, underlined in the style's colour
     shot = guitest::capture(control);
@@ -474,16 +515,71 @@ TEST_F(EditorControlTest, TagHighlightsFollowTheirStyles) {
     const wxRect band = guitest::boundsOf(shot, badBack, row(1));
     EXPECT_NEAR(band.GetLeft(), control.PointFromPosition(16).x, 1);
     EXPECT_NEAR(band.GetRight() + 1, control.PointFromPosition(20).x, 1);
-    const wxRect underline = guitest::boundsOf(shot, badFore, row(1));
-    EXPECT_GT(underline.GetWidth(), 0);
-    EXPECT_GE(underline.GetTop(), row(1).GetTop() + lineHeight / 2);
+    // The underline: a scan line in the lower half of the row in the style's colour across the whole
+    // tag; the letters are in that colour too.
+    const wxRect text = cells(16, 20);
+    auto underlines = [&](const wxImage& image) {
+        int lines = 0;
+        for (int y = text.GetTop() + lineHeight / 2; y < text.GetBottom(); ++y)
+            if (guitest::countPixels(image, badFore, wxRect(text.GetLeft(), y, text.GetWidth(), 1)) >=
+                text.GetWidth() - 1)
+                ++lines;
+        return lines;
+    };
+    EXPECT_GT(underlines(shot), 0);
+    EXPECT_GT(guitest::countPixels(shot, badFore,
+                                   wxRect(text.GetLeft(), text.GetTop(), text.GetWidth(), lineHeight / 2)),
+              0);
+    EXPECT_EQ(guitest::countPixels(shot, badFore, row(0)), 0);
 
-    // No longer underlined: the band alone.
+    // No longer underlined: the band and the letters' colour alone.
     control.StyleSetUnderline(EditorControl::kTagBadStyle, false);
     control.takeTagLooks();
     shot = guitest::capture(control);
-    EXPECT_EQ(guitest::countPixels(shot, badFore, wxRect(0, 0, width, shot.GetHeight())), 0);
+    EXPECT_EQ(underlines(shot), 0);
+    EXPECT_GT(guitest::countPixels(shot, badFore, text), 0);
     EXPECT_GT(guitest::countPixels(shot, badBack, row(1)), 0);
+}
+
+// An insertion into text at its save point: the notice that the save point is left comes while the
+// text is in and the highlight's indicators not yet moved, and a window that repaints then (a tab
+// retitled at once, as the frame does) must not hang in the stock drawing of the text colour.
+TEST_F(EditorControlTest, ATagHighlightSurvivesARepaintInTheMiddleOfAnInsertion) {
+    const wxColour matchBack(0x30, 0xD0, 0x50);
+    const wxColour matchFore(0xE0, 0x10, 0x20);
+    EditorControl& control = newEditor("<div>\n</div>\n");
+    control.StyleSetBackground(EditorControl::kTagLightStyle, matchBack);
+    control.StyleSetForeground(EditorControl::kTagLightStyle, matchFore);
+    control.takeTagLooks();
+    control.tagHighlight(0, 4);
+    control.tagHighlight2(6, 11);
+    control.SetSavePoint();
+    int repaints = 0;
+    control.Bind(wxEVT_STC_SAVEPOINTLEFT, [&](wxStyledTextEvent& event) {
+        ++repaints;
+        control.Refresh(false);
+        control.Update();
+        event.Skip();
+    });
+    control.InsertText(control.GetLength(), "<p>the end</p>\n");
+    control.InsertText(0, "<!-- a -->\n"); // after the save point: no notice
+    control.SetSavePoint();
+    control.InsertText(0, "\n");
+    EXPECT_EQ(repaints, 2);
+    EXPECT_EQ(control.GetText(), "\n<!-- a -->\n<div>\n</div>\n<p>the end</p>\n");
+    // The held paint came afterwards: every row as the text now is, the highlight moved with it.
+    const wxImage shot = guitest::capture(control);
+    guitest::keepScreenshot(shot, "tag-highlight-after-insertion");
+    const int lineHeight = control.TextHeight(0);
+    const int div = control.PositionFromLine(2);
+    const wxRect band = guitest::boundsOf(shot, matchBack, wxRect(0, 0, shot.GetWidth(), shot.GetHeight()));
+    EXPECT_NEAR(band.GetTop(), control.PointFromPosition(div).y, 1);
+    EXPECT_NEAR(band.GetBottom() + 1, control.PointFromPosition(div).y + 2 * lineHeight, 1);
+    EXPECT_GT(guitest::countPixels(shot, *wxBLACK,
+                                   wxRect(0, control.PointFromPosition(control.PositionFromLine(4)).y,
+                                          shot.GetWidth(), lineHeight),
+                                   60),
+              0);
 }
 
 } // namespace
