@@ -374,6 +374,84 @@ def pane_tabs_by_arrows_and_no_trap_at_the_bookmarks(s):
     s.check_stderr(app)
 
 
+@case
+def an_empty_bookmark_list_lets_the_keys_go(s):
+    """With no bookmark yet, Tab reaches the empty Bookmarks list from its pane's tab strip, and Tab,
+    Shift+Tab and Escape each leave it."""
+    app = open_demo(s)
+    frame = app.main_window()
+    marks = frame.wait("list", "Bookmarks", timeout=5) if front_tab(app, "Bookmarks") else None
+    expect(not marks.children(), "the bookmark list starts empty")
+
+    def in_the_list():
+        n = focused(frame)
+        return n is not None and (n.acc == marks.acc or is_within(n, marks))
+
+    def into_the_list():
+        front_tab(app, "Bookmarks").click()
+        for _ in range(10):
+            s.key("Tab")
+            try:
+                journey.wait_for(in_the_list, "Tab to reach the bookmark list", timeout=2)
+                return
+            except journey.JourneyFailure:
+                continue
+        raise journey.JourneyFailure("Tab does not reach the empty bookmark list:\n" + app.describe())
+
+    for keys in ("Tab", "shift+Tab", "Escape"):
+        into_the_list()
+        s.key(keys)
+        journey.wait_for(lambda: (lambda n: n is not None and not in_the_list())(focused(frame)),
+                         f"{keys} to leave the empty bookmark list", timeout=5, describe=app.describe)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+def shown_tool_bars(frame):
+    return [bar for bar in frame.find_all("tool bar")]
+
+
+@case
+def tool_bars_named_and_left_both_ways(s):
+    """Every tool bar is read by what it holds (the main window's, the editor's, the outline's, the
+    bookmarks'); Shift+Tab from the outline's tree passes its tool bar and goes on backwards."""
+    app = open_demo(s)
+    frame = app.main_window()
+    names = {}
+    for pane in ("Outline", "Bookmarks"):
+        front_tab(app, pane)
+        for bar in shown_tool_bars(frame):
+            names[identity(bar)] = bar.name
+    expect(len(names) >= 6, f"the tool bars show: {names}")
+    expect(all(name.strip() for name in names.values()), f"every tool bar has a name: {sorted(names.values())}")
+    expect(len(set(names.values())) == len(names), f"no two tool bars share a name: {sorted(names.values())}")
+
+    front_tab(app, "Outline")
+    row = frame.wait("tree item", "Main")
+    row.click()
+    journey.wait_for(lambda: row.selected, "the class row chosen", describe=app.describe)
+    outline = row
+    while outline.role != "panel" or not any(c.role == "tool bar" for c in outline.children()):
+        outline = outline.parent()
+    passed = []
+    for _ in range(6):
+        before = focused(frame)
+        s.key("shift+Tab")
+        try:
+            now = journey.wait_for(lambda: (lambda n: n if n is not None and (before is None or
+                                            identity(n) != identity(before)) else None)(focused(frame)),
+                                   "Shift+Tab to move the focus", timeout=4)
+        except journey.JourneyFailure:
+            raise journey.JourneyFailure(f"Shift+Tab stops at {before!r} after {passed}")
+        passed.append(now)
+        if now.acc != outline.acc and not is_within(now, outline):
+            break
+    else:
+        raise journey.JourneyFailure(f"Shift+Tab never leaves the outline: {passed}")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 # Roles a person acts on or reads a value from: each must be read by a name.
 NAMED_ROLES = ("text", "combo box", "check box", "push button", "toggle button", "radio button", "spin button",
                "page tab list", "page tab", "list", "tree", "table", "tree table", "label", "table cell",
@@ -411,6 +489,43 @@ def every_control_named(s):
     close_with_escape(s, app, "Search")
 
     expect(not problems, "every control is named:\n  " + "\n  ".join(problems))
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+def association_cells(dialog):
+    """[(check cell, the name beside it)] of the File Association page, row by row."""
+    table = dialog.wait("table cell", "Java Source Code").parent()
+    cells = [c for c in table.children() if c.role == "table cell"]
+    return list(zip(cells[0::2], cells[1::2]))
+
+
+@case
+def file_association_checks_read_by_their_type(s):
+    """Each check of Options > File Association is read by its row's file type, with its state: set,
+    clear, or mixed where the desktop opens only some of the type's extensions with the program."""
+    import os
+    journey.write(os.path.join(s.config, "mimeapps.list"),
+                  "[Default Applications]\ntext/x-java=talvor-vare.desktop\ntext/x-log=talvor-vare.desktop\n")
+    app = open_demo(s)
+    app.menu("Tools", "Options...")
+    options = app.dialog("Options")
+    options.wait(("tree item", "table cell"), "File Association").click()
+    rows = association_cells(options)
+    expect(len(rows) >= 5, f"the page lists its file types with their checks: {options.dump()}")
+    problems = unnamed(rows[0][0].parent().parent().parent(), "Options > File Association")
+    read = {name.name: (check.name, "checked" in check.states(), "indeterminate" in check.states())
+            for check, name in rows}
+    for kind, (spoken, checked, mixed) in read.items():
+        if spoken != kind:
+            problems.append(f"the check of {kind!r} is read {spoken!r}")
+    expect(read.get("Java Source Code", (None, False, False))[1:] == (True, False), f"Java is read set: {read}")
+    expect(read.get("Plain Text Document", (None, False, False))[1:] == (False, True),
+           f"Plain Text Document (logs only) is read mixed: {read}")
+    expect(read.get("Cascading Style Sheets", (None, True, True))[1:] == (False, False),
+           f"Cascading Style Sheets is read clear: {read}")
+    expect(not problems, "every check is read by its type:\n  " + "\n  ".join(problems))
+    close_with_escape(s, app, "Options")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
