@@ -16,7 +16,8 @@ void AccessibleName::set(wxWindow& control, const wxString& name) {
     // tree, a data view's table): both are named.
     GtkWidget* outer = named->GetHandle();
     GtkWidget* inner = named->GetConnectWidget();
-    if (auto* view = dynamic_cast<wxDataViewCtrl*>(named); view != nullptr && view->GtkGetTreeView() != nullptr)
+    if (auto* view = dynamic_cast<wxDataViewCtrl*>(named);
+        view != nullptr && view->GtkGetTreeView() != nullptr)
         inner = view->GtkGetTreeView();
     for (GtkWidget* widget : {outer, inner == outer ? nullptr : inner}) {
         AtkObject* accessible = widget != nullptr ? gtk_widget_get_accessible(widget) : nullptr;

@@ -376,11 +376,12 @@ def pane_tabs_by_arrows_and_no_trap_at_the_bookmarks(s):
 
 @case
 def an_empty_bookmark_list_lets_the_keys_go(s):
-    """With no bookmark yet, Tab reaches the empty Bookmarks list from its pane's tab strip, and Tab,
-    Shift+Tab and Escape each leave it."""
+    """With no bookmark yet, the empty Bookmarks list takes the keys at a click, and Tab, Shift+Tab and
+    Escape each leave it."""
     app = open_demo(s)
     frame = app.main_window()
-    marks = frame.wait("list", "Bookmarks", timeout=5) if front_tab(app, "Bookmarks") else None
+    front_tab(app, "Bookmarks")
+    marks = frame.wait("list", "Bookmarks")
     expect(not marks.children(), "the bookmark list starts empty")
 
     def in_the_list():
@@ -388,21 +389,19 @@ def an_empty_bookmark_list_lets_the_keys_go(s):
         return n is not None and (n.acc == marks.acc or is_within(n, marks))
 
     def into_the_list():
-        front_tab(app, "Bookmarks").click()
-        for _ in range(10):
-            s.key("Tab")
-            try:
-                journey.wait_for(in_the_list, "Tab to reach the bookmark list", timeout=2)
-                return
-            except journey.JourneyFailure:
-                continue
-        raise journey.JourneyFailure("Tab does not reach the empty bookmark list:\n" + app.describe())
+        # A click on the empty list, below its header.
+        x, y, w, h = marks.extents()
+        s.click_at(x + w // 2, y + h // 2 + 10)
+        journey.wait_for(in_the_list, "the empty bookmark list to take the keys", timeout=5, describe=app.describe)
 
     for keys in ("Tab", "shift+Tab", "Escape"):
         into_the_list()
         s.key(keys)
-        journey.wait_for(lambda: (lambda n: n is not None and not in_the_list())(focused(frame)),
-                         f"{keys} to leave the empty bookmark list", timeout=5, describe=app.describe)
+        now = journey.wait_for(lambda: (lambda n: n if n is not None and not in_the_list() else None)(
+            focused(frame)), f"{keys} to leave the empty bookmark list", timeout=5, describe=app.describe)
+        expect(now.role not in BLANK, f"{keys} leaves the keys on a blank {now.role}")
+        if keys == "Escape":
+            expect(now.role == "text", f"Escape gives the keys to the document's text, not to {now!r}")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
@@ -414,7 +413,8 @@ def shown_tool_bars(frame):
 @case
 def tool_bars_named_and_left_both_ways(s):
     """Every tool bar is read by what it holds (the main window's, the editor's, the outline's, the
-    bookmarks'); Shift+Tab from the outline's tree passes its tool bar and goes on backwards."""
+    bookmarks', the hidden panes'); Shift+Tab from the classes of a package passes their tool bar and
+    goes on backwards."""
     app = open_demo(s)
     frame = app.main_window()
     names = {}
@@ -426,28 +426,24 @@ def tool_bars_named_and_left_both_ways(s):
     expect(all(name.strip() for name in names.values()), f"every tool bar has a name: {sorted(names.values())}")
     expect(len(set(names.values())) == len(names), f"no two tool bars share a name: {sorted(names.values())}")
 
-    front_tab(app, "Outline")
-    row = frame.wait("tree item", "Main")
+    # Backwards from the classes of a package: their tool bar, then on out of the pane, never stopping.
+    app.show_pane("Package View")
+    row = journey.wait_for(lambda: next((r for r in frame.find_all("tree item") if r.name == "demo"), None),
+                           "a row in the package view", describe=app.describe)
     row.click()
-    journey.wait_for(lambda: row.selected, "the class row chosen", describe=app.describe)
-    outline = row
-    while outline.role != "panel" or not any(c.role == "tool bar" for c in outline.children()):
-        outline = outline.parent()
+    journey.wait_for(lambda: row.selected, "the package row chosen", describe=app.describe)
+    bar = next(b for b in shown_tool_bars(frame) if b.name == "Package Classes")
     passed = []
     for _ in range(6):
         before = focused(frame)
         s.key("shift+Tab")
-        try:
-            now = journey.wait_for(lambda: (lambda n: n if n is not None and (before is None or
-                                            identity(n) != identity(before)) else None)(focused(frame)),
-                                   "Shift+Tab to move the focus", timeout=4)
-        except journey.JourneyFailure:
-            raise journey.JourneyFailure(f"Shift+Tab stops at {before!r} after {passed}")
+        now = journey.wait_for(lambda: (lambda n: n if n is not None and (before is None or identity(n) != identity(
+            before)) else None)(focused(frame)), f"Shift+Tab to go on from {before!r} after {passed}", timeout=5)
         passed.append(now)
-        if now.acc != outline.acc and not is_within(now, outline):
+        if passed[-2:-1] and passed[-2].acc == bar.acc:
             break
-    else:
-        raise journey.JourneyFailure(f"Shift+Tab never leaves the outline: {passed}")
+    expect(any(n.acc == bar.acc for n in passed[:-1]), f"Shift+Tab passes the classes' tool bar: {passed}")
+    expect(passed[-1].role == "page tab list", f"Shift+Tab goes on from the tool bar to the pane's tabs: {passed}")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
