@@ -316,6 +316,31 @@ def context_menus_by_keys(s):
     s.check_stderr(app)
 
 
+@case
+def profile_lists_menus_by_keys(s):
+    """In the JDK, run and server profile lists, Shift+F10 and the Menu key open the menu a right click
+    opens (Duplicate, Delete, Set As Default), for the row the keys are on."""
+    app = open_demo(s)
+    for path, title in ((("Tools", "JDK Profiles..."), "JDK Profiles"), (("Run", "Profiles..."), "Run Profiles"),
+                        (("Tools", "Server Profiles..."), "Server Profiles")):
+        app.menu(*path)
+        dialog = app.dialog(re.compile(title))
+        rows = dialog.find_all(("list item", "table cell"))
+        if rows:
+            rows[0].click()
+            journey.wait_for(lambda: (lambda n: n is not None and n.role in ("list item", "table cell", "list",
+                                                                          "table"))(focused(dialog)),
+                             f"the {title} list to take the keys", timeout=5, describe=dialog.dump)
+        else:
+            box = dialog.wait(("list", "table"))
+            x, y, w, h = box.extents()
+            s.click_at(x + w // 2, y + h // 2)
+        menu_by_keys(s, app, f"the {title} list", re.compile("Duplicate"))
+        close_with_escape(s, app, dialog.name)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 def chosen_tab(strip):
     return next((c.name for c in strip.children() if c.role == "page tab" and c.selected), None)
 
