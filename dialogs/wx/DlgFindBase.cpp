@@ -5,7 +5,9 @@
 #include "dialogs/wx/DlgFindReplace.h"
 #include "dialogs/wx/DlgFindSymbol.h"
 #include "platform/wx/AccessibleName.h"
+#include "ui/wx/InitialFocus.h"
 
+#include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -38,6 +40,13 @@ DlgFindBase::~DlgFindBase() = default;
 
 void DlgFindBase::present() {
     CentreOnParent();
+    // The page's field has the keys as the window shows, so no other control is read as focused on
+    // the way; showPage focuses it again once it shows (a no-op then).
+    if (!IsShown()) {
+        wxWindow& field = notebook_->GetSelection() == 1 ? static_cast<wxWindow&>(symbolPage_->nameCombo())
+                                                         : static_cast<wxWindow&>(findPage_->findCombo());
+        InitialFocus::set(*this, field);
+    }
     Show();
     Raise();
     showPage(-1);

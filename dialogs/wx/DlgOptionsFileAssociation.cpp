@@ -1,6 +1,7 @@
 #include "dialogs/wx/DlgOptionsFileAssociation.h"
 
 #include "core/ResourceStrings.h"
+#include "platform/wx/AccessibleName.h"
 #include "resources/StringTable.h"
 #include "ui/wx/CheckCellRenderer.h"
 
@@ -22,6 +23,7 @@ DlgOptionsFileAssociation::DlgOptionsFileAssociation(wxWindow* parent, AdmFileTy
     list_->AppendColumn(new wxDataViewColumn(wxString(), new CheckCellRenderer, 0, 28), "long");
     list_->AppendTextColumn(wxString::FromUTF8(loadResourceString(resources::IDS_TYPES)),
                             wxDATAVIEW_CELL_INERT, 400);
+    AccessibleName::set(*list_, typesLabel->GetLabel());
     auto* extensionLabel =
         new wxStaticText(this, 1241, wxString::FromUTF8(loadResourceString(resources::IDS_EXTENSION)));
     extensions_ = new wxTextCtrl(this, 271, wxString());

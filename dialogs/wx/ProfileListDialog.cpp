@@ -203,7 +203,8 @@ void ProfileListDialog::onListDoubleClick() {
 
 void ProfileListDialog::onListRightClick(unsigned, int x, int y) {
     wxMenu* menu = buildContextMenu();
-    const wxPoint at = ScreenToClient(list_->itemWindow()->ClientToScreen(wxPoint(x, y)));
+    // The point is in the list's own client coordinates, below its header.
+    const wxPoint at = ScreenToClient(list_->ClientToScreen(wxPoint(x, y)));
     PopupMenu(menu, at);
     delete menu;
 }

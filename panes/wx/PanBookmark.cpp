@@ -5,6 +5,7 @@
 #include "platform/wx/ContextMenuKey.h"
 #include "resources/StringTable.h"
 #include "ui/CommandIds.h"
+#include "ui/wx/AccessibleParts.h"
 #include "ui/wx/CommandArt.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"
@@ -55,6 +56,7 @@ void PanBookmark::createToolbar() {
     for (unsigned command : kToolbarCommands)
         toolbar_->AddTool(CommandBars::windowId(command), text(command), commandArt(command), text(command));
     toolbar_->Realize();
+    AccessibleParts::nameToolBar(*toolbar_, text(resources::IDS_BOOKMARKS));
     toolbar_->Bind(wxEVT_TOOL,
                    [this](wxCommandEvent& event) { runCommand(commandOfWindowId(event.GetId())); });
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
@@ -117,6 +119,12 @@ void PanBookmark::createGrid() {
             child->SetFocus();
         else
             grid_->Navigate(wxNavigationKeyEvent::IsForward);
+    });
+    // A click below the last row (on an empty list, anywhere) gives it the keys as a click on a row does.
+    grid_->GetGridWindow()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        event.Skip();
+        if (grid_->XYToCell(grid_->CalcUnscrolledPosition(event.GetPosition())) == wxGridNoCellCoords)
+            grid_->GetGridWindow()->SetFocus();
     });
     grid_->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this](wxGridEvent& event) { activateRow(event.GetRow() + 1); });
     grid_->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &PanBookmark::onRightClick, this);

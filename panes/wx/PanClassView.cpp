@@ -7,6 +7,7 @@
 #include "resources/CommandTable.h"
 #include "resources/StringTable.h"
 #include "symbols/SymbolsLockState.h"
+#include "ui/wx/AccessibleParts.h"
 #include "ui/wx/CommandArt.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"
@@ -21,6 +22,8 @@ PanClassView::PanClassView(wxWindow* parent, bool inPackagePane, wxWindowID id)
     : wxPanel(parent, id), inPackagePane_(inPackagePane) {
     toolbar_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT);
     buildToolbar();
+    // Its tools choose what the class tree lists and in which order.
+    AccessibleParts::nameToolBar(*toolbar_, inPackagePane ? "Package Classes" : "Outline");
     tree_ = new PackageManagerTreeCtrl(this, kTreeId,
                                        wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);
     tree_->AssignImageList(makeOutlineImages(OutlineStrip::ClassView));

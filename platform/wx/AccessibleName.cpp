@@ -1,5 +1,6 @@
 #include "platform/wx/AccessibleName.h"
 
+#include <wx/dataview.h>
 #include <wx/pickerbase.h>
 #include <wx/window.h>
 
@@ -12,9 +13,12 @@ void AccessibleName::set(wxWindow& control, const wxString& name) {
     if (auto* picker = dynamic_cast<wxPickerBase*>(&control); picker != nullptr && picker->GetPickerCtrl())
         named = picker->GetPickerCtrl();
     // A scrolled window's own widget holds the one that answers for it (a text view, a self-drawn
-    // tree): both are named.
+    // tree, a data view's table): both are named.
     GtkWidget* outer = named->GetHandle();
     GtkWidget* inner = named->GetConnectWidget();
+    if (auto* view = dynamic_cast<wxDataViewCtrl*>(named);
+        view != nullptr && view->GtkGetTreeView() != nullptr)
+        inner = view->GtkGetTreeView();
     for (GtkWidget* widget : {outer, inner == outer ? nullptr : inner}) {
         AtkObject* accessible = widget != nullptr ? gtk_widget_get_accessible(widget) : nullptr;
         if (accessible != nullptr)

@@ -6,6 +6,7 @@
 #include "core/ResourceStrings.h"
 #include "shell/wx/WebEngine.h"
 #include "ui/CommandIds.h"
+#include "ui/wx/AccessibleParts.h"
 
 #include <wx/artprov.h>
 #include <wx/filename.h>
@@ -29,6 +30,7 @@ CBrowserFrm::CBrowserFrm(wxDocument* document, wxView* view, wxAuiMDIParentFrame
     : DocumentChildFrame(document, view, parent, document->GetUserReadableName()),
       reportBusy_(std::move(busy)) {
     toolbar_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT);
+    AccessibleParts::nameToolBar(*toolbar_, "Browser");
     toolbar_->AddTool(windowIdOfCommand(kRefresh), wxString::FromUTF8(loadResourceString(33426)),
                       wxArtProvider::GetBitmapBundle(wxART_REFRESH, wxART_TOOLBAR),
                       wxString::FromUTF8(loadResourceString(33426)));

@@ -10,10 +10,12 @@
 #include "editors/wx/JavaEditorWindow.h"
 #include "editors/wx/OverviewRuler.h"
 #include "project/settings/CGlobalSetting.h"
+#include "resources/StringTable.h"
 #include "shell/ChildFrameCommandRules.h"
 #include "shell/NavigationHistory.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
+#include "ui/wx/AccessibleParts.h"
 #include "ui/wx/HelpOpener.h"
 
 #include <wx/combobox.h>
@@ -54,6 +56,7 @@ CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxAuiMDIParentFrame
                                         wxDefaultPosition, wxSize(180, -1), 0, nullptr, wxCB_DROPDOWN);
             return findCombo_;
         });
+    AccessibleParts::nameToolBar(*toolbar_, wxString::FromUTF8(loadResourceString(resources::IDS_EDITOR)));
     bars_.attach(*this);
     if (findCombo_ != nullptr) {
         findCombo_->Bind(wxEVT_SET_FOCUS, &CChildFrame::onFindFocus, this);
@@ -210,6 +213,14 @@ void CChildFrame::showFound(bool found) {
         return;
     findCombo_->SetBackgroundColour(found ? wxNullColour : kNotFoundBackground);
     findCombo_->Refresh();
+}
+
+void CChildFrame::SetFocus() {
+    GenericEditorView* view = editorView();
+    if (view != nullptr && view->window() != nullptr)
+        view->control().SetFocus();
+    else
+        DocumentChildFrame::SetFocus();
 }
 
 bool CChildFrame::handleKey(int keyCode, bool shift, bool control) {

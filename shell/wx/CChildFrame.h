@@ -52,6 +52,8 @@ public:
     void placeView(GenericEditorWindow& window) override;
 
     GenericEditorView* editorView() const;
+    // The keys given to the document go to its text, not to the frame's blank panel.
+    void SetFocus() override;
     wxAuiToolBar* toolbar() const { return toolbar_; }
     wxComboBox* findCombo() const { return findCombo_; }
     wxWindow* rulerColumn() const { return rulerColumn_; }

@@ -47,6 +47,7 @@
 #include "symbols/SymbolsDatabase.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
+#include "ui/wx/AccessibleParts.h"
 #include "ui/wx/BusyWindowPaint.h"
 #include "ui/wx/DlgGotoLine.h"
 #include "ui/wx/DlgProgressBar.h"
@@ -235,15 +236,23 @@ void CMainFrame::createBars() {
     SetWindowMenu(nullptr);
     SetMenuBar(CommandBars::createMenuBar());
     int position = 0;
-    for (const auto& [root, name] : {std::pair{kToolbarFile, "File"}, std::pair{kToolbarDebug, "Debug"},
-                                     std::pair{kToolbarBuild, "Build"}}) {
-        manager_.AddPane(bars_.createToolBar(this, root), wxAuiPaneInfo()
-                                                              .Name(wxString("toolbar") + name)
-                                                              .Caption(name)
-                                                              .ToolbarPane()
-                                                              .Top()
-                                                              .Row(0)
-                                                              .Position(position++));
+    // Each bar is read by what its tools do: the one captioned Debug runs programs and scripts.
+    struct Bar {
+        unsigned root;
+        const char* name;
+        const char* spoken;
+    };
+    for (const Bar& row : {Bar{kToolbarFile, "File", "File and Edit"}, Bar{kToolbarDebug, "Debug", "Run"},
+                           Bar{kToolbarBuild, "Build", "Build"}}) {
+        wxAuiToolBar* bar = bars_.createToolBar(this, row.root);
+        AccessibleParts::nameToolBar(*bar, row.spoken);
+        manager_.AddPane(bar, wxAuiPaneInfo()
+                                  .Name(wxString("toolbar") + row.name)
+                                  .Caption(row.name)
+                                  .ToolbarPane()
+                                  .Top()
+                                  .Row(0)
+                                  .Position(position++));
     }
     bars_.attach(*this);
     SetAcceleratorTable(bars_.createAccelerators());

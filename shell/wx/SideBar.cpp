@@ -1,5 +1,7 @@
 #include "shell/wx/SideBar.h"
 
+#include "ui/wx/AccessibleParts.h"
+
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
@@ -18,6 +20,8 @@ SideBar::SideBar(wxWindow* parent, DockSide side, std::function<void(int paneId)
           (side == DockSide::Left || side == DockSide::Right ? wxAUI_TB_VERTICAL : wxAUI_TB_HORIZONTAL) |
               wxAUI_TB_PLAIN_BACKGROUND),
       side_(side), clicked_(std::move(clicked)) {
+    // Its tools are the tabs of the panes hidden into this edge.
+    AccessibleParts::nameToolBar(*this, wxString("Hidden panes, ") + dockSideName(side));
     Bind(wxEVT_TOOL, [this](wxCommandEvent& event) {
         const int index = event.GetId() - kFirstTabId;
         if (index >= 0 && static_cast<std::size_t>(index) < tabs_.size() && clicked_) {

@@ -421,6 +421,30 @@ TEST_F(UiControlsTest, ReportListTellsItsOwner) {
     ASSERT_EQ(owner.rightClicks.size(), 1u);
     EXPECT_EQ(owner.rightClicks[0], list->ScreenToClient(items->ClientToScreen(wxPoint(12, 7))));
     EXPECT_GT(owner.rightClicks[0].y, 7); // below the header row
+
+    // The Menu key and Shift+F10 are a right click below the focused row's label.
+    list->SetItemState(1, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED,
+                       wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+    wxRect second;
+    ASSERT_TRUE(list->GetItemRect(1, second, wxLIST_RECT_LABEL));
+    for (const auto& [code, modifiers] :
+         {std::pair{WXK_MENU, int(wxMOD_NONE)}, std::pair{WXK_F10, int(wxMOD_SHIFT)}}) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
+        key.SetEventObject(list);
+        list->ProcessWindowEvent(key);
+    }
+    ASSERT_EQ(owner.rightClicks.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(owner.rightClicks[i].y, second.GetBottom());
+        EXPECT_GT(owner.rightClicks[i].x, second.x);
+    }
+    wxKeyEvent plain(wxEVT_KEY_DOWN);
+    plain.m_keyCode = WXK_F10;
+    plain.SetEventObject(list);
+    list->ProcessWindowEvent(plain);
+    EXPECT_EQ(owner.rightClicks.size(), 3u); // F10 alone is the menu bar's
 }
 
 // A grid's and a property grid's rows, as the accessibility tree reads them: named by their first

@@ -316,6 +316,31 @@ def context_menus_by_keys(s):
     s.check_stderr(app)
 
 
+@case
+def profile_lists_menus_by_keys(s):
+    """In the JDK, run and server profile lists, Shift+F10 and the Menu key open the menu a right click
+    opens (Duplicate, Delete, Set As Default), for the row the keys are on."""
+    app = open_demo(s)
+    for path, title in ((("Tools", "JDK Profiles..."), "JDK Profiles"), (("Run", "Profiles..."), "Run Profiles"),
+                        (("Tools", "Server Profiles..."), "Server Profiles")):
+        app.menu(*path)
+        dialog = app.dialog(re.compile(title))
+        rows = dialog.find_all(("list item", "table cell"))
+        if rows:
+            rows[0].click()
+            journey.wait_for(lambda: (lambda n: n is not None and n.role in ("list item", "table cell", "list",
+                                                                          "table"))(focused(dialog)),
+                             f"the {title} list to take the keys", timeout=5, describe=dialog.dump)
+        else:
+            box = dialog.wait(("list", "table"))
+            x, y, w, h = box.extents()
+            s.click_at(x + w // 2, y + h // 2)
+        menu_by_keys(s, app, f"the {title} list", re.compile("Duplicate"))
+        close_with_escape(s, app, dialog.name)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 def chosen_tab(strip):
     return next((c.name for c in strip.children() if c.role == "page tab" and c.selected), None)
 
@@ -374,6 +399,80 @@ def pane_tabs_by_arrows_and_no_trap_at_the_bookmarks(s):
     s.check_stderr(app)
 
 
+@case
+def an_empty_bookmark_list_lets_the_keys_go(s):
+    """With no bookmark yet, the empty Bookmarks list takes the keys at a click, and Tab, Shift+Tab and
+    Escape each leave it."""
+    app = open_demo(s)
+    frame = app.main_window()
+    front_tab(app, "Bookmarks")
+    marks = frame.wait("list", "Bookmarks")
+    expect(not marks.children(), "the bookmark list starts empty")
+
+    def in_the_list():
+        n = focused(frame)
+        return n is not None and (n.acc == marks.acc or is_within(n, marks))
+
+    def into_the_list():
+        # A click on the empty list, below its header.
+        x, y, w, h = marks.extents()
+        s.click_at(x + w // 2, y + h // 2 + 10)
+        journey.wait_for(in_the_list, "the empty bookmark list to take the keys", timeout=5, describe=app.describe)
+
+    for keys in ("Tab", "shift+Tab", "Escape"):
+        into_the_list()
+        s.key(keys)
+        now = journey.wait_for(lambda: (lambda n: n if n is not None and not in_the_list() else None)(
+            focused(frame)), f"{keys} to leave the empty bookmark list", timeout=5, describe=app.describe)
+        expect(now.role not in BLANK, f"{keys} leaves the keys on a blank {now.role}")
+        if keys == "Escape":
+            expect(now.role == "text", f"Escape gives the keys to the document's text, not to {now!r}")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+def shown_tool_bars(frame):
+    return [bar for bar in frame.find_all("tool bar")]
+
+
+@case
+def tool_bars_named_and_left_both_ways(s):
+    """Every tool bar is read by what it holds (the main window's, the editor's, the outline's, the
+    bookmarks', the hidden panes'); Shift+Tab from the classes of a package passes their tool bar and
+    goes on backwards."""
+    app = open_demo(s)
+    frame = app.main_window()
+    names = {}
+    for pane in ("Outline", "Bookmarks"):
+        front_tab(app, pane)
+        for bar in shown_tool_bars(frame):
+            names[identity(bar)] = bar.name
+    expect(len(names) >= 6, f"the tool bars show: {names}")
+    expect(all(name.strip() for name in names.values()), f"every tool bar has a name: {sorted(names.values())}")
+    expect(len(set(names.values())) == len(names), f"no two tool bars share a name: {sorted(names.values())}")
+
+    # Backwards from the classes of a package: their tool bar, then on out of the pane, never stopping.
+    app.show_pane("Package View")
+    row = journey.wait_for(lambda: next((r for r in frame.find_all("tree item") if r.name == "demo"), None),
+                           "a row in the package view", describe=app.describe)
+    row.click()
+    journey.wait_for(lambda: row.selected, "the package row chosen", describe=app.describe)
+    bar = next(b for b in shown_tool_bars(frame) if b.name == "Package Classes")
+    passed = []
+    for _ in range(6):
+        before = focused(frame)
+        s.key("shift+Tab")
+        now = journey.wait_for(lambda: (lambda n: n if n is not None and (before is None or identity(n) != identity(
+            before)) else None)(focused(frame)), f"Shift+Tab to go on from {before!r} after {passed}", timeout=5)
+        passed.append(now)
+        if passed[-2:-1] and passed[-2].acc == bar.acc:
+            break
+    expect(any(n.acc == bar.acc for n in passed[:-1]), f"Shift+Tab passes the classes' tool bar: {passed}")
+    expect(passed[-1].role == "page tab list", f"Shift+Tab goes on from the tool bar to the pane's tabs: {passed}")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 # Roles a person acts on or reads a value from: each must be read by a name.
 NAMED_ROLES = ("text", "combo box", "check box", "push button", "toggle button", "radio button", "spin button",
                "page tab list", "page tab", "list", "tree", "table", "tree table", "label", "table cell",
@@ -411,6 +510,43 @@ def every_control_named(s):
     close_with_escape(s, app, "Search")
 
     expect(not problems, "every control is named:\n  " + "\n  ".join(problems))
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+def association_cells(dialog):
+    """[(check cell, the name beside it)] of the File Association page, row by row."""
+    table = dialog.wait("table cell", "Java Source Code").parent()
+    cells = [c for c in table.children() if c.role == "table cell"]
+    return list(zip(cells[0::2], cells[1::2]))
+
+
+@case
+def file_association_checks_read_by_their_type(s):
+    """Each check of Options > File Association is read by its row's file type, with its state: set,
+    clear, or mixed where the desktop opens only some of the type's extensions with the program."""
+    import os
+    journey.write(os.path.join(s.config, "mimeapps.list"),
+                  "[Default Applications]\ntext/x-java=talvor-vare.desktop\ntext/x-log=talvor-vare.desktop\n")
+    app = open_demo(s)
+    app.menu("Tools", "Options...")
+    options = app.dialog("Options")
+    options.wait(("tree item", "table cell"), "File Association").click()
+    rows = association_cells(options)
+    expect(len(rows) >= 5, f"the page lists its file types with their checks: {options.dump()}")
+    problems = unnamed(rows[0][0].parent().parent().parent(), "Options > File Association")
+    read = {name.name: (check.name, "checked" in check.states(), "indeterminate" in check.states())
+            for check, name in rows}
+    for kind, (spoken, checked, mixed) in read.items():
+        if spoken != kind:
+            problems.append(f"the check of {kind!r} is read {spoken!r}")
+    expect(read.get("Java Source Code", (None, False, False))[1:] == (True, False), f"Java is read set: {read}")
+    expect(read.get("Plain Text Document", (None, False, False))[1:] == (False, True),
+           f"Plain Text Document (logs only) is read mixed: {read}")
+    expect(read.get("Cascading Style Sheets", (None, True, True))[1:] == (False, False),
+           f"Cascading Style Sheets is read clear: {read}")
+    expect(not problems, "every check is read by its type:\n  " + "\n  ".join(problems))
+    close_with_escape(s, app, "Options")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 

@@ -44,15 +44,16 @@ def options_lists_its_pages_and_cancel_closes_it(s):
 
 
 def association_checks(dialog, names):
-    """{type name: its check cell} on the File Association page: the cell left of the name in its row."""
+    """{type name: its check cell} on the File Association page: the cell left of the name in its row,
+    read by the name."""
     table = dialog.wait("table cell", names[0]).parent()
     # The table's cells go row by row, left to right.
     cells = [c for c in table.children() if c.role == "table cell"]
+    rows = {text.name: check for check, text in zip(cells[0::2], cells[1::2])}
     checks = {}
     for name in names:
-        index = next(i for i, c in enumerate(cells) if c.name == name)
-        expect(index > 0 and not cells[index - 1].name, f"{name!r} has a check before it: {cells[index - 1:index]}")
-        checks[name] = cells[index - 1]
+        expect(name in rows and rows[name].name == name, f"{name!r} has a check before it read by its name: {rows}")
+        checks[name] = rows[name]
     return checks
 
 

@@ -217,6 +217,40 @@ def editor_keys(s):
 
 
 @case
+def search_window_opens_on_its_field(s):
+    """Search > Find... opens the Search window with the keys in its find field: the first and only
+    focus a reader hears in the window is that field's, none on another control on the way."""
+    app = open_demo(s)
+    app.focus_editor()
+    ear = Ear(app.pids())
+    ear.clear()
+    app.menu("Search", "Find...")
+    app.dialog("Search")
+
+    def in_search(source):
+        at = source
+        for _ in range(30):
+            at = journey._safe(lambda: at.get_parent(), None)
+            if at is None:
+                return False
+            if journey._safe(lambda: at.get_name(), "") == "Search" and role_of(at) in ("dialog", "frame"):
+                return True
+        return False
+
+    ear.wait(lambda kind, detail, source, data: kind == "object:state-changed:focused" and detail == 1 and
+             in_search(source), "a focus in the Search window")
+    ear.pump(1.0)
+    focuses = [(role_of(source), named(source)) for kind, detail, source, data in ear.heard
+               if kind == "object:state-changed:focused" and detail == 1 and in_search(source)]
+    expect(len(focuses) >= 1 and all(role in ("text", "combo box") for role, _ in focuses),
+           f"the Search window's focus goes to its find field alone: {focuses}")
+    ear.close()
+    s.key("Escape")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
 def member_list_keys(s):
     """Down and Up in the member list move its chosen entry, told as the list's active entry and its
     selection, while the keyboard stays in the editor."""

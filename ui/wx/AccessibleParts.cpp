@@ -416,12 +416,21 @@ private:
     wxOwnerDrawnComboBox* combo_;
 };
 
+struct ToolBarName : wxClientData {
+    explicit ToolBarName(const wxString& given) : name(given) {}
+    wxString name;
+};
+
 class ToolParts : public AccessibleParts {
 public:
     explicit ToolParts(wxAuiToolBar* bar) : bar_(bar) {}
 
     wxWindow* window() const override { return bar_; }
     Kind kind() const override { return Kind::Tools; }
+    wxString name() const override {
+        const auto* given = dynamic_cast<const ToolBarName*>(bar_->GetClientObject());
+        return given != nullptr ? given->name : wxString();
+    }
     // Separators and spacers are no tools a person clicks.
     int count(Key parent) const override { return parent == 0 ? static_cast<int>(tools().size()) : 0; }
     Key child(Key parent, int index) const override {
@@ -506,6 +515,10 @@ private:
 
 void AccessibleParts::nameBlankFields(wxStatusBar& bar, std::vector<wxString> names) {
     bar.SetClientObject(new BlankFieldNames(std::move(names)));
+}
+
+void AccessibleParts::nameToolBar(wxAuiToolBar& bar, const wxString& name) {
+    bar.SetClientObject(new ToolBarName(name));
 }
 
 std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {

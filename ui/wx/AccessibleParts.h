@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class wxAuiToolBar;
 class wxStatusBar;
 class wxWindow;
 
@@ -44,6 +45,8 @@ public:
     static std::unique_ptr<AccessibleParts> of(wxWindow* window);
     // The names a status bar's fields are read by while they show no text (the bar's client object).
     static void nameBlankFields(wxStatusBar& bar, std::vector<wxString> names);
+    // The name a tool bar is read by: what its tools are for.
+    static void nameToolBar(wxAuiToolBar& bar, const wxString& name);
 
     // What the window is: a strip of page tabs, a tree of rows, a list of rows, a status bar of
     // fields (each a label named by its text), a bar of tools, a page of links, a drop-down list

@@ -702,17 +702,20 @@ void partsInstanceInit(GTypeInstance* instance, gpointer) {
         g_hash_table_new_full(g_direct_hash, g_direct_equal, nullptr, g_object_unref);
 }
 
-// A generic list or a grid takes the keyboard in an inner window the tree does not show: the
-// window answers focused for it.
+// A generic list or a grid takes the keyboard in an inner window the tree does not show (wx may
+// report it as the list's own): the window answers focused for it, also with no row to be focused.
+bool keysInsideList(wxWindow* window) {
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus != nullptr && (focus == window || focus->GetParent() == window) &&
+           (dynamic_cast<wxListCtrl*>(window) != nullptr || dynamic_cast<wxGrid*>(window) != nullptr);
+}
+
 AtkStateSet* partsStates(AtkObject* object) {
     AtkStateSet* states = containerClass()->ref_state_set(object);
     auto* owner = reinterpret_cast<PartsAccessible*>(object);
     if (owner->parts == nullptr)
         return states;
-    wxWindow* window = owner->parts->window();
-    wxWindow* focus = wxWindow::FindFocus();
-    if (focus != nullptr && focus != window && focus->GetParent() == window &&
-        (dynamic_cast<wxListCtrl*>(window) != nullptr || dynamic_cast<wxGrid*>(window) != nullptr)) {
+    if (keysInsideList(owner->parts->window())) {
         atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
         atk_state_set_add_state(states, ATK_STATE_FOCUSED);
     }
@@ -975,7 +978,8 @@ void announceFocusIn(wxWindow* window) {
     PartsAccessible* owner = partsObject(window, true);
     if (owner == nullptr)
         return;
-    if (wxWindow* focus = wxWindow::FindFocus(); focus != nullptr && focus->GetParent() == window)
+    if (wxWindow* focus = wxWindow::FindFocus();
+        keysInsideList(window) || (focus != nullptr && focus->GetParent() == window))
         atk_object_notify_state_change(ATK_OBJECT(owner), ATK_STATE_FOCUSED, TRUE);
     owner->current = owner->parts->current();
     if (owner->current == 0)

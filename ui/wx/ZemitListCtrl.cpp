@@ -1,5 +1,7 @@
 #include "ui/wx/ZemitListCtrl.h"
 
+#include "platform/wx/ContextMenuKey.h"
+
 namespace talvor {
 
 wxWindow* ZemitListCtrl::itemWindow() {
@@ -17,6 +19,24 @@ ZemitListCtrl::ZemitListCtrl(wxWindow* parent, wxWindowID id, long style)
     wxWindow* items = itemWindow();
     items->Bind(wxEVT_LEFT_DCLICK, &ZemitListCtrl::onDoubleClick, this);
     items->Bind(wxEVT_RIGHT_DOWN, &ZemitListCtrl::onRightDown, this);
+    // The Menu key and Shift+F10 tell the owner as a right click below the focused row's label does.
+    ContextMenuKey::watch(*this, [this] { onMenuKey(); });
+}
+
+void ZemitListCtrl::onMenuKey() {
+    long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (row < 0)
+        row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    // With no row, at the top of the items, below the header.
+    wxPoint point = ScreenToClient(itemWindow()->GetScreenPosition());
+    wxRect rect;
+    if (row >= 0) {
+        EnsureVisible(row);
+        if (GetItemRect(row, rect, wxLIST_RECT_LABEL))
+            point = wxPoint(rect.x + rect.height, rect.GetBottom());
+    }
+    if (owner_ != nullptr)
+        owner_->onListRightClick(0, point.x, point.y);
 }
 
 void ZemitListCtrl::onDoubleClick(wxMouseEvent&) {

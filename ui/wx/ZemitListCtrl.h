@@ -5,7 +5,8 @@
 #include <wx/listctrl.h>
 
 // A report list that hands double-clicks and right-clicks to its owning dialog. The list's own
-// double-click processing does not run; its right-click selection runs before the owner hears.
+// double-click processing does not run; its right-click selection runs before the owner hears. The
+// Menu key and Shift+F10 are a right click below the focused row (at the list's top, with none).
 namespace talvor {
 
 class ZemitListCtrl : public wxListCtrl {
@@ -21,6 +22,7 @@ public:
 private:
     void onDoubleClick(wxMouseEvent& event);
     void onRightDown(wxMouseEvent& event);
+    void onMenuKey();
 
     ZemitEventContainer* owner_ = nullptr;
 };
