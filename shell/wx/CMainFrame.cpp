@@ -352,8 +352,13 @@ void CMainFrame::updateTitle() {
     }
     const wxString title = document.empty() ? wxString::FromUTF8(kProductName)
                                             : document + " - " + wxString::FromUTF8(kProductName);
-    if (GetTitle() != title)
+    if (GetTitle() != title) {
         SetTitle(title);
+        // Entries that name the document (Close, Save) take the name now: set as a menu opens, a
+        // name in a script with taller glyphs would grow rows the menu was already sized without.
+        if (wxMenuBar* bar = GetMenuBar())
+            bar->UpdateMenus();
+    }
 }
 
 void CMainFrame::onIdle(wxIdleEvent& event) {

@@ -341,6 +341,29 @@ def profile_lists_menus_by_keys(s):
     s.check_stderr(app)
 
 
+@case
+def menus_fit_a_chinese_document_name(s):
+    """With a document named in Chinese open (the Window menu lists it, the File menu's Close and Save
+    entries name it), the File menu fits its entries: a click on Exit ends the program."""
+    name = "\u4e2d\u6587\u540d\u79f0.java"
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo",
+                                   {"demo/Main.java": MAIN, f"demo/{name}": "package demo;\n\nclass X {\n}\n"},
+                                   [f"src/demo/{name}", "src/demo/Main.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == name, f"{name} in front", describe=app.describe)
+    entry = app.menu_entry("Window", "Split")
+    entries = [e.name for e in entry.parent().children() if e.name]
+    expect(any(name in e for e in entries), f"the Window menu lists {name}: {entries}")
+    s.key("Escape")
+    s.key("Escape")
+    journey.journey_pause(0.5)
+    # The File menu, opened for the first time, names the document in its Close and Save entries; a
+    # click on Exit, its last entry, ends the program (after the workspace question).
+    app.exit({"Save current workspace?": "No"})
+    expect(not app.running(), "File > Exit ends the program")
+    s.check_stderr(app)
+
+
 def chosen_tab(strip):
     return next((c.name for c in strip.children() if c.role == "page tab" and c.selected), None)
 
