@@ -203,7 +203,8 @@ void ProfileListDialog::onListDoubleClick() {
 
 void ProfileListDialog::onListRightClick(unsigned, int x, int y) {
     wxMenu* menu = buildContextMenu();
-    const wxPoint at = ScreenToClient(list_->itemWindow()->ClientToScreen(wxPoint(x, y)));
+    // The list tells the point in its own client coordinates.
+    const wxPoint at = ScreenToClient(list_->ClientToScreen(wxPoint(x, y)));
     PopupMenu(menu, at);
     delete menu;
 }

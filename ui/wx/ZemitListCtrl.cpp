@@ -1,5 +1,7 @@
 #include "ui/wx/ZemitListCtrl.h"
 
+#include "platform/wx/ContextMenuKey.h"
+
 namespace talvor {
 
 wxWindow* ZemitListCtrl::itemWindow() {
@@ -17,6 +19,21 @@ ZemitListCtrl::ZemitListCtrl(wxWindow* parent, wxWindowID id, long style)
     wxWindow* items = itemWindow();
     items->Bind(wxEVT_LEFT_DCLICK, &ZemitListCtrl::onDoubleClick, this);
     items->Bind(wxEVT_RIGHT_DOWN, &ZemitListCtrl::onRightDown, this);
+    // The Menu key and Shift+F10 open the same menu as a right click, under the chosen row.
+    ContextMenuKey::watch(*items, [this] { menuByKeyboard(); });
+}
+
+void ZemitListCtrl::menuByKeyboard() {
+    if (owner_ == nullptr)
+        return;
+    long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0)
+        row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    wxRect rect;
+    wxPoint point(0, 0);
+    if (row >= 0 && GetItemRect(row, rect))
+        point = wxPoint(rect.GetLeft() + rect.GetHeight(), rect.GetBottom());
+    owner_->onListRightClick(0, point.x, point.y);
 }
 
 void ZemitListCtrl::onDoubleClick(wxMouseEvent&) {
@@ -29,7 +46,8 @@ void ZemitListCtrl::onRightDown(wxMouseEvent& event) {
     wxPoint point = ScreenToClient(itemWindow()->ClientToScreen(event.GetPosition()));
     unsigned flags = static_cast<unsigned>(event.GetModifiers());
     CallAfter([this, flags, point] {
-        if (owner_ != nullptr)
+        // The dialog may have ended while the call waited: no menu over a window no longer shown.
+        if (owner_ != nullptr && IsShownOnScreen())
             owner_->onListRightClick(flags, point.x, point.y);
     });
 }

@@ -5,7 +5,8 @@
 #include <wx/listctrl.h>
 
 // A report list that hands double-clicks and right-clicks to its owning dialog. The list's own
-// double-click processing does not run; its right-click selection runs before the owner hears.
+// double-click processing does not run; its right-click selection runs before the owner hears. The
+// keyboard's menu keys count as a right click under the chosen row.
 namespace talvor {
 
 class ZemitListCtrl : public wxListCtrl {
@@ -21,6 +22,7 @@ public:
 private:
     void onDoubleClick(wxMouseEvent& event);
     void onRightDown(wxMouseEvent& event);
+    void menuByKeyboard();
 
     ZemitEventContainer* owner_ = nullptr;
 };
