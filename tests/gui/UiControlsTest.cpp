@@ -421,6 +421,32 @@ TEST_F(UiControlsTest, ReportListTellsItsOwner) {
     ASSERT_EQ(owner.rightClicks.size(), 1u);
     EXPECT_EQ(owner.rightClicks[0], list->ScreenToClient(items->ClientToScreen(wxPoint(12, 7))));
     EXPECT_GT(owner.rightClicks[0].y, 7); // below the header row
+
+    // The Menu key and Shift+F10: the menu under the chosen row, as a right click there.
+    list->SetItemState(1, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    wxRect second;
+    ASSERT_TRUE(list->GetItemRect(1, second));
+    for (const auto& [code, modifiers] : {std::pair{WXK_MENU, wxMOD_NONE}, std::pair{WXK_F10, wxMOD_SHIFT}}) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.m_shiftDown = modifiers == wxMOD_SHIFT;
+        key.SetEventObject(items);
+        items->ProcessWindowEvent(key);
+        guitest::settle();
+    }
+    ASSERT_EQ(owner.rightClicks.size(), 3u);
+    for (std::size_t i : {1u, 2u})
+        EXPECT_TRUE(second.Contains(owner.rightClicks[i].x, owner.rightClicks[i].y - 1)) << i;
+
+    // A right click whose call comes after the list left the screen (its dialog ended) opens nothing.
+    wxMouseEvent late(wxEVT_RIGHT_DOWN);
+    late.SetPosition(wxPoint(12, 7));
+    late.SetEventObject(items);
+    items->ProcessWindowEvent(late);
+    frame.Hide();
+    guitest::settle();
+    EXPECT_EQ(owner.rightClicks.size(), 3u);
 }
 
 // A grid's and a property grid's rows, as the accessibility tree reads them: named by their first
