@@ -850,10 +850,10 @@ def a_rows_double_click_beside_its_text_and_a_slow_second_click(s):
     s.check_stderr(app)
 
 
-NAMED = """package demo;
-
-public class Named {
-    int count;
+# A class longer than the pane: the class view behind the project tree scrolls as it follows the caret.
+NAMED = ("package demo;\n\npublic class Named {\n" +
+         "".join(f"    int f{i};\n\n    void m{i}() {{\n        f{i} = {i};\n    }}\n\n" for i in range(60)) +
+         """    int count;
 
     void run() {
         int total = count + 1;
@@ -863,7 +863,7 @@ public class Named {
         return value * 2;
     }
 }
-"""
+""")
 
 
 def rename_row(s, app, row, name):
@@ -877,10 +877,12 @@ def rename_row(s, app, row, name):
 
 
 @case
-def a_rename_that_reopens_a_file_with_a_tip_shown_before_leaves_the_error_stream_clean(s):
-    """The open file renamed to another kind from the tree, just after the editor showed its member
-    list or a call tip: the file is re-opened under its new name, and no tip or list of the closed
-    editor outlives it (the toolkit complains on the error stream when one does)."""
+def a_rename_that_reopens_a_long_file_with_a_tip_shown_before_leaves_the_error_stream_clean(s):
+    """The open file, longer than the panes, renamed to another kind from the tree just after the
+    caret went to its end and the editor showed its member list or a call tip: the file is re-opened
+    under its new name, and nothing of the closed editor or of the panes behind the tree (the class
+    view follows the caret there, scrolling while it is not on screen) makes the toolkit complain on
+    the error stream."""
     root = s.path("work", "Ren")
     path = journey.write_workspace(root, "Ren", {"demo/Named.java": NAMED}, ["src/demo/Named.java"])
     app = s.start(path)
@@ -892,8 +894,10 @@ def a_rename_that_reopens_a_file_with_a_tip_shown_before_leaves_the_error_stream
     # (what the editor shows just before, the new name); a plain text file shows neither.
     for shown, new in (("member list", "Named.txt"), (None, "Named.java"), ("call tip", "Named.jsp"),
                        (None, "Named.java"), ("call tip", "Named.txt")):
+        editor = app.focus_editor()
+        s.key("ctrl+End")
+        journey.journey_pause(1.0)  # the class view behind follows the caret
         if shown is not None:
-            editor = app.focus_editor()
             editor.click_text("        int total", into=8)
             s.key("End", "Return")
             if shown == "member list":
