@@ -1,5 +1,8 @@
 #include "ui/wx/ScrollIndicatorGuard.h"
 
+#include <wx/app.h>
+#include <wx/window.h>
+
 #include <gtk/gtk.h>
 
 namespace talvor {
@@ -27,33 +30,33 @@ void unrealizing(GtkWidget* widget, gpointer) {
     hold(GTK_SCROLLED_WINDOW(widget));
 }
 
-gboolean parentSet(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
-    if (count == 0)
-        return TRUE;
-    GObject* instance = static_cast<GObject*>(g_value_get_object(&values[0]));
-    if (instance == nullptr || !GTK_IS_SCROLLED_WINDOW(instance))
-        return TRUE;
-    if (g_object_get_data(instance, kWatchedKey) == nullptr) {
-        g_object_set_data(instance, kWatchedKey, GINT_TO_POINTER(1));
-        g_signal_connect_after(instance, "realize", G_CALLBACK(realized), nullptr);
-        g_signal_connect(instance, "unrealize", G_CALLBACK(unrealizing), nullptr);
-    }
-    if (!gtk_widget_get_realized(GTK_WIDGET(instance)))
-        hold(GTK_SCROLLED_WINDOW(instance));
-    return TRUE; // stays hooked
+void watch(GtkWidget* widget) {
+    if (widget == nullptr || !GTK_IS_SCROLLED_WINDOW(widget))
+        return;
+    GObject* instance = G_OBJECT(widget);
+    if (g_object_get_data(instance, kWatchedKey) != nullptr)
+        return;
+    g_object_set_data(instance, kWatchedKey, GINT_TO_POINTER(1));
+    g_signal_connect_after(instance, "realize", G_CALLBACK(realized), nullptr);
+    g_signal_connect(instance, "unrealize", G_CALLBACK(unrealizing), nullptr);
+    if (!gtk_widget_get_realized(widget))
+        hold(GTK_SCROLLED_WINDOW(widget));
 }
 
 } // namespace
 
 void ScrollIndicatorGuard::install() {
     static bool installed = false;
-    if (installed)
+    if (installed || wxTheApp == nullptr)
         return;
     installed = true;
-    // The class must exist before its signals can be looked up.
-    g_type_class_unref(g_type_class_ref(GTK_TYPE_WIDGET));
-    g_signal_add_emission_hook(g_signal_lookup("parent-set", GTK_TYPE_WIDGET), 0, parentSet, nullptr,
-                               nullptr);
+    // Every window the program makes says so once it exists; the toolkit's own dialogs (file
+    // choosers) keep their scrolled windows as they are.
+    wxTheApp->Bind(wxEVT_CREATE, [](wxWindowCreateEvent& event) {
+        event.Skip();
+        if (wxWindow* window = event.GetWindow())
+            watch(window->GetHandle());
+    });
 }
 
 } // namespace talvor
