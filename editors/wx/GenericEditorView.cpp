@@ -176,6 +176,9 @@ bool GenericEditorView::OnClose(bool deleteWindow) {
     if (!wxView::OnClose(deleteWindow))
         return false;
     Activate(false);
+    // The window stays, hidden, until idle time: its member list (a window of its own) goes now.
+    if (window_ != nullptr && control().AutoCompActive())
+        control().AutoCompCancel();
     if (deleteWindow && GetFrame() != nullptr) {
         GetFrame()->Destroy();
         SetFrame(nullptr);

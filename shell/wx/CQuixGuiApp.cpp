@@ -60,6 +60,7 @@
 #include "ui/wx/HelpOpener.h"
 #include "ui/wx/HiddenFocusGuard.h"
 #include "ui/wx/MenuBarPress.h"
+#include "ui/wx/ScrollIndicatorGuard.h"
 #include "ui/wx/WxUserPrompter.h"
 
 #include <tinyxml.h>
@@ -142,6 +143,7 @@ bool CQuixGuiApp::OnInit() {
     // user nothing; its warnings and errors still reach the error stream.
     wxLog::SetComponentLevel("wx", wxLOG_Info);
     HiddenFocusGuard::install();
+    ScrollIndicatorGuard::install();
     // Waits on this thread let posted calls through, and nothing else: no command runs inside a wait.
     platform::setMainThread();
     platform::installPumpHook([] {

@@ -445,6 +445,15 @@ TEST_F(UiControlsTest, ReportListTellsItsOwner) {
     plain.SetEventObject(list);
     list->ProcessWindowEvent(plain);
     EXPECT_EQ(owner.rightClicks.size(), 3u); // F10 alone is the menu bar's
+
+    // A right click whose call comes after the list left the screen (its dialog ended) opens nothing.
+    wxMouseEvent late(wxEVT_RIGHT_DOWN);
+    late.SetPosition(wxPoint(12, 7));
+    late.SetEventObject(items);
+    items->ProcessWindowEvent(late);
+    frame.Hide();
+    guitest::settle();
+    EXPECT_EQ(owner.rightClicks.size(), 3u);
 }
 
 // A grid's and a property grid's rows, as the accessibility tree reads them: named by their first

@@ -503,5 +503,40 @@ def the_view_menus_entries_chosen_by_keyboard_leave_the_error_stream_clean(s):
     s.check_stderr(app)
 
 
+@case
+def the_clean_project_question_answered_by_keys(s):
+    """Build > Clean Project asks first; the question answered by keyboard alone, each way: Escape and
+    Alt+N keep the compiled classes, Alt+Y and then Enter on the default button clean them; the
+    window under the question goes on without complaints on the error stream."""
+    app = s.start()
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    output = os.path.join(s.home, "TALVOR Pro", "Samples", "Hello", "output")
+
+    def classes():
+        return [os.path.join(d, f) for d, _, files in os.walk(output) for f in files if f.endswith(".class")]
+
+    for keys, cleaned in (("Escape", False), ("alt+n", False), ("alt+y", True), ("Return", True)):
+        if not classes():
+            app.build_project()
+            journey.wait_for(classes, "the compiled class", describe=app.describe)
+        app.focus_editor()
+        app.menu("Build", "Clean Project")
+        question = app.question()
+        expect(question.says("class files"), f"the question: {question.text()!r}")
+        s.key(keys)
+        journey.wait_for(lambda: app.question_within(0.2) is None, f"the question gone after {keys}",
+                         describe=app.describe)
+        if cleaned:
+            journey.wait_for(lambda: not classes(), f"the classes cleaned after {keys}", describe=app.describe)
+        else:
+            journey.journey_pause(1.0)
+            expect(classes(), f"the classes kept after {keys}")
+        # The keys go on to the editor in front.
+        app.focus_editor()
+        s.check_stderr(app)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

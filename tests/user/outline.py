@@ -474,5 +474,38 @@ def the_package_pane_follows_files_and_folders_changed_outside(s):
     s.check_stderr(app)
 
 
+@case
+def switch_to_package_view_by_keys_while_a_tool_tip_shows(s):
+    """The class view's menu opened by keyboard (Shift+F10, then the Menu key) while the pointer rests
+    on a tool button and its tip shows; Switch to Package View hides the class view under the tip:
+    the Package View comes in front with the class chosen, and the error stream stays clean."""
+    app = s.start()
+    frame = app.main_window()
+    journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java", describe=app.describe)
+    for round, keys in enumerate(("shift+F10", "Menu")):
+        outline = show_outline(app)
+        row = outline.wait("tree item", "Hello", timeout=60)
+        row.click()
+        journey.wait_for(lambda: row.selected, "the Hello row chosen", describe=app.describe)
+        x, y, w, h = class_view_tool(app, outline, "Show fields").extents()
+        s.point_at(x + w // 2, y + h // 2)
+        journey.journey_pause(1.5)  # the tool's tip shows
+        s.screenshot(f"tool-tip-{round}")
+        s.key(keys)
+        menu = app.context_menu()
+        entries = [c.name for c in menu.children() if c.role in ("menu item", "check menu item", "radio menu item")]
+        expect_equal(entries[-1], "Switch to Package View", "the menu's last entry")
+        # Up from the menu's top wraps round to its last entry.
+        s.key("Up", "Return")
+        package_tab = frame.wait("page tab", "Package View")
+        journey.wait_for(lambda: package_tab.selected, "the Package View in front", describe=app.describe)
+        journey.wait_for(lambda: frame.find("tree item", "Hello", match=lambda n: n.selected) is not None,
+                         "the class Hello chosen in the Package View", describe=app.describe)
+        journey.journey_pause(1.0)
+        s.check_stderr(app)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

@@ -933,5 +933,48 @@ def browse_on_a_relative_entry_opens_its_folder_in_the_project(s):
     s.check_stderr(app)
 
 
+@case
+def the_run_profiles_menu_opens_by_right_click_and_by_keys(s):
+    """The Run Profiles list's menu, by a right click and by the keyboard (Menu, Shift+F10), used and
+    dismissed in turn, the dialog closed by keyboard after each: Duplicate from the keyboard's menu
+    adds the copy, and the error stream stays clean."""
+    app = s.start()
+
+    def rows(profiles):
+        return [n.name for n in profiles.find_all(("table cell", "list item")) if n.name.startswith("Run")]
+
+    for round, how in enumerate(("right click", "Menu", "shift+F10")):
+        app.menu("Run", "Profiles...")
+        profiles = app.dialog("Run Profiles")
+        run_row = journey.wait_for(
+            lambda: next((n for n in profiles.find_all(("table cell", "list item")) if n.name == "Run"), None),
+            "the row of the built-in profile", describe=lambda: profiles.dump())
+        before = rows(profiles)
+        if how == "right click":
+            run_row.click(button=3)
+        else:
+            run_row.click()
+            journey.wait_for(lambda: run_row.selected, "the Run row chosen", describe=lambda: profiles.dump())
+            s.key(how)
+        menu = app.context_menu()
+        entries = [c.name for c in menu.children() if c.role == "menu item"]
+        expect_equal(entries, ["Duplicate", "Delete", "Set As Default"], "the list's menu")
+        if how == "right click":
+            s.key("Escape")
+            journey.wait_for(lambda: not journey._safe(lambda: menu.showing, False), "the menu to close",
+                             describe=app.describe)
+        else:
+            # Opened by keyboard, its first entry is taken by keyboard too.
+            s.key("Down", "Return")
+            journey.wait_for(lambda: len(rows(profiles)) == len(before) + 1, "the duplicated profile listed",
+                             describe=lambda: profiles.dump())
+        # The dialog ended by keyboard: Escape, as its Close.
+        s.key("Escape")
+        closed(app, "Run Profiles")
+        s.check_stderr(app)
+    app.exit({"Save current workspace?": "No", "Save Project Hello?": "No", "Save": "No"})
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

@@ -850,5 +850,82 @@ def a_rows_double_click_beside_its_text_and_a_slow_second_click(s):
     s.check_stderr(app)
 
 
+# A class longer than the pane: the class view behind the project tree scrolls as it follows the caret.
+NAMED = ("package demo;\n\npublic class Named {\n" +
+         "".join(f"    int f{i};\n\n    void m{i}() {{\n        f{i} = {i};\n    }}\n\n" for i in range(60)) +
+         """    int count;
+
+    void run() {
+        int total = count + 1;
+    }
+
+    int twice(int value) {
+        return value * 2;
+    }
+}
+""")
+
+
+def rename_row(s, app, row, name):
+    """Renames the row from its menu, typing the new name over the old one."""
+    entries, menu = context_entries(app, row, "Rename")
+    menu.wait(None, "Rename").click()
+    journey.journey_pause(1.0)  # the label's edit is open
+    s.key("ctrl+a")
+    s.type(name)
+    s.key("Return")
+
+
+@case
+def a_rename_that_reopens_a_long_file_with_a_tip_shown_before_leaves_the_error_stream_clean(s):
+    """The open file, longer than the panes, renamed to another kind from the tree just after the
+    caret went to its end and the editor showed its member list or a call tip: the file is re-opened
+    under its new name, and nothing of the closed editor or of the panes behind the tree (the class
+    view follows the caret there, scrolling while it is not on screen) makes the toolkit complain on
+    the error stream."""
+    root = s.path("work", "Ren")
+    path = journey.write_workspace(root, "Ren", {"demo/Named.java": NAMED}, ["src/demo/Named.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Named.java", "Named.java in front", describe=app.describe)
+    app.show_pane("Project Manager")
+    expand(s, app, source_of(s, app, "Project Ren"))
+    expand(s, app, tree_item(app, "demo"))
+    folder = os.path.join(root, "src", "demo")
+    # (what the editor shows just before, the new name); a plain text file shows neither.
+    for shown, new in (("member list", "Named.txt"), (None, "Named.java"), ("call tip", "Named.jsp"),
+                       (None, "Named.java"), ("call tip", "Named.txt")):
+        editor = app.focus_editor()
+        s.key("ctrl+End")
+        journey.journey_pause(1.0)  # the class view behind follows the caret
+        if shown is not None:
+            editor.click_text("        int total", into=8)
+            s.key("End", "Return")
+            if shown == "member list":
+                s.type("this.")
+                app.member_list(timeout=90)
+            else:
+                s.type("twice(")
+                journey.journey_pause(1.5)  # the tip shows
+            s.screenshot(f"before-{new}-{shown.replace(' ', '-')}")
+        rename_row(s, app, tree_item(app, re.compile(r"^Named\.")), new)
+        asked = []
+        while True:
+            question = app.question_within(3)
+            if question is None:
+                break
+            asked.append(question.text())
+            # Re-opened under the new name; the typing is not kept.
+            question.press("Yes" if "re-open" in question.text() else "No")
+            journey.journey_pause(0.5)
+        expect(any("re-open" in q for q in asked), f"the rename asks to re-open the file: {asked}")
+        journey.wait_for(lambda: app.document_tabs() == [new], f"{new} open in place of the old name",
+                         describe=app.describe)
+        expect(os.listdir(folder) == [new], f"the file renamed on disk: {os.listdir(folder)}")
+        journey.journey_pause(1.0)  # what the closed editor left behind has had its idle call
+    s.check_stderr(app)
+    app.exit({"Save current workspace?": "No", "Save": "No"})
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

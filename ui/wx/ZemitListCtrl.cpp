@@ -49,7 +49,8 @@ void ZemitListCtrl::onRightDown(wxMouseEvent& event) {
     wxPoint point = ScreenToClient(itemWindow()->ClientToScreen(event.GetPosition()));
     unsigned flags = static_cast<unsigned>(event.GetModifiers());
     CallAfter([this, flags, point] {
-        if (owner_ != nullptr)
+        // The dialog may have ended while the call waited: no menu over a window no longer shown.
+        if (owner_ != nullptr && IsShownOnScreen())
             owner_->onListRightClick(flags, point.x, point.y);
     });
 }
