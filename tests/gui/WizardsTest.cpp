@@ -349,8 +349,8 @@ TEST_F(WizardsTest, OkWaitsForTheProjectsSourcesAndWritesTheStubsOfItsSuperclass
     });
     frame.wizardCommands().runNewClassDialog(false, source());
     const std::string text = readBytes(derived);
-    EXPECT_NE(text.find("public Derived(int a1, long a2) {"), std::string::npos) << text;
-    EXPECT_NE(text.find(" int named(int a1) {"), std::string::npos) << text;
+    EXPECT_NE(text.find("public Derived(int size, long where) {"), std::string::npos) << text;
+    EXPECT_NE(text.find(" int named(int index) {"), std::string::npos) << text;
     const testsupport::ProgramRun compiled =
         testsupport::runProgram({"javac", "-nowarn", "-d", (folder.path() / "classes").string(),
                                  (folder.path() / "demo/src/com/acme/Base.java").string(), derived.string()},

@@ -577,6 +577,17 @@ public class Greeter {
 """
 
 
+def save_build_and_exit(s, app, root, built):
+    """Saves the document in front, builds the project, checks that `built` was compiled without
+    errors, and exits."""
+    s.key("Escape", "ctrl+s")
+    build = app.build_project()
+    expect(">Build Process Completed" in build and "error" not in build, f"the build completed without errors:\n{build}")
+    expect(os.path.exists(os.path.join(root, "output", "classes", "demo", f"{built}.class")), f"{built} was built")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 def list_holding(app, entry, timeout=60):
     """The member list's entries once one of them begins with `entry` (a list after a "." chosen
     replaces the last)."""
@@ -623,12 +634,7 @@ def shared_prefix_names_then_build(s):
     wanted = "s = System.getProperties().getProperty(s) + max + has;"
     journey.wait_for(lambda: editor.current_line_text().strip() == wanted, f"the line {wanted!r}",
                      describe=lambda: repr(editor.current_line_text()))
-    s.key("Escape", "ctrl+s")
-    build = app.build_project()
-    expect(">Build Process Completed" in build and "error" not in build, f"the build completed without errors:\n{build}")
-    expect(os.path.exists(os.path.join(root, "output", "classes", "demo", "Shared.class")), "the class file was written")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
+    save_build_and_exit(s, app, root, "Shared")
 
 
 INFERRED = """package demo;
@@ -670,12 +676,7 @@ def lists_after_a_generic_call_and_an_array_copy_then_build(s):
         s.type(rest, delay_ms=60)
         journey.wait_for(lambda: editor.current_line_text().strip() == wanted, f"the line {wanted!r}",
                          describe=lambda: repr(editor.current_line_text()))
-    s.key("Escape", "ctrl+s")
-    build = app.build_project()
-    expect(">Build Process Completed" in build and "error" not in build, f"the build completed without errors:\n{build}")
-    expect(os.path.exists(os.path.join(root, "output", "classes", "demo", "Inferred.class")), "the class file was written")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
+    save_build_and_exit(s, app, root, "Inferred")
 
 
 CHAINED = """package demo;
@@ -1102,12 +1103,8 @@ def a_method_typed_then_closed_unsaved_is_no_longer_listed(s):
     s.type("alph();", delay_ms=60)
     journey.wait_for(lambda: caller.current_line_text().strip() == "f.alpha();", "the call written",
                      describe=lambda: repr(caller.current_line_text()))
-    s.key("Escape", "ctrl+s")
-    build = app.build_project()
-    expect(">Build Process Completed" in build and "error" not in build, f"the build completed without errors:\n{build}")
-    expect(os.path.exists(os.path.join(root, "output", "classes", "demo", "Caller.class")), "Caller was built")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
+    save_build_and_exit(s, app, root, "Caller")
+
 
 if __name__ == "__main__":
     journey.main()
