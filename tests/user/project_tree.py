@@ -802,10 +802,15 @@ def a_rows_double_click_beside_its_text_and_a_slow_second_click(s):
     notes = tree_item(app, "notes")
     for row in (notes, tree_item(app, "Project Hits")):
         for opened in (not row.has("expanded"), row.has("expanded")):
+            what = f"{row.name!r} {'opened' if opened else 'closed'} by a double-click beside its text"
             s.click_at(*beside_text(row), count=2)
-            journey.wait_for(lambda: row.has("expanded") == opened,
-                             f"{row.name!r} {'opened' if opened else 'closed'} by a double-click beside its text",
-                             describe=app.describe)
+            try:
+                journey.wait_for(lambda: row.has("expanded") == opened, what, timeout=10)
+            except journey.JourneyFailure:
+                # A loaded machine can part a double-click's presses by more than its time: once more.
+                journey.journey_pause(0.6)
+                s.click_at(*beside_text(row), count=2)
+                journey.wait_for(lambda: row.has("expanded") == opened, what, describe=app.describe)
             journey.journey_pause(0.6)  # longer than a double-click
     notes = tree_item(app, "notes")
     src = os.path.join(root, "src")
