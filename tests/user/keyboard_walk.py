@@ -7,6 +7,7 @@ import re
 
 import journey
 from journey import case, expect
+from journey.reading import BLANK, focused, identity, is_within, relation_targets, spoken_name, walk
 
 MAIN = """package demo;
 
@@ -17,138 +18,12 @@ public class Main {
 }
 """
 
-# Roles a Tab stop never has: a person hears nothing of them.
-BLANK = ("panel", "filler", "unknown", "redundant object", "scroll pane", "layered pane")
-
 
 def open_demo(s):
     path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Main.java": MAIN}, ["src/demo/Main.java"])
     app = s.start(path)
     journey.wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
     return app
-
-
-def relation_targets(node, kind):
-    pyatspi = journey.tree._atspi()
-    wanted = getattr(pyatspi, kind)
-    found = []
-    for relation in journey._safe(lambda: node.acc.getRelationSet(), []) or []:
-        if relation.getRelationType() == wanted:
-            found += [journey.Node(node.session, relation.getTarget(i)) for i in range(relation.getNTargets())]
-    return found
-
-
-def spoken_name(node):
-    """The name a reader speaks: its own, else its labels'; the text field of an editable drop-down
-    list is read by the list's."""
-    if node.name.strip():
-        return node.name
-    labels = " ".join(label.name for label in relation_targets(node, "RELATION_LABELLED_BY")).strip()
-    if not labels and node.role == "text":
-        holder = journey._safe(node.parent, None)
-        if holder is not None and holder.role == "combo box":
-            return spoken_name(holder)
-    return labels
-
-
-def is_within(node, ancestor):
-    at = node
-    for _ in range(40):
-        at = journey._safe(lambda: at.parent(), None)
-        if at is None:
-            return False
-        if at.acc == ancestor.acc:
-            return True
-    return False
-
-
-def focused(window):
-    """The object with the keyboard: the deepest focused one (a tree's row inside its tree). Fails when
-    two objects apart are focused."""
-    found = [n for n in window.walk() if journey._safe(lambda: n.has("focused"), False)]
-    if not found:
-        return None
-    deepest = [n for n in found if not any(o is not n and is_within(o, n) for o in found)]
-    if len(deepest) > 1:
-        raise journey.JourneyFailure(f"{len(deepest)} objects focused at once in {window.name!r}: {deepest}")
-    return deepest[0]
-
-
-def identity(node):
-    return (node.role, node.name, tuple(journey._safe(node.extents, (0, 0, 0, 0))))
-
-
-def beside_or_below(label, field):
-    """A field a person reads the label for: on the label's row to its right, or just below it."""
-    lx, ly, lw, lh = label.extents()
-    fx, fy, fw, fh = field.extents()
-    same_row = fy < ly + lh and fy + fh > ly and fx >= lx + lw // 2
-    below = fx < lx + lw and fx + fw > lx and -2 <= fy - (ly + lh) <= lh + 8
-    return same_row or below
-
-
-def check_labels(window, problems):
-    for label in window.find_all("label"):
-        for field in relation_targets(label, "RELATION_LABEL_FOR"):
-            if journey._safe(lambda: field.showing, False) and not beside_or_below(label, field):
-                problems.append(f"label {label.name!r} is tied to {field.role} {spoken_name(field)!r}, which is "
-                                f"not beside or below it")
-
-
-def walk(s, window, what, backwards=False, max_stops=60):
-    """Tabs round the window from its focus; answers the stops as (role, spoken name) and fails on
-    any problem a reader or a keyboard user meets."""
-    problems = []
-    check_labels(window, problems)
-    start = journey.wait_for(lambda: focused(window), f"a focused object in {what}", describe=window.dump)
-    # Labels are tied once the window is laid out, just after it shows: on a loaded machine the first
-    # focus can be read before that.
-    try:
-        start = journey.wait_for(lambda: (lambda n: n if n is not None and spoken_name(n) else None)(
-            focused(window)), f"the focused object in {what} named", timeout=10)
-    except journey.JourneyFailure:
-        start = focused(window) or start
-    stops = []
-    seen = set()
-    node = start
-    for _ in range(max_stops):
-        name = spoken_name(node)
-        stops.append((node.role, name))
-        if node.role in BLANK:
-            problems.append(f"a blank Tab stop: {node.role} {name!r}")
-        elif not name and node.role not in ("page tab list",):
-            problems.append(f"a Tab stop without a name: {node.role}")
-        seen.add(identity(node))
-        before = identity(node)
-        s.key("shift+Tab" if backwards else "Tab")
-        try:
-            node = journey.wait_for(lambda: (lambda n: n if n is not None and identity(n) != before else None)(
-                focused(window)), "the focus to move", timeout=4)
-        except journey.JourneyFailure:
-            # A drop-down list keeps the keyboard in a button of its own the tree does not show: one
-            # more Tab goes on from it.
-            if focused(window) is not None:
-                problems.append(f"Tab does not leave {node.role} {name!r}")
-                break
-            shown = None
-            for _ in range(4):
-                s.key("shift+Tab" if backwards else "Tab")
-                try:
-                    shown = journey.wait_for(lambda: focused(window), "the focus to show again", timeout=3)
-                    break
-                except journey.JourneyFailure:
-                    continue
-            if shown is None:
-                problems.append(f"Tab does not leave the objects after {node.role} {name!r}")
-                break
-            node = shown
-        if identity(node) == identity(start):
-            break
-    else:
-        problems.append(f"the Tab cycle does not come back to its start after {max_stops} stops")
-    if problems:
-        raise journey.JourneyFailure(f"{what}:\n  " + "\n  ".join(problems) + f"\nstops: {stops}")
-    return stops
 
 
 def close_with_escape(s, app, name):
