@@ -1,6 +1,7 @@
 #include "dialogs/wx/ClasspathPage.h"
 
 #include "core/ResourceStrings.h"
+#include "platform/wx/AccessibleName.h"
 
 namespace talvor {
 
@@ -9,6 +10,8 @@ ClasspathPage::ClasspathPage(wxWindow* parent, const std::string& defaultFolder)
     setHelpTopic("JDKProClass.html");
     list_ = new ZemitListBox(this, 1184, PathListMode::Classpath);
     list_->setDefaultFolder(defaultFolder);
+    // The list is read by the page it fills.
+    AccessibleName::set(*list_, caption());
     const char* labels[] = {"Add", "Add Archive", "Exclude", "Up", "Down", "New"};
     const int ids[] = {1185, 1186, 1187, 1188, 274, 1283};
     setClientSizeDlu(300, 200);

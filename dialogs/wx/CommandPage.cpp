@@ -1,6 +1,7 @@
 #include "dialogs/wx/CommandPage.h"
 
 #include "core/ResourceStrings.h"
+#include "platform/wx/AccessibleName.h"
 
 namespace talvor {
 
@@ -12,6 +13,8 @@ CommandPage::CommandPage(wxWindow* parent, int editId, int boxId, const std::str
     setClientSizeDlu(300, 200);
     edit_ = new wxTextCtrl(this, editId, wxString(), wxDefaultPosition, wxDefaultSize,
                            wxTE_MULTILINE | wxTE_READONLY);
+    // Read by the page it shows: the command the profile runs.
+    AccessibleName::set(*edit_, caption());
     box_ = new wxCheckBox(this, boxId, "Custom Edit");
     placeControlDlu(edit_, 4, 4, 292, 174, kKeepLeft | kKeepTop | kMoveRight | kMoveBottom);
     placeControlDlu(box_, 4, 182, 80, 14, kKeepLeft | kMoveBottom);

@@ -1,9 +1,11 @@
 #include "dialogs/wx/DlgProjectWebServer.h"
 
 #include "core/ResourceStrings.h"
+#include "platform/wx/AccessibleName.h"
 #include "project/servers/AdmServer.h"
 #include "project/settings/ProfileRegistry.h"
 #include "resources/StringTable.h"
+#include "ui/wx/AccessibleParts.h"
 #include "ui/wx/ResourceText.h"
 
 namespace talvor {
@@ -37,12 +39,15 @@ DlgProjectWebServer::DlgProjectWebServer(wxWindow* parent, ProfileRegistry& prof
     placeControlDlu(profile_, 4, 4, 200, 12, kFixed);
     combo_ = new ZemitComboBox(this, 1401);
     placeControlDlu(combo_, 16, 18, 220, 14, kFixed);
+    // Read so while there is no server profile to choose.
+    AccessibleParts::nameBlankChoice(*combo_, "Server profile");
     profilesButton_ = new wxButton(this, 313, "Profiles");
     placeControlDlu(profilesButton_, 242, 18, 50, 14, kFixed);
     profilesButton_->Disable();
     summary_ = new wxTextCtrl(this, 1402, wxString(), wxDefaultPosition, wxDefaultSize,
                               wxTE_MULTILINE | wxTE_READONLY);
     placeControlDlu(summary_, 16, 36, 276, 48, kFixed);
+    AccessibleName::set(*summary_, "Profile details");
     external_ = new wxRadioButton(this, 1416, "External Server ");
     placeControlDlu(external_, 4, 90, 200, 12, kFixed);
     addressLabel_ = new wxStaticText(this, 1417, "Domain Address:");

@@ -1,6 +1,7 @@
 #include "dialogs/wx/ProfileListDialog.h"
 
 #include "core/ResourceStrings.h"
+#include "platform/wx/AccessibleName.h"
 #include "project/model/UserPrompter.h"
 #include "ui/CommandIds.h"
 #include "ui/wx/CSeparator.h"
@@ -21,6 +22,9 @@ ProfileListDialog::ProfileListDialog(wxWindow* parent, const wxString& title,
     delete_ = new wxButton(this, 1030, wxString::FromUTF8(loadResourceString(33412)));
     auto* separator = new CSeparator(this, 1183);
     close_ = new wxButton(this, wxID_CLOSE);
+    setDefaultButton(close_);
+    // Read by what it lists, also while it lists nothing.
+    AccessibleName::set(*list_, title);
     setClientSizeDlu(300, 200);
     placeControlDlu(list_, 4, 4, 292, 150, kKeepLeft | kKeepTop | kMoveRight | kMoveBottom);
     placeControlDlu(add_, 4, 158, 50, 14, kKeepLeft | kMoveBottom);

@@ -280,6 +280,12 @@ TEST_F(UiDialogTest, PageTreeFrame) {
     wxTreeItemId syntaxItem = frame.addPage(syntax, editorItem);
     EXPECT_EQ(frame.pageTree()->GetItemParent(syntaxItem), editorItem);
     EXPECT_EQ(frame.pageTree()->GetItemText(syntaxItem), "Syntax");
+    // Enter presses OK; Tab goes from the tree through the pages to OK.
+    wxWindow* ok = frame.FindWindow(wxID_OK);
+    EXPECT_EQ(frame.GetDefaultItem(), ok);
+    const wxWindowList& order = frame.GetChildren();
+    EXPECT_LT(order.IndexOf(frame.pageTree()), order.IndexOf(general));
+    EXPECT_LT(order.IndexOf(syntax), order.IndexOf(ok));
     frame.Show();
     guitest::settle();
 
@@ -312,6 +318,7 @@ TEST_F(UiDialogTest, TabbedFrameShowsTheFirstPageWithoutSelection) {
     auto* advanced = new Page(frame.pageParent(), "Advanced", "RunProAdv.html");
     frame.addPage(general);
     frame.addPage(advanced);
+    EXPECT_EQ(frame.GetDefaultItem(), frame.FindWindow(wxID_OK));
     frame.Show();
     frame.showPage(-1);
     guitest::settle();

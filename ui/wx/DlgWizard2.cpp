@@ -26,6 +26,8 @@ DlgWizard2::DlgWizard2(wxWindow* parent, const wxString& title) : ZemitDialog(pa
     ok_ = new wxButton(this, wxID_OK);
     apply_ = new wxButton(this, wxID_APPLY);
     cancel_ = new wxButton(this, wxID_CANCEL);
+    // Enter in a field takes what was typed, as OK does.
+    setDefaultButton(ok_);
 
     setClientSizeDlu(400, 200);
     placeControlDlu(pageArea_, 100, 14, 300, 162, 15);
@@ -48,6 +50,8 @@ wxTreeItemId DlgWizard2::addPage(DlgWizardPane* page, const wxTreeItemId& parent
     wxTreeItemId item = tree_->AppendItem(under, page->caption(), -1, -1, new PageData(page));
     if (under != root_)
         tree_->Expand(under);
+    // Tab goes from the page tree into the page, then to OK, as a person reads the window.
+    page->MoveBeforeInTabOrder(ok_);
     page->Hide();
     return item;
 }

@@ -8,6 +8,8 @@ DlgWizard3::DlgWizard3(wxWindow* parent, const wxString& title)
     ok_ = new wxButton(this, wxID_OK);
     cancel_ = new wxButton(this, wxID_CANCEL);
     tabs_ = new wxNotebook(this, 253);
+    // Enter in a field takes what was typed, as OK does.
+    setDefaultButton(ok_);
 
     setClientSizeDlu(300, 200);
     placeControlDlu(tabs_, 4, 4, 292, 168, 15);
@@ -16,7 +18,8 @@ DlgWizard3::DlgWizard3(wxWindow* parent, const wxString& title)
     placeControlDlu(ok_, 192, 182, 50, 14, 12);
 
     tabs_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
-        if (event.GetEventObject() == tabs_)
+        // The arrow keys on the tabs leave the keyboard there, to go on to the next tab.
+        if (event.GetEventObject() == tabs_ && wxWindow::FindFocus() != tabs_)
             showPage(-1);
         event.Skip();
     });
