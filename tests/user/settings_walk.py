@@ -259,69 +259,56 @@ def project_properties(s):
     findings.expect_none()
 
 
-def profile_list(s, app, findings, path, title, owner_focus):
+def the_editor(app, profiles, what):
+    return journey.wait_for(lambda: next((w for w in app.windows() if w.name != profiles.name and
+                                          w.find("menu bar") is None and w.find("push button")), None),
+                            f"the editor of {what}", describe=app.describe)
+
+
+def profiles_and_editors(s, path, title, kind):
+    """A profile list, the editor of a new profile (Enter in its Name keeps the name typed) and the
+    editor of an existing one, each opened by its button reached with Tab; Escape gives the keys back
+    to the button, and at last to the document's text."""
+    app = open_demo(s)
+    findings = Findings()
+    frame = app.main_window()
+    before = app.editor()
     app.menu(*path)
-    dialog = app.dialog(re.compile(title))
-    read_as_dialog(findings, dialog, title)
-    walk_both_ways(s, findings, dialog, title)
-    return dialog
+    profiles = app.dialog(re.compile(title))
+    read_as_dialog(findings, profiles, title)
+    walk_both_ways(s, findings, profiles, title)
+    typed = f"Kept by Enter {kind}"
+    for what, button in ((f"a new {kind} profile", "Add"), (f"an existing {kind} profile", "Edit")):
+        if button == "Edit":
+            row = journey.wait_for(lambda: profiles.find(("table cell", "list item"), typed) or next(
+                iter(profiles.find_all(("table cell", "list item"))), None), "a listed profile", describe=profiles.dump)
+            row.click()
+        press_by_keys(s, profiles, "push button", button)
+        owner_focus = key_focus(profiles)
+        editor = the_editor(app, profiles, what)
+        read_as_dialog(findings, editor, f"the editor of {what}")
+        walk_both_ways(s, findings, editor, f"the editor of {what}")
+        walk_tabs(s, findings, editor, f"the editor of {what}")
+        if button == "Add" and enter_keeps_the_text(s, app, findings, editor, profiles, f"the editor of {what}",
+                                                    "Name", typed):
+            continue
+        escape_back_to(s, app, findings, editor, f"the editor of {what}", profiles, owner_focus)
+    escape_back_to(s, app, findings, profiles, title, frame, before)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+    findings.expect_none()
 
 
 @case
 def jdk_profiles(s):
-    """The JDK profile list, the editor of a new profile (Enter in its Name keeps the name) and the
-    editor of an existing one."""
-    app = open_demo(s)
-    findings = Findings()
-    frame = app.main_window()
-    before = app.editor()
-    profiles = profile_list(s, app, findings, ("Tools", "JDK Profiles..."), "JDK Profiles", before)
-    for what, button in (("a new JDK profile", "Add"), ("an existing JDK profile", "Edit")):
-        if button == "Edit":
-            row = journey.wait_for(lambda: next(iter(profiles.find_all(("table cell", "list item"))), None),
-                                   "a listed profile", describe=profiles.dump)
-            row.click()
-        press_by_keys(s, profiles, "push button", button)
-        owner_focus = key_focus(profiles)
-        editor = journey.wait_for(lambda: next((w for w in app.windows() if w.name != profiles.name and
-                                                w.find("menu bar") is None and w.find("push button")), None),
-                                  f"the editor of {what}", describe=app.describe)
-        read_as_dialog(findings, editor, f"the editor of {what}")
-        walk_both_ways(s, findings, editor, f"the editor of {what}")
-        walk_tabs(s, findings, editor, f"the editor of {what}")
-        if button == "Add":
-            if enter_keeps_the_text(s, app, findings, editor, profiles, f"the editor of {what}", "Name",
-                                    "Kept by Enter"):
-                continue
-        escape_back_to(s, app, findings, editor, f"the editor of {what}", profiles, owner_focus)
-    escape_back_to(s, app, findings, profiles, "JDK Profiles", frame, before)
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
-    findings.expect_none()
+    """Tools > JDK Profiles, a new and an existing JDK profile."""
+    profiles_and_editors(s, ("Tools", "JDK Profiles..."), "JDK Profiles", "JDK")
 
 
 @case
 def run_profiles(s):
-    """The run profile list and the editor of a profile."""
-    app = open_demo(s)
-    findings = Findings()
-    frame = app.main_window()
-    before = app.editor()
-    profiles = profile_list(s, app, findings, ("Run", "Profiles..."), "Run Profiles", before)
-    for what, button in (("a new run profile", "Add"),):
-        press_by_keys(s, profiles, "push button", button)
-        owner_focus = key_focus(profiles)
-        editor = journey.wait_for(lambda: next((w for w in app.windows() if w.name != profiles.name and
-                                                w.find("menu bar") is None and w.find("push button")), None),
-                                  f"the editor of {what}", describe=app.describe)
-        read_as_dialog(findings, editor, f"the editor of {what}")
-        walk_both_ways(s, findings, editor, f"the editor of {what}")
-        walk_tabs(s, findings, editor, f"the editor of {what}")
-        escape_back_to(s, app, findings, editor, f"the editor of {what}", profiles, owner_focus)
-    escape_back_to(s, app, findings, profiles, "Run Profiles", frame, before)
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
-    findings.expect_none()
+    """Run > Profiles, a new and an existing run profile."""
+    profiles_and_editors(s, ("Run", "Profiles..."), "Run Profiles", "run")
 
 
 @case
@@ -331,7 +318,10 @@ def server_profiles(s):
     findings = Findings()
     frame = app.main_window()
     before = app.editor()
-    profiles = profile_list(s, app, findings, ("Tools", "Server Profiles..."), "Server Profiles", before)
+    app.menu("Tools", "Server Profiles...")
+    profiles = app.dialog("Server Profiles")
+    read_as_dialog(findings, profiles, "Server Profiles")
+    walk_both_ways(s, findings, profiles, "Server Profiles")
     for kind in ("Tomcat", "GlassFish"):
         press_by_keys(s, profiles, "push button", "Add")
         owner_focus = key_focus(profiles)
@@ -341,7 +331,8 @@ def server_profiles(s):
         read_as_dialog(findings, editor, what)
         walk_both_ways(s, findings, editor, what)
         walk_tabs(s, findings, editor, what)
-        escape_back_to(s, app, findings, editor, what, profiles, owner_focus)
+        if not enter_keeps_the_text(s, app, findings, editor, profiles, what, "Name", f"Kept by Enter {kind}"):
+            escape_back_to(s, app, findings, editor, what, profiles, owner_focus)
     escape_back_to(s, app, findings, profiles, "Server Profiles", frame, before)
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
