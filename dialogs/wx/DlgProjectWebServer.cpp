@@ -5,7 +5,6 @@
 #include "project/servers/AdmServer.h"
 #include "project/settings/ProfileRegistry.h"
 #include "resources/StringTable.h"
-#include "ui/wx/AccessibleParts.h"
 #include "ui/wx/ResourceText.h"
 
 namespace talvor {
@@ -39,8 +38,8 @@ DlgProjectWebServer::DlgProjectWebServer(wxWindow* parent, ProfileRegistry& prof
     placeControlDlu(profile_, 4, 4, 200, 12, kFixed);
     combo_ = new ZemitComboBox(this, 1401);
     placeControlDlu(combo_, 16, 18, 220, 14, kFixed);
-    // Read so while there is no server profile to choose.
-    AccessibleParts::nameBlankChoice(*combo_, "Server profile");
+    // Read by the choice it belongs to, also while it has no server profile to show.
+    AccessibleName::labelledBy(*combo_, *profile_);
     profilesButton_ = new wxButton(this, 313, "Profiles");
     placeControlDlu(profilesButton_, 242, 18, 50, 14, kFixed);
     profilesButton_->Disable();

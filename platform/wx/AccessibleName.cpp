@@ -26,6 +26,15 @@ void AccessibleName::set(wxWindow& control, const wxString& name) {
     }
 }
 
+void AccessibleName::labelledBy(wxWindow& field, wxWindow& label) {
+    AtkObject* named = gtk_widget_get_accessible(field.GetHandle());
+    AtkObject* naming = gtk_widget_get_accessible(label.GetHandle());
+    if (named == nullptr || naming == nullptr)
+        return;
+    atk_object_add_relationship(named, ATK_RELATION_LABELLED_BY, naming);
+    atk_object_add_relationship(naming, ATK_RELATION_LABEL_FOR, named);
+}
+
 void AccessibleName::dialog(wxWindow& window) {
     GtkWidget* widget = window.GetHandle();
     AtkObject* accessible = widget != nullptr ? gtk_widget_get_accessible(widget) : nullptr;

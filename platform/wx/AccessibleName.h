@@ -12,6 +12,9 @@ class AccessibleName {
 public:
     // A picker is named by its button.
     static void set(wxWindow& control, const wxString& name);
+    // A control that names a field without being a label of its own (a radio button over the
+    // drop-down list it enables): the field is read by it, as by a label tied to it.
+    static void labelledBy(wxWindow& field, wxWindow& label);
     // wx's dialogs are plain GTK windows, read as frames: a dialog is read as a dialog, a message box
     // as an alert whose description is its text (read as it opens).
     static void dialog(wxWindow& window);

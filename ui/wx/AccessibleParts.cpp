@@ -401,13 +401,7 @@ private:
     std::function<std::vector<std::string>()> texts_;
 };
 
-struct BlankChoiceName : wxClientData {
-    explicit BlankChoiceName(const wxString& given) : name(given) {}
-    wxString name;
-};
-
-// A self-drawn drop-down list: named by its chosen entry (by the name it was given while none is);
-// its entries are read from its open list.
+// A self-drawn drop-down list: named by its chosen entry; its entries are read from its open list.
 class ChoiceParts : public IndexedParts {
 public:
     explicit ChoiceParts(wxOwnerDrawnComboBox* combo) : combo_(combo) {}
@@ -416,13 +410,7 @@ public:
     Kind kind() const override { return Kind::Choice; }
     int rows() const override { return 0; }
     Part describe(Key) const override { return {}; }
-    wxString name() const override {
-        const wxString chosen = combo_->GetValue();
-        if (!chosen.empty())
-            return chosen;
-        const auto* blank = dynamic_cast<const BlankChoiceName*>(combo_->wxEvtHandler::GetClientObject());
-        return blank != nullptr ? blank->name : wxString();
-    }
+    wxString name() const override { return combo_->GetValue(); }
 
 private:
     wxOwnerDrawnComboBox* combo_;
@@ -531,10 +519,6 @@ void AccessibleParts::nameBlankFields(wxStatusBar& bar, std::vector<wxString> na
 
 void AccessibleParts::nameToolBar(wxAuiToolBar& bar, const wxString& name) {
     bar.SetClientObject(new ToolBarName(name));
-}
-
-void AccessibleParts::nameBlankChoice(wxOwnerDrawnComboBox& combo, const wxString& name) {
-    combo.wxEvtHandler::SetClientObject(new BlankChoiceName(name));
 }
 
 std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {

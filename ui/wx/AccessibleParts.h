@@ -8,7 +8,6 @@
 #include <vector>
 
 class wxAuiToolBar;
-class wxOwnerDrawnComboBox;
 class wxStatusBar;
 class wxWindow;
 
@@ -48,8 +47,6 @@ public:
     static void nameBlankFields(wxStatusBar& bar, std::vector<wxString> names);
     // The name a tool bar is read by: what its tools are for.
     static void nameToolBar(wxAuiToolBar& bar, const wxString& name);
-    // The name a drop-down list is read by while it has no entry chosen (none to choose).
-    static void nameBlankChoice(wxOwnerDrawnComboBox& combo, const wxString& name);
 
     // What the window is: a strip of page tabs, a tree of rows, a list of rows, a status bar of
     // fields (each a label named by its text), a bar of tools, a page of links, a drop-down list
