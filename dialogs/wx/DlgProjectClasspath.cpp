@@ -3,6 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
+#include "platform/wx/AccessibleName.h"
 #include "resources/StringTable.h"
 #include "ui/wx/FolderOrFileDialog.h"
 #include "ui/wx/ResourceText.h"
@@ -15,6 +16,8 @@ DlgProjectClasspath::DlgProjectClasspath(wxWindow* parent, std::string defaultFo
     : ProjectPathListPage(parent, {1047, 1048, 1049, 1050, 1051, 1282}, PathListMode::Classpath,
                           std::move(defaultFolder), prompter) {
     setCaption(getTitle());
+    // No label stands above the list: it is read by the page's caption.
+    AccessibleName::set(*list(), caption());
     setDescription(resourceText(resources::IDS_TO_SPECIFY_THE_ADDITIONAL_CLASS));
     setHelpTopic("ProPropClass.html");
     auto* archive = new wxButton(this, 1034, "Add Archive");

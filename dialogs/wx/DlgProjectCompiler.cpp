@@ -2,6 +2,7 @@
 
 #include "core/ResourceStrings.h"
 #include "dialogs/ProjectCompilePreview.h"
+#include "platform/wx/AccessibleName.h"
 #include "project/model/AdmCompiler.h"
 #include "project/settings/ProfileRegistry.h"
 #include "resources/StringTable.h"
@@ -34,6 +35,7 @@ DlgProjectCompiler::DlgProjectCompiler(wxWindow* parent, ProfileRegistry& profil
     summary_ = new wxTextCtrl(this, 1009, wxString(), wxDefaultPosition, wxDefaultSize,
                               wxTE_MULTILINE | wxTE_READONLY);
     placeControlDlu(summary_, 4, 22, 292, 70, kStretch);
+    AccessibleName::set(*summary_, "Profile details");
     placeControlDlu(new wxStaticText(this, wxID_ANY, "Compile command"), 4, 98, 150, 10, kLeftTop);
     preview_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                               wxTE_MULTILINE | wxTE_READONLY);

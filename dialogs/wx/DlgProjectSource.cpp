@@ -2,6 +2,7 @@
 
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
+#include "platform/wx/AccessibleName.h"
 #include "resources/StringTable.h"
 #include "ui/wx/ResourceText.h"
 
@@ -13,6 +14,8 @@ DlgProjectSource::DlgProjectSource(wxWindow* parent, std::string defaultFolder, 
     : ProjectPathListPage(parent, {1040, 1043, 1044, 1045, 1046, 1280}, PathListMode::Sources,
                           std::move(defaultFolder), prompter) {
     setCaption(getTitle());
+    // No label stands above the list: it is read by the page's caption.
+    AccessibleName::set(*list(), caption());
     setDescription(resourceText(resources::IDS_TO_SPECIFY_THE_SOURCE_PATH));
     setHelpTopic("ProPropSrc.html");
     setLines(entries_.items());

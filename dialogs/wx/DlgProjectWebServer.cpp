@@ -1,6 +1,7 @@
 #include "dialogs/wx/DlgProjectWebServer.h"
 
 #include "core/ResourceStrings.h"
+#include "platform/wx/AccessibleName.h"
 #include "project/servers/AdmServer.h"
 #include "project/settings/ProfileRegistry.h"
 #include "resources/StringTable.h"
@@ -43,6 +44,9 @@ DlgProjectWebServer::DlgProjectWebServer(wxWindow* parent, ProfileRegistry& prof
     summary_ = new wxTextCtrl(this, 1402, wxString(), wxDefaultPosition, wxDefaultSize,
                               wxTE_MULTILINE | wxTE_READONLY);
     placeControlDlu(summary_, 16, 36, 276, 48, kFixed);
+    // The list and the profile's details stand under the choice that offers them, not beside a label.
+    AccessibleName::set(*combo_, profile_->GetLabel());
+    AccessibleName::set(*summary_, "Profile details");
     external_ = new wxRadioButton(this, 1416, "External Server ");
     placeControlDlu(external_, 4, 90, 200, 12, kFixed);
     addressLabel_ = new wxStaticText(this, 1417, "Domain Address:");
