@@ -6,6 +6,7 @@
 #include "dialogs/NewPackagePath.h"
 #include "dialogs/PackageBrowserModel.h"
 #include "dialogs/wx/DlgPackageBrowser.h"
+#include "platform/wx/AccessibleName.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
 
@@ -74,6 +75,11 @@ DlgClassGeneral::DlgClassGeneral(wxWindow* parent, bool isInterface, AdmFolder& 
     problem_ = new wxStaticText(this, wxID_ANY, wxString());
     problem_->SetForegroundColour(wxColour(180, 0, 0));
     public_->SetValue(true);
+    // The buttons show only "...": read by what they browse. The list of an interface's super
+    // interfaces is read by the label beside it.
+    AccessibleName::set(*browsePackage, "Browse Packages");
+    AccessibleName::set(*browseSuper, "Browse Classes");
+    AccessibleName::set(*interfaces_, extendsLabel->GetLabel());
 
     setClientSizeDlu(300, 136);
     placeControlDlu(nameLabel, 4, 6, 60, 10, kAnchor);

@@ -2,6 +2,7 @@
 
 #include "core/ResourceStrings.h"
 #include "dialogs/wx/WizardPictures.h"
+#include "platform/wx/AccessibleName.h"
 
 #include <wx/utils.h>
 
@@ -20,6 +21,8 @@ DlgClassInterface::DlgClassInterface(wxWindow* parent, PackageCatalog* catalog) 
     abstractMethods_->SetValue(true);
     setClientSizeDlu(300, 136);
     placeControlDlu(tree_, 4, 4, 292, 112, 15);
+    // No label stands above the tree: it is read by the page's caption.
+    AccessibleName::set(*tree_, caption());
     placeControlDlu(abstractMethods_, 4, 120, 200, 10, 12);
     port_ = std::make_unique<WxTreePort>(*tree_, nullptr);
     model_ = std::make_unique<InterfaceTreeModel>(*port_, catalog);

@@ -72,14 +72,19 @@ DlgFindReplace::DlgFindReplace(DlgFindBase& dialog, FindOptions& options, Target
                                platform::UiPoster* poster)
     : wxPanel(&dialog.notebook()), dialog_(dialog), options_(options),
       engine_(targets, prompter, results, poster), prompter_(prompter) {
+    // Each label is made just before its field: the toolkit ties a label to the control made after it.
+    auto* findLabel = new wxStaticText(this, wxID_ANY, "Find what:");
     find_ = new wxComboBox(this, 1334, wxEmptyString, wxDefaultPosition, wxSize(260, -1));
+    auto* replaceLabel = new wxStaticText(this, wxID_ANY, "Replace with:");
     replace_ = new wxTextCtrl(this, 1117);
     wholeWord_ = new wxCheckBox(this, 1118, "Match whole word only");
     matchCase_ = new wxCheckBox(this, 1119, "Match case");
     regex_ = new wxCheckBox(this, 1069, "Regular expression");
     wrap_ = new wxCheckBox(this, 1123, "Wrap at the end of file");
     backward_ = new wxCheckBox(this, 1126, "Search Backward");
+    auto* lookInLabel = new wxStaticText(this, wxID_ANY, "Look in:");
     lookIn_ = new wxChoice(this, 1124);
+    auto* typesLabel = new wxStaticText(this, wxID_ANY, "File Types");
     fileTypes_ = new wxComboBox(this, 1127);
     for (const char* types : kFileTypes)
         fileTypes_->Append(types);
@@ -87,13 +92,13 @@ DlgFindReplace::DlgFindReplace(DlgFindBase& dialog, FindOptions& options, Target
     auto* fields = new wxFlexGridSizer(2, 4, 6);
     fields->AddGrowableCol(1);
     // Each field read by its label, the editable lists' text fields too.
-    for (const auto& [label, field] : {std::pair<const char*, wxWindow*>{"Find what:", find_},
-                                       {"Replace with:", replace_},
-                                       {"Look in:", lookIn_},
-                                       {"File Types", fileTypes_}}) {
-        fields->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+    for (const auto& [label, field] : {std::pair<wxStaticText*, wxWindow*>{findLabel, find_},
+                                       {replaceLabel, replace_},
+                                       {lookInLabel, lookIn_},
+                                       {typesLabel, fileTypes_}}) {
+        fields->Add(label, 0, wxALIGN_CENTER_VERTICAL);
         fields->Add(field, 1, wxEXPAND);
-        wxString name(label);
+        wxString name(label->GetLabel());
         name.EndsWith(":", &name);
         AccessibleName::set(*field, name);
     }
@@ -232,6 +237,8 @@ void DlgFindReplace::shown() {
     // later change of document refills it when the list takes the focus.
     fillLookIn(dialog_.host().javaDocumentActive && dialog_.host().javaDocumentActive());
     writeControls();
+    // Enter in any field is Find Next: the button shows it.
+    dialog_.setDefaultButton(&button(kFindNext));
     find_->SetFocus();
     engine_.resetPosition();
     if (SearchView* view = dialog_.host().activeView ? dialog_.host().activeView() : nullptr) {
@@ -259,11 +266,15 @@ void DlgFindReplace::findNext() {
     wxBusyCursor wait;
     engine_.prepareSearch(options_);
     engine_.findNext();
-    button(kFindNext).SetFocus();
     if (dialog_.host().addEditorFindHistory)
         dialog_.host().addEditorFindHistory(options_.findText);
     dialog_.moveAwayFromSelection();
     addFindHistory();
+    // The engine gave the keys to the editor it selected the match in: they come back to the dialog,
+    // in front for the next Enter, once the history is refilled (emptying the list disables the
+    // buttons a moment, and a disabled button that had the keys leaves them nowhere).
+    dialog_.Raise();
+    button(kFindNext).SetFocus();
 }
 
 void DlgFindReplace::markAll() {

@@ -3,6 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "dialogs/SearchDialogRules.h"
 #include "dialogs/wx/DlgFindBase.h"
+#include "platform/wx/AccessibleName.h"
 
 #include <wx/notebook.h>
 
@@ -42,6 +43,9 @@ DlgFindSymbol::DlgFindSymbol(DlgFindBase& dialog, SymbolSearchOptions& options, 
     fields->Add(name_, 1, wxEXPAND);
     fields->Add(new wxStaticText(this, wxID_ANY, "Look in:"), 0, wxALIGN_CENTER_VERTICAL);
     fields->Add(lookIn_, 1, wxEXPAND);
+    // Read by their labels, as the Find Text page's fields are (the editable list's text field too).
+    AccessibleName::set(*name_, "Find what");
+    AccessibleName::set(*lookIn_, "Look in");
     auto* switches = new wxGridSizer(2, 2, 8);
     for (wxCheckBox* box : {wholeWord_, kinds_[0], matchCase_, kinds_[1], prefix_, kinds_[2]})
         switches->Add(box);
@@ -120,6 +124,8 @@ void DlgFindSymbol::updateButtons() {
 void DlgFindSymbol::shown() {
     writeControls();
     updateButtons();
+    // Enter in any field is Find All: the button shows it.
+    dialog_.setDefaultButton(findAll_);
     name_->SetFocus();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ResourceStrings.h"
 #include "dialogs/wx/WizardPictures.h"
+#include "platform/wx/AccessibleName.h"
 
 #include <wx/utils.h>
 
@@ -26,6 +27,8 @@ DlgPackageBrowser::DlgPackageBrowser(wxWindow* parent, PackageCatalog* catalog, 
     placeControlDlu(cancel, 166, 232, 50, 14, 12);
     placeControlDlu(ok_, 112, 232, 50, 14, 12);
     setDefaultButton(ok_);
+    // The label above the tree says only what is being read: the tree is read by the window's title.
+    AccessibleName::set(*tree_, GetTitle());
 
     port_ = std::make_unique<WxTreePort>(*tree_, nullptr);
     model_ = std::make_unique<PackageBrowserModel>(*port_, catalog, mode);

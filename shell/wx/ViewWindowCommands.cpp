@@ -478,8 +478,12 @@ void ViewWindowCommands::togglePane(int paneId) {
     PaneGroups& panes = frame_.panes();
     if (!panes.isShown(paneId)) {
         panes.showPane(paneId);
-        if (wxWindow* window = panes.paneWindow(paneId))
-            window->SetFocus();
+        // The pane takes the keys once the layout has shown it: a focus given to a window the layout
+        // has not shown yet lands nowhere.
+        frame_.CallAfter([&panes, paneId] {
+            if (wxWindow* window = panes.made(paneId); window != nullptr && window->IsShownOnScreen())
+                window->SetFocus();
+        });
     } else {
         panes.hidePane(paneId);
     }

@@ -7,23 +7,8 @@ import re
 
 import journey
 from journey import case, expect
-from journey.reading import BLANK, focused, identity, is_within, relation_targets, spoken_name, walk
-
-MAIN = """package demo;
-
-public class Main {
-    public static void main(String[] args) {
-        System.out.println("hi");
-    }
-}
-"""
-
-
-def open_demo(s):
-    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Main.java": MAIN}, ["src/demo/Main.java"])
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
-    return app
+from journey.reading import (BLANK, DEMO_MAIN as MAIN, focused, identity, is_within, open_demo, relation_targets,
+                             spoken_name, walk)
 
 
 def close_with_escape(s, app, name):

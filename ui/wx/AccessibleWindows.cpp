@@ -614,8 +614,9 @@ AtkObject* partsChild(AtkObject* object, gint index) {
     return ATK_OBJECT(g_object_ref(part));
 }
 
-// A drop-down list is named by its chosen entry, also when none is; others answer as GTK does, and
-// by their parts' name where they were given none.
+// A drop-down list is named by its chosen entry; with none chosen, by the name it was given (one
+// under no label of its own), else by none. Others answer as GTK does, and by their parts' name where
+// they were given none.
 const gchar* partsName(AtkObject* object) {
     auto* owner = reinterpret_cast<PartsAccessible*>(object);
     if (owner->parts == nullptr)
@@ -637,7 +638,18 @@ const gchar* partsName(AtkObject* object) {
         }
         return kept;
     }
-    keepText(object->name, owner->parts->name());
+    static const char kGiven[] = "talvor-given-name";
+    static const char kWritten[] = "talvor-chosen-name";
+    const auto* written = static_cast<const gchar*>(g_object_get_data(G_OBJECT(object), kWritten));
+    if (object->name != nullptr && *object->name != '\0' &&
+        (written == nullptr || std::strcmp(written, object->name) != 0))
+        g_object_set_data_full(G_OBJECT(object), kGiven, g_strdup(object->name), g_free);
+    wxString name = owner->parts->name();
+    if (const auto* given = static_cast<const gchar*>(g_object_get_data(G_OBJECT(object), kGiven));
+        name.empty() && given != nullptr)
+        name = wxString::FromUTF8(given);
+    keepText(object->name, name);
+    g_object_set_data_full(G_OBJECT(object), kWritten, g_strdup(object->name), g_free);
     return object->name;
 }
 

@@ -4,7 +4,27 @@ whatever a reader or a keyboard user cannot get past."""
 
 from . import tree
 from .core import JourneyFailure, _safe, wait_for
+from .files import write_workspace
 from .tree import Node
+
+# The one class of the project the walking journeys open.
+DEMO_MAIN = """package demo;
+
+public class Main {
+    public static void main(String[] args) {
+        System.out.println("hi");
+    }
+}
+"""
+
+
+def open_demo(s):
+    """The program on a workspace of one project (its folder s.path("work", "Demo")) with Main.java
+    open in front."""
+    path = write_workspace(s.path("work", "Demo"), "Demo", {"demo/Main.java": DEMO_MAIN}, ["src/demo/Main.java"])
+    app = s.start(path)
+    wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
+    return app
 
 # Roles a Tab stop never has: a person hears nothing of them.
 BLANK = ("panel", "filler", "unknown", "redundant object", "scroll pane", "layered pane")
