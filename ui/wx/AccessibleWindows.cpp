@@ -13,6 +13,7 @@
 #include <wx/eventfilter.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
+#include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/stc/stc.h>
 #include <wx/textctrl.h>
@@ -941,6 +942,23 @@ wxWindow* partsWindowOf(wxWindow* window) {
     return nullptr;
 }
 
+// The window whose parts a selection event moved: a property grid's manager sends its grid's events;
+// a notebook's page change moves the tab strip that holds the page now in front.
+wxWindow* selectingWindowOf(wxWindow* window) {
+    if (auto* manager = dynamic_cast<wxPropertyGridManager*>(window))
+        return manager->GetGrid();
+    if (auto* notebook = dynamic_cast<wxAuiNotebook*>(window)) {
+        const int page = notebook->GetSelection();
+        wxAuiTabCtrl* strip = nullptr;
+        int index = 0;
+        if (page == wxNOT_FOUND ||
+            !notebook->FindTab(notebook->GetPage(static_cast<size_t>(page)), &strip, &index))
+            return nullptr;
+        return strip;
+    }
+    return partsWindowOf(window);
+}
+
 // The part the keyboard is on moved, or the selection changed: tools hear the part left, the
 // selection changed, the part now current selected and, where the keyboard is, focused and the
 // window's active descendant, as a native tree or list tells them. With `onlyMoved`, nothing is
@@ -1109,9 +1127,13 @@ public:
                 later(control, [](wxStyledTextCtrl* at) { announceCompletion(at); });
         } else if (type == wxEVT_TREE_SEL_CHANGING || // its "changed" comes in the same, filtered, event
                    type == wxEVT_LIST_ITEM_FOCUSED || type == wxEVT_LIST_ITEM_SELECTED ||
-                   type == wxEVT_GRID_SELECT_CELL || type == wxEVT_PG_SELECTED || type == wxEVT_LISTBOX) {
-            if (wxWindow* parts = partsWindowOf(window))
-                later(parts, [](wxWindow* at) { announceCurrent(at, false); });
+                   type == wxEVT_GRID_SELECT_CELL || type == wxEVT_PG_SELECTED || type == wxEVT_LISTBOX ||
+                   type == wxEVT_AUINOTEBOOK_PAGE_CHANGING) {
+            // A notebook's "changed" too; the strip that holds the page in front is known after it.
+            later(window, [](wxWindow* at) {
+                if (wxWindow* parts = selectingWindowOf(at))
+                    announceCurrent(parts, dynamic_cast<wxAuiTabCtrl*>(parts) != nullptr);
+            });
         } else if (type == wxEVT_TREE_ITEM_EXPANDING || type == wxEVT_TREE_ITEM_COLLAPSING) {
             // The tree sends the "changed" events in the same event object, which filters no longer see.
             if (auto* tree = dynamic_cast<wxTreeCtrl*>(window)) {
