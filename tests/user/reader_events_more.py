@@ -31,6 +31,13 @@ public class Helper {
 }
 """
 
+LISTENER = """package demo;
+
+public interface Listener {
+    void heard();
+}
+"""
+
 TOOL = """package demo.util;
 
 public class Tool {
@@ -45,7 +52,8 @@ HOLDERS = ("tree", "tree table", "table", "list", "list box", "page tab list")
 
 def open_demo(s):
     path = journey.write_workspace(s.path("work", "Demo"), "Demo",
-                                   {"demo/Helper.java": HELPER, "demo/util/Tool.java": TOOL}, ["src/demo/Helper.java"])
+                                   {"demo/Helper.java": HELPER, "demo/Listener.java": LISTENER, "demo/util/Tool.java": TOOL},
+                                   ["src/demo/Helper.java"])
     app = s.start(path)
     journey.wait_for(lambda: app.active_document_tab() == "Helper.java", "Helper.java in front", describe=app.describe)
     return app
@@ -63,10 +71,10 @@ def selected_in(holder, roles):
     return names[0] if len(names) == 1 else None
 
 
-def told_moves(s, ear, what, keys, chosen, faults, timeout=8):
+def told_moves(s, ear, what, keys, chosen, faults, timeout=8, selects=True):
     """Presses each key, waits until `chosen` reads the row (tab, entry) moved to, and notes a fault
     where the reader heard nothing naming it as the one the keys are on (focused, or its holder's
-    active descendant) or nothing telling the selection changed."""
+    active descendant) or, where the keys select, nothing telling the selection changed."""
     for key in keys:
         before = chosen()
         ear.clear()
@@ -78,7 +86,7 @@ def told_moves(s, ear, what, keys, chosen, faults, timeout=8):
         selection = ear.find(lambda kind, d, source, data: (kind == "object:selection-changed" and
                                                             role_of(source) in HOLDERS) or
                              (kind == "object:state-changed:selected" and d == 1 and named(source) == now),
-                             timeout if on else 1)
+                             timeout if on else 1) if selects else True
         print(f"{what}, {key} to {now!r}: heard\n  {ear.summary()}")
         if on is None or selection is None:
             missing = " and ".join(m for m, ok in (("the one the keys are on", on), ("the selection", selection))
@@ -349,6 +357,110 @@ def pane_tab_strips_and_outputs(s):
             print(f"the Outputs' text, {key} to {at}: heard\n  {ear.summary()}")
             if heard is None:
                 faults.append(f"the Outputs' text: {key} moved the caret to {at}, untold; heard: {ear.summary()}")
+    finally:
+        ear.close()
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+    judge(faults)
+
+
+@case
+def new_class_interface_checks(s):
+    """The New Class wizard's interfaces: Down moves among the packages; Space on an interface's row
+    checks it, told on the row as checked, and clears it again, told as cleared."""
+    app = open_demo(s)
+    frame = app.main_window()
+    app.show_pane("Project Manager")
+    frame.wait("tree item", "Project Demo").click(button=3)
+    app.context_menu().wait("menu item", "Create New Class").click()
+    wizard = app.dialog("New Class")
+    name = wizard.edit_by_label("Class name")
+    name.click()
+    s.key("ctrl+a")
+    s.type("Made")
+    wizard.wait("push button", "Next >").click()
+    package = journey.wait_for(lambda: next((n for n in wizard.find_all("tree item") if n.name == "demo"), None),
+                               "the package demo offered", timeout=60, describe=wizard.dump)
+    tree = tree_holding(package)
+    faults = []
+    ear = Ear(app.pids())
+    try:
+        take_keys_at(s, package)
+        told_moves(s, ear, "New Class's interfaces", ("Down", "Up"), lambda: selected_in(tree, ("tree item",)),
+                   faults)
+        s.key("Right")
+        row = journey.wait_for(lambda: next((n for n in tree.find_all("tree item") if n.name == "Listener"), None),
+                               "the interface Listener under demo", timeout=60, describe=wizard.dump)
+        take_keys_at(s, row)
+        expect(row.has("checkable") and not row.checked, f"Listener is read as a check, clear: {row.states()}")
+        for checked in (True, False):
+            ear.clear()
+            s.key("space")
+            journey.wait_for(lambda: row.checked == checked, f"Space to {'check' if checked else 'clear'} Listener",
+                             describe=lambda: repr(row.states()))
+            heard = ear.find(lambda kind, d, source, data: kind == "object:state-changed:checked" and
+                             d == int(checked) and named(source) == "Listener", 8)
+            print(f"New Class's interface check, Space: heard\n  {ear.summary()}")
+            if heard is None:
+                faults.append(f"New Class's interface check: Space {'checked' if checked else 'cleared'} it, untold; "
+                              f"heard: {ear.summary()}")
+    finally:
+        ear.close()
+    s.key("Escape")
+    app.wait_closed("New Class")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+    judge(faults)
+
+
+def keyed_tool(bar):
+    return next((t.name for t in bar.children() if t.has("focused")), None)
+
+
+@case
+def tool_bar_keys(s):
+    """Shift+Tab from the package's classes reaches their tool bar: Right and Left go from tool to
+    tool, told by the tool's name, and Space on a check tool toggles it, told as checked or cleared."""
+    app = open_demo(s)
+    frame = app.main_window()
+    app.show_pane("Package View")
+    row = journey.wait_for(lambda: next((r for r in frame.find_all("tree item") if r.name == "demo"), None),
+                           "the demo package in the package view", describe=app.describe)
+    take_keys_at(s, row)
+    bar = next(b for b in frame.find_all("tool bar") if b.name == "Package Classes")
+    for _ in range(6):
+        s.key("shift+Tab")
+        journey.journey_pause(0.4)
+        now = focused(frame)
+        if now is not None and (now.acc == bar.acc or now.parent().acc == bar.acc):
+            break
+    expect(focused(frame) is not None and bar.acc in (focused(frame).acc, focused(frame).parent().acc),
+           f"Shift+Tab reaches the classes' tool bar: {focused(frame)!r}")
+    faults = []
+    ear = Ear(app.pids())
+    try:
+        told_moves(s, ear, "the classes' tool bar", ("Right", "Right", "Left"), lambda: keyed_tool(bar), faults,
+                   selects=False)
+        journey.wait_for(lambda: keyed_tool(bar) is not None, "a tool the keys are on", describe=bar.dump)
+        s.screenshot("classes-tool-bar-keyed", bar.extents())
+        for _ in range(len(bar.children())):
+            tool = next(t for t in bar.children() if t.name == keyed_tool(bar))
+            if tool.role == "toggle button":
+                break
+            s.key("Right")
+            journey.wait_for(lambda: keyed_tool(bar) != tool.name, "Right to go on", describe=bar.dump)
+        expect(tool.role == "toggle button", f"the classes' tool bar has a check tool: {bar.dump()}")
+        for _ in range(2):
+            was = tool.checked
+            ear.clear()
+            s.key("space")
+            journey.wait_for(lambda: tool.checked != was, f"Space to toggle {tool.name!r}", describe=bar.dump)
+            heard = ear.find(lambda kind, d, source, data: kind == "object:state-changed:checked" and
+                             d == (0 if was else 1) and named(source) == tool.name, 8)
+            print(f"the tool {tool.name!r}, Space: heard\n  {ear.summary()}")
+            if heard is None:
+                faults.append(f"the tool {tool.name!r}: Space {'cleared' if was else 'set'} it, untold; "
+                              f"heard: {ear.summary()}")
     finally:
         ear.close()
     app.exit({"Save current workspace?": "No"})

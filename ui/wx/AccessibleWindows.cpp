@@ -307,7 +307,8 @@ struct PartAccessible {
     AtkObject parent;
     PartsAccessible* owner; // weak: null once the window's object is gone
     AccessibleParts::Key key;
-    gint shownAt; // the index among the window's parts it was last handed out at; -1 below the top
+    gint shownAt;     // the index among the window's parts it was last handed out at; -1 below the top
+    gboolean checked; // what tools were last told of its check
 };
 struct PartAccessibleClass {
     AtkObjectClass parent;
@@ -376,6 +377,7 @@ AtkObject* objectOf(PartsAccessible* owner, AccessibleParts::Key key) {
     g_object_add_weak_pointer(G_OBJECT(owner), reinterpret_cast<gpointer*>(&part->owner));
     part->key = key;
     part->shownAt = -1;
+    part->checked = owner->parts->describe(key).checked;
     AtkObject* object = ATK_OBJECT(part);
     // A check tool is a toggle button.
     const bool toggle =
@@ -1172,6 +1174,13 @@ void AccessibleWindows::focusMoved(wxWindow* window) {
     for (int i = 0; i < owner->parts->count(0); ++i) {
         const AccessibleParts::Key key = owner->parts->child(0, i);
         if (key != 0 && owner->parts->describe(key).focused) {
+            // The part left is no longer focused (one focused object at a time).
+            if (owner->current != 0 && owner->current != key && owner->parts->exists(owner->current)) {
+                if (gpointer left =
+                        g_hash_table_lookup(owner->objects, reinterpret_cast<gconstpointer>(owner->current)))
+                    atk_object_notify_state_change(ATK_OBJECT(left), ATK_STATE_FOCUSED, FALSE);
+            }
+            owner->current = key;
             AtkObject* part = objectOf(owner, key);
             atk_object_notify_state_change(part, ATK_STATE_FOCUSED, TRUE);
             g_signal_emit_by_name(ATK_OBJECT(owner), "active-descendant-changed", part);
@@ -1205,6 +1214,29 @@ void AccessibleWindows::partsChanged(wxWindow* window) {
             g_signal_emit_by_name(object, "children-changed::add", index, objectOf(owner, key));
     }
     g_signal_emit_by_name(object, "visible-data-changed");
+}
+
+void AccessibleWindows::checksChanged(wxWindow* window) {
+    PartsAccessible* owner = listenedParts(window);
+    if (owner == nullptr)
+        return;
+    GHashTableIter at;
+    gpointer value = nullptr;
+    g_hash_table_iter_init(&at, owner->objects);
+    std::vector<PartAccessible*> changed;
+    while (g_hash_table_iter_next(&at, nullptr, &value)) {
+        auto* part = static_cast<PartAccessible*>(value);
+        if (!owner->parts->exists(part->key))
+            continue;
+        const gboolean checked = owner->parts->describe(part->key).checked;
+        if (checked != part->checked) {
+            part->checked = checked;
+            changed.push_back(part);
+        }
+    }
+    // Told after the walk: a tool listening may ask for more parts meanwhile.
+    for (PartAccessible* part : changed)
+        atk_object_notify_state_change(ATK_OBJECT(part), ATK_STATE_CHECKED, part->checked);
 }
 
 void AccessibleWindows::install() {
