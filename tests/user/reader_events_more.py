@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """What a screen reader hears while the keys move in the program's other lists, trees, tables, tab
-strips and texts: the Options pages and File Association's table, the profile lists, the New Project
-templates, the outline, package and class trees, the bookmarks, the Properties pane, the pane groups'
-tab strips and the Outputs' text. Each move a person sees must be told, naming the row, tab or entry
-the keys are now on; a check toggled by Space must be told as checked or cleared."""
+strips, tool bars and texts: the Options pages and File Association's table, the profile lists, the New
+Project templates, New Class's interfaces, the outline, package and class trees, the bookmarks, the
+Properties pane, the pane groups' tab strips, a tool bar and the Outputs' text. Each move a person sees
+must be told, naming the row, tab, tool or entry the keys are now on; a check toggled by Space must be
+told as checked or cleared."""
 import os
 import re
 
