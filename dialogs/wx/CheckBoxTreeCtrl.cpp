@@ -1,6 +1,9 @@
 #include "dialogs/wx/CheckBoxTreeCtrl.h"
 
+#include "dialogs/InterfaceTreeModel.h"
 #include "dialogs/wx/WizardPictures.h"
+#include "ui/wx/AccessibleParts.h"
+#include "ui/wx/AccessibleWindows.h"
 
 namespace talvor {
 
@@ -9,6 +12,7 @@ CheckBoxTreeCtrl::CheckBoxTreeCtrl(wxWindow* parent, wxWindowID id, Toggle toggl
                              wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE),
       toggle_(std::move(toggle)) {
     AssignStateImageList(makeCheckStateImages());
+    AccessibleParts::markChecks(*this, InterfaceTreeModel::kChecked, InterfaceTreeModel::kUnchecked);
     Bind(wxEVT_LEFT_DOWN, &CheckBoxTreeCtrl::onLeftDown, this);
     Bind(wxEVT_TREE_KEY_DOWN, &CheckBoxTreeCtrl::onKeyDown, this);
 }
@@ -16,8 +20,10 @@ CheckBoxTreeCtrl::CheckBoxTreeCtrl(wxWindow* parent, wxWindowID id, Toggle toggl
 void CheckBoxTreeCtrl::toggleItem(const wxTreeItemId& item) {
     if (!item.IsOk() || !toggle_)
         return;
-    if (const int state = toggle_(item); state != 0)
+    if (const int state = toggle_(item); state != 0) {
         SetItemState(item, state);
+        AccessibleWindows::checksChanged(this);
+    }
 }
 
 void CheckBoxTreeCtrl::onLeftDown(wxMouseEvent& event) {

@@ -9,6 +9,7 @@
 #include "ui/wx/CommandArt.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"
+#include "ui/wx/ToolBarKeys.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
@@ -57,6 +58,7 @@ void PanBookmark::createToolbar() {
         toolbar_->AddTool(CommandBars::windowId(command), text(command), commandArt(command), text(command));
     toolbar_->Realize();
     AccessibleParts::nameToolBar(*toolbar_, text(resources::IDS_BOOKMARKS));
+    ToolBarKeys::watch(*toolbar_);
     toolbar_->Bind(wxEVT_TOOL,
                    [this](wxCommandEvent& event) { runCommand(commandOfWindowId(event.GetId())); });
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {

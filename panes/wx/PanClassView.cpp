@@ -11,6 +11,7 @@
 #include "ui/wx/CommandArt.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"
+#include "ui/wx/ToolBarKeys.h"
 
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -24,6 +25,7 @@ PanClassView::PanClassView(wxWindow* parent, bool inPackagePane, wxWindowID id)
     buildToolbar();
     // Its tools choose what the class tree lists and in which order.
     AccessibleParts::nameToolBar(*toolbar_, inPackagePane ? "Package Classes" : "Outline");
+    ToolBarKeys::watch(*toolbar_);
     tree_ = new PackageManagerTreeCtrl(this, kTreeId,
                                        wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);
     tree_->AssignImageList(makeOutlineImages(OutlineStrip::ClassView));

@@ -7,6 +7,7 @@
 #include "shell/wx/WebEngine.h"
 #include "ui/CommandIds.h"
 #include "ui/wx/AccessibleParts.h"
+#include "ui/wx/ToolBarKeys.h"
 
 #include <wx/artprov.h>
 #include <wx/filename.h>
@@ -31,6 +32,7 @@ CBrowserFrm::CBrowserFrm(wxDocument* document, wxView* view, wxAuiMDIParentFrame
       reportBusy_(std::move(busy)) {
     toolbar_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT);
     AccessibleParts::nameToolBar(*toolbar_, "Browser");
+    ToolBarKeys::watch(*toolbar_);
     toolbar_->AddTool(windowIdOfCommand(kRefresh), wxString::FromUTF8(loadResourceString(33426)),
                       wxArtProvider::GetBitmapBundle(wxART_REFRESH, wxART_TOOLBAR),
                       wxString::FromUTF8(loadResourceString(33426)));

@@ -1,6 +1,7 @@
 #include "shell/wx/SideBar.h"
 
 #include "ui/wx/AccessibleParts.h"
+#include "ui/wx/ToolBarKeys.h"
 
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
@@ -22,6 +23,7 @@ SideBar::SideBar(wxWindow* parent, DockSide side, std::function<void(int paneId)
       side_(side), clicked_(std::move(clicked)) {
     // Its tools are the tabs of the panes hidden into this edge.
     AccessibleParts::nameToolBar(*this, wxString("Hidden panes, ") + dockSideName(side));
+    ToolBarKeys::watch(*this);
     Bind(wxEVT_TOOL, [this](wxCommandEvent& event) {
         const int index = event.GetId() - kFirstTabId;
         if (index >= 0 && static_cast<std::size_t>(index) < tabs_.size() && clicked_) {

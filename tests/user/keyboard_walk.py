@@ -348,9 +348,11 @@ def tool_bars_named_and_left_both_ways(s):
         now = journey.wait_for(lambda: (lambda n: n if n is not None and (before is None or identity(n) != identity(
             before)) else None)(focused(frame)), f"Shift+Tab to go on from {before!r} after {passed}", timeout=5)
         passed.append(now)
-        if passed[-2:-1] and passed[-2].acc == bar.acc:
+        # The bar, or the tool in it the keys are on.
+        if passed[-2:-1] and (passed[-2].acc == bar.acc or is_within(passed[-2], bar)):
             break
-    expect(any(n.acc == bar.acc for n in passed[:-1]), f"Shift+Tab passes the classes' tool bar: {passed}")
+    expect(any(n.acc == bar.acc or is_within(n, bar) for n in passed[:-1]),
+           f"Shift+Tab passes the classes' tool bar: {passed}")
     expect(passed[-1].role == "page tab list", f"Shift+Tab goes on from the tool bar to the pane's tabs: {passed}")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)

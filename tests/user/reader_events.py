@@ -2,10 +2,9 @@
 """What a screen reader hears while the keyboard moves: the events of the accessibility bus (the ones
 a reader speaks from) at each key in the project tree, the editor and its member list. Polling the
 tree would show every move; a reader only polls after an event, so a move without one is silent."""
-import time
-
 import journey
 from journey import case, expect
+from journey.listening import Ear, named, role_of
 
 USE = """package demo;
 
@@ -35,80 +34,6 @@ public class Helper {
     }
 }
 """
-
-KINDS = ("object:active-descendant-changed", "object:selection-changed", "object:state-changed:focused",
-         "object:state-changed:selected", "object:state-changed:expanded", "object:text-caret-moved",
-         "object:text-selection-changed", "object:text-changed")
-
-
-class Ear:
-    """Listens to the accessibility bus as a screen reader does; what it heard since it was last
-    cleared, as (type, detail1, source, any_data)."""
-
-    def __init__(self, pids):
-        journey.tree._atspi()  # the session's display and bus are set by now
-        from gi.repository import Atspi, GLib
-
-        self._glib = GLib
-        self._pids = pids
-        self.heard = []
-        self._listener = Atspi.EventListener.new(self._hear)
-        for kind in KINDS:
-            self._listener.register(kind)
-
-    def _hear(self, event):
-        try:
-            if event.source.get_process_id() not in self._pids:
-                return
-        except Exception:
-            return
-        self.heard.append((event.type, event.detail1, event.source, event.any_data))
-
-    def pump(self, seconds):
-        context = self._glib.MainContext.default()
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            while context.iteration(False):
-                pass
-            time.sleep(0.02)
-
-    def clear(self):
-        self.pump(0.5)
-        self.heard = []
-
-    def wait(self, found, what, timeout=15):
-        """Waits until `found` picks an event of those heard; fails naming what was heard."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            self.pump(0.1)
-            for event in self.heard:
-                try:
-                    if found(*event):
-                        return event
-                except Exception:
-                    continue
-        raise journey.JourneyFailure(f"no event told {what}; heard: {self.summary()}")
-
-    def summary(self):
-        lines = []
-        for kind, detail, source, data in self.heard[:40]:
-            role = journey._safe(lambda: source.get_role_name(), "?")
-            name = journey._safe(lambda: source.get_name(), "?")
-            lines.append(f"{kind} {detail} on {role} {name!r}")
-        return "\n  ".join(lines) or "nothing"
-
-    def close(self):
-        for kind in KINDS:
-            self._listener.deregister(kind)
-
-
-def named(accessible):
-    return journey._safe(lambda: accessible.get_name(), None)
-
-
-def role_of(accessible):
-    return journey._safe(lambda: accessible.get_role_name(), None)
-
 
 def open_demo(s):
     path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Use.java": USE, "demo/Helper.java": HELPER},

@@ -6,6 +6,7 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
+#include <wx/aui/framemanager.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/odcombo.h>
@@ -112,6 +113,12 @@ private:
     wxAuiTabCtrl* strip_;
 };
 
+struct CheckStates : wxClientData {
+    CheckStates(int set, int clear) : checked(set), cleared(clear) {}
+    int checked;
+    int cleared;
+};
+
 class TreeParts : public AccessibleParts {
 public:
     explicit TreeParts(wxTreeCtrl* tree) : tree_(tree), known_(std::make_shared<std::unordered_set<Key>>()) {
@@ -169,6 +176,11 @@ public:
         part.expandable = tree_->ItemHasChildren(item);
         part.expanded = part.expandable && tree_->IsExpanded(item);
         part.focused = tree_->GetFocusedItem() == item && holdsFocus(tree_);
+        if (const auto* checks = dynamic_cast<const CheckStates*>(tree_->GetClientObject())) {
+            const int state = tree_->GetItemState(item);
+            part.checkable = state == checks->checked || state == checks->cleared;
+            part.checked = state == checks->checked;
+        }
         wxRect rect;
         if (tree_->IsVisible(item) && tree_->GetBoundingRect(item, rect, true) &&
             rect.Intersects(wxRect(tree_->GetClientSize())))
@@ -453,6 +465,8 @@ public:
         part.checkable = tool->GetKind() == wxITEM_CHECK || tool->GetKind() == wxITEM_RADIO;
         part.checked = part.checkable && bar_->GetToolToggled(id);
         part.enabled = bar_->GetToolEnabled(id);
+        // The keys' tool is drawn as under the pointer (ToolBarKeys).
+        part.focused = (tool->GetState() & wxAUI_BUTTON_STATE_HOVER) != 0 && holdsFocus(bar_);
         const wxRect rect = bar_->GetToolRect(id);
         if (bar_->GetToolFits(id) && rect.Intersects(wxRect(bar_->GetClientSize())))
             part.rect = rect;
@@ -519,6 +533,10 @@ void AccessibleParts::nameBlankFields(wxStatusBar& bar, std::vector<wxString> na
 
 void AccessibleParts::nameToolBar(wxAuiToolBar& bar, const wxString& name) {
     bar.SetClientObject(new ToolBarName(name));
+}
+
+void AccessibleParts::markChecks(wxTreeCtrl& tree, int checkedState, int clearedState) {
+    tree.SetClientObject(new CheckStates(checkedState, clearedState));
 }
 
 std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {

@@ -9,6 +9,7 @@
 
 class wxAuiToolBar;
 class wxStatusBar;
+class wxTreeCtrl;
 class wxWindow;
 
 // The parts of a self-drawn window that a person names, reads and clicks: the tabs of an AUI tab
@@ -47,6 +48,9 @@ public:
     static void nameBlankFields(wxStatusBar& bar, std::vector<wxString> names);
     // The name a tool bar is read by: what its tools are for.
     static void nameToolBar(wxAuiToolBar& bar, const wxString& name);
+    // The item states whose state images are a check box, set and clear: such items are read as
+    // checkable, and checked when set (the tree's client object).
+    static void markChecks(wxTreeCtrl& tree, int checkedState, int clearedState);
 
     // What the window is: a strip of page tabs, a tree of rows, a list of rows, a status bar of
     // fields (each a label named by its text), a bar of tools, a page of links, a drop-down list

@@ -13,6 +13,7 @@
 #include <wx/eventfilter.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
+#include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/stc/stc.h>
 #include <wx/textctrl.h>
@@ -306,7 +307,8 @@ struct PartAccessible {
     AtkObject parent;
     PartsAccessible* owner; // weak: null once the window's object is gone
     AccessibleParts::Key key;
-    gint shownAt; // the index among the window's parts it was last handed out at; -1 below the top
+    gint shownAt;     // the index among the window's parts it was last handed out at; -1 below the top
+    gboolean checked; // what tools were last told of its check
 };
 struct PartAccessibleClass {
     AtkObjectClass parent;
@@ -375,6 +377,7 @@ AtkObject* objectOf(PartsAccessible* owner, AccessibleParts::Key key) {
     g_object_add_weak_pointer(G_OBJECT(owner), reinterpret_cast<gpointer*>(&part->owner));
     part->key = key;
     part->shownAt = -1;
+    part->checked = owner->parts->describe(key).checked;
     AtkObject* object = ATK_OBJECT(part);
     // A check tool is a toggle button.
     const bool toggle =
@@ -953,6 +956,23 @@ wxWindow* partsWindowOf(wxWindow* window) {
     return nullptr;
 }
 
+// The window whose parts a selection event moved: a property grid's manager sends its grid's events;
+// a notebook's page change moves the tab strip that holds the page now in front.
+wxWindow* selectingWindowOf(wxWindow* window) {
+    if (auto* manager = dynamic_cast<wxPropertyGridManager*>(window))
+        return manager->GetGrid();
+    if (auto* notebook = dynamic_cast<wxAuiNotebook*>(window)) {
+        const int page = notebook->GetSelection();
+        wxAuiTabCtrl* strip = nullptr;
+        int index = 0;
+        if (page == wxNOT_FOUND ||
+            !notebook->FindTab(notebook->GetPage(static_cast<size_t>(page)), &strip, &index))
+            return nullptr;
+        return strip;
+    }
+    return partsWindowOf(window);
+}
+
 // The part the keyboard is on moved, or the selection changed: tools hear the part left, the
 // selection changed, the part now current selected and, where the keyboard is, focused and the
 // window's active descendant, as a native tree or list tells them. With `onlyMoved`, nothing is
@@ -1121,9 +1141,13 @@ public:
                 later(control, [](wxStyledTextCtrl* at) { announceCompletion(at); });
         } else if (type == wxEVT_TREE_SEL_CHANGING || // its "changed" comes in the same, filtered, event
                    type == wxEVT_LIST_ITEM_FOCUSED || type == wxEVT_LIST_ITEM_SELECTED ||
-                   type == wxEVT_GRID_SELECT_CELL || type == wxEVT_PG_SELECTED || type == wxEVT_LISTBOX) {
-            if (wxWindow* parts = partsWindowOf(window))
-                later(parts, [](wxWindow* at) { announceCurrent(at, false); });
+                   type == wxEVT_GRID_SELECT_CELL || type == wxEVT_PG_SELECTED || type == wxEVT_LISTBOX ||
+                   type == wxEVT_AUINOTEBOOK_PAGE_CHANGING) {
+            // A notebook's "changed" too; the strip that holds the page in front is known after it.
+            later(window, [](wxWindow* at) {
+                if (wxWindow* parts = selectingWindowOf(at))
+                    announceCurrent(parts, dynamic_cast<wxAuiTabCtrl*>(parts) != nullptr);
+            });
         } else if (type == wxEVT_TREE_ITEM_EXPANDING || type == wxEVT_TREE_ITEM_COLLAPSING) {
             // The tree sends the "changed" events in the same event object, which filters no longer see.
             if (auto* tree = dynamic_cast<wxTreeCtrl*>(window)) {
@@ -1162,6 +1186,13 @@ void AccessibleWindows::focusMoved(wxWindow* window) {
     for (int i = 0; i < owner->parts->count(0); ++i) {
         const AccessibleParts::Key key = owner->parts->child(0, i);
         if (key != 0 && owner->parts->describe(key).focused) {
+            // The part left is no longer focused (one focused object at a time).
+            if (owner->current != 0 && owner->current != key && owner->parts->exists(owner->current)) {
+                if (gpointer left =
+                        g_hash_table_lookup(owner->objects, reinterpret_cast<gconstpointer>(owner->current)))
+                    atk_object_notify_state_change(ATK_OBJECT(left), ATK_STATE_FOCUSED, FALSE);
+            }
+            owner->current = key;
             AtkObject* part = objectOf(owner, key);
             atk_object_notify_state_change(part, ATK_STATE_FOCUSED, TRUE);
             g_signal_emit_by_name(ATK_OBJECT(owner), "active-descendant-changed", part);
@@ -1195,6 +1226,29 @@ void AccessibleWindows::partsChanged(wxWindow* window) {
             g_signal_emit_by_name(object, "children-changed::add", index, objectOf(owner, key));
     }
     g_signal_emit_by_name(object, "visible-data-changed");
+}
+
+void AccessibleWindows::checksChanged(wxWindow* window) {
+    PartsAccessible* owner = listenedParts(window);
+    if (owner == nullptr)
+        return;
+    GHashTableIter at;
+    gpointer value = nullptr;
+    g_hash_table_iter_init(&at, owner->objects);
+    std::vector<PartAccessible*> changed;
+    while (g_hash_table_iter_next(&at, nullptr, &value)) {
+        auto* part = static_cast<PartAccessible*>(value);
+        if (!owner->parts->exists(part->key))
+            continue;
+        const gboolean checked = owner->parts->describe(part->key).checked;
+        if (checked != part->checked) {
+            part->checked = checked;
+            changed.push_back(part);
+        }
+    }
+    // Told after the walk: a tool listening may ask for more parts meanwhile.
+    for (PartAccessible* part : changed)
+        atk_object_notify_state_change(ATK_OBJECT(part), ATK_STATE_CHECKED, part->checked);
 }
 
 void AccessibleWindows::install() {

@@ -20,6 +20,9 @@ public:
     // A self-drawn window's parts were replaced (a page's links after a new page): tools listening
     // hear the parts they were told of removed, those gone defunct, and the window's parts now added.
     static void partsChanged(wxWindow* window);
+    // Checks of a self-drawn window's parts were set or cleared (a tree item's box, a check tool):
+    // tools listening hear each part whose check changed since they were last told.
+    static void checksChanged(wxWindow* window);
 };
 
 } // namespace talvor

@@ -4,6 +4,7 @@
 #include "ui/CommandIds.h"
 #include "ui/KeyChord.h"
 #include "ui/wx/CommandArt.h"
+#include "ui/wx/ToolBarKeys.h"
 
 #include <set>
 #include <vector>
@@ -213,6 +214,7 @@ wxAuiToolBar* CommandBars::createToolBar(wxWindow* parent, unsigned root, const 
         }
     }
     bar->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, &CommandBars::onDropDown, this);
+    ToolBarKeys::watch(*bar);
     bar->Realize();
     return bar;
 }

@@ -17,7 +17,8 @@ JOURNEY_GDB=1 runs the program under gdb with toolkit criticals fatal (a backtra
 The package's modules, each of one job: core (cases, waiting, checks), tree (the accessibility
 tree), app (the program and its dialogs), session (a case's session, standard error, screenshots),
 files (the projects and workspaces journeys set up), reading (a window as a screen reader and a
-keyboard user meet it: `journey.reading.walk`) and runner (running the cases). Every name a
+keyboard user meet it: `journey.reading.walk`), listening (the events a screen reader hears:
+`journey.listening.Ear`) and runner (running the cases). Every name a
 journey uses is here, as `journey.NAME`.
 """
 
