@@ -45,6 +45,17 @@ bool holdsFocus(const wxWindow* window) {
     return false;
 }
 
+// The name a window was given to be read by (nameWindow).
+struct GivenName : wxClientData {
+    explicit GivenName(const wxString& given) : name(given) {}
+    wxString name;
+};
+
+wxString givenName(const wxWindow& window) {
+    const auto* given = dynamic_cast<const GivenName*>(window.GetClientObject());
+    return given != nullptr ? given->name : wxString();
+}
+
 // Parts that are rows or tabs of one level, keyed by their index + 1.
 class IndexedParts : public AccessibleParts {
 public:
@@ -124,6 +135,7 @@ public:
 
     wxWindow* window() const override { return tree_; }
     Kind kind() const override { return Kind::Tree; }
+    wxString name() const override { return givenName(*tree_); }
 
     // At the top: the root's children when the root is hidden, else the root alone. Below: the
     // children of an expanded item.
@@ -286,6 +298,7 @@ public:
     explicit PropertyRowParts(wxPropertyGrid* grid) : grid_(grid) {}
 
     wxWindow* window() const override { return grid_; }
+    wxString name() const override { return givenName(*grid_); }
     int rows() const override {
         int count = 0;
         for (auto it = grid_->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
@@ -416,21 +429,13 @@ private:
     wxOwnerDrawnComboBox* combo_;
 };
 
-struct ToolBarName : wxClientData {
-    explicit ToolBarName(const wxString& given) : name(given) {}
-    wxString name;
-};
-
 class ToolParts : public AccessibleParts {
 public:
     explicit ToolParts(wxAuiToolBar* bar) : bar_(bar) {}
 
     wxWindow* window() const override { return bar_; }
     Kind kind() const override { return Kind::Tools; }
-    wxString name() const override {
-        const auto* given = dynamic_cast<const ToolBarName*>(bar_->GetClientObject());
-        return given != nullptr ? given->name : wxString();
-    }
+    wxString name() const override { return givenName(*bar_); }
     // Separators and spacers are no tools a person clicks.
     int count(Key parent) const override { return parent == 0 ? static_cast<int>(tools().size()) : 0; }
     Key child(Key parent, int index) const override {
@@ -518,7 +523,11 @@ void AccessibleParts::nameBlankFields(wxStatusBar& bar, std::vector<wxString> na
 }
 
 void AccessibleParts::nameToolBar(wxAuiToolBar& bar, const wxString& name) {
-    bar.SetClientObject(new ToolBarName(name));
+    nameWindow(bar, name);
+}
+
+void AccessibleParts::nameWindow(wxWindow& window, const wxString& name) {
+    window.SetClientObject(new GivenName(name));
 }
 
 std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {

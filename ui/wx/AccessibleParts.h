@@ -47,6 +47,9 @@ public:
     static void nameBlankFields(wxStatusBar& bar, std::vector<wxString> names);
     // The name a tool bar is read by: what its tools are for.
     static void nameToolBar(wxAuiToolBar& bar, const wxString& name);
+    // The name a tree or a property grid is read by: what it lists. Given at once, also before the
+    // accessible objects are made (a window's own accessible name, asked for then, would be lost).
+    static void nameWindow(wxWindow& window, const wxString& name);
 
     // What the window is: a strip of page tabs, a tree of rows, a list of rows, a status bar of
     // fields (each a label named by its text), a bar of tools, a page of links, a drop-down list
