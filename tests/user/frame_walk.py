@@ -158,7 +158,8 @@ def the_project_tree_keeps_the_keyboard_row_in_view(s):
     app = open_demo(s, sources)
     front_tab(app, "Project Manager")
     frame = app.main_window()
-    tree = frame.wait("tree", "Project Manager")
+    workspace = frame.wait("tree item", "Workspace Demo")
+    tree = workspace.parent()
     source = journey.wait_for(lambda: next((r for r in tree.find_all("tree item") if r.name.startswith("Source ")),
                                            None), "the source folder's row", describe=tree.dump)
     x, y, _, h = source.extents()
