@@ -8,6 +8,8 @@ DocumentChildFrame::DocumentChildFrame(wxDocument* document, wxView* view, wxAui
     // screen is realized inside Create, and only once this object is complete does that reach the
     // override below.
     Create(document, view, parent, wxID_ANY, title);
+    // A holder of the document's windows: Tab passes into them, never stopping on the frame itself.
+    SetCanFocus(false);
 }
 
 #ifdef __WXGTK__

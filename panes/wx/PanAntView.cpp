@@ -4,6 +4,7 @@
 #include "project/build/AntBuild.h"
 #include "project/model/AdmProject.h"
 #include "resources/StringTable.h"
+#include "ui/wx/AccessibleParts.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"
 
@@ -48,6 +49,7 @@ PanAntView::PanAntView(wxWindow* parent, DocumentHost& documents, Hooks hooks)
     : wxPanel(parent, wxID_ANY), documents_(documents), hooks_(std::move(hooks)), images_(16, 16, true, 1) {
     tree_ = new PackageManagerTreeCtrl(this, kTreeId,
                                        wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    AccessibleParts::nameWindow(*tree_, "Ant targets");
     tree_->AddRoot(wxEmptyString);
     images_.Add(targetImage());
     tree_->SetImageList(&images_);

@@ -95,6 +95,9 @@ void PanBookmark::createGrid() {
     grid_->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     grid_->EnableEditing(false);
     AccessibleName::set(*grid_, "Bookmarks");
+    // The keys go to the grid's cell window: a focusable grid around it took them back at every Tab
+    // that left the cells, once the pane is among the group's Tab stops.
+    grid_->SetCanFocus(false);
     grid_->DisableDragRowSize();
     grid_->SetCellHighlightPenWidth(0);
     grid_->SetCellHighlightROPenWidth(0);

@@ -28,6 +28,7 @@ PanClassView::PanClassView(wxWindow* parent, bool inPackagePane, wxWindowID id)
     ToolBarKeys::watch(*toolbar_);
     tree_ = new PackageManagerTreeCtrl(this, kTreeId,
                                        wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    AccessibleParts::nameWindow(*tree_, inPackagePane ? "Classes" : "Outline");
     tree_->AssignImageList(makeOutlineImages(OutlineStrip::ClassView));
     port_ = std::make_unique<WxTreePort>(*tree_, [this](TreePort::Node node, const auto& compare) {
         tree_->sortChildrenBy(WxTreePort::itemOf(node), compare);

@@ -10,6 +10,7 @@
 #include "resources/StringTable.h"
 #include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
+#include "ui/wx/AccessibleParts.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"
 
@@ -23,6 +24,7 @@ namespace talvor {
 PanPackageView::PanPackageView(wxWindow* parent, PanOutlines& outline, wxWindowID id)
     : wxPanel(parent, id), outline_(outline) {
     tree_ = new PackageManagerTreeCtrl(this, kTreeId, wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE);
+    AccessibleParts::nameWindow(*tree_, "Packages");
     tree_->AssignImageList(makeOutlineImages(OutlineStrip::PackagePane));
     port_ = std::make_unique<WxTreePort>(*tree_, nullptr);
     model_ = std::make_unique<PackageTreeModel>(*port_, loadResourceString(resources::IDS_DEFAULT_PACKAGE),

@@ -6,6 +6,7 @@
 #include "project/model/AdmFile.h"
 #include "project/model/AdmProject.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "ui/wx/AccessibleParts.h"
 #include "ui/wx/HelpOpener.h"
 
 #include <wx/imaglist.h>
@@ -26,6 +27,7 @@ PanProjectManager::PanProjectManager(wxWindow* parent, UserPrompter& prompter, p
                                      wxWindowID id)
     : wxPanel(parent, id) {
     tree_ = new ProjectManagerTreeCtrl(this, 135);
+    AccessibleParts::nameWindow(*tree_, "Project Manager");
     images_.reset(makeProjectTreeImages());
     tree_->SetImageList(images_.get());
     port_ = std::make_unique<WxTreePort>(*tree_, [this](TreePort::Node node, const auto& compare) {

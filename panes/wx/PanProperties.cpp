@@ -2,6 +2,7 @@
 
 #include "project/model/AdmFile.h"
 #include "project/workspace/DocumentHost.h"
+#include "ui/wx/AccessibleParts.h"
 #include "ui/wx/HelpOpener.h"
 
 #include <wx/filefn.h>
@@ -23,6 +24,7 @@ PanProperties::PanProperties(wxWindow* parent, UserPrompter& prompter, wxWindowI
     grid_ = new wxPropertyGridManager(this, 138, wxDefaultPosition, least,
                                       wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
     grid_->SetMinSize(least);
+    AccessibleParts::nameWindow(*grid_->GetGrid(), "Properties");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid_, 1, wxEXPAND);
     SetSizer(sizer);
@@ -48,6 +50,16 @@ PanProperties::PanProperties(wxWindow* parent, UserPrompter& prompter, wxWindowI
     grid_->GetGrid()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         grid_->GetGrid()->SetFocus();
         event.Skip();
+    });
+    // Tab and Shift+Tab go on to the frame's next and previous stops: the grid's own Tab looks for a
+    // sibling of its manager, which has none, and kept the keys.
+    grid_->GetGrid()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_TAB || (event.GetModifiers() & ~wxMOD_SHIFT) != 0) {
+            event.Skip();
+            return;
+        }
+        grid_->GetGrid()->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
+                                                     : wxNavigationKeyEvent::IsForward);
     });
     bindHelpKey(*this, "Properties.html");
 }

@@ -4,6 +4,7 @@
 #include "platform/SingleLock.h"
 #include "resources/StringTable.h"
 #include "symbols/SymbolsLockState.h"
+#include "ui/wx/AccessibleParts.h"
 
 #include <wx/sizer.h>
 
@@ -12,6 +13,7 @@ namespace talvor {
 PanTagView::PanTagView(wxWindow* parent, wxWindowID id) : wxPanel(parent, id) {
     tree_ = new PackageManagerTreeCtrl(this, kTreeId,
                                        wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    AccessibleParts::nameWindow(*tree_, "Outline");
     tree_->AssignImageList(makeOutlineImages(OutlineStrip::TagView));
     port_ = std::make_unique<WxTreePort>(*tree_, nullptr);
     const char* placeholder = resources::findBuiltinString(33627);

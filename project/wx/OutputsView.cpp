@@ -411,7 +411,8 @@ void OutputsView::onChar(OutputPane pane, wxKeyEvent& event) {
         model.pressBackspace();
     } else if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE) {
         model.pressDelete();
-    } else if (key == WXK_TAB) {
+    } else if (key == WXK_TAB && !event.ControlDown()) {
+        // Typed as in the editor; Ctrl+Tab and Ctrl+Shift+Tab leave the pane (the control's own).
         model.typeCharacter("\t");
     } else if (typed != WXK_NONE && typed >= 32 && typed != 127 && !event.HasModifiers()) {
         // Shift makes capitals and signs: only Ctrl and Alt make a command of a key.

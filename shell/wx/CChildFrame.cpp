@@ -80,6 +80,8 @@ CChildFrame::CChildFrame(wxDocument* document, wxView* view, wxAuiMDIParentFrame
                                      wxSP_LIVE_UPDATE | wxSP_NOBORDER | wxSP_3DSASH);
     splitter_->SetMinimumPaneSize(10);
     rulerColumn_ = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(kRulerWidth, -1));
+    // The ruler is clicked, never typed into: Tab passes it by.
+    rulerColumn_->DisableFocusFromKeyboard();
     rulerColumn_->SetMinSize(wxSize(kRulerWidth, -1));
     rulerColumn_->SetMaxSize(wxSize(kRulerWidth, -1));
     rulerColumn_->SetBackgroundColour(kRulerBackground);

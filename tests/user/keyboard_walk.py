@@ -230,9 +230,10 @@ def chosen_tab(strip):
 
 @case
 def pane_tabs_by_arrows_and_no_trap_at_the_bookmarks(s):
-    """The bookmark list lets Tab, Shift+Tab and Escape go; Tab reaches the pane group's tab strip,
-    where Left and Right bring the tab beside forward and the keys stay on the strip; on the document
-    tabs Shift+F10 and the Menu key open the front tab's menu."""
+    """The bookmark list lets Tab, Shift+Tab and Escape go; Tab reaches the document tabs, where
+    Shift+F10 and the Menu key open the front tab's menu; Shift+Tab back over the list reaches the pane
+    group's tab strip, where Left and Right bring the tab beside forward and the keys stay on the
+    strip."""
     app = open_demo(s)
     frame = app.main_window()
     front_tab(app, "Bookmarks")
@@ -256,18 +257,21 @@ def pane_tabs_by_arrows_and_no_trap_at_the_bookmarks(s):
     into_the_list()
     strip = None
     documents_menu = False
-    for _ in range(12):
-        s.key("Tab")
-        journey.journey_pause(0.4)
-        now = focused(frame)
-        if now is None or now.role != "page tab list":
-            continue
-        if chosen_tab(now) == "Main.java" and not documents_menu:
-            # The document tabs: the keys open the front tab's menu.
-            menu_by_keys(s, app, "the document tabs", re.compile("Close"))
-            documents_menu = True
-        elif chosen_tab(now) == "Bookmarks":
-            strip = now
+    # Tab on from the list to the document tabs (the document's text after them takes Tab), then
+    # Shift+Tab back over the list to the strip of its pane group.
+    for key, wanted in (("Tab", "Main.java"), ("shift+Tab", "Bookmarks")):
+        for _ in range(12):
+            s.key(key)
+            journey.journey_pause(0.4)
+            now = focused(frame)
+            if now is None or now.role != "page tab list" or chosen_tab(now) != wanted:
+                continue
+            if wanted == "Main.java":
+                # The document tabs: the keys open the front tab's menu.
+                menu_by_keys(s, app, "the document tabs", re.compile("Close"))
+                documents_menu = True
+            else:
+                strip = now
             break
     expect(documents_menu, "Tab reaches the document tabs")
     expect(strip is not None, "Tab reaches the tab strip of the Bookmarks pane")

@@ -46,6 +46,28 @@ bool holdsFocus(const wxWindow* window) {
     return false;
 }
 
+// What a window was told of how it is read (nameWindow, markChecks), kept as its client object: one
+// record, so a tree can be both named and checkable.
+struct ReadingTraits : wxClientData {
+    wxString name;
+    // The item states whose images are a check box, set and clear; -1 where none are.
+    int checked = -1;
+    int cleared = -1;
+};
+
+ReadingTraits& readingTraitsOf(wxWindow& window) {
+    if (auto* traits = dynamic_cast<ReadingTraits*>(window.GetClientObject()))
+        return *traits;
+    auto* made = new ReadingTraits;
+    window.SetClientObject(made);
+    return *made;
+}
+
+wxString givenName(const wxWindow& window) {
+    const auto* given = dynamic_cast<const ReadingTraits*>(window.GetClientObject());
+    return given != nullptr ? given->name : wxString();
+}
+
 // Parts that are rows or tabs of one level, keyed by their index + 1.
 class IndexedParts : public AccessibleParts {
 public:
@@ -113,12 +135,6 @@ private:
     wxAuiTabCtrl* strip_;
 };
 
-struct CheckStates : wxClientData {
-    CheckStates(int set, int clear) : checked(set), cleared(clear) {}
-    int checked;
-    int cleared;
-};
-
 class TreeParts : public AccessibleParts {
 public:
     explicit TreeParts(wxTreeCtrl* tree) : tree_(tree), known_(std::make_shared<std::unordered_set<Key>>()) {
@@ -131,6 +147,7 @@ public:
 
     wxWindow* window() const override { return tree_; }
     Kind kind() const override { return Kind::Tree; }
+    wxString name() const override { return givenName(*tree_); }
 
     // At the top: the root's children when the root is hidden, else the root alone. Below: the
     // children of an expanded item.
@@ -176,7 +193,8 @@ public:
         part.expandable = tree_->ItemHasChildren(item);
         part.expanded = part.expandable && tree_->IsExpanded(item);
         part.focused = tree_->GetFocusedItem() == item && holdsFocus(tree_);
-        if (const auto* checks = dynamic_cast<const CheckStates*>(tree_->GetClientObject())) {
+        if (const auto* checks = dynamic_cast<const ReadingTraits*>(tree_->GetClientObject());
+            checks != nullptr && checks->checked >= 0) {
             const int state = tree_->GetItemState(item);
             part.checkable = state == checks->checked || state == checks->cleared;
             part.checked = state == checks->checked;
@@ -298,6 +316,7 @@ public:
     explicit PropertyRowParts(wxPropertyGrid* grid) : grid_(grid) {}
 
     wxWindow* window() const override { return grid_; }
+    wxString name() const override { return givenName(*grid_); }
     int rows() const override {
         int count = 0;
         for (auto it = grid_->GetIterator(wxPG_ITERATE_VISIBLE); !it.AtEnd(); ++it)
@@ -428,21 +447,13 @@ private:
     wxOwnerDrawnComboBox* combo_;
 };
 
-struct ToolBarName : wxClientData {
-    explicit ToolBarName(const wxString& given) : name(given) {}
-    wxString name;
-};
-
 class ToolParts : public AccessibleParts {
 public:
     explicit ToolParts(wxAuiToolBar* bar) : bar_(bar) {}
 
     wxWindow* window() const override { return bar_; }
     Kind kind() const override { return Kind::Tools; }
-    wxString name() const override {
-        const auto* given = dynamic_cast<const ToolBarName*>(bar_->GetClientObject());
-        return given != nullptr ? given->name : wxString();
-    }
+    wxString name() const override { return givenName(*bar_); }
     // Separators and spacers are no tools a person clicks.
     int count(Key parent) const override { return parent == 0 ? static_cast<int>(tools().size()) : 0; }
     Key child(Key parent, int index) const override {
@@ -532,11 +543,17 @@ void AccessibleParts::nameBlankFields(wxStatusBar& bar, std::vector<wxString> na
 }
 
 void AccessibleParts::nameToolBar(wxAuiToolBar& bar, const wxString& name) {
-    bar.SetClientObject(new ToolBarName(name));
+    nameWindow(bar, name);
+}
+
+void AccessibleParts::nameWindow(wxWindow& window, const wxString& name) {
+    readingTraitsOf(window).name = name;
 }
 
 void AccessibleParts::markChecks(wxTreeCtrl& tree, int checkedState, int clearedState) {
-    tree.SetClientObject(new CheckStates(checkedState, clearedState));
+    ReadingTraits& traits = readingTraitsOf(tree);
+    traits.checked = checkedState;
+    traits.cleared = clearedState;
 }
 
 std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {

@@ -51,6 +51,9 @@ public:
     // The item states whose state images are a check box, set and clear: such items are read as
     // checkable, and checked when set (the tree's client object).
     static void markChecks(wxTreeCtrl& tree, int checkedState, int clearedState);
+    // The name a tree or a property grid is read by: what it lists. Given at once, also before the
+    // accessible objects are made (a window's own accessible name, asked for then, would be lost).
+    static void nameWindow(wxWindow& window, const wxString& name);
 
     // What the window is: a strip of page tabs, a tree of rows, a list of rows, a status bar of
     // fields (each a label named by its text), a bar of tools, a page of links, a drop-down list

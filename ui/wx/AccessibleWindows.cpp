@@ -10,6 +10,7 @@
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/dialog.h>
+#include <wx/docview.h>
 #include <wx/eventfilter.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
@@ -258,8 +259,32 @@ AtkStateSet* editorStates(AtkObject* object) {
     return states;
 }
 
+// A document's text is read by the document's name, unless it was given a name of its own.
+const gchar* editorName(AtkObject* object) {
+    const gchar* given =
+        ATK_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->get_name(object);
+    wxStyledTextCtrl* control = reinterpret_cast<EditorAccessible*>(object)->control;
+    if ((given != nullptr && *given != '\0') || control == nullptr)
+        return given;
+    for (wxWindow* up = control->GetParent(); up != nullptr && !up->IsTopLevel(); up = up->GetParent()) {
+        if (auto* frame = dynamic_cast<wxDocChildFrameAnyBase*>(up);
+            frame != nullptr && frame->GetDocument()) {
+            static const char kDocumentName[] = "talvor-document-name";
+            const std::string name = frame->GetDocument()->GetUserReadableName().utf8_string();
+            gchar* kept = static_cast<gchar*>(g_object_get_data(G_OBJECT(object), kDocumentName));
+            if (kept == nullptr || name != kept) {
+                kept = g_strdup(name.c_str());
+                g_object_set_data_full(G_OBJECT(object), kDocumentName, kept, g_free);
+            }
+            return kept;
+        }
+    }
+    return given;
+}
+
 void editorClassInit(gpointer klass, gpointer) {
     ATK_OBJECT_CLASS(klass)->ref_state_set = editorStates;
+    ATK_OBJECT_CLASS(klass)->get_name = editorName;
 }
 
 void editorTextInit(gpointer table, gpointer) {

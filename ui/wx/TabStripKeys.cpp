@@ -45,6 +45,22 @@ void onKey(const Watch& watch, wxAuiTabCtrl& strip, wxKeyEvent& event) {
     event.Skip();
 }
 
+// The strip is made with the notebook's first page, after it, and the toolkit reads the order of
+// Tab stops once, when the notebook's windows change: a page made later (a pane made when first
+// shown) was left out. The strip goes before the pages, which asks for the order anew.
+void stripFirst(wxAuiNotebook& notebook) {
+    wxWindow* firstPage = nullptr;
+    wxAuiTabCtrl* strip = nullptr;
+    for (wxWindow* child : notebook.GetChildren()) {
+        if (strip == nullptr)
+            strip = dynamic_cast<wxAuiTabCtrl*>(child);
+        if (firstPage == nullptr && notebook.GetPageIndex(child) != wxNOT_FOUND)
+            firstPage = child;
+    }
+    if (strip != nullptr && firstPage != nullptr)
+        strip->MoveBeforeInTabOrder(firstPage);
+}
+
 } // namespace
 
 void TabStripKeys::watch(wxAuiNotebook& notebook, OpenMenu menu) {
@@ -52,6 +68,10 @@ void TabStripKeys::watch(wxAuiNotebook& notebook, OpenMenu menu) {
     watch->notebook = &notebook;
     watch->menu = std::move(menu);
     // Strips come and go with splits and drags: each is watched when it first takes the keys.
+    notebook.Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [watch](wxAuiNotebookEvent& event) {
+        event.Skip();
+        stripFirst(*watch->notebook);
+    });
     notebook.Bind(wxEVT_CHILD_FOCUS, [watch](wxChildFocusEvent& event) {
         event.Skip();
         auto* strip = dynamic_cast<wxAuiTabCtrl*>(event.GetWindow());
