@@ -1,6 +1,8 @@
 #include "bench/EditorBenchHost.h"
 
 #include "editors/wx/EditorTemplates.h"
+#include "project/model/AdmAppProject.h"
+#include "project/model/AdmSource.h"
 
 #include <wx/app.h>
 
@@ -51,6 +53,15 @@ EditorBenchHost::EditorBenchHost(const Options& options)
     registry_.setOpener(&opener_);
     frame_->Show();
     settle();
+}
+
+void EditorBenchHost::addProject(const fs::path& sourceRoot) {
+    auto project = std::unique_ptr<AdmProject>(new AdmAppProject(projectServices_));
+    project->setFullPath((folder_ / "bench.cpj").string());
+    project->addSourceRoot(sourceRoot.string());
+    project->setOutputPath((folder_ / "classes").string());
+    project->getSourceRoots().front()->loadFromDisk();
+    workspace_->addProject(project, true);
 }
 
 EditorBenchHost::~EditorBenchHost() {

@@ -51,6 +51,9 @@ public:
     wxDocManager& manager() { return *manager_; }
     // Null without Options::workspace.
     AdmWorkspace* workspace() { return workspace_.get(); }
+    // Adds a project to the workspace (Options::workspace) over the files already in `sourceRoot`:
+    // bookmarks are kept only in a project's files.
+    void addProject(const std::filesystem::path& sourceRoot);
 
 private:
     using ParentFrame = wxDocParentFrameAny<wxAuiMDIParentFrame>;

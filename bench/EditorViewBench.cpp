@@ -109,7 +109,9 @@ int measure() {
 
     // (1) Typing at line 25k of 50k lines with 500 bookmarks.
     const std::string text = generateJava(50000);
-    const std::string path = writeFile(folder / "typing.txt", text);
+    fs::create_directories(folder / "src");
+    const std::string path = writeFile(folder / "src" / "typing.txt", text);
+    host.addProject(folder / "src");
     const DocumentHost::DocumentId id = registry.open(path, "", nullptr);
     auto* doc = dynamic_cast<EditorDoc*>(registry.editor(id));
     if (doc == nullptr) {

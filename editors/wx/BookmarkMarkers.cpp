@@ -25,6 +25,10 @@ void BookmarkMarkers::remove(EditorControl& c, Bookmark& bookmark) {
 
 void BookmarkMarkers::beforeDelete(EditorControl& c, int position, int length) {
     const int end = position + length;
+    // Finding a marker's line walks every line of the text: a deletion inside one line, which takes no
+    // line whole, is most keys.
+    if (shown_.empty() || c.LineFromPosition(position) == c.LineFromPosition(end))
+        return;
     for (const Shown& entry : shown_) {
         const int line = c.MarkerLineFromHandle(entry.handle);
         if (line < 0)

@@ -543,8 +543,10 @@ void GenericEditorView::onModified(wxStyledTextEvent& event) {
     lastCaretPos_ = -1;
     if (EditorDoc* doc = editorDoc())
         doc->document().textChanged();
-    // Bookmarks follow their markers; one whose line went is dropped.
-    bookmarks_.follow(control(), services().registry);
+    // Bookmarks follow their markers; one whose line went is dropped. Markers move only with line
+    // breaks, and finding their lines walks the whole text.
+    if (event.GetLinesAdded() != 0)
+        bookmarks_.follow(control(), services().registry);
     if (event.GetLinesAdded() != 0 && showLineNumbers_)
         fitLineNumberMargin();
 }
