@@ -7,32 +7,7 @@ tree keeps the keyboard's row in view."""
 import journey
 from journey import case, expect
 from journey.core import JourneyFailure
-from journey.reading import BLANK, focused, identity, is_within, spoken_name
-
-MAIN = """package demo;
-
-public class Main {
-    public static void main(String[] args) {
-        System.out.println("hi");
-    }
-}
-"""
-
-
-def open_demo(s, sources=None):
-    sources = sources or {"demo/Main.java": MAIN}
-    path = journey.write_workspace(s.path("work", "Demo"), "Demo", sources, ["src/demo/Main.java"])
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
-    return app
-
-
-def front_tab(app, name):
-    tab = app.main_window().wait("page tab", name, only_showing=False)
-    if not tab.selected:
-        tab.click()
-        journey.wait_for(lambda: tab.selected, f"the {name} tab to be chosen", describe=app.describe)
-    return tab
+from journey.reading import BLANK, DEMO_MAIN, focused, front_tab, identity, is_within, open_demo, spoken_name
 
 
 def show_from_view_menu(app, *path):
@@ -152,7 +127,7 @@ def project_manager_and_outputs_by_tab(s):
 def the_project_tree_keeps_the_keyboard_row_in_view(s):
     """Down past the last row the project tree shows, and Up back past its first: the tree scrolls so
     that the keyboard's row stays in view."""
-    sources = {"demo/Main.java": MAIN}
+    sources = {"demo/Main.java": DEMO_MAIN}
     for i in range(60):
         sources[f"demo/Part{i:02d}.java"] = f"package demo;\n\nclass Part{i:02d} {{\n}}\n"
     app = open_demo(s, sources)

@@ -7,7 +7,7 @@ import re
 
 import journey
 from journey import case, expect
-from journey.reading import (BLANK, DEMO_MAIN as MAIN, focused, identity, is_within, open_demo, relation_targets,
+from journey.reading import (BLANK, DEMO_MAIN as MAIN, focused, front_tab, identity, is_within, open_demo, relation_targets,
                              spoken_name, walk)
 
 
@@ -31,7 +31,7 @@ def options_and_profiles(s):
         row = options.wait("tree item", page)
         row.click()
         journey.wait_for(lambda: row.selected, f"the {page} page chosen")
-        stops = walk(s, options, f"Options > {page}")
+        walk(s, options, f"Options > {page}")
         if page == "Workspace":
             read = [" ".join(label.name for label in relation_targets(c, "RELATION_LABELLED_BY"))
                     for c in options.find_all("combo box")]
@@ -124,14 +124,6 @@ def menu_by_keys(s, app, what, entry):
         s.key("Escape")
         journey.wait_for(lambda: shown_menu(app) is None, f"the menu of {what} to close")
         del menu
-
-
-def front_tab(app, name):
-    tab = app.main_window().wait("page tab", name, only_showing=False)
-    if not tab.selected:
-        tab.click()
-        journey.wait_for(lambda: tab.selected, f"the {name} tab to be chosen", describe=app.describe)
-    return tab
 
 
 @case

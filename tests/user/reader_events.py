@@ -4,6 +4,7 @@ a reader speaks from) at each key in the project tree, the editor and its member
 tree would show every move; a reader only polls after an event, so a move without one is silent."""
 import journey
 from journey import case, expect
+from journey import reading
 from journey.listening import Ear, named, role_of
 
 USE = """package demo;
@@ -36,11 +37,7 @@ public class Helper {
 """
 
 def open_demo(s):
-    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Use.java": USE, "demo/Helper.java": HELPER},
-                                   ["src/demo/Use.java"])
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Use.java", "Use.java in front", describe=app.describe)
-    return app
+    return reading.open_demo(s, {"demo/Use.java": USE, "demo/Helper.java": HELPER}, "demo/Use.java")
 
 
 def selected_row(tree):

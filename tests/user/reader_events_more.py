@@ -11,7 +11,8 @@ import re
 import journey
 from journey import case, expect
 from journey.listening import Ear, named, role_of
-from journey.reading import focused
+from journey import reading
+from journey.reading import focused, front_tab
 
 HELPER = """package demo;
 
@@ -52,12 +53,8 @@ HOLDERS = ("tree", "tree table", "table", "list", "list box", "page tab list")
 
 
 def open_demo(s):
-    path = journey.write_workspace(s.path("work", "Demo"), "Demo",
-                                   {"demo/Helper.java": HELPER, "demo/Listener.java": LISTENER, "demo/util/Tool.java": TOOL},
-                                   ["src/demo/Helper.java"])
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Helper.java", "Helper.java in front", describe=app.describe)
-    return app
+    return reading.open_demo(s, {"demo/Helper.java": HELPER, "demo/Listener.java": LISTENER,
+                                 "demo/util/Tool.java": TOOL}, "demo/Helper.java")
 
 
 def selected_in(holder, roles):
@@ -230,14 +227,6 @@ def new_project_templates(s):
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
     judge(faults)
-
-
-def front_tab(app, name):
-    tab = app.main_window().wait("page tab", name, only_showing=False)
-    if not tab.selected:
-        tab.click()
-        journey.wait_for(lambda: tab.selected, f"the {name} tab to be chosen", describe=app.describe)
-    return tab
 
 
 def tree_holding(row):

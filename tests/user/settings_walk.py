@@ -10,26 +10,15 @@ import re
 import journey
 from journey import case, expect
 from journey.core import JourneyFailure, _safe
+from journey import reading
 from journey.reading import focused, identity, spoken_name, walk
-
-MAIN = """package demo;
-
-public class Main {
-    public static void main(String[] args) {
-        System.out.println("hi");
-    }
-}
-"""
 
 # The Options pages keyboard_walk.py walks already.
 WALKED_ELSEWHERE = ("General", "Workspace", "Editor")
 
 
 def open_demo(s, web=False):
-    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Main.java": MAIN}, ["src/demo/Main.java"],
-                                   web_pages={"index.jsp": "<html><body>hi</body></html>\n"} if web else None)
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
+    app = reading.open_demo(s, web_pages={"index.jsp": "<html><body>hi</body></html>\n"} if web else None)
     app.focus_editor()
     return app
 

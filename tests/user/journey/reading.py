@@ -18,13 +18,24 @@ public class Main {
 """
 
 
-def open_demo(s):
-    """The program on a workspace of one project (its folder s.path("work", "Demo")) with Main.java
-    open in front."""
-    path = write_workspace(s.path("work", "Demo"), "Demo", {"demo/Main.java": DEMO_MAIN}, ["src/demo/Main.java"])
+def open_demo(s, sources=None, front="demo/Main.java", web_pages=None):
+    """The program on a workspace of one project (its folder s.path("work", "Demo")) of `sources`
+    (relative to src/; Main.java by default), with `front` open in front."""
+    path = write_workspace(s.path("work", "Demo"), "Demo", sources or {"demo/Main.java": DEMO_MAIN},
+                           ["src/" + front], web_pages=web_pages)
     app = s.start(path)
-    wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
+    name = front.rsplit("/", 1)[-1]
+    wait_for(lambda: app.active_document_tab() == name, f"{name} in front", describe=app.describe)
     return app
+
+
+def front_tab(app, name):
+    """Brings the pane tab `name` to the front of its group, by a click."""
+    tab = app.main_window().wait("page tab", name, only_showing=False)
+    if not tab.selected:
+        tab.click()
+        wait_for(lambda: tab.selected, f"the {name} tab to be chosen", describe=app.describe)
+    return tab
 
 # Roles a Tab stop never has: a person hears nothing of them.
 BLANK = ("panel", "filler", "unknown", "redundant object", "scroll pane", "layered pane")
