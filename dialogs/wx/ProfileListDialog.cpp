@@ -49,6 +49,8 @@ ProfileListDialog::ProfileListDialog(wxWindow* parent, const wxString& title,
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnClose(); });
     SetEscapeId(wxID_CLOSE);
     list_->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& event) { sortByColumn(event.GetColumn()); });
+    // Enter on a row edits it, as a double-click does, rather than pressing Close.
+    list_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnEdit(); });
     list_->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
         updateDeleteButton();
         event.Skip();

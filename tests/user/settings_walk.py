@@ -44,6 +44,10 @@ class Findings:
         expect(not self.problems, f"{len(self.problems)} faults:\n" + "\n".join(self.problems))
 
 
+def shown(app, name):
+    return any(w.name == name for w in app.windows())
+
+
 def key_focus(window):
     return _safe(lambda: focused(window), None)
 
@@ -256,8 +260,8 @@ def the_editor(app, profiles, what):
 
 def profiles_and_editors(s, path, title, kind):
     """A profile list, the editor of a new profile (Enter in its Name keeps the name typed) and the
-    editor of an existing one, each opened by its button reached with Tab; Escape gives the keys back
-    to the button, and at last to the document's text."""
+    editor of an existing one, each opened by its button reached with Tab, then by Enter on its row;
+    Escape gives the keys back to the button, and at last to the document's text."""
     app = open_demo(s)
     findings = Findings()
     frame = app.main_window()
@@ -282,7 +286,19 @@ def profiles_and_editors(s, path, title, kind):
                                                     "Name", typed):
             continue
         escape_back_to(s, app, findings, editor, f"the editor of {what}", profiles, owner_focus)
-    escape_back_to(s, app, findings, profiles, title, frame, before)
+    # Enter on a row edits it, as a double-click does; the list stays open behind the editor.
+    row = journey.wait_for(lambda: next(iter(profiles.find_all(("table cell", "list item"))), None), "a listed profile",
+                           describe=profiles.dump)
+    row.click()
+    s.key("Return")
+    try:
+        editor = the_editor(app, profiles, f"the {kind} profile Enter edits")
+        escape_back_to(s, app, findings, editor, "the editor Enter opened", profiles, None)
+    except JourneyFailure:
+        findings.problems.append(f"Enter on a row of {title} opens no editor"
+                                 + ("" if shown(app, profiles.name) else "; it closed the list"))
+    if shown(app, profiles.name):
+        escape_back_to(s, app, findings, profiles, title, frame, before)
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
     findings.expect_none()
