@@ -39,9 +39,12 @@ def walk_frame(s, app, backwards=False, max_stops=40):
             now = focused(frame)
             problems.append(f"{key} does not leave {describe(now) if now is not None else 'the window'}")
             break
-        stops.append(node)
         if identity(node) == home:
+            stops.append(node)
             break
+        # A tool bar takes the keys on one of its tools: the stop is the bar, read by its name.
+        holder = journey._safe(node.parent, None)
+        stops.append(holder if holder is not None and holder.role == "tool bar" else node)
         name = spoken_name(node)
         if node.role in BLANK:
             problems.append(f"a blank Tab stop: {node.role} {name!r} at {node.extents()}")
