@@ -372,8 +372,8 @@ def unnamed(root, where):
 
 @case
 def every_control_named(s):
-    """The Outputs pane (its text and tab strip), the status bar's fields, the Search window's fields
-    and drop-down lists: no control a reader reads as ''."""
+    """The Outputs pane (its text and tab strip), the status bar's fields, the Editor tool bar's find
+    box, the Search window's fields and drop-down lists: no control a reader reads as ''."""
     app = open_demo(s)
     frame = app.main_window()
     problems = []
@@ -383,6 +383,8 @@ def every_control_named(s):
     problems += unnamed(outputs, "Outputs")
     problems += unnamed(outputs.parent(), "the Outputs pane")
     problems += unnamed(frame.wait("status bar"), "the status bar")
+    editor_bar = frame.wait("tool bar", "Editor")
+    problems += unnamed(editor_bar, "the Editor tool bar")
 
     app.focus_editor()
     app.menu("Search", "Find...")

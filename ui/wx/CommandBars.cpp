@@ -1,12 +1,14 @@
 #include "ui/wx/CommandBars.h"
 
 #include "core/ResourceStrings.h"
+#include "platform/wx/AccessibleName.h"
 #include "ui/CommandIds.h"
 #include "ui/KeyChord.h"
 #include "ui/wx/CommandArt.h"
 #include "ui/wx/ToolBarKeys.h"
 
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace talvor {
@@ -182,7 +184,10 @@ wxMenu* CommandBars::createMenu(unsigned container) {
 wxAuiToolBar* CommandBars::createToolBar(wxWindow* parent, unsigned root, const ControlFactory& makeControl) {
     auto* bar = new wxAuiToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT);
+    // A tool bar's label is drawn, not a window: the control just after it is read by its text.
+    wxString label;
     for (const CommandRow* row : childRows(root)) {
+        const wxString labelBefore = std::exchange(label, wxString());
         int id = windowIdOfCommand(row->id);
         switch (row->kind) {
         case CommandKind::Button:
@@ -200,12 +205,20 @@ wxAuiToolBar* CommandBars::createToolBar(wxWindow* parent, unsigned root, const 
             bar->AddSeparator();
             break;
         case CommandKind::Label:
-            bar->AddLabel(wxID_ANY, labelOf(*row));
+            label = labelOf(*row);
+            bar->AddLabel(wxID_ANY, label);
             break;
         case CommandKind::Control:
             if (makeControl) {
-                if (wxControl* control = makeControl(bar, row->id))
+                if (wxControl* control = makeControl(bar, row->id)) {
+                    wxString spoken = labelBefore;
+                    spoken.Trim();
+                    if (spoken.EndsWith(":"))
+                        spoken.RemoveLast();
+                    if (!spoken.empty())
+                        AccessibleName::set(*control, spoken);
                     bar->AddControl(control);
+                }
             }
             break;
         case CommandKind::Menu:
