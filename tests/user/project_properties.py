@@ -414,9 +414,7 @@ def source_roots_kept_apart_and_removed(s):
     tree_row(frame, "Project Shop").click(button=3)
     app.context_menu().wait("menu item", "Create New Class").click()
     wizard = app.dialog("New Class")
-    package = wizard.edit_by_label("Package")
-    py = package.center()[1]
-    min(wizard.find_all("push button", "..."), key=lambda b: abs(b.center()[1] - py)).click()
+    wizard.wait("push button", "Browse Packages").click()
     browser = app.dialog("Package Browser")
     journey.wait_for(lambda: browser.find("tree item", "shop") is not None, "the project's package listed",
                      timeout=60, describe=browser.dump)
