@@ -20,6 +20,12 @@ build=build/test
 if [[ "${1:-}" == "--tsan" ]]; then
   build=build/tsan
 fi
+
+# A build from nothing takes about 16 GB; a full disk shows up only as a linker error deep in the log.
+free_gb=$(df -P --block-size=1G . | awk 'NR == 2 { print $4 }')
+if [[ ! -d "$build" && "$free_gb" -lt 20 ]]; then
+  echo "test.sh: only ${free_gb} GB free here; the test build needs about 16 GB and the Release build more" >&2
+fi
 ./scripts/build.sh "$@"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
