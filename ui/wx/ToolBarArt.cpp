@@ -17,7 +17,7 @@ wxAuiToolBarArt* ToolBarArt::Clone() {
 bool ToolBarArt::keyed(const wxWindow* bar, const wxAuiToolBarItem& item) {
     // Under the pointer is the keys' tool only while the bar itself has the keys (not a box in it).
     return bar != nullptr && (item.GetState() & wxAUI_BUTTON_STATE_HOVER) != 0 &&
-           (item.GetState() & wxAUI_BUTTON_STATE_DISABLED) == 0 && wxWindow::FindFocus() == bar;
+           wxWindow::FindFocus() == bar;
 }
 
 void ToolBarArt::DrawButton(wxDC& dc, wxWindow* wnd, const wxAuiToolBarItem& item, const wxRect& rect) {

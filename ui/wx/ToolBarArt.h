@@ -23,7 +23,8 @@ public:
     void DrawDropDownButton(wxDC& dc, wxWindow* wnd, const wxAuiToolBarItem& item,
                             const wxRect& rect) override;
 
-    // Whether the tool of `bar` is the one the keys are on.
+    // Whether the tool of `bar` is the one the keys are on: the one drawn as under the pointer while the
+    // bar itself holds the focus (not a control in it). What is read as focused and what is ringed.
     static bool keyed(const wxWindow* bar, const wxAuiToolBarItem& item);
 
 private:
