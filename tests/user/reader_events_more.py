@@ -441,29 +441,19 @@ def tool_bar_keys(s):
             s.key("Right")
             journey.wait_for(lambda: keyed_tool(bar) != tool.name, "Right to go on", describe=bar.dump)
         expect(tool.role == "toggle button", f"the classes' tool bar has a check tool: {bar.dump()}")
-        for _ in range(2):
-            was = tool.checked
-            ear.clear()
-            s.key("space")
-            journey.wait_for(lambda: tool.checked != was, f"Space to toggle {tool.name!r}", describe=bar.dump)
-            heard = ear.find(lambda kind, d, source, data: kind == "object:state-changed:checked" and
-                             d == (0 if was else 1) and named(source) == tool.name, 8)
-            print(f"the tool {tool.name!r}, Space: heard\n  {ear.summary()}")
-            if heard is None:
-                faults.append(f"the tool {tool.name!r}: Space {'cleared' if was else 'set'} it, untold; "
-                              f"heard: {ear.summary()}")
-        # A click toggles it as Space does, told the same way.
-        for _ in range(2):
-            was = tool.checked
-            ear.clear()
-            tool.click()
-            journey.wait_for(lambda: tool.checked != was, f"a click to toggle {tool.name!r}", describe=bar.dump)
-            heard = ear.find(lambda kind, d, source, data: kind == "object:state-changed:checked" and
-                             d == (0 if was else 1) and named(source) == tool.name, 8)
-            print(f"the tool {tool.name!r}, click: heard\n  {ear.summary()}")
-            if heard is None:
-                faults.append(f"the tool {tool.name!r}: a click {'cleared' if was else 'set'} it, untold; "
-                              f"heard: {ear.summary()}")
+        # Space toggles it, and a click does as well: each told the same way, set and cleared.
+        for how, toggle in (("Space", lambda: s.key("space")), ("a click", tool.click)):
+            for _ in range(2):
+                was = tool.checked
+                ear.clear()
+                toggle()
+                journey.wait_for(lambda: tool.checked != was, f"{how} to toggle {tool.name!r}", describe=bar.dump)
+                heard = ear.find(lambda kind, d, source, data: kind == "object:state-changed:checked" and
+                                 d == (0 if was else 1) and named(source) == tool.name, 8)
+                print(f"the tool {tool.name!r}, {how}: heard\n  {ear.summary()}")
+                if heard is None:
+                    faults.append(f"the tool {tool.name!r}: {how} {'cleared' if was else 'set'} it, untold; "
+                                  f"heard: {ear.summary()}")
     finally:
         ear.close()
     app.exit({"Save current workspace?": "No"})
