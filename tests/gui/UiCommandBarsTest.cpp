@@ -2,10 +2,19 @@
 #include "GuiTestSupport.h"
 
 #include "ui/wx/CommandBars.h"
+#include "ui/wx/ToolBarArt.h"
+#include "ui/wx/ToolBarKeys.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/aui/framemanager.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+#include <string>
 
 namespace talvor {
 
@@ -126,6 +135,91 @@ TEST_F(UiCommandBarsTest, PopupsToolbarsAndAccelerators) {
 
     wxAcceleratorTable keys = bars.createAccelerators();
     EXPECT_TRUE(keys.IsOk());
+}
+
+// The tool the keys are on has a ring around it, in the colour the test gave the bar's look, and no
+// other tool has: not a checked one, and not one under the pointer while the keys are elsewhere.
+TEST_F(UiCommandBarsTest, TheToolWithTheKeysIsRinged) {
+    const wxColour ring(0xE0, 0x10, 0xA0);
+    wxFrame& frame = newFrame(wxSize(320, 120));
+    auto* bar = new wxAuiToolBar(&frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT);
+    // Plain white icons: the ring's colour comes from the ring alone.
+    wxBitmap icon(16, 16);
+    {
+        wxMemoryDC dc(icon);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+    }
+    const int ids[] = {101, 102, 103};
+    bar->AddTool(ids[0], "First", icon, "First", wxITEM_NORMAL);
+    bar->AddTool(ids[1], "Second", icon, "Second", wxITEM_CHECK);
+    bar->AddTool(ids[2], "Third", icon, "Third", wxITEM_NORMAL);
+    ToolBarKeys::watch(*bar);
+    bar->Realize();
+    bar->ToggleTool(ids[1], true);
+    auto* elsewhere = new wxTextCtrl(&frame, wxID_ANY);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(bar, 0, wxEXPAND);
+    column->Add(elsewhere, 0, wxEXPAND);
+    frame.SetSizer(column);
+    frame.Show();
+    frame.Layout();
+    auto* art = dynamic_cast<ToolBarArt*>(bar->GetArtProvider());
+    ASSERT_NE(art, nullptr) << "the watched bar draws with the keys' look";
+    art->setRingColour(ring);
+    guitest::settle();
+    bar->SetFocus();
+    guitest::settle();
+    if (wxWindow::FindFocus() != bar)
+        GTEST_SKIP() << "the display gives no keyboard focus";
+
+    const auto underPointer = [&](int id) {
+        wxAuiToolBarItem* tool = bar->FindTool(id);
+        tool->SetState(tool->GetState() | wxAUI_BUTTON_STATE_HOVER);
+        bar->Refresh();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int ringed; // index of the tool with the ring, -1 for none
+    };
+    const Step steps[] = {
+        {"the keys come in on the first tool", [] {}, 0},
+        {"Right to the checked tool", [&] { guitest::pressKey(*bar, WXK_RIGHT); }, 1},
+        {"Right to the last tool", [&] { guitest::pressKey(*bar, WXK_RIGHT); }, 2},
+        {"Right at the end stays", [&] { guitest::pressKey(*bar, WXK_RIGHT); }, 2},
+        {"Left back to the checked tool", [&] { guitest::pressKey(*bar, WXK_LEFT); }, 1},
+        {"the keys gone elsewhere, the pointer over the checked tool",
+         [&] {
+             elsewhere->SetFocus();
+             guitest::settle();
+             underPointer(ids[1]);
+         },
+         -1},
+    };
+    int shown = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        const wxImage shot = guitest::capture(*bar);
+        guitest::keepScreenshot(shot, "tool-bar-keys-ring-" + std::to_string(++shown));
+        const int all = guitest::countPixels(shot, ring, wxRect(shot.GetSize()));
+        for (int i = 0; i < 3; ++i) {
+            const wxRect tool = bar->GetToolRect(ids[i]);
+            const int inTool = guitest::countPixels(shot, ring, tool);
+            if (i == step.ringed) {
+                // Two frames round the tool, each of its full outline.
+                EXPECT_GE(inTool, 2 * (2 * (tool.width + tool.height) - 4) - 16) << "tool " << i;
+                EXPECT_EQ(all, inTool) << "the ring only round tool " << i;
+                EXPECT_EQ(guitest::boundsOf(shot, ring, tool), tool) << "round the tool's edge";
+            } else {
+                EXPECT_EQ(inTool, 0) << "tool " << i;
+            }
+        }
+        if (step.ringed < 0) {
+            EXPECT_EQ(all, 0);
+        }
+    }
 }
 
 } // namespace talvor

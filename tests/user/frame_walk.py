@@ -100,15 +100,34 @@ def check_frame_cycle(s, app, wanted):
 def outline_properties_and_bookmarks_by_tab(s):
     """The Outline (its tool bar and tree), the Properties pane docked, and the Bookmarks (tool bar and
     list) in front: Tab and Shift+Tab go round them all from the document's text and back, each
-    group's strip leading into its pane, never stopping on the editor frame's blank panel."""
+    group's strip leading into its pane, never stopping on the editor frame's blank panel; the editor's
+    tool bar is followed by its find box, read as Search, which Tab leaves for the text."""
     app = open_demo(s)
     show_from_view_menu(app, "View", "Other Windows", "Properties")
     front_tab(app, "Bookmarks")
     front_tab(app, "Outline")
     app.main_window().wait("tree item", "Main")
-    check_frame_cycle(s, app, [("tool bar", "Outline"), ("tree", "Outline"), ("list", "Properties"),
-                               ("tool bar", "Bookmarks"), ("list", "Bookmarks"), ("tool bar", "Editor"),
-                               ("page tab list", "Main.java")])
+    read = check_frame_cycle(s, app, [("tool bar", "Outline"), ("tree", "Outline"), ("list", "Properties"),
+                                      ("tool bar", "Bookmarks"), ("list", "Bookmarks"), ("tool bar", "Editor"),
+                                      ("text", "Search"), ("page tab list", "Main.java")])
+    expect(read[read.index("tool bar 'Editor'") + 1] == "text 'Search'",
+           f"Tab from the editor's tool bar goes to its find box: {read}")
+    # Plain Tab and Shift+Tab leave the find box too (it takes no Tab): to the text and to the tool bar.
+    frame = app.main_window()
+    for key, wanted in (("Tab", "text 'Main.java'"), ("shift+Tab", "tool bar 'Editor'")):
+        app.focus_editor()
+        s.key("ctrl+i")
+        journey.wait_for(lambda: spoken_name(focused(frame)) == "Search", "Ctrl+I to reach the find box",
+                         describe=lambda: describe(focused(frame)))
+        s.key(key)
+
+        def now():
+            node = focused(frame)
+            holder = journey._safe(node.parent, None) if node is not None else None
+            return describe(holder if holder is not None and holder.role == "tool bar" else node) if node else None
+
+        journey.wait_for(lambda: now() == wanted, f"{key} from the find box to reach {wanted}",
+                         describe=lambda: f"the focus on {now()}")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 

@@ -3,8 +3,8 @@
 strips, tool bars and texts: the Options pages and File Association's table, the profile lists, the New
 Project templates, New Class's interfaces, the outline, package and class trees, the bookmarks, the
 Properties pane, the pane groups' tab strips, a tool bar and the Outputs' text. Each move a person sees
-must be told, naming the row, tab, tool or entry the keys are now on; a check toggled by Space must be
-told as checked or cleared."""
+must be told, naming the row, tab, tool or entry the keys are now on; a check toggled by Space (or a
+tool's by a click) must be told as checked or cleared."""
 import os
 import re
 
@@ -410,7 +410,8 @@ def keyed_tool(bar):
 @case
 def tool_bar_keys(s):
     """Shift+Tab from the package's classes reaches their tool bar: Right and Left go from tool to
-    tool, told by the tool's name, and Space on a check tool toggles it, told as checked or cleared."""
+    tool, told by the tool's name, and Space on a check tool toggles it, told as checked or cleared;
+    so does a click on it."""
     app = open_demo(s)
     frame = app.main_window()
     app.show_pane("Package View")
@@ -440,17 +441,19 @@ def tool_bar_keys(s):
             s.key("Right")
             journey.wait_for(lambda: keyed_tool(bar) != tool.name, "Right to go on", describe=bar.dump)
         expect(tool.role == "toggle button", f"the classes' tool bar has a check tool: {bar.dump()}")
-        for _ in range(2):
-            was = tool.checked
-            ear.clear()
-            s.key("space")
-            journey.wait_for(lambda: tool.checked != was, f"Space to toggle {tool.name!r}", describe=bar.dump)
-            heard = ear.find(lambda kind, d, source, data: kind == "object:state-changed:checked" and
-                             d == (0 if was else 1) and named(source) == tool.name, 8)
-            print(f"the tool {tool.name!r}, Space: heard\n  {ear.summary()}")
-            if heard is None:
-                faults.append(f"the tool {tool.name!r}: Space {'cleared' if was else 'set'} it, untold; "
-                              f"heard: {ear.summary()}")
+        # Space toggles it, and a click does as well: each told the same way, set and cleared.
+        for how, toggle in (("Space", lambda: s.key("space")), ("a click", tool.click)):
+            for _ in range(2):
+                was = tool.checked
+                ear.clear()
+                toggle()
+                journey.wait_for(lambda: tool.checked != was, f"{how} to toggle {tool.name!r}", describe=bar.dump)
+                heard = ear.find(lambda kind, d, source, data: kind == "object:state-changed:checked" and
+                                 d == (0 if was else 1) and named(source) == tool.name, 8)
+                print(f"the tool {tool.name!r}, {how}: heard\n  {ear.summary()}")
+                if heard is None:
+                    faults.append(f"the tool {tool.name!r}: {how} {'cleared' if was else 'set'} it, untold; "
+                                  f"heard: {ear.summary()}")
     finally:
         ear.close()
     app.exit({"Save current workspace?": "No"})

@@ -2,6 +2,7 @@
 
 #include "editing/wx/EditorControl.h"
 #include "ui/wx/LinkHtmlWindow.h"
+#include "ui/wx/ToolBarArt.h"
 #include "ui/wx/ZemitListBox.h"
 
 #include <wx/aui/auibar.h>
@@ -476,8 +477,7 @@ public:
         part.checkable = tool->GetKind() == wxITEM_CHECK || tool->GetKind() == wxITEM_RADIO;
         part.checked = part.checkable && bar_->GetToolToggled(id);
         part.enabled = bar_->GetToolEnabled(id);
-        // The keys' tool is drawn as under the pointer (ToolBarKeys).
-        part.focused = (tool->GetState() & wxAUI_BUTTON_STATE_HOVER) != 0 && holdsFocus(bar_);
+        part.focused = ToolBarArt::keyed(bar_, *tool);
         const wxRect rect = bar_->GetToolRect(id);
         if (bar_->GetToolFits(id) && rect.Intersects(wxRect(bar_->GetClientSize())))
             part.rect = rect;

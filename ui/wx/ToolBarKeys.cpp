@@ -1,11 +1,17 @@
 #include "ui/wx/ToolBarKeys.h"
 
 #include "ui/wx/AccessibleWindows.h"
+#include "ui/wx/ToolBarArt.h"
 
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/aui/framemanager.h>
+#include <wx/control.h>
 #include <wx/weakref.h>
+
+#include <gtk/gtk.h>
+
+#include <vector>
 
 namespace talvor {
 
@@ -104,9 +110,76 @@ void onKey(wxAuiToolBar& bar, wxKeyEvent& event) {
     event.Skip();
 }
 
+// The controls in the bar a person types into or picks from (the find box): Tab stops of their own
+// after the bar's tools, in the order they stand.
+std::vector<wxWindow*> controlStops(wxAuiToolBar& bar) {
+    std::vector<wxWindow*> stops;
+    for (int i = 0; i < toolCount(bar); ++i) {
+        // Only a control's place in the bar holds a window.
+        wxWindow* control = bar.FindToolByIndex(i)->GetWindow();
+        if (control != nullptr && control->IsShownOnScreen() && control->IsEnabled() &&
+            control->AcceptsFocusFromKeyboard())
+            stops.push_back(control);
+    }
+    return stops;
+}
+
+bool within(wxWindow* focus, wxWindow* control) {
+    return focus != nullptr && (focus == control || control->IsDescendant(focus));
+}
+
+// GTK's Tab goes into a widget that takes the focus itself, never on into its children: the bar holds
+// the keys first, then each of its controls; Shift+Tab the other way round. Out of the last stop (the
+// first, backwards) Tab goes on beyond the bar, not back to its tools.
+gboolean tabFocus(GtkWidget* widget, GtkDirectionType direction, gpointer data) {
+    auto& bar = *static_cast<wxAuiToolBar*>(data);
+    if (direction != GTK_DIR_TAB_FORWARD && direction != GTK_DIR_TAB_BACKWARD)
+        return FALSE;
+    const std::vector<wxWindow*> stops = controlStops(bar);
+    if (stops.empty())
+        return FALSE;
+    const bool forward = direction == GTK_DIR_TAB_FORWARD;
+    wxWindow* focus = wxWindow::FindFocus();
+    int in = -1;
+    for (int i = 0; i < static_cast<int>(stops.size()); ++i) {
+        if (within(focus, stops[i]))
+            in = i;
+    }
+    const int last = static_cast<int>(stops.size()) - 1;
+    if (in < 0 && focus != &bar) {
+        // Coming in: forwards the bar takes the keys (GTK's own way), backwards its last control.
+        if (forward)
+            return FALSE;
+        stops.back()->SetFocus();
+        return TRUE;
+    }
+    if (in < 0) {
+        // On the tools: forwards into the first control, backwards out of the bar.
+        if (!forward)
+            return FALSE;
+        stops.front()->SetFocus();
+        return TRUE;
+    }
+    const int next = in + (forward ? 1 : -1);
+    if (next >= 0 && next <= last) {
+        stops[next]->SetFocus();
+        return TRUE;
+    }
+    if (!forward && bar.IsEnabled()) {
+        bar.SetFocus();
+        return TRUE;
+    }
+    // Out past the bar: its own handler would take the keys back to the tools.
+    g_signal_stop_emission_by_name(widget, "focus");
+    return FALSE;
+}
+
 } // namespace
 
 void ToolBarKeys::watch(wxAuiToolBar& bar) {
+    bar.SetArtProvider(new ToolBarArt);
+    if (GtkWidget* widget = bar.GetHandle())
+        g_signal_connect(widget, "focus", G_CALLBACK(tabFocus), &bar);
     bar.Bind(wxEVT_KEY_DOWN, [&bar](wxKeyEvent& event) { onKey(bar, event); });
     // The keys come in on the tool they were last on, else on the first; told once the bar has them.
     bar.Bind(wxEVT_SET_FOCUS, [&bar](wxFocusEvent& event) {
@@ -121,6 +194,14 @@ void ToolBarKeys::watch(wxAuiToolBar& bar) {
     bar.Bind(wxEVT_KILL_FOCUS, [&bar](wxFocusEvent& event) {
         event.Skip();
         drawKeyed(bar, -1);
+    });
+    // A click toggles a check tool (the bar's own handler, after this one): told as the keys' Space is.
+    bar.Bind(wxEVT_LEFT_UP, [&bar](wxMouseEvent& event) {
+        event.Skip();
+        wxTheApp->CallAfter([ref = wxWeakRef<wxAuiToolBar>(&bar)] {
+            if (ref)
+                AccessibleWindows::checksChanged(ref.get());
+        });
     });
 }
 
