@@ -11,6 +11,7 @@
 #include "ui/wx/CComboBoxBold.h"
 #include "ui/wx/CLBEditorWnd.h"
 #include "ui/wx/CSeparator.h"
+#include "ui/wx/PropertyGridKeys.h"
 #include "ui/wx/TreeExpanderImages.h"
 #include "ui/wx/ZemitComboBox.h"
 #include "ui/wx/ZemitListBox.h"
@@ -473,9 +474,10 @@ void deliverKey(wxWindow& window, int code) {
 // The arrows, Home and End in each self-drawn list, tree and table, pressed from its second row: the
 // keys land where a person expects in the control's layout (the icons one above the other as in New
 // Project's templates, rows of a report, a tree's rows without branches, the path list, a table's
-// cells), and each move is heard as a change of selection, the event screen readers are told from.
+// cells, a property grid's rows), and each move is heard as a change of selection, the event screen
+// readers are told from.
 TEST_F(UiControlsTest, ArrowsHomeAndEndMoveAsTheLayoutShows) {
-    wxFrame& frame = newFrame(wxSize(820, 400));
+    wxFrame& frame = newFrame(wxSize(990, 400));
     const std::vector<wxString> names{"Empty Project", "Java Application", "Applet Application",
                                       "Web Application"};
     struct Control {
@@ -489,7 +491,7 @@ TEST_F(UiControlsTest, ArrowsHomeAndEndMoveAsTheLayoutShows) {
     // Per control: selection changes heard; per list, its rows heard as the one focused. Shared with
     // the handlers, which hear the frame's end too.
     struct Heard {
-        std::array<int, 5> told{};
+        std::array<int, 6> told{};
         std::array<int, 2> focused{};
     };
     auto heard = std::make_shared<Heard>();
@@ -562,6 +564,22 @@ TEST_F(UiControlsTest, ArrowsHomeAndEndMoveAsTheLayoutShows) {
                         // Home and End go to the ends of the row, as in a spreadsheet.
                         {"2,0", "0,0", "1,1", "1,0", "1,1", "1,0"}});
 
+    auto* properties = new wxPropertyGrid(&frame, wxID_ANY, wxPoint(820, 0), wxSize(160, 390));
+    std::vector<wxPGProperty*> fields;
+    for (const wxString& text : names)
+        fields.push_back(properties->Append(new wxStringProperty(text, wxPG_LABEL, "x")));
+    PropertyGridKeys::watch(*properties);
+    controls.push_back({"properties",
+                        properties,
+                        [properties, fields] { properties->SelectProperty(fields[1]); },
+                        [properties, fields] {
+                            const auto at =
+                                std::find(fields.begin(), fields.end(), properties->GetSelection());
+                            return std::to_string(at - fields.begin());
+                        },
+                        // Left and Right step, as in the icons.
+                        {"2", "0", "2", "0", "3", "0"}});
+
     frame.Show();
     guitest::settle();
     // The templates' layout: one column.
@@ -593,6 +611,10 @@ TEST_F(UiControlsTest, ArrowsHomeAndEndMoveAsTheLayoutShows) {
     });
     grid->Bind(wxEVT_GRID_SELECT_CELL, [heard](wxGridEvent& event) {
         ++heard->told[4];
+        event.Skip();
+    });
+    properties->Bind(wxEVT_PG_SELECTED, [heard](wxPropertyGridEvent& event) {
+        ++heard->told[5];
         event.Skip();
     });
 

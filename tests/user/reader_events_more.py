@@ -292,7 +292,8 @@ def outline_package_and_class_trees(s):
 
 @case
 def bookmarks_and_properties(s):
-    """Down and Up in the Bookmarks list with two bookmarks, and in the Properties pane's rows."""
+    """Down and Up in the Bookmarks list with two bookmarks, and in the Properties pane's rows, where End
+    and Home go to the last and the first."""
     app = open_demo(s)
     frame = app.main_window()
     front_tab(app, "Bookmarks")
@@ -316,6 +317,10 @@ def bookmarks_and_properties(s):
         take_keys_at(s, row)
         told_moves(s, ear, "the Properties pane", ("Down", "Down", "Up"),
                    lambda: selected_in(properties, ("list item",)), faults)
+        # End and Home go to the last and first row, as in a list.
+        rows = [r.name for r in properties.find_all("list item", only_showing=False)]
+        told_moves(s, ear, "the Properties pane", ("End", "Home"),
+                   lambda: selected_in(properties, ("list item",)), faults, lands=(rows[-1], rows[0]))
     finally:
         ear.close()
     app.exit({"Save current workspace?": "No"})
