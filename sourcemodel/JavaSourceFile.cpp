@@ -14,6 +14,7 @@
 #include "sourcemodel/JavaSourceParse.h"
 #include "sourcemodel/SourceConstants.h"
 #include "symbols/ParseInstallLock.h"
+#include "symbols/SymbolsDatabase.h"
 #include "symbols/SymbolsLockState.h"
 
 #include <antlr/ANTLRException.hpp>
@@ -136,10 +137,11 @@ void JavaSourceFile::failParse(const std::string& message) {
 void JavaSourceFile::waitForCorePackages(const talvor::ThreadStopSync* stop) {
     if (packageManager == nullptr)
         return;
-    // In slices, so that a stop request ends the wait of a manager whose classes never arrive.
+    // In slices, so that a stop request ends the wait of a manager whose classes never arrive. Once
+    // the package index has shut down they never will: a parse without a stop of its own ends too.
     constexpr std::uint32_t kSliceMs = 100;
     while (!packageManager->getCorePackagesReady().wait(kSliceMs)) {
-        if (stop != nullptr && stop->stopRequested())
+        if ((stop != nullptr && stop->stopRequested()) || SymbolsDatabase::global().isShutDown())
             throw KillThreadException();
     }
 }

@@ -4,6 +4,7 @@
 #include "project/workspace/DocumentHost.h"
 #include "ui/wx/AccessibleParts.h"
 #include "ui/wx/HelpOpener.h"
+#include "ui/wx/PropertyGridKeys.h"
 
 #include <wx/filefn.h>
 #include <wx/propgrid/manager.h>
@@ -61,6 +62,7 @@ PanProperties::PanProperties(wxWindow* parent, UserPrompter& prompter, wxWindowI
         grid_->GetGrid()->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
                                                      : wxNavigationKeyEvent::IsForward);
     });
+    PropertyGridKeys::watch(*grid_->GetGrid());
     bindHelpKey(*this, "Properties.html");
 }
 

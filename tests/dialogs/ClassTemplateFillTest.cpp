@@ -41,8 +41,6 @@ ClassSpec classSpec(const std::string& name, const std::string& packageName) {
 
 class ClassTemplateFillTest : public ::testing::Test {
 protected:
-    static void TearDownTestSuite() { WizardIndex::shutdown(); }
-
     void SetUp() override {
         TALVOR_REQUIRE_JDK();
         ASSERT_TRUE(WizardIndex::loadJdk()) << "the JDK's classes did not load";

@@ -175,8 +175,6 @@ const std::vector<Case>& cases() {
 
 class ClassWizardAncestorsTest : public ::testing::Test {
 protected:
-    static void TearDownTestSuite() { WizardIndex::shutdown(); }
-
     void SetUp() override {
         TALVOR_REQUIRE_JDK();
         TALVOR_REQUIRE(fs::exists(testsupport::kHamcrestJar), "no " << testsupport::kHamcrestJar);

@@ -31,10 +31,7 @@ using testsupport::runProgram;
 
 const std::string kDataFolder = std::string(TALVOR_SOURCE_DIR) + "/data/";
 
-class ClassWizardCorpusTest : public ::testing::Test {
-protected:
-    static void TearDownTestSuite() { WizardIndex::shutdown(); }
-};
+class ClassWizardCorpusTest : public ::testing::Test {};
 
 TEST_F(ClassWizardCorpusTest, EveryTypeTheTreesOfferOverJUnitGivesAClassThatCompiles) {
     TALVOR_REQUIRE_JDK();

@@ -23,13 +23,14 @@ public:
     static constexpr unsigned kLoadTimeoutMs = 300000;
 
     // The machine's JDK as the bootstrap class path, once per process; false when it did not load.
+    // The package index shuts down after the process's last test: it does not start again, so a suite
+    // after one that shut it down would find no JDK.
     static bool loadJdk() {
+        used_ = true;
         static const bool loaded =
             testsupport::machineJdk() && loadBootstrapJdk(testsupport::machineJdk()->home, kLoadTimeoutMs);
         return loaded;
     }
-    // For a suite's tear-down: the bootstrap loader's workers end.
-    static void shutdown() { shutdownPackageIndex(kLoadTimeoutMs); }
 
     // The archives on the class path, then the sources below the folders; false (with a test failure)
     // when either does not load.
@@ -61,6 +62,18 @@ private:
         bool isWebProject() const override { return false; }
         String getWebRootPath() const override { return String(std::string()); }
     };
+
+    class Exit : public ::testing::Environment {
+    public:
+        // The bootstrap loader's workers end.
+        void TearDown() override {
+            if (used_)
+                shutdownPackageIndex(kLoadTimeoutMs);
+        }
+    };
+
+    static inline bool used_ = false;
+    static inline ::testing::Environment* const exit_ = ::testing::AddGlobalTestEnvironment(new Exit);
 
     Owner owner_;
     PackageManager index_{&owner_};

@@ -11,6 +11,7 @@
 #include "ui/wx/CComboBoxBold.h"
 #include "ui/wx/CLBEditorWnd.h"
 #include "ui/wx/CSeparator.h"
+#include "ui/wx/PropertyGridKeys.h"
 #include "ui/wx/TreeExpanderImages.h"
 #include "ui/wx/ZemitComboBox.h"
 #include "ui/wx/ZemitListBox.h"
@@ -31,6 +32,7 @@
 #include <wx/treectrl.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -454,6 +456,196 @@ TEST_F(UiControlsTest, ReportListTellsItsOwner) {
     frame.Hide();
     guitest::settle();
     EXPECT_EQ(owner.rightClicks.size(), 3u);
+}
+
+// A key as the toolkit delivers it: down, then, unless that was taken, as a character.
+void deliverKey(wxWindow& window, int code) {
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = code;
+    down.SetEventObject(&window);
+    if (window.ProcessWindowEvent(down))
+        return;
+    wxKeyEvent typed(wxEVT_CHAR);
+    typed.m_keyCode = code;
+    typed.SetEventObject(&window);
+    window.ProcessWindowEvent(typed);
+}
+
+// The arrows, Home and End in each self-drawn list, tree and table, pressed from its second row: the
+// keys land where a person expects in the control's layout (the icons one above the other as in New
+// Project's templates, rows of a report, a tree's rows without branches, the path list, a table's
+// cells, a property grid's rows), and each move is heard as a change of selection, the event screen
+// readers are told from.
+TEST_F(UiControlsTest, ArrowsHomeAndEndMoveAsTheLayoutShows) {
+    wxFrame& frame = newFrame(wxSize(990, 400));
+    const std::vector<wxString> names{"Empty Project", "Java Application", "Applet Application",
+                                      "Web Application"};
+    struct Control {
+        const char* name;
+        wxWindow* keys;                  // the window the keys reach
+        std::function<void()> reset;     // the second row made current
+        std::function<std::string()> at; // where the keys are: "row" or "row,column"
+        std::vector<std::string> lands;  // after Down, Up, Right, Left, End, Home
+    };
+    std::vector<Control> controls;
+    // Per control: selection changes heard; per list, its rows heard as the one focused. Shared with
+    // the handlers, which hear the frame's end too.
+    struct Heard {
+        std::array<int, 6> told{};
+        std::array<int, 2> focused{};
+    };
+    auto heard = std::make_shared<Heard>();
+
+    auto* icons = new ZemitListCtrl(&frame, wxID_ANY, wxLC_ICON | wxLC_SINGLE_SEL | wxLC_AUTOARRANGE);
+    icons->SetSize(0, 0, 160, 390);
+    auto* images = new wxImageList(32, 32);
+    for (int i = 0; i < 4; ++i) {
+        wxImage picture(32, 32);
+        picture.SetRGB(wxRect(0, 0, 32, 32), 40 * i, 90, 160);
+        images->Add(wxBitmap(picture));
+    }
+    icons->AssignImageList(images, wxIMAGE_LIST_NORMAL);
+    auto* report = new ZemitListCtrl(&frame, wxID_ANY);
+    report->SetSize(170, 0, 150, 390);
+    report->AppendColumn("Name", wxLIST_FORMAT_LEFT, 140);
+    for (int i = 0; i < 4; ++i) {
+        icons->InsertItem(i, names[static_cast<std::size_t>(i)], i);
+        report->InsertItem(i, names[static_cast<std::size_t>(i)]);
+    }
+    auto listAt = [](ZemitListCtrl* list) {
+        return
+            [list] { return std::to_string(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)); };
+    };
+    auto listReset = [](ZemitListCtrl* list) {
+        return [list] {
+            for (long row = 0; row < list->GetItemCount(); ++row)
+                list->SetItemState(row, row == 1 ? wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED : 0,
+                                   wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        };
+    };
+    controls.push_back(
+        {"icons", icons->itemWindow(), listReset(icons), listAt(icons), {"2", "0", "2", "0", "3", "0"}});
+    controls.push_back(
+        {"report", report->itemWindow(), listReset(report), listAt(report), {"2", "0", "1", "1", "3", "0"}});
+
+    auto* tree = new wxTreeCtrl(&frame, wxID_ANY, wxPoint(330, 0), wxSize(150, 390),
+                                wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    const wxTreeItemId root = tree->AddRoot("root");
+    std::vector<wxTreeItemId> rows;
+    for (const wxString& text : names)
+        rows.push_back(tree->AppendItem(root, text));
+    controls.push_back({"tree",
+                        tree,
+                        [tree, rows] { tree->SelectItem(rows[1]); },
+                        [tree, rows] {
+                            const auto at = std::find(rows.begin(), rows.end(), tree->GetFocusedItem());
+                            return std::to_string(at - rows.begin());
+                        },
+                        {"2", "0", "1", "1", "3", "0"}});
+
+    auto* paths = new ZemitListBox(&frame, 1285, PathListMode::Classpath);
+    paths->SetSize(490, 0, 150, 390);
+    paths->setItems({"/opt/a.jar", "/opt/b.jar", "/opt/c.jar", "/opt/d.jar"});
+    controls.push_back({"path list",
+                        paths,
+                        [paths] { paths->SetSelection(1); },
+                        [paths] { return std::to_string(paths->GetSelection()); },
+                        {"2", "0", "1", "1", "3", "0"}});
+
+    auto* grid = new wxGrid(&frame, wxID_ANY, wxPoint(650, 0), wxSize(160, 390));
+    grid->CreateGrid(4, 2);
+    controls.push_back({"table",
+                        grid,
+                        [grid] { grid->SetGridCursor(1, 0); },
+                        [grid] {
+                            return std::to_string(grid->GetGridCursorRow()) + "," +
+                                   std::to_string(grid->GetGridCursorCol());
+                        },
+                        // Home and End go to the ends of the row, as in a spreadsheet.
+                        {"2,0", "0,0", "1,1", "1,0", "1,1", "1,0"}});
+
+    auto* properties = new wxPropertyGrid(&frame, wxID_ANY, wxPoint(820, 0), wxSize(160, 390));
+    std::vector<wxPGProperty*> fields;
+    for (const wxString& text : names)
+        fields.push_back(properties->Append(new wxStringProperty(text, wxPG_LABEL, "x")));
+    PropertyGridKeys::watch(*properties);
+    controls.push_back({"properties",
+                        properties,
+                        [properties, fields] { properties->SelectProperty(fields[1]); },
+                        [properties, fields] {
+                            const auto at =
+                                std::find(fields.begin(), fields.end(), properties->GetSelection());
+                            return std::to_string(at - fields.begin());
+                        },
+                        // Left and Right step, as in the icons.
+                        {"2", "0", "2", "0", "3", "0"}});
+
+    frame.Show();
+    guitest::settle();
+    // The templates' layout: one column.
+    for (long row = 1; row < icons->GetItemCount(); ++row) {
+        wxRect above;
+        wxRect rect;
+        ASSERT_TRUE(icons->GetItemRect(row - 1, above) && icons->GetItemRect(row, rect));
+        EXPECT_EQ(rect.x + rect.width / 2, above.x + above.width / 2);
+        EXPECT_GT(rect.y, above.y);
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        ZemitListCtrl* list = i == 0 ? icons : report;
+        list->Bind(wxEVT_LIST_ITEM_SELECTED, [heard, i](wxListEvent& event) {
+            ++heard->told[i];
+            event.Skip();
+        });
+        list->Bind(wxEVT_LIST_ITEM_FOCUSED, [heard, i](wxListEvent& event) {
+            ++heard->focused[i];
+            event.Skip();
+        });
+    }
+    tree->Bind(wxEVT_TREE_SEL_CHANGING, [heard](wxTreeEvent& event) {
+        ++heard->told[2];
+        event.Skip();
+    });
+    paths->Bind(wxEVT_LISTBOX, [heard](wxCommandEvent& event) {
+        ++heard->told[3];
+        event.Skip();
+    });
+    grid->Bind(wxEVT_GRID_SELECT_CELL, [heard](wxGridEvent& event) {
+        ++heard->told[4];
+        event.Skip();
+    });
+    properties->Bind(wxEVT_PG_SELECTED, [heard](wxPropertyGridEvent& event) {
+        ++heard->told[5];
+        event.Skip();
+    });
+
+    const std::vector<std::pair<int, const char*>> keys{{WXK_DOWN, "Down"},   {WXK_UP, "Up"},
+                                                        {WXK_RIGHT, "Right"}, {WXK_LEFT, "Left"},
+                                                        {WXK_END, "End"},     {WXK_HOME, "Home"}};
+    for (std::size_t c = 0; c < controls.size(); ++c) {
+        const Control& control = controls[c];
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            SCOPED_TRACE(std::string(control.name) + ", " + keys[k].second);
+            control.reset();
+            guitest::settle();
+            const std::string from = control.at();
+            ASSERT_EQ(from, control.name == std::string("table") ? "1,0" : "1");
+            *heard = Heard();
+            control.keys->SetFocus();
+            deliverKey(*control.keys, keys[k].first);
+            guitest::settle();
+            EXPECT_EQ(control.at(), control.lands[k]);
+            // A move is told once, and a list's row as the one the keys are on; a key that stays tells
+            // it again at most.
+            if (control.at() != from) {
+                EXPECT_EQ(heard->told[c], 1);
+                if (c < heard->focused.size()) {
+                    EXPECT_EQ(heard->focused[c], 1);
+                }
+            } else {
+                EXPECT_LE(heard->told[c], 1);
+            }
+        }
+    }
 }
 
 // A grid's and a property grid's rows, as the accessibility tree reads them: named by their first

@@ -2,6 +2,7 @@
 #include "ui/DataFolder.h"
 #include "ui/GotoLineRequest.h"
 #include "ui/HelpTopics.h"
+#include "ui/IconLayoutKeys.h"
 #include "ui/ListMoves.h"
 #include "ui/ProgressPositions.h"
 #include "ui/WizardButtonState.h"
@@ -74,6 +75,50 @@ TEST(GotoLineRequestTest, PromptAndRange) {
     EXPECT_EQ(longer.parse("+3"), 3);
     EXPECT_EQ(longer.rangeMessage(), "Please enter an integer between 1 and 250.");
     EXPECT_EQ(GotoLineRequest(0, 0).maximum(), 1);
+}
+
+// Icons of unequal widths (labels of several lengths) in the layouts an icon list takes: the keys go
+// to the item drawn beside, else one step in the items' order.
+TEST(IconLayoutKeysTest, KeysFollowTheItemsAsDrawn) {
+    using Key = IconLayoutKeys::Key;
+    using Boxes = std::vector<IconLayoutKeys::Box>;
+    // Two columns filled top to bottom: 0 2 4 / 1 3 (the second column's items wider).
+    const Boxes columns{
+        {0, 0, 80, 50}, {10, 50, 60, 50}, {100, 0, 120, 50}, {90, 50, 140, 50}, {95, 100, 130, 50}};
+    // Rows filled left to right: 0 1 2 / 3 4.
+    const Boxes rows{{0, 0, 60, 50}, {70, 0, 60, 50}, {140, 0, 60, 50}, {0, 60, 60, 50}, {70, 60, 60, 50}};
+    // One column: the wizard's templates.
+    const Boxes column{{0, 0, 100, 50}, {5, 50, 90, 50}, {0, 100, 100, 50}};
+    struct Case {
+        const char* name;
+        const Boxes& boxes;
+        int current;
+        Key key;
+        int lands;
+    };
+    const Case cases[] = {
+        {"columns: Right to the same row", columns, 1, Key::Right, 3},
+        {"columns: Left to the same row", columns, 3, Key::Left, 1},
+        {"columns: Right past the last column steps on", columns, 3, Key::Right, 4},
+        {"columns: Down at a column's foot steps on", columns, 1, Key::Down, 2},
+        {"columns: Up in the column", columns, 4, Key::Up, 3},
+        {"columns: Left from the first column steps back", columns, 1, Key::Left, 0},
+        {"rows: Down to the same column", rows, 1, Key::Down, 4},
+        {"rows: Up to the same column", rows, 3, Key::Up, 0},
+        {"rows: Right at a row's end steps on", rows, 2, Key::Right, 3},
+        {"rows: Down below a gap steps on", rows, 2, Key::Down, 3},
+        {"column: Right steps on", column, 0, Key::Right, 1},
+        {"column: Left steps back", column, 2, Key::Left, 1},
+        {"column: Down", column, 1, Key::Down, 2},
+        {"column: Up at the first stays", column, 0, Key::Up, 0},
+        {"column: Right at the last stays", column, 2, Key::Right, 2},
+        {"column: End", column, 0, Key::End, 2},
+        {"column: Home", column, 2, Key::Home, 0},
+        {"none current: the first", column, -1, Key::Down, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IconLayoutKeys::target(c.boxes, c.current, c.key), c.lands) << c.name;
+    EXPECT_EQ(IconLayoutKeys::target({}, -1, Key::End), -1);
 }
 
 TEST(ListMovesTest, MovesAndDeletes) {

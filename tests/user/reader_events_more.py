@@ -69,16 +69,19 @@ def selected_in(holder, roles):
     return names[0] if len(names) == 1 else None
 
 
-def told_moves(s, ear, what, keys, chosen, faults, timeout=8, selects=True):
+def told_moves(s, ear, what, keys, chosen, faults, timeout=8, selects=True, lands=None):
     """Presses each key, waits until `chosen` reads the row (tab, entry) moved to, and notes a fault
     where the reader heard nothing naming it as the one the keys are on (focused, or its holder's
-    active descendant) or, where the keys select, nothing telling the selection changed."""
-    for key in keys:
+    active descendant) or, where the keys select, nothing telling the selection changed. With `lands`
+    (a name per key), a key that moves elsewhere than its name is a fault too."""
+    for index, key in enumerate(keys):
         before = chosen()
         ear.clear()
         s.key(key)
         now = journey.wait_for(lambda: (lambda n: n if n not in (None, before) else None)(chosen()),
                                f"{key} to move in {what} from {before!r}")
+        if lands is not None and now != lands[index]:
+            faults.append(f"{what}: {key} from {before!r} moved to {now!r}, not to {lands[index]!r}")
         on = ear.find(lambda kind, d, source, data: (kind == "object:active-descendant-changed" and named(data) == now)
                       or (kind == "object:state-changed:focused" and d == 1 and named(source) == now), timeout)
         selection = ear.find(lambda kind, d, source, data: (kind == "object:selection-changed" and
@@ -204,22 +207,36 @@ def profile_lists(s):
     judge(faults)
 
 
+# Keys in the New Project wizard's templates, one above the other, from the first, and the template
+# each leads to: one step each way by the arrows, whichever way they point, to the ends by Home and End.
+TEMPLATE_KEYS = (("Right", "Java Application"), ("Right", "Applet Application"), ("Left", "Java Application"),
+                 ("Down", "Applet Application"), ("End", "Web Application"), ("Home", "Empty Project"),
+                 ("Down", "Java Application"), ("Up", "Empty Project"), ("Right", "Java Application"))
+
+
 @case
 def new_project_templates(s):
-    """The New Project wizard's templates, one above the other: Down and Up move the chosen template."""
+    """The New Project wizard's templates, one above the other (opened by Ctrl+Shift+N): the arrows move
+    the chosen template one step, Home and End to the ends, each move told."""
     app = open_demo(s)
-    app.menu("File", "New", "Project...")
+    app.focus_editor()
+    s.key("ctrl+shift+n")
     wizard = app.dialog(re.compile("New Project"))
     templates = wizard.wait("list")
     first = journey.wait_for(lambda: next((n for n in templates.find_all("list item") if n.selected), None),
                              "a template chosen", describe=wizard.dump)
+    expect(first.name == "Empty Project", f"Empty Project chosen first, not {first.name!r}")
     take_keys_at(s, first, across=0.5)
     name = wizard.name
     ear = Ear(app.pids())
     faults = []
     try:
-        told_moves(s, ear, "the New Project templates", ("Down", "Down", "Up"),
-                   lambda: selected_in(templates, ("list item",)), faults)
+        told_moves(s, ear, "the New Project templates", [key for key, _ in TEMPLATE_KEYS],
+                   lambda: selected_in(templates, ("list item",)), faults,
+                   lands=[template for _, template in TEMPLATE_KEYS])
+        # The wizard's header names the template the keys chose.
+        journey.wait_for(lambda: wizard.find("label", TEMPLATE_KEYS[-1][1]), "the header to name "
+                         f"{TEMPLATE_KEYS[-1][1]}", describe=wizard.dump)
     finally:
         ear.close()
     s.key("Escape")
@@ -275,7 +292,8 @@ def outline_package_and_class_trees(s):
 
 @case
 def bookmarks_and_properties(s):
-    """Down and Up in the Bookmarks list with two bookmarks, and in the Properties pane's rows."""
+    """Down and Up in the Bookmarks list with two bookmarks, and in the Properties pane's rows, where End
+    and Home go to the last and the first."""
     app = open_demo(s)
     frame = app.main_window()
     front_tab(app, "Bookmarks")
@@ -299,6 +317,10 @@ def bookmarks_and_properties(s):
         take_keys_at(s, row)
         told_moves(s, ear, "the Properties pane", ("Down", "Down", "Up"),
                    lambda: selected_in(properties, ("list item",)), faults)
+        # End and Home go to the last and first row, as in a list.
+        rows = [r.name for r in properties.find_all("list item", only_showing=False)]
+        told_moves(s, ear, "the Properties pane", ("End", "Home"),
+                   lambda: selected_in(properties, ("list item",)), faults, lands=(rows[-1], rows[0]))
     finally:
         ear.close()
     app.exit({"Save current workspace?": "No"})

@@ -1,6 +1,9 @@
 #include "ui/wx/ZemitListCtrl.h"
 
 #include "platform/wx/ContextMenuKey.h"
+#include "ui/IconLayoutKeys.h"
+
+#include <optional>
 
 namespace talvor {
 
@@ -19,6 +22,9 @@ ZemitListCtrl::ZemitListCtrl(wxWindow* parent, wxWindowID id, long style)
     wxWindow* items = itemWindow();
     items->Bind(wxEVT_LEFT_DCLICK, &ZemitListCtrl::onDoubleClick, this);
     items->Bind(wxEVT_RIGHT_DOWN, &ZemitListCtrl::onRightDown, this);
+    // The generic list moves Left and Right by a page of its column layout, which in icons is past the
+    // last item: the keys go by the items' places instead.
+    items->Bind(wxEVT_KEY_DOWN, &ZemitListCtrl::onKeyDown, this);
     // The Menu key and Shift+F10 tell the owner as a right click below the focused row's label does.
     ContextMenuKey::watch(*this, [this] { onMenuKey(); });
 }
@@ -37,6 +43,69 @@ void ZemitListCtrl::onMenuKey() {
     }
     if (owner_ != nullptr)
         owner_->onListRightClick(0, point.x, point.y);
+}
+
+namespace {
+
+std::optional<IconLayoutKeys::Key> layoutKey(int code) {
+    switch (code) {
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
+        return IconLayoutKeys::Key::Left;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
+        return IconLayoutKeys::Key::Right;
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+        return IconLayoutKeys::Key::Up;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+        return IconLayoutKeys::Key::Down;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+        return IconLayoutKeys::Key::Home;
+    case WXK_END:
+    case WXK_NUMPAD_END:
+        return IconLayoutKeys::Key::End;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void ZemitListCtrl::onKeyDown(wxKeyEvent& event) {
+    const std::optional<IconLayoutKeys::Key> key = layoutKey(event.GetKeyCode());
+    // Rows of a report, and extended selections by Shift or Ctrl, stay the list's own.
+    if (!key || InReportView() || event.HasAnyModifiers() || GetItemCount() == 0) {
+        event.Skip();
+        return;
+    }
+    std::vector<IconLayoutKeys::Box> boxes;
+    for (long row = 0; row < GetItemCount(); ++row) {
+        wxRect rect;
+        GetItemRect(row, rect, wxLIST_RECT_BOUNDS);
+        boxes.push_back({rect.x, rect.y, rect.width, rect.height});
+    }
+    long current = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (current < 0)
+        current = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const int target = IconLayoutKeys::target(boxes, static_cast<int>(current), *key);
+    if (target >= 0)
+        moveTo(target);
+}
+
+void ZemitListCtrl::moveTo(long row) {
+    const bool single = HasFlag(wxLC_SINGLE_SEL);
+    for (long other = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); other >= 0;
+         other = GetNextItem(other, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+        if (other != row || !single)
+            SetItemState(other, 0, wxLIST_STATE_SELECTED);
+    }
+    // The list tells the changes of state (focused, selected) as of its own moves.
+    SetItemState(row, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED,
+                 wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+    EnsureVisible(row);
 }
 
 void ZemitListCtrl::onDoubleClick(wxMouseEvent&) {
