@@ -2,6 +2,7 @@
 
 #include "core/ResourceStrings.h"
 #include "dialogs/wx/WizardPictures.h"
+#include "platform/wx/AccessibleName.h"
 
 namespace talvor {
 
@@ -30,6 +31,9 @@ DlgFileGeneral::DlgFileGeneral(wxWindow* parent, const FileTemplateCatalog& cata
     description_ = new wxStaticText(this, kDescriptionId, wxEmptyString);
     categoryList_->AppendColumn(text(33794), wxLIST_FORMAT_LEFT, FromDIP(210));
     templateList_->AppendColumn(text(33796), wxLIST_FORMAT_LEFT, FromDIP(210));
+    // Each list is read by its column's heading, the only words above it.
+    AccessibleName::set(*categoryList_, text(33794));
+    AccessibleName::set(*templateList_, text(33796));
     // One icon list for both: the categories' folder, the templates' kinds.
     categoryList_->AssignImageList(makeFileListImages(), wxIMAGE_LIST_SMALL);
     templateList_->SetImageList(categoryList_->GetImageList(wxIMAGE_LIST_SMALL), wxIMAGE_LIST_SMALL);

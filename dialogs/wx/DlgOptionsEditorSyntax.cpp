@@ -23,6 +23,8 @@ DlgOptionsEditorSyntax::DlgOptionsEditorSyntax(wxWindow* parent, const CGlobalSe
         languages_->Append(type.displayName, reinterpret_cast<void*>(static_cast<intptr_t>(type.id)));
     auto* styleGroup = new wxStaticBox(this, 1260, "Syntax");
     styles_ = new wxListBox(this, 1263);
+    // The list stands in the "Syntax" box with no label of its own.
+    AccessibleName::set(*styles_, styleGroup->GetLabel());
     auto* foreLabel = new wxStaticText(this, 1135, "Foreground Color:");
     auto* backLabel = new wxStaticText(this, 1136, "Background Color:");
     fore_ = new wxColourPickerCtrl(this, 1137);

@@ -2,6 +2,7 @@
 
 #include "core/ResourceStrings.h"
 #include "dialogs/wx/WizardPictures.h"
+#include "platform/wx/AccessibleName.h"
 
 #include <algorithm>
 
@@ -25,6 +26,8 @@ DlgProjectTemplate::DlgProjectTemplate(wxWindow* parent, std::string templatesFo
     list_ = new ZemitListCtrl(this, 1098, wxLC_ICON | wxLC_SINGLE_SEL | wxLC_AUTOARRANGE);
     list_->AssignImageList(makeTemplateIcons(), wxIMAGE_LIST_NORMAL);
     list_->setOwner(this);
+    // No label stands above the list: it is read by the page's caption.
+    AccessibleName::set(*list_, caption());
     setClientSizeDlu(300, 136);
     placeControlDlu(list_, 4, 4, 292, 128, 15);
     list_->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) {

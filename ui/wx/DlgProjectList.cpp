@@ -1,5 +1,6 @@
 #include "ui/wx/DlgProjectList.h"
 
+#include "platform/wx/AccessibleName.h"
 #include "project/model/AdmProject.h"
 
 #include <wx/button.h>
@@ -9,6 +10,8 @@ namespace talvor {
 DlgProjectList::DlgProjectList(wxWindow* parent, const std::vector<Entry>& entries)
     : ZemitDialog(parent, "Project Configuration for Compilation") {
     list_ = new wxListBox(this, 1074);
+    // No label stands above the list: it is read by the window's title.
+    AccessibleName::set(*list_, GetTitle());
     auto* ok = new wxButton(this, wxID_OK);
     auto* cancel = new wxButton(this, wxID_CANCEL);
     setClientSizeDlu(200, 120);

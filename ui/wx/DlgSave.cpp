@@ -1,6 +1,7 @@
 #include "ui/wx/DlgSave.h"
 
 #include "core/ResourceStrings.h"
+#include "platform/wx/AccessibleName.h"
 #include "ui/wx/CMessageBoxDialog.h"
 
 #include <gtk/gtk.h>
@@ -31,6 +32,8 @@ void focusNames(wxCheckListBox& list) {
 
 DlgSave::DlgSave(wxWindow* parent, DocumentHost& host) : ZemitDialog(parent, "Save Files"), plan_(host) {
     list_ = new wxCheckListBox(this, 1284);
+    // No label stands above the list: it is read by the window's title.
+    AccessibleName::set(*list_, GetTitle());
     auto* selectAll = new wxButton(this, 1285, "Select All");
     auto* deselectAll = new wxButton(this, 1286, "Deselect All");
     auto* discardAll = new wxButton(this, 316, "Discard All");

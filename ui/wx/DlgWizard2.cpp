@@ -1,5 +1,6 @@
 #include "ui/wx/DlgWizard2.h"
 
+#include "platform/wx/AccessibleName.h"
 #include "ui/wx/TreeExpanderImages.h"
 
 namespace talvor {
@@ -19,6 +20,8 @@ DlgWizard2::DlgWizard2(wxWindow* parent, const wxString& title) : ZemitDialog(pa
     tree_ = new wxTreeCtrl(this, 1097, wxDefaultPosition, wxDefaultSize,
                            wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_SINGLE);
     TreeExpanderImages::apply(*tree_);
+    // No label stands above the page tree: it is read by the window's title.
+    AccessibleName::set(*tree_, title);
     root_ = tree_->AddRoot(wxString());
     pageArea_ = new wxWindow(this, 1094);
     pageArea_->Hide();

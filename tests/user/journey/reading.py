@@ -108,6 +108,26 @@ def check_labels(window, problems):
                                 f"not beside or below it")
 
 
+# A row takes the keys for the list, tree or table that holds it: a reader speaks the holder's name as
+# the keys come in, so the holder needs one too.
+ROWS = ("list item", "tree item", "table cell")
+HOLDERS = ("list", "list box", "tree", "table", "tree table")
+
+
+def unnamed_holder(node):
+    """For a row with the keys: the list, tree or table holding it when that has no name."""
+    if node.role not in ROWS:
+        return None
+    holder = _safe(node.parent, None)
+    for _ in range(3):
+        if holder is None or holder.role in HOLDERS:
+            break
+        holder = _safe(holder.parent, None)
+    if holder is None or holder.role not in HOLDERS:
+        return None
+    return None if spoken_name(holder) else holder
+
+
 def walk(s, window, what, backwards=False, max_stops=60):
     """Tabs round the window from its focus; answers the stops as (role, spoken name) and fails on
     any problem a reader or a keyboard user meets."""
@@ -131,6 +151,8 @@ def walk(s, window, what, backwards=False, max_stops=60):
             problems.append(f"a blank Tab stop: {node.role} {name!r}")
         elif not name and node.role not in ("page tab list",):
             problems.append(f"a Tab stop without a name: {node.role}")
+        elif (holder := unnamed_holder(node)) is not None:
+            problems.append(f"{node.role} {name!r} is in a {holder.role} without a name")
         seen.add(identity(node))
         before = identity(node)
         s.key("shift+Tab" if backwards else "Tab")
