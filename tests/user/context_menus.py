@@ -31,11 +31,22 @@ ENTRY_ROLES = ("menu item", "check menu item", "radio menu item", "menu")
 KEYS = ("shift+F10", "Menu")
 
 
+ANT = """<?xml version="1.0" encoding="UTF-8"?>
+<project name="Demo" default="hello">
+    <target name="hello">
+        <echo message="hello from ant"/>
+    </target>
+</project>
+"""
+
+
 def open_web_demo(s):
-    """A web project's workspace: Main.java and one page of each language open, Main.java in front."""
+    """A web project's workspace, with an Ant script: Main.java and one page of each language open,
+    Main.java in front."""
     opened = ["src/demo/Main.java"] + ["web/" + name for name in PAGES]
     path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Main.java": MAIN, "demo/Other.java": OTHER},
                                    opened, web_pages=PAGES)
+    journey.write(s.path("work", "Demo", "output", "build.xml"), ANT)
     app = s.start(path)
     journey.wait_for(lambda: app.active_document_tab() == "Main.java" and len(app.document_tabs()) >= 6,
                      "Main.java in front of the pages", describe=app.describe)
@@ -62,12 +73,17 @@ def close_menu(s, app):
 
 
 def anchor_box(node):
-    """Where a menu opened by keys belongs: at a text's caret, else on the focused row or tab."""
+    """Where a menu opened by keys belongs: at a text's caret, on a list's chosen row, else on the
+    focused row or tab."""
     if node.role in ("text", "editbar"):
         box = journey._safe(lambda: node.character_extents(node.caret()), (0, 0, 0, 0))
         if box[2] > 0 or box[3] > 0:
             return box
         return journey._safe(lambda: node.character_extents(max(node.caret() - 1, 0)), node.extents())
+    if node.role in ("list", "table", "tree", "tree table"):
+        chosen = [c for c in node.children() if journey._safe(lambda: c.selected and c.showing, False)]
+        if chosen:
+            return chosen[0].extents()
     return node.extents()
 
 
@@ -90,17 +106,17 @@ def park_pointer(s, app, box):
 
 class Place:
     """A place with a context menu (or none): `choose` brings the keys to its object and answers the point
-    a person right-clicks on it (`area` answers where it lies when it shows no focused object: a web
+    a person right-clicks on it, in the main window or `window` (`area` answers where it lies when it shows no focused object: a web
     page's objects are another process's); `reach` brings the keys there when the click does not; `entry` is run by the keys and `done` tells what a person sees it did."""
 
-    def __init__(self, name, choose, entry=None, done=None, has_menu=True, reach=None, area=None):
+    def __init__(self, name, choose, entry=None, done=None, has_menu=True, reach=None, area=None, window=None):
         self.name, self.choose, self.entry, self.done, self.has_menu = name, choose, entry, done, has_menu
-        self.reach, self.area = reach, area
+        self.reach, self.area, self.window = reach, area, window
 
 
 def check_place(s, app, place, problems):
-    frame = app.main_window()
     point = place.choose()
+    frame = place.window() if place.window is not None else app.main_window()
     s.click_at(*point, button=3)
     s.last_right_click = None
     try:
@@ -307,6 +323,17 @@ def panes(s):
         journey.wait_for(lambda: editor.caret_line()[0] == 3, "the caret on Main's declaration",
                          describe=lambda: repr(editor.caret_line()))
 
+    def method_row():
+        app.to_front("Main.java")
+        front_tab(app, "Outline")
+        return choose_row(s, app, tree_row(app, "^main", True))()
+
+    def ant_target():
+        return choose_row(s, app, tree_row(app, "hello"), "Ant View")()
+
+    def script_in_front():
+        journey.wait_for(lambda: app.title().startswith("build.xml"), "build.xml in front", describe=app.describe)
+
     def tag_row():
         app.to_front("page.html")
         front_tab(app, "Outline")
@@ -395,7 +422,9 @@ def panes(s):
 
     places = [
         Place("the Outline's class row", outline_row, "Go To Definition", on_main_declaration),
+        Place("the Outline's method row", method_row),
         Place("the Outline's tag row", tag_row, has_menu=False),
+        Place("the Ant View's target row", ant_target, "Go To Definition", script_in_front),
         Place("the Package View's package row", package_row),
         Place("the Package View's class row", package_class_row),
         Place("the empty Bookmarks", bookmark_list, has_menu=False),
@@ -501,6 +530,77 @@ def editors_and_tabs(s):
                Place("the document tabs", front_document_tab, "Close", data_closed,
                      reach=reach("the document tabs", on_the_tabs))]
     check_places(s, app, places)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def dialog_lists(s):
+    """The lists of the project's Source and Classpath pages, and the JDK profiles' list."""
+    app = open_web_demo(s)
+    frame = app.main_window()
+    app.show_pane("Project Manager")
+    row = journey.wait_for(tree_row(app, "^Project Demo", True), "the project row", describe=app.describe)
+    s.click_at(*row_point(row))
+    journey.wait_for(lambda: row.selected, "the project row chosen", describe=app.describe)
+    s.key("shift+F10")
+    journey.wait_for(lambda: menu_now(app), "the project's menu", describe=app.describe).wait(
+        "menu item", "Properties").click()
+    properties = app.dialog("Project Properties")
+
+    def path_row(page, pattern):
+        def choose():
+            properties.wait(("tree item", "list item", "page tab"), page).click()
+            found = journey.wait_for(lambda: properties.find(("list item", "table cell"), pattern),
+                                     f"a row of the {page} page", describe=properties.dump)
+            point = row_point(found)
+            s.click_at(*point)
+            journey.wait_for(lambda: found.selected, f"{found.name} chosen", describe=properties.dump)
+            return point
+        return choose
+
+    def empty_list(page):
+        def choose():
+            properties.wait(("tree item", "list item", "page tab"), page).click()
+            x, y, w, h = properties.wait("list", page).extents()
+            s.click_at(x + w // 2, y + h // 2)
+            return x + w // 2, y + h // 2
+        return choose
+
+    def new_entry_edited():
+        # The new entry's box shows with its text chosen and the keys in it.
+        journey.journey_pause(1)
+        s.key("ctrl+a")
+        s.type("extra")
+        s.key("Return")
+        properties.wait(("list item", "table cell"), re.compile("extra$"))
+
+    check_places(s, app, [Place("the Source page's list", path_row("Source", re.compile("src")), "New",
+                                new_entry_edited, window=lambda: properties),
+                          Place("the Classpath page's empty list", empty_list("Classpath"),
+                                window=lambda: properties)])
+    name = properties.name
+    s.key("Escape")
+    app.wait_closed(name)
+
+    app.menu("Tools", "JDK Profiles...")
+    profiles = app.dialog(re.compile("JDK Profile"))
+
+    def profile_row():
+        found = profiles.wait(("list item", "table cell"))
+        point = row_point(found)
+        s.click_at(*point)
+        journey.wait_for(lambda: focused(profiles) is not None, "the list to take the keys", describe=profiles.dump)
+        return point
+
+    def duplicated():
+        profiles.wait(("list item", "table cell"), re.compile(r" - Copy\(1\)$"))
+
+    check_places(s, app, [Place("the JDK profiles' list", profile_row, "Duplicate", duplicated,
+                                window=lambda: profiles)])
+    name = profiles.name
+    s.key("Escape")
+    app.wait_closed(name)
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
