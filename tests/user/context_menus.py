@@ -27,10 +27,6 @@ PAGES = {
     "script.js": "function hello() {\n    return 1;\n}\n",
     "data.xml": "<?xml version=\"1.0\"?>\n<root>\n<item>xml words</item>\n</root>\n",
 }
-ENTRY_ROLES = ("menu item", "check menu item", "radio menu item", "menu")
-KEYS = ("shift+F10", "Menu")
-
-
 ANT = """<?xml version="1.0" encoding="UTF-8"?>
 <project name="Demo" default="hello">
     <target name="hello">
@@ -38,6 +34,8 @@ ANT = """<?xml version="1.0" encoding="UTF-8"?>
     </target>
 </project>
 """
+ENTRY_ROLES = ("menu item", "check menu item", "radio menu item", "menu")
+KEYS = ("shift+F10", "Menu")
 
 
 def open_web_demo(s):
@@ -105,9 +103,11 @@ def park_pointer(s, app, box):
 
 
 class Place:
-    """A place with a context menu (or none): `choose` brings the keys to its object and answers the point
-    a person right-clicks on it, in the main window or `window` (`area` answers where it lies when it shows no focused object: a web
-    page's objects are another process's); `reach` brings the keys there when the click does not; `entry` is run by the keys and `done` tells what a person sees it did."""
+    """A place with a context menu (or none). `choose` brings the keys to its object, in the main
+    window or `window`, and answers the point a person right-clicks on it; `reach` brings the keys
+    there when the click does not; `area` answers where the object lies when the tree shows nothing
+    focused (a web page's objects are another process's). `entry` is run by the keys alone and
+    `done` checks what a person sees it do."""
 
     def __init__(self, name, choose, entry=None, done=None, has_menu=True, reach=None, area=None, window=None):
         self.name, self.choose, self.entry, self.done, self.has_menu = name, choose, entry, done, has_menu
@@ -228,7 +228,8 @@ def wait_dialog_and_close(s, app, title):
 
 @case
 def project_tree_rows(s):
-    """The Project Manager's workspace, project, source folder and file rows."""
+    """The Project Manager's rows of each kind (workspace, project, source, package, output and web
+    folders, a class, a page), and the page shown as a web page from its row's menu."""
     app = open_web_demo(s)
     app.show_pane("Project Manager")
     frame = app.main_window()
@@ -263,8 +264,10 @@ def project_tree_rows(s):
         s.click_at(*point)
         journey.journey_pause(0.5)
         # The engine's page reads as its scroll pane: what it holds lies in a process of its own.
-        page_box[:] = frame.wait("scroll pane", match=lambda n: (lambda b: b[0] <= point[0] < b[0] + b[2] and
-                                                                 b[1] <= point[1] < b[1] + b[3])(n.extents())).extents()
+        def under_point(node):
+            bx, by, bw, bh = node.extents()
+            return bx <= point[0] < bx + bw and by <= point[1] < by + bh
+        page_box[:] = frame.wait("scroll pane", match=under_point).extents()
         return point
 
     def row(name, pattern=False):
@@ -298,18 +301,16 @@ def text_point(s, node, at):
     """Clicks into the text at offset `at` and answers the point: the caret stands there."""
     x, y = node.character_point(at)
     s.click_at(x, y)
-    journey.wait_for(lambda: node.caret() in (at, at + 1), "the caret where clicked", describe=lambda: repr(node.caret()))
+    journey.wait_for(lambda: node.caret() in (at, at + 1), "the caret where clicked",
+                     describe=lambda: repr(node.caret()))
     return x, y
-
-
-def text_of(node):
-    return journey._safe(node.text, None)
 
 
 @case
 def panes(s):
-    """The Outline (class view, and tag view of a page), the Package View, the Bookmarks empty and with a
-    row, the Outputs, the Search results, the Properties."""
+    """The Outline (a class's and a member's rows; a page's tags, which have no menu), the Ant View, the
+    Package View, the Bookmarks empty and with a row, the four Outputs, the Search results and the
+    Properties (no menu)."""
     app = open_web_demo(s)
     frame = app.main_window()
 
@@ -447,7 +448,8 @@ WORDS = {"Main.java": "count", "index.jsp": "words", "page.html": "words", "styl
 
 @case
 def editors_and_tabs(s):
-    """The editor of each language, on a word chosen (Cut runs from the menu), and the document tabs."""
+    """The editor of each language, on a word chosen (Cut runs from the menu), the Start Page, the tool
+    bars the keys reach (none has a menu) and the document tabs."""
     app = open_web_demo(s)
     frame = app.main_window()
 
@@ -501,8 +503,10 @@ def editors_and_tabs(s):
         return lambda node: any(n is not None and n.role == "tool bar" and n.name == name
                                 for n in (node, journey._safe(node.parent, None)))
 
-    def tool_bar(name):
+    def tool_bar(name, pane=None):
         def choose():
+            if pane is not None:
+                front_tab(app, pane)
             app.to_front("data.xml")
             bar = frame.wait("tool bar", name)
             x, y, w, h = bar.extents()
@@ -527,6 +531,8 @@ def editors_and_tabs(s):
     places += [Place("the Start Page", start_page),
                Place("the Editor tool bar", tool_bar("Editor"), has_menu=False,
                      reach=reach("the Editor tool bar", on_tool_bar("Editor"))),
+               Place("the Bookmarks tool bar", tool_bar("Bookmarks", "Bookmarks"), has_menu=False,
+                     reach=reach("the Bookmarks tool bar", on_tool_bar("Bookmarks"))),
                Place("the document tabs", front_document_tab, "Close", data_closed,
                      reach=reach("the document tabs", on_the_tabs))]
     check_places(s, app, places)
@@ -538,7 +544,6 @@ def editors_and_tabs(s):
 def dialog_lists(s):
     """The lists of the project's Source and Classpath pages, and the JDK profiles' list."""
     app = open_web_demo(s)
-    frame = app.main_window()
     app.show_pane("Project Manager")
     row = journey.wait_for(tree_row(app, "^Project Demo", True), "the project row", describe=app.describe)
     s.click_at(*row_point(row))
