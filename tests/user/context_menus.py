@@ -153,6 +153,12 @@ def check_place(s, app, place, problems):
                 problems.append(f"{place.name}: {keys} opens the menu at {menu.extents()}, not at the focused "
                                 f"{start or 'page'} at {box} (the pointer at {parked})")
             close_menu(s, app)
+        # The keys come back a moment after the menu goes.
+        try:
+            journey.wait_for(lambda: (lambda n: (n and identity(n)) == before)(focused(frame)), "the keys back",
+                             timeout=5)
+        except journey.JourneyFailure:
+            pass
         after = journey._safe(lambda: focused(frame), None)
         if (after and identity(after)) != before:
             problems.append(f"{place.name}: after {keys} and Escape the keys are on {after}, not on "
@@ -542,7 +548,8 @@ def editors_and_tabs(s):
 
 @case
 def dialog_lists(s):
-    """The lists of the project's Source and Classpath pages, and the JDK profiles' list."""
+    """The lists of the project's Source and Classpath pages, and the JDK, run and server profiles'
+    lists."""
     app = open_web_demo(s)
     app.show_pane("Project Manager")
     row = journey.wait_for(tree_row(app, "^Project Demo", True), "the project row", describe=app.describe)
@@ -588,24 +595,33 @@ def dialog_lists(s):
     s.key("Escape")
     app.wait_closed(name)
 
-    app.menu("Tools", "JDK Profiles...")
-    profiles = app.dialog(re.compile("JDK Profile"))
+    def profile_row(dialog):
+        def choose():
+            rows = dialog.find_all(("list item", "table cell"))
+            if rows:
+                point = row_point(rows[0])
+            else:
+                x, y, w, h = dialog.wait(("list", "table")).extents()
+                point = (x + w // 2, y + h // 2)
+            s.click_at(*point)
+            journey.wait_for(lambda: focused(dialog) is not None, "the list to take the keys", describe=dialog.dump)
+            return point
+        return choose
 
-    def profile_row():
-        found = profiles.wait(("list item", "table cell"))
-        point = row_point(found)
-        s.click_at(*point)
-        journey.wait_for(lambda: focused(profiles) is not None, "the list to take the keys", describe=profiles.dump)
-        return point
+    for path, title, entry in ((("Tools", "JDK Profiles..."), "JDK Profiles", "Duplicate"),
+                               (("Run", "Profiles..."), "Run Profiles", None),
+                               (("Tools", "Server Profiles..."), "Server Profiles", None)):
+        app.menu(*path)
+        dialog = app.dialog(re.compile(title))
 
-    def duplicated():
-        profiles.wait(("list item", "table cell"), re.compile(r" - Copy\(1\)$"))
+        def duplicated():
+            dialog.wait(("list item", "table cell"), re.compile(r" - Copy\(1\)$"))
 
-    check_places(s, app, [Place("the JDK profiles' list", profile_row, "Duplicate", duplicated,
-                                window=lambda: profiles)])
-    name = profiles.name
-    s.key("Escape")
-    app.wait_closed(name)
+        check_places(s, app, [Place(f"the {title} list", profile_row(dialog), entry, duplicated,
+                                    window=lambda: dialog)])
+        name = dialog.name
+        s.key("Escape")
+        app.wait_closed(name)
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
