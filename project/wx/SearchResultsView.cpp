@@ -39,7 +39,13 @@ void SearchResultsView::onContextMenu(wxContextMenuEvent& event) {
         else if (command == OutputContextMenu::kSelectAll)
             SelectAll();
     };
-    OutputContextMenu::show(*this, event.GetPosition(), target);
+    // From the keyboard (no position): below the caret's line, not wherever the pointer rests.
+    wxPoint at = event.GetPosition();
+    if (at == wxDefaultPosition) {
+        const int caret = GetCurrentPos();
+        at = ClientToScreen(PointFromPosition(caret) + wxPoint(0, TextHeight(LineFromPosition(caret))));
+    }
+    OutputContextMenu::show(*this, at, target);
 }
 
 void SearchResultsView::appendText(std::string_view text) {

@@ -63,9 +63,14 @@ CBrowserFrm::CBrowserFrm(wxDocument* document, wxView* view, wxAuiMDIParentFrame
     if (web_ != nullptr) {
         column->Add(web_->window(), 1, wxEXPAND);
         // The engine's own menu never shows; a right click offers Refresh alone.
-        web_->window()->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
+        web_->window()->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
             std::unique_ptr<wxMenu> menu = contextMenu();
-            PopupMenu(menu.get());
+            // From the keyboard (no position) at the page's corner: which of its parts has the keys
+            // only the engine knows.
+            if (event.GetPosition() == wxDefaultPosition)
+                PopupMenu(menu.get(), ScreenToClient(web_->window()->GetScreenPosition()));
+            else
+                PopupMenu(menu.get(), ScreenToClient(event.GetPosition()));
         });
     } else {
         TLOG_WARNING(logcat::GuiConsistency, "no web engine: pages open with a message in their place");

@@ -64,10 +64,20 @@ StartPageFrame::StartPageFrame(wxDocument* document, wxView* view, wxAuiMDIParen
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(html_, 1, wxEXPAND);
     SetSizer(column);
-    html_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) {
+    html_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
         wxMenu menu;
         menu.Append(kRefreshId, wxString::FromUTF8(loadResourceString(33426)));
-        html_->PopupMenu(&menu);
+        // From the keyboard (no position): below the focused link, else at the page's corner; never
+        // wherever the pointer happens to rest.
+        wxPoint at = event.GetPosition();
+        if (at == wxDefaultPosition) {
+            const int link = html_->focusedLink();
+            at = link >= 0 ? html_->links()[static_cast<std::size_t>(link)].rect.GetBottomLeft()
+                           : wxPoint(0, 0);
+        } else {
+            at = html_->ScreenToClient(at);
+        }
+        html_->PopupMenu(&menu, at);
     });
     html_->Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { refreshPage(); }, kRefreshId);

@@ -204,8 +204,18 @@ void ZemitListBox::onContextMenu(wxContextMenuEvent& event) {
     const bool selected = GetSelection() != wxNOT_FOUND;
     menu->Enable(kBrowse, selected);
     menu->Enable(kCopy, selected);
+    // From the keyboard (no position): below the chosen row, or at the list's top; never wherever the
+    // pointer happens to rest.
     wxPoint point = event.GetPosition();
-    PopupMenu(menu.get(), point == wxDefaultPosition ? wxDefaultPosition : ScreenToClient(point));
+    if (point != wxDefaultPosition) {
+        point = ScreenToClient(point);
+    } else if (selected) {
+        const wxRect row = GetItemRect(static_cast<size_t>(GetSelection()));
+        point = wxPoint(row.x + row.height, row.GetBottom());
+    } else {
+        point = wxPoint(0, 0);
+    }
+    PopupMenu(menu.get(), point);
 }
 
 void ZemitListBox::onUpdate(wxUpdateUIEvent& event) {

@@ -3,6 +3,7 @@
 #include <wx/utils.h>
 #include <wx/webview.h>
 
+#include <gdk/gdk.h>
 #include <glib-object.h>
 
 #include <type_traits>
@@ -13,9 +14,15 @@ namespace {
 
 // WebKit's "context-menu" signal: the engine's own menu never shows. The page's window hears a
 // context-menu request in its place, after the signal, which its frame answers with its own menu.
-gboolean refuseEngineMenu(GObject*, gpointer, gpointer, gpointer, gpointer data) {
+// Asked for by the keyboard (Shift+F10, the Menu key), the request has no position, as a window's
+// from the keyboard has: the menu opens at the page, not wherever the pointer rests.
+gboolean refuseEngineMenu(GObject*, gpointer, gpointer trigger, gpointer, gpointer data) {
     auto* web = static_cast<wxWebView*>(data);
-    wxContextMenuEvent request(wxEVT_CONTEXT_MENU, web->GetId(), wxGetMousePosition());
+    auto* event = static_cast<GdkEvent*>(trigger);
+    const GdkEventType type = event != nullptr ? gdk_event_get_event_type(event) : GDK_NOTHING;
+    const bool byKeys = type == GDK_KEY_PRESS || type == GDK_NOTHING;
+    wxContextMenuEvent request(wxEVT_CONTEXT_MENU, web->GetId(),
+                               byKeys ? wxDefaultPosition : wxGetMousePosition());
     request.SetEventObject(web);
     web->GetEventHandler()->AddPendingEvent(request);
     return TRUE;
