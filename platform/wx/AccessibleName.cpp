@@ -26,6 +26,13 @@ void AccessibleName::set(wxWindow& control, const wxString& name) {
     }
 }
 
+wxString AccessibleName::of(wxWindow& control) {
+    GtkWidget* widget = control.GetHandle();
+    AtkObject* accessible = widget != nullptr ? gtk_widget_get_accessible(widget) : nullptr;
+    const gchar* name = accessible != nullptr ? atk_object_get_name(accessible) : nullptr;
+    return name != nullptr ? wxString::FromUTF8(name) : wxString();
+}
+
 void AccessibleName::labelledBy(wxWindow& field, wxWindow& label) {
     AtkObject* named = gtk_widget_get_accessible(field.GetHandle());
     AtkObject* naming = gtk_widget_get_accessible(label.GetHandle());

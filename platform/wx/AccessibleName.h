@@ -12,6 +12,8 @@ class AccessibleName {
 public:
     // A picker is named by its button.
     static void set(wxWindow& control, const wxString& name);
+    // The name a control is read by (empty when it has none).
+    static wxString of(wxWindow& control);
     // A control that names a field without being a label of its own (a radio button over the
     // drop-down list it enables): the field is read by it, as by a label tied to it.
     static void labelledBy(wxWindow& field, wxWindow& label);

@@ -7,7 +7,7 @@ import re
 
 import journey
 from journey import case, expect
-from journey.reading import focused, front_tab, identity
+from journey.reading import focused, front_tab, identity, spoken_name
 
 MAIN = """package demo;
 
@@ -580,8 +580,10 @@ def dialog_lists(s):
         return choose
 
     def new_entry_edited():
-        # The new entry's box shows with its text chosen and the keys in it.
-        journey.journey_pause(1)
+        # The new entry's box shows with the keys in it, read by its list's name.
+        box = journey.wait_for(lambda: (lambda n: n if n is not None and n.role == "text" else None)(
+            focused(properties)), "the new entry's box with the keys", describe=properties.dump)
+        expect(spoken_name(box) == "Source", f"the new entry's box is read {spoken_name(box)!r}, not 'Source'")
         s.key("ctrl+a")
         s.type("extra")
         s.key("Return")

@@ -404,11 +404,12 @@ private:
 // last showed) or a list of paths.
 class TextRowParts : public IndexedParts {
 public:
-    TextRowParts(wxVListBox* list, std::function<std::vector<std::string>()> texts)
-        : list_(list), texts_(std::move(texts)) {}
+    TextRowParts(wxVListBox* list, std::function<std::vector<std::string>()> texts, bool editable = false)
+        : list_(list), texts_(std::move(texts)), editable_(editable) {}
 
     wxWindow* window() const override { return list_; }
     Kind kind() const override { return Kind::List; }
+    bool holdsWidgets() const override { return editable_; }
     int rows() const override { return static_cast<int>(list_->GetItemCount()); }
     Key current() const override {
         const int row = list_->GetSelection();
@@ -431,6 +432,7 @@ public:
 private:
     wxVListBox* list_;
     std::function<std::vector<std::string>()> texts_;
+    bool editable_;
 };
 
 // A self-drawn drop-down list: named by its chosen entry; its entries are read from its open list.
@@ -570,7 +572,8 @@ std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {
     if (auto* bar = dynamic_cast<wxStatusBar*>(window))
         return std::make_unique<StatusFieldParts>(bar);
     if (auto* paths = dynamic_cast<ZemitListBox*>(window))
-        return std::make_unique<TextRowParts>(paths, [paths] { return paths->items(); });
+        return std::make_unique<TextRowParts>(
+            paths, [paths] { return paths->items(); }, true);
     if (auto* combo = dynamic_cast<wxOwnerDrawnComboBox*>(window))
         return std::make_unique<ChoiceParts>(combo);
     if (auto* rows = dynamic_cast<wxVListBox*>(window)) {

@@ -71,6 +71,9 @@ public:
     // The part the keyboard is on: a tree's or list's current row, the chosen tab or entry; 0 when
     // none is.
     virtual Key current() const { return 0; }
+    // Whether controls placed on the window are read after its parts: a tool bar's drop-down list,
+    // an editable drop-down's text field, a path list's box editing an entry.
+    virtual bool holdsWidgets() const { return kind() == Kind::Tools || kind() == Kind::Choice; }
     // The window's own name, for a drop-down list its chosen entry.
     virtual wxString name() const { return {}; }
     // Does what a click on the part does, after the current event; false when the part has no such

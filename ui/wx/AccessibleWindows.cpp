@@ -612,10 +612,8 @@ AtkObjectClass* containerClass() {
     return ATK_OBJECT_CLASS(g_type_class_peek(GTK_TYPE_CONTAINER_ACCESSIBLE));
 }
 
-// A tool bar holds the controls placed on it, an editable drop-down list its text field.
 bool holdsWidgets(const PartsAccessible* owner) {
-    return owner->parts != nullptr && (owner->parts->kind() == AccessibleParts::Kind::Tools ||
-                                       owner->parts->kind() == AccessibleParts::Kind::Choice);
+    return owner->parts != nullptr && owner->parts->holdsWidgets();
 }
 
 gint partsChildCount(AtkObject* object) {

@@ -1,5 +1,6 @@
 #include "ui/wx/CLBEditorWnd.h"
 
+#include "platform/wx/AccessibleName.h"
 #include "ui/wx/ZemitListBox.h"
 
 #include <wx/treectrl.h>
@@ -41,6 +42,8 @@ CLBEditorWnd::CLBEditorWnd(ZemitListBox& list, int index, PathListMode mode)
                  wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxWANTS_CHARS),
       list_(list), index_(index), mode_(mode) {
     SetFont(list.GetFont());
+    // The box stands where the entry was: it is read by the list's name.
+    AccessibleName::set(*this, AccessibleName::of(list));
     Bind(wxEVT_CHAR_HOOK, &CLBEditorWnd::onCharHook, this);
     Bind(wxEVT_KILL_FOCUS, &CLBEditorWnd::onKillFocus, this);
     SetFocus();
