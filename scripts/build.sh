@@ -20,7 +20,7 @@ if command -v ccache >/dev/null; then
 fi
 
 cmake -S . -B "$build" -G Ninja "${launcher[@]}" \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
   -DTALVOR_SANITIZE="$sanitize" -DTALVOR_WERROR=ON -DTALVOR_BUILD_TESTS=ON >/dev/null
 if [[ $# -gt 0 ]]; then
   cmake --build "$build" --target "$@"
