@@ -267,17 +267,23 @@ const gchar* editorName(AtkObject* object) {
     if ((given != nullptr && *given != '\0') || control == nullptr)
         return given;
     for (wxWindow* up = control->GetParent(); up != nullptr && !up->IsTopLevel(); up = up->GetParent()) {
-        if (auto* frame = dynamic_cast<wxDocChildFrameAnyBase*>(up);
-            frame != nullptr && frame->GetDocument()) {
-            static const char kDocumentName[] = "talvor-document-name";
-            const std::string name = frame->GetDocument()->GetUserReadableName().utf8_string();
-            gchar* kept = static_cast<gchar*>(g_object_get_data(G_OBJECT(object), kDocumentName));
-            if (kept == nullptr || name != kept) {
-                kept = g_strdup(name.c_str());
-                g_object_set_data_full(G_OBJECT(object), kDocumentName, kept, g_free);
-            }
-            return kept;
+        // The frame keeps pointing at its document after a failed open deleted the document with its
+        // view, until the frame itself goes on the next idle; the bridge may ask in between. The
+        // view alone says whether a document is still there.
+        auto* frame = dynamic_cast<wxDocChildFrameAnyBase*>(up);
+        if (frame == nullptr)
+            continue;
+        wxView* view = frame->GetView();
+        if (up->IsBeingDeleted() || view == nullptr || view->GetDocument() == nullptr)
+            return given;
+        static const char kDocumentName[] = "talvor-document-name";
+        const std::string name = view->GetDocument()->GetUserReadableName().utf8_string();
+        gchar* kept = static_cast<gchar*>(g_object_get_data(G_OBJECT(object), kDocumentName));
+        if (kept == nullptr || name != kept) {
+            kept = g_strdup(name.c_str());
+            g_object_set_data_full(G_OBJECT(object), kDocumentName, kept, g_free);
         }
+        return kept;
     }
     return given;
 }

@@ -239,10 +239,11 @@ class Session:
                  "the window manager", 20)
 
     # Starting the program
-    def start(self, *args, wait_window=True, cwd=None, extra_env=None, file_size_limit=None):
+    def start(self, *args, wait_window=True, cwd=None, extra_env=None, file_size_limit=None, ordinary_user=False):
         """Starts the program with these arguments; waits for its main window unless told not to.
         file_size_limit: no file the program writes may grow beyond these bytes (a write past it
-        fails as on a full disk)."""
+        fails as on a full disk). ordinary_user: the program keeps its user (and so its buses and
+        display) but loses root's right to read and write any file: a file of mode 000 is refused it."""
         index = len(self.apps)
         stderr_path = self.path(f"talvor-{index}.stderr")
         stdout_path = self.path(f"talvor-{index}.stdout")
@@ -250,6 +251,8 @@ class Session:
         if extra_env:
             env.update(extra_env)
         argv = [self.program, *args]
+        if ordinary_user:
+            argv = ["setpriv", "--bounding-set=-dac_override,-dac_read_search", "--", *argv]
         if os.environ.get("JOURNEY_GDB"):
             # A developer's aid: toolkit criticals stop the program with a backtrace in its stderr.
             commands = os.environ["JOURNEY_GDB"]
