@@ -4,6 +4,7 @@
 #include "classpath/ArchiveFileAccess.h"
 #include "classpath/ClassFileReader.h"
 #include "classpath/JarAccessMutex.h"
+#include "classpath/RuntimeImage.h"
 #include "classpath/ZipEntryStreamBuf.h"
 #include "core/LogLine.h"
 #include "platform/SingleLock.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <fstream>
 #include <limits>
+#include <sstream>
 #include <string_view>
 
 namespace talvor {
@@ -76,7 +78,7 @@ JarReader::JarReader(const String& archivePath, const ArchiveVersion& pinnedVers
       pinned(true) {}
 
 JarReader::~JarReader() {
-    if (zipHandle != nullptr)
+    if (isOpen())
         close();
 }
 
@@ -119,14 +121,15 @@ std::string JarReader::failureText(const std::string& file, int code, const char
     return "zip error " + std::to_string(code) + " at " + operation;
 }
 
-bool JarReader::adoptOpenedVersion() {
-    const std::optional<ArchiveIdentity>& opened = fileAccess->openedIdentity();
+bool JarReader::adoptOpenedVersion(const std::optional<ArchiveIdentity>& opened) {
     const bool same = opened && version.generation != 0 && *opened == version.identity;
     if (pinned) {
         if (same)
             return true;
-        unzClose(handleOf(zipHandle));
+        if (zipHandle != nullptr)
+            unzClose(handleOf(zipHandle));
         zipHandle = nullptr;
+        imageOpen = false;
         lastResult = kOtherVersion;
         status |= archiveChanged | noCurrentEntry;
         return false;
@@ -146,13 +149,15 @@ bool JarReader::adoptOpenedVersion() {
 
 bool JarReader::open() {
     UseCheck use(*this);
-    if (zipHandle != nullptr) {
+    if (isOpen()) {
         status &= ~noCurrentEntry;
         lastResult = UNZ_OK;
         return true;
     }
     status = 0;
     const std::string file = stringToStdString(path, kCodePageUtf8);
+    if (image != nullptr || RuntimeImage::isImageFile(file))
+        return openImage(file);
     zipHandle = unzOpen2_64(file.c_str(), fileAccess->functions());
     if (zipHandle == nullptr)
         logError(-1, "unzOpen");
@@ -162,7 +167,7 @@ bool JarReader::open() {
         status |= noCurrentEntry;
         return false;
     }
-    if (!adoptOpenedVersion())
+    if (!adoptOpenedVersion(fileAccess->openedIdentity()))
         return false;
     jmod = fileAccess->openedJmod();
     unz_global_info64 info{};
@@ -182,6 +187,12 @@ bool JarReader::open() {
 
 void JarReader::close() {
     UseCheck use(*this);
+    if (imageOpen) {
+        imageOpen = false;
+        image->closeFile(); // the index stays for the next open of the same file
+        lastResult = UNZ_OK;
+        return;
+    }
     if (zipHandle == nullptr) {
         logError(-1, "close");
         lastResult = UNZ_OK;
@@ -195,6 +206,10 @@ void JarReader::close() {
 
 void JarReader::readCurrentEntryInfo() {
     UseCheck use(*this);
+    if (imageOpen) {
+        moveInImage(imagePlace);
+        return;
+    }
     // The directory position itself: unzGetOffset64 answers 0 for an entry reached by its offset.
     unz64_file_pos place{};
     currentOffset = unzGetFilePos64(handleOf(zipHandle), &place) == UNZ_OK ? place.pos_in_zip_directory : 0;
@@ -247,21 +262,28 @@ void JarReader::finishMove(int result, const char* operation) {
 
 void JarReader::goToFirstEntry() {
     UseCheck use(*this);
-    if (zipHandle == nullptr) {
+    if (!isOpen()) {
         status |= noCurrentEntry;
         return;
     }
     recordingFromFirstEntry = indexRecording;
+    if (imageOpen) {
+        moveInImage(0);
+        return;
+    }
     finishMove(unzGoToFirstFile(handleOf(zipHandle)), "unzGoToFirstFile");
 }
 
 void JarReader::goToNextEntry() {
     UseCheck use(*this);
-    if (zipHandle == nullptr || (status & noCurrentEntry) != 0) {
+    if (!isOpen() || (status & noCurrentEntry) != 0) {
         status |= noCurrentEntry;
         return;
     }
-    finishMove(unzGoToNextFile(handleOf(zipHandle)), "unzGoToNextFile");
+    if (imageOpen)
+        moveInImage(imagePlace + 1);
+    else
+        finishMove(unzGoToNextFile(handleOf(zipHandle)), "unzGoToNextFile");
     if (lastResult == UNZ_END_OF_LIST_OF_FILE && indexRecording && recordingFromFirstEntry)
         indexComplete = true; // this walk met every entry
 }
@@ -270,10 +292,20 @@ bool JarReader::seekEntry(const String& name) {
     UseCheck use(*this);
     const std::string key = stringToStdString(name, kCodePageUtf8);
     recordingFromFirstEntry = false; // a walk that seeks may skip entries
-    if (zipHandle == nullptr || key.find('\0') != std::string::npos) {
+    if (!isOpen() || key.find('\0') != std::string::npos) {
         lastResult = UNZ_END_OF_LIST_OF_FILE;
         status |= noCurrentEntry;
         return false;
+    }
+    if (imageOpen) {
+        const RuntimeImage::Resource* found = image->find(key);
+        if (found == nullptr) {
+            lastResult = UNZ_END_OF_LIST_OF_FILE;
+            status |= noCurrentEntry;
+            return false;
+        }
+        moveInImage(static_cast<std::uint64_t>(found - image->resources().data()));
+        return (status & noCurrentEntry) == 0;
     }
     if (entryIndex) {
         const auto found = entryIndex->find(key);
@@ -324,6 +356,8 @@ String JarReader::getCurrentEntryName() const {
 
 JarPosition JarReader::getPosition() {
     UseCheck use(*this);
+    if (imageOpen)
+        return {imagePlace, imagePlace, status, path, version};
     unz64_file_pos position{};
     if (zipHandle != nullptr && unzGetFilePos64(handleOf(zipHandle), &position) == UNZ_OK)
         return {position.pos_in_zip_directory, position.num_of_file, status, path, version};
@@ -344,7 +378,7 @@ bool JarReader::findIndexedPlace(const std::string& name, JarPosition& place) co
 
 bool JarReader::goToPosition(const JarPosition& position) {
     UseCheck use(*this);
-    if (zipHandle == nullptr) {
+    if (!isOpen()) {
         status |= noCurrentEntry;
         return false;
     }
@@ -353,6 +387,13 @@ bool JarReader::goToPosition(const JarPosition& position) {
         lastResult = kOtherVersion;
         status |= noCurrentEntry;
         return false;
+    }
+    if (imageOpen) {
+        status = position.status;
+        moveInImage(position.directoryPosition);
+        if ((position.status & noCurrentEntry) != 0)
+            status |= noCurrentEntry;
+        return lastResult == UNZ_OK;
     }
     const unz64_file_pos place{position.directoryPosition, position.entryNumber};
     const int result = unzGoToFilePos64(handleOf(zipHandle), &place);
@@ -419,6 +460,8 @@ void JarReader::tellLargeEntry(std::size_t limit) {
 bool JarReader::readCurrentEntry(std::string& out, std::size_t limit) {
     UseCheck use(*this);
     out.clear();
+    if (imageOpen)
+        return readImageEntry(out, limit);
     if (!openCurrentEntry())
         return false;
     int readResult = 0;
@@ -450,6 +493,14 @@ bool JarReader::readCurrentEntry(std::string& out, std::size_t limit) {
 
 bool JarReader::readCurrentEntryStream(const std::function<void(std::istream&)>& consumer) {
     UseCheck use(*this);
+    if (imageOpen) {
+        std::string bytes;
+        if (!readImageEntry(bytes, defaultEntryLimit))
+            return false;
+        std::istringstream in(std::move(bytes));
+        consumer(in);
+        return true;
+    }
     if (!openCurrentEntry())
         return false;
     ZipEntryStreamBuf buffer(zipHandle);
@@ -517,7 +568,7 @@ bool JarReader::releaseUse(platform::SyncObject& cacheMutex) {
     }
     // Closed while still counted: a cache that drops this reader meanwhile only marks it, so it
     // is never deleted under this close.
-    if (last && zipHandle != nullptr)
+    if (last && isOpen())
         close(); // cached readers keep no file open between uses
     bool deleteNow = false;
     {
@@ -528,6 +579,79 @@ bool JarReader::releaseUse(platform::SyncObject& cacheMutex) {
     }
     JarAccessMutex().unlock();
     return deleteNow;
+}
+
+bool JarReader::openImage(const std::string& file) {
+    const std::optional<ArchiveIdentity> now = ArchiveIdentity::ofPath(file);
+    if (image == nullptr || !now || !(image->identity() == *now)) {
+        // A new version of the file: its index is read again.
+        std::string error;
+        image = RuntimeImage::open(file, error);
+        if (image == nullptr) {
+            imageFailure(error);
+            status |= noCurrentEntry;
+            return false;
+        }
+    }
+    imageOpen = true;
+    jmod = false;
+    if (!adoptOpenedVersion(image->identity()))
+        return false;
+    entryCount = image->resources().size();
+    recordingFromFirstEntry = indexRecording;
+    moveInImage(0);
+    return true;
+}
+
+void JarReader::moveInImage(std::uint64_t place) {
+    const std::vector<RuntimeImage::Resource>& resources = image->resources();
+    imagePlace = std::min<std::uint64_t>(place, resources.size());
+    if (imagePlace >= resources.size()) {
+        lastResult = UNZ_END_OF_LIST_OF_FILE;
+        status |= noCurrentEntry;
+        if (indexRecording && recordingFromFirstEntry)
+            indexComplete = true;
+        return;
+    }
+    const RuntimeImage::Resource& resource = resources[imagePlace];
+    hiddenEntry = false;
+    entryName = resource.name;
+    declaredSize = resource.size;
+    currentOffset = imagePlace;
+    if (indexRecording && entryIndex)
+        entryIndex->insert(makeArchiveEntryRecord(entryName, currentOffset));
+    lastResult = UNZ_OK;
+    status &= ~noCurrentEntry;
+}
+
+bool JarReader::readImageEntry(std::string& out, std::size_t limit) {
+    if ((status & noCurrentEntry) != 0 || imagePlace >= image->resources().size()) {
+        lastResult = UNZ_PARAMERROR;
+        return false;
+    }
+    const RuntimeImage::Resource& resource = image->resources()[imagePlace];
+    std::string error;
+    if (!image->read(resource, out, limit, error)) {
+        lastResult = resource.size > limit ? kEntryTooLarge : UNZ_BADZIPFILE;
+        imageFailure(error);
+        return false;
+    }
+    lastResult = UNZ_OK;
+    return true;
+}
+
+void JarReader::imageFailure(const std::string& reason) {
+    status |= errorLogged;
+    const std::string file = stringToStdString(path, kCodePageUtf8);
+    const std::optional<ArchiveIdentity> now = ArchiveIdentity::ofPath(file);
+    // Written anew under the open reader: the reader failed on the change, not on a bad image.
+    if (imageOpen && version.generation != 0 && (!now || !(*now == version.identity))) {
+        status |= archiveChanged;
+        return;
+    }
+    if (ArchiveFailureLog::report(file, imageOpen ? version.identity : now.value_or(ArchiveIdentity{}),
+                                  reason))
+        TLOG_ERROR(talvor::logcat::LoadClasses, "Error reading runtime image " << file << ": " << reason);
 }
 
 } // namespace talvor

@@ -11,6 +11,7 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -21,6 +22,7 @@ class SyncObject;
 }
 class ArchiveFileAccess;
 class ClassInfo;
+class RuntimeImage;
 class JarReaderCache;
 
 // The version of an archive a reader reads: the file's identity when the reader opened it, and the
@@ -49,8 +51,9 @@ struct JarPosition {
 using ArchiveEntryRecord = std::map<std::string, std::uint64_t>::value_type;
 ArchiveEntryRecord makeArchiveEntryRecord(const std::string& name, std::uint64_t offset);
 
-// Reads one jar, zip or jmod archive. A jmod reads like a jar of the classes it holds: its header is
-// hidden, only its entries under "classes/" are visible, and they lose that prefix.
+// Reads one jar, zip or jmod archive, or a JDK's runtime image ("lib/modules"). A jmod reads like a
+// jar of the classes it holds: its header is hidden, only its entries under "classes/" are visible,
+// and they lose that prefix. An image reads like one jar of all its modules' resources, by name.
 //
 // Entry names are compared byte for byte everywhere (Java names are case-sensitive). Nothing is
 // allocated from an entry's declared size, and each read reports its own failure: one bad entry
@@ -160,7 +163,8 @@ public:
     static std::string failureText(const std::string& file, int code, const char* operation);
 
     const String& getPath() const { return path; }
-    bool isOpen() const { return zipHandle != nullptr; }
+    bool isOpen() const { return zipHandle != nullptr || imageOpen; }
+    bool isImage() const { return imageOpen; }
     bool isJmod() const { return jmod; }
     std::int32_t getStatus() const { return status; }
     int getLastResult() const { return lastResult; }
@@ -181,7 +185,13 @@ private:
     bool seekByWalking(const std::string& storedName);
     // After a successful open: the version of the file opened becomes the reader's (a new version
     // starts a new generation with an empty index); a pinned reader refuses any other version.
-    bool adoptOpenedVersion();
+    bool adoptOpenedVersion(const std::optional<ArchiveIdentity>& opened);
+    // The runtime image's counterparts of the zip moves and reads.
+    bool openImage(const std::string& file);
+    void moveInImage(std::uint64_t place);
+    bool readImageEntry(std::string& out, std::size_t limit);
+    // Marks errorLogged and tells the image's failure once per version of the file.
+    void imageFailure(const std::string& reason);
     // Closes the open entry and logs that it grew past `limit`; answers false.
     bool refuseLargeEntry(std::size_t limit);
     // Logs that the open entry grew past `limit` and tells the user once per archive version.
@@ -189,6 +199,10 @@ private:
 
     String path;
     void* zipHandle = nullptr;
+    // The runtime image read instead of a zip; its index is kept while the reader is closed.
+    std::unique_ptr<RuntimeImage> image;
+    bool imageOpen = false;
+    std::uint64_t imagePlace = 0;
     std::unique_ptr<ArchiveFileAccess> fileAccess;
     bool jmod = false;
     std::string entryName;

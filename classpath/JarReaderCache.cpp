@@ -2,6 +2,7 @@
 
 #include "classpath/JarAccessMutex.h"
 #include "classpath/JarReader.h"
+#include "classpath/RuntimeImage.h"
 #include "core/PathUtils.h"
 #include "core/TextConversions.h"
 #include "platform/SingleLock.h"
@@ -92,8 +93,9 @@ void JarReaderCache::releaseJar(JarReader* reader) {
 bool JarReaderCache::isArchiveFile(const std::u16string& path) {
     const std::string file = cstringToUtf8(path);
     const std::string extension = talvor::getFileExtension(file);
+    // A JDK's runtime image has no extension: it is known by its first bytes.
     if (extension != ".jar" && extension != ".zip" && extension != ".jmod")
-        return false;
+        return extension.empty() && RuntimeImage::isImageFile(file);
     std::error_code error;
     return std::filesystem::is_regular_file(std::filesystem::path(file), error);
 }

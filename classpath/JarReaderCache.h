@@ -43,7 +43,8 @@ public:
     // cached reader (its archive changed under it) is tried once more on it.
     JarLease acquireFreshJar(const String& path);
 
-    // A regular file (links followed) whose name ends exactly in ".jar", ".zip" or ".jmod".
+    // A regular file (links followed) whose name ends exactly in ".jar", ".zip" or ".jmod", or a
+    // runtime image (a file without extension that begins as one).
     static bool isArchiveFile(const std::u16string& path);
 
     bool isCached(const String& path);

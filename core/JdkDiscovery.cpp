@@ -127,6 +127,9 @@ std::optional<JdkLayout> describeJdkHome(const std::string& folder) {
                       const bool bBase = b.ends_with("/java.base.jmod");
                       return aBase != bBase ? aBase : a < b;
                   });
+        // A JDK built without jmods has its classes only in its runtime image.
+        if (layout.classArchives.empty() && isReadableFile(home / "lib" / "modules"))
+            layout.classArchives.push_back((home / "lib" / "modules").string());
         layout.modular = !layout.classArchives.empty();
     }
     if (isReadableFile(home / "src.zip"))

@@ -10,9 +10,10 @@ namespace talvor {
 // A JDK home: a folder with an executable "bin/javac".
 struct JdkLayout {
     std::string home;
-    // "jre/lib/rt.jar" (up to JDK 8) or every "jmods/*.jmod", java.base first (JDK 9 and later).
+    // "jre/lib/rt.jar" (up to JDK 8) or every "jmods/*.jmod", java.base first (JDK 9 and later), or
+    // the runtime image "lib/modules" of a JDK without jmods.
     std::vector<std::string> classArchives;
-    // True when the classes come as modules (jmods): entries under "classes/".
+    // True when the classes come as modules (jmods or the runtime image).
     bool modular = false;
     // "src.zip" or "lib/src.zip" when present and readable; empty otherwise.
     std::string sourceArchive;

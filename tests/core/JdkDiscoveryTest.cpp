@@ -58,6 +58,19 @@ TEST(JdkDiscoveryTest, DescribesBothLayouts) {
     EXPECT_EQ(modernLayout->sourceArchive, modern + "/lib/src.zip");
     EXPECT_TRUE(modernLayout->sourcesHaveModulePrefix);
 
+    // A JDK built without jmods: its runtime image is its class archive; with neither, it has none.
+    const std::string imageOnly = makeJdk(folder, "jdk-25", true);
+    fs::remove_all(imageOnly + "/jmods");
+    folder.write("jdk-25/lib/modules", "\xCA\xFE\xDA\xDA");
+    auto imageLayout = describeJdkHome(imageOnly);
+    ASSERT_TRUE(imageLayout);
+    EXPECT_EQ(imageLayout->classArchives, std::vector<std::string>{imageOnly + "/lib/modules"});
+    EXPECT_TRUE(imageLayout->modular);
+    fs::remove(imageOnly + "/lib/modules");
+    auto emptyLayout = describeJdkHome(imageOnly);
+    ASSERT_TRUE(emptyLayout);
+    EXPECT_TRUE(emptyLayout->classArchives.empty());
+
     // A dangling src.zip link (sources package not installed) is no source archive.
     fs::create_directories(bare + "/lib");
     fs::create_symlink(folder / "nowhere.zip", bare + "/lib/src.zip");
