@@ -1,5 +1,6 @@
 #include "dialogs/ProfileForms.h"
 
+#include "core/JdkDiscovery.h"
 #include "core/PathUtils.h"
 #include "core/ProcessHelpers.h"
 #include "core/ResourceStrings.h"
@@ -125,6 +126,16 @@ JdkProfileForm JdkProfileForm::blank(const AdmCompiler* model) {
     if (form.classpathLines.empty())
         form.classpathLines = {"./jre/lib/rt.jar"};
     return form;
+}
+
+std::optional<std::vector<std::string>> JdkProfileForm::classpathLinesOf(const std::string& home) {
+    const std::optional<JdkLayout> layout = describeJdkHome(trimmed(home));
+    if (!layout)
+        return std::nullopt;
+    std::vector<std::string> lines;
+    for (const std::string& archive : layout->classArchives)
+        lines.push_back(toRelativePath(archive, layout->home));
+    return lines;
 }
 
 std::optional<ProfileProblem> validateJdkProfile(const JdkProfileForm& form, const AdmCompiler* edited,

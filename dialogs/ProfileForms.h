@@ -37,6 +37,9 @@ struct JdkProfileForm {
     // A new profile's form: the class-path lines of `model` (the default profile, made from the JDK this
     // machine has: its jmods since JDK 9), or an old JDK's runtime archive when there is none.
     static JdkProfileForm blank(const AdmCompiler* model = nullptr);
+    // The class-path lines the JDK at `home` offers (its runtime archive, jmods or runtime image,
+    // relative to the home); nothing when the folder is no JDK home.
+    static std::optional<std::vector<std::string>> classpathLinesOf(const std::string& home);
 };
 
 struct ServerProfileForm {

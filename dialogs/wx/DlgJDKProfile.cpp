@@ -46,7 +46,14 @@ DlgJDKProfile::DlgJDKProfile(wxWindow* parent, const ProfileRegistry& registry, 
 
     classpath_ = new ClasspathPage(pageParent(), defaultFolder);
     classpath_->setLines(initial.classpathLines);
+    offeredLines_ = initial.classpathLines;
+    offeredHome_ = initial.home;
     addPage(classpath_);
+    // Whatever page the user opens first (or none before OK), a new home brings its own classes.
+    home_->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        event.Skip();
+        followHome();
+    });
 
     commandPage_ = new CommandPage(pageParent(), 279, 261, "JDKProCom.html", [this] { OnCustomEdit(); });
     command_ = commandPage_->edit();
@@ -75,6 +82,17 @@ JdkProfileForm DlgJDKProfile::form() const {
 
 std::string DlgJDKProfile::buildDefaultCompileCommand() const {
     return jdkCommandPreview(form()).display;
+}
+
+void DlgJDKProfile::followHome() {
+    const std::string home = home_->GetValue().utf8_string();
+    if (home == offeredHome_ || classpath_->lines() != offeredLines_)
+        return;
+    offeredHome_ = home;
+    if (std::optional<std::vector<std::string>> lines = JdkProfileForm::classpathLinesOf(home)) {
+        offeredLines_ = std::move(*lines);
+        classpath_->setLines(offeredLines_);
+    }
 }
 
 void DlgJDKProfile::enableCommandEditing(bool on) {
@@ -109,6 +127,7 @@ void DlgJDKProfile::OnCustomEdit() {
 }
 
 bool DlgJDKProfile::OnOK() {
+    followHome();
     JdkProfileForm values = form();
     if (!values.customEdit)
         values.customCommand = customText_;

@@ -39,6 +39,8 @@ public:
     wxCheckBox* customEditBox() const { return custom_; }
 
 private:
+    // Class-path lines the user has not changed follow the home: they are the lines of the JDK there.
+    void followHome();
     void enableCommandEditing(bool on);
     std::string buildDefaultCompileCommand() const;
 
@@ -56,6 +58,9 @@ private:
     wxCheckBox* custom_;
     // The text a custom command had, so a re-check offers it again.
     std::string customText_;
+    // The class-path lines last put on the page by the dialog, and the home they were for.
+    std::vector<std::string> offeredLines_;
+    std::string offeredHome_;
 };
 
 } // namespace talvor

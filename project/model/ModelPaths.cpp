@@ -1,5 +1,6 @@
 #include "project/model/ModelPaths.h"
 
+#include "classpath/RuntimeImage.h"
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "core/TextConversions.h"
@@ -38,7 +39,9 @@ bool isDriveLetterPath(std::string_view path) {
 
 bool isUsableClassPathEntry(std::string_view entry) {
     constexpr std::string_view kModule = ".jmod";
-    return !isDriveLetterPath(entry) && !(entry.size() >= kModule.size() && entry.ends_with(kModule));
+    constexpr std::string_view kImage = "/lib/modules";
+    return !isDriveLetterPath(entry) && !entry.ends_with(kModule) &&
+           !(entry.ends_with(kImage) && RuntimeImage::isImageFile(std::string(entry)));
 }
 
 std::string readModelPath(std::string_view stored, std::string_view folder) {

@@ -21,8 +21,8 @@ std::string writeModelPath(std::string_view path, std::string_view folder);
 // resolved against the owner's folder ("../x.jar" is in the folder's parent).
 std::string resolveClasspathEntry(std::string_view entry, std::string_view ownerFolder);
 // Whether a resolved entry can stand on a "-classpath" of javac or java: a drive-letter entry means
-// nothing here (and its ':' would split the list), and a JDK's module file (".jmod") is no class-path
-// entry (the JDK's own classes come from its runtime).
+// nothing here (and its ':' would split the list), and a JDK's module file (".jmod") or runtime image
+// ("lib/modules") is no class-path entry (the JDK's own classes come from its runtime).
 bool isUsableClassPathEntry(std::string_view entry);
 // The entries joined by ':', empty ones left out (so no trailing ':').
 std::string joinClassPath(const std::vector<std::string>& entries);

@@ -3,6 +3,7 @@
 #include "classpath/BootstrapLoader.h"
 #include "core/JdkDiscovery.h"
 #include "core/String.h"
+#include "core/UserReporter.h"
 #include "project/files/ProfileXml.h"
 #include "project/model/AdmCompiler.h"
 #include "project/servers/AdmServer.h"
@@ -57,6 +58,18 @@ void activateJdkAndServerProfiles(ProfileRegistry& registry, AdmCompiler* jdk, A
     PathList paths;
     for (const std::string& entry : jdk->getResolvedClasspath())
         paths.push_back(String(entry).value());
+    if (paths.empty()) {
+        // Nothing of java.lang would be known: code assistance and the wizards would quietly lack
+        // the JDK. An entry that is there but unreadable is told by the class index itself.
+        const bool jdkHome = isJdkHome(jdk->getHomePath());
+        reportToUser(ReportKind::Notice,
+                     "The JDK profile " + jdk->getName() + " gives no class archives: " +
+                         (jdkHome ? "its home " + jdk->getHomePath() +
+                                        " has no readable jre/lib/rt.jar, jmods/*.jmod or lib/modules"
+                                  : "its home \"" + jdk->getHomePath() + "\" is no JDK that can be read") +
+                         ". The JDK's classes (java.lang among them) are not known until the profile "
+                         "names a JDK home.");
+    }
     registry.setActiveCompiler(jdk);
     if (server != nullptr) {
         for (const std::string& entry : server->getResolvedClasspath())
