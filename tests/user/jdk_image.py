@@ -130,5 +130,25 @@ def a_new_profile_saves_its_image_whatever_is_opened_first(s):
     s.check_stderr(app)
 
 
+@case
+def a_jdk_whose_classes_cannot_be_read_is_told_in_the_build_pane(s):
+    # A JDK home whose runtime image the user may not read (and no jmods).
+    home = s.path("jdks", "locked")
+    os.makedirs(os.path.join(home, "lib"))
+    os.symlink(os.path.join(INSTALLED, "bin"), os.path.join(home, "bin"))
+    journey.write(os.path.join(home, "release"), 'JAVA_VERSION="25"\n')
+    image = journey.write(os.path.join(home, "lib", "modules"), "not for you\n")
+    os.chmod(image, 0)
+    cws = journey.write_workspace(s.path("work", "Demo"), "Demo", {"Use.java": USE}, ["src/Use.java"])
+    app = s.start(cws, extra_env={"JAVA_HOME": home}, ordinary_user=True)
+    told = journey.wait_for(
+        lambda: (lambda t: t if "gives no class archives" in t else None)(app.output_pane("Build").text()),
+        "the Build pane to say the JDK gives no classes", timeout=120,
+        describe=lambda: app.output_pane("Build").text())
+    expect(home in told and "java.lang" in told, f"the line names the home and what is missing:\n{told}")
+    expect_equal(app.exit(), 0, "the exit status")
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()
