@@ -248,6 +248,18 @@ TEST(ProfileFormsTest, JdkFormChecksNamesAndPreviewsTheCompileCommand) {
     EXPECT_EQ(JdkProfileForm::blank(&existing).classpathLines,
               (std::vector<std::string>{"./jre/lib/rt.jar"}));
 
+    // The lines a home offers: its jmods, else its runtime image; nothing for a folder that is no JDK.
+    testsupport::TemporaryFolder folder;
+    const std::string javac = folder.write("jdk/bin/javac", "#!/bin/sh\n");
+    fs::permissions(javac, fs::perms::owner_all);
+    folder.write("jdk/release", "JAVA_VERSION=\"25\"\n");
+    folder.write("jdk/lib/modules", "\xCA\xFE\xDA\xDA");
+    const std::string home = (folder.path() / "jdk").string();
+    EXPECT_EQ(JdkProfileForm::classpathLinesOf(home), (std::vector<std::string>{"./lib/modules"}));
+    folder.write("jdk/jmods/java.base.jmod", "JM");
+    EXPECT_EQ(JdkProfileForm::classpathLinesOf(home), (std::vector<std::string>{"./jmods/java.base.jmod"}));
+    EXPECT_EQ(JdkProfileForm::classpathLinesOf((folder.path() / "jdk/lib").string()), std::nullopt);
+
     // Applying keeps the custom command only while custom editing is on.
     AdmCompiler profile;
     form.customEdit = true;

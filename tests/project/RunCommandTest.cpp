@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace talvor {
 namespace {
@@ -170,6 +171,14 @@ TEST_F(RunCommandTest, TheJdksModuleFilesStayOffTheClassPath) {
     EXPECT_TRUE(isUsableClassPathEntry("/opt/lib/x.jar"));
     EXPECT_FALSE(isUsableClassPathEntry("/opt/jdk17/jmods/java.base.jmod"));
     EXPECT_FALSE(isUsableClassPathEntry("C:\\jdk\\rt.jar"));
+    // A JDK's runtime image neither, known by its first bytes; a folder of that name is a class folder.
+    const std::filesystem::path jdk25 = std::filesystem::temp_directory_path() / "talvor-run-image-test";
+    std::filesystem::create_directories(jdk25 / "lib");
+    std::ofstream(jdk25 / "lib/modules", std::ios::binary) << "\xCA\xFE\xDA\xDA";
+    std::filesystem::create_directories(jdk25 / "classes/lib/modules");
+    EXPECT_FALSE(isUsableClassPathEntry((jdk25 / "lib/modules").string()));
+    EXPECT_TRUE(isUsableClassPathEntry((jdk25 / "classes/lib/modules").string()));
+    std::filesystem::remove_all(jdk25);
 }
 
 TEST_F(RunCommandTest, WithoutJdkOrMainClassNothingRuns) {
