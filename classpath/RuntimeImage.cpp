@@ -282,6 +282,17 @@ const RuntimeImage::Resource* RuntimeImage::find(std::string_view name) const {
     return found != resources_.end() && found->name == name ? &*found : nullptr;
 }
 
+std::string RuntimeImage::moduleOfPackage(std::string_view package) const {
+    const std::string prefix = std::string(package) + "/";
+    auto at = std::lower_bound(resources_.begin(), resources_.end(), prefix,
+                               [](const Resource& r, const std::string& p) { return r.name < p; });
+    // A package's own classes, not those of its sub-packages, which may lie in another module.
+    for (; at != resources_.end() && at->name.starts_with(prefix); ++at)
+        if (at->name.find('/', prefix.size()) == std::string::npos)
+            return modules_[at->module];
+    return std::string();
+}
+
 bool RuntimeImage::read(const Resource& resource, std::string& out, std::size_t limit, std::string& error) {
     out.clear();
     if (resource.size > limit) {

@@ -57,6 +57,8 @@ public:
     const std::string& moduleOf(const Resource& resource) const { return modules_.at(resource.module); }
     // The resource of that name; nullptr when there is none.
     const Resource* find(std::string_view name) const;
+    // The module that holds the package ("java/util"); empty when no module does.
+    std::string moduleOfPackage(std::string_view package) const;
 
     // Replaces `out` by the resource's bytes, uncompressed. False with the reason in `error` when they
     // cannot be read, are more than `limit`, or are compressed in a way this reader does not read.

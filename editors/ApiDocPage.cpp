@@ -1,6 +1,7 @@
 #include "editors/ApiDocPage.h"
 
 #include "classpath/PackageInfo.h"
+#include "classpath/RuntimeImage.h"
 #include "core/PathUtils.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/LSymbol.h"
@@ -16,15 +17,22 @@ std::string text(const String& value) {
     return utf8OrEmpty(value);
 }
 
-// The module of a class read from a module archive: "java.base" for ".../jmods/java.base.jmod".
+// The module of a class read from a module archive: "java.base" for ".../jmods/java.base.jmod"; of one
+// read from a runtime image, the module the image gives its package.
 std::string moduleOf(LSymbol* package) {
     auto* info = dynamic_cast<PackageInfo*>(package);
     if (info == nullptr)
         return std::string();
     const std::string path = text(info->getPath());
     const std::size_t end = path.find(".jmod");
-    if (end == std::string::npos)
-        return std::string();
+    if (end == std::string::npos) {
+        std::string error;
+        const std::unique_ptr<RuntimeImage> image =
+            RuntimeImage::isImageFile(path) ? RuntimeImage::open(path, error) : nullptr;
+        std::string name = text(package->name);
+        std::replace(name.begin(), name.end(), '.', '/');
+        return image != nullptr ? image->moduleOfPackage(name) : std::string();
+    }
     const std::size_t slash = path.rfind('/', end);
     return path.substr(slash == std::string::npos ? 0 : slash + 1,
                        end - (slash == std::string::npos ? 0 : slash + 1));

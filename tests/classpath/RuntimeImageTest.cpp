@@ -50,6 +50,9 @@ TEST(RuntimeImageTest, ListsEveryModulesResourcesByNameAndReadsThem) {
     ASSERT_TRUE(image->read(*image->find("java/sql/Driver.class"), bytes, 1 << 20, error)) << error;
     EXPECT_EQ(bytes, items[0].bytes);
     EXPECT_EQ(image->find("java/lang/Missing.class"), nullptr);
+    EXPECT_EQ(image->moduleOfPackage("java/sql"), "java.sql");
+    EXPECT_EQ(image->moduleOfPackage("java/lang"), "java.base");
+    EXPECT_EQ(image->moduleOfPackage("java"), "");
     EXPECT_FALSE(image->read(*image->find("java/lang/uniName.dat"), bytes, 299, error));
     EXPECT_NE(error.find("larger than 299 bytes"), std::string::npos) << error;
 }
