@@ -4,11 +4,18 @@
 #   ./test.sh --tsan   ThreadSanitizer build, all labels
 set -euo pipefail
 cd "$(dirname "$0")"
+# shellcheck source=scripts/stage.sh
+source scripts/stage.sh
 
-./scripts/setup.sh
+stage "set-up" ./scripts/setup.sh
 
 # Every C++ file of ours follows .clang-format.
-mapfile -t misformatted < <(git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run 2>&1 | sed -n 's/^\(.*\):[0-9]*:[0-9]*: warning: code should be clang-formatted.*/\1/p' | sort -u)
+format_check() {
+  git ls-files '*.h' '*.cpp' | xargs -P "$(nproc)" -n 50 clang-format --dry-run 2>&1 |
+    sed -n 's/^\(.*\):[0-9]*:[0-9]*: warning: code should be clang-formatted.*/\1/p' | sort -u
+}
+TIMEFORMAT="stage: format check took %R s (CPU %U s user + %S s system)"
+time mapfile -t misformatted < <(format_check)
 if [[ ${#misformatted[@]} -gt 0 ]]; then
   echo "test.sh: these files are not formatted as .clang-format says:" >&2
   printf '  %s\n' "${misformatted[@]}" >&2
@@ -26,7 +33,7 @@ free_gb=$(df -P --block-size=1G . | awk 'NR == 2 { print $4 }')
 if [[ ! -d "$build" && "$free_gb" -lt 20 ]]; then
   echo "test.sh: only ${free_gb} GB free here; the test build needs about 16 GB and the Release build more" >&2
 fi
-./scripts/build.sh "$@"
+stage "test build" ./scripts/build.sh "$@"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -35,12 +42,12 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 ctest_cmd=(ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)")
 # Tests that open windows need a display; give them a virtual one when there is none.
 if [[ -z "${DISPLAY:-}" ]]; then
-  xvfb-run -a "${ctest_cmd[@]}"
+  stage "tests" xvfb-run -a "${ctest_cmd[@]}"
 else
-  "${ctest_cmd[@]}"
+  stage "tests" "${ctest_cmd[@]}"
 fi
 
 # The fuzz programs as tests/fuzz/README.md builds them, with clang (not under ThreadSanitizer).
 if [[ "${1:-}" != "--tsan" ]]; then
-  ./scripts/fuzz-build.sh
+  stage "fuzz build" ./scripts/fuzz-build.sh
 fi
