@@ -28,10 +28,10 @@ if [[ "${1:-}" == "--tsan" ]]; then
   build=build/tsan
 fi
 
-# A build from nothing takes about 16 GB; a full disk shows up only as a linker error deep in the log.
+# The test build from nothing takes about 5 GB, the fuzz and Release builds a few more; a full disk shows up only as a linker error deep in the log.
 free_gb=$(df -P --block-size=1G . | awk 'NR == 2 { print $4 }')
-if [[ ! -d "$build" && "$free_gb" -lt 20 ]]; then
-  echo "test.sh: only ${free_gb} GB free here; the test build needs about 16 GB and the Release build more" >&2
+if [[ ! -d "$build" && "$free_gb" -lt 12 ]]; then
+  echo "test.sh: only ${free_gb} GB free here; the test build needs about 5 GB, the fuzz and Release builds more" >&2
 fi
 stage "test build" ./scripts/build.sh "$@"
 
