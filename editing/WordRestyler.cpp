@@ -13,27 +13,56 @@ WordRestyler::WordRestyler(int wordStyle, int keywordStyle, std::string_view wor
 int WordRestyler::restyle(TextModel& text, int start, int end) const {
     start = std::clamp(start, 0, text.length());
     end = std::clamp(end, start, text.length());
-    // Whole runs: a range may begin or end inside a word.
-    while (start > 0 && text.styleAt(start - 1) == wordStyle_)
+    const auto ours = [this, &text](int position) {
+        const int style = text.styleAt(position);
+        return style == wordStyle_ || style == keywordStyle_;
+    };
+    // Whole words: a range may begin or end inside one.
+    while (start > 0 && ours(start - 1))
         --start;
-    while (end < text.length() && text.styleAt(end) == wordStyle_)
+    while (end < text.length() && ours(end))
         ++end;
     int changed = 0;
     for (int p = start; p < end;) {
-        if (text.styleAt(p) != wordStyle_) {
+        if (!ours(p)) {
             ++p;
             continue;
         }
         int runEnd = p;
-        while (runEnd < end && text.styleAt(runEnd) == wordStyle_)
+        while (runEnd < end && ours(runEnd))
             ++runEnd;
-        if (words_.contains(text.characters().substr(static_cast<std::size_t>(p),
-                                                     static_cast<std::size_t>(runEnd - p)))) {
-            text.setStyles(
-                p, std::string(static_cast<std::size_t>(runEnd - p), static_cast<char>(keywordStyle_)));
-            ++changed;
-        }
+        changed += restyleRun(text, p, runEnd);
         p = runEnd;
+    }
+    return changed;
+}
+
+int WordRestyler::restyleRun(TextModel& text, int start, int end) const {
+    // The run's dotted parts, each styled by the list alone; the dots stay plain words.
+    const std::string run(
+        text.characters().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    int changed = 0;
+    for (std::size_t from = 0; from <= run.size();) {
+        std::size_t to = run.find('.', from);
+        if (to == std::string::npos)
+            to = run.size();
+        const int partStart = start + static_cast<int>(from);
+        const int length = static_cast<int>(to - from);
+        if (length > 0) {
+            const int wanted =
+                words_.contains(std::string_view(run).substr(from, to - from)) ? keywordStyle_ : wordStyle_;
+            bool differs = false;
+            for (int p = partStart; p < partStart + length && !differs; ++p)
+                differs = text.styleAt(p) != wanted;
+            if (differs) {
+                text.setStyles(partStart,
+                               std::string(static_cast<std::size_t>(length), static_cast<char>(wanted)));
+                ++changed;
+            }
+        }
+        if (to < run.size() && text.styleAt(start + static_cast<int>(to)) != wordStyle_)
+            text.setStyles(start + static_cast<int>(to), std::string(1, static_cast<char>(wordStyle_)));
+        from = to + 1;
     }
     return changed;
 }
