@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
 namespace talvor {
 
@@ -30,11 +31,12 @@ bool isWordPart(char c) {
 
 } // namespace
 
-ScriptEndRestyler::ScriptEndRestyler(const Styles& styles, std::string_view words)
-    : styles_(styles), words_(words) {}
+ScriptEndRestyler::ScriptEndRestyler(const Styles& styles, WordList words)
+    : styles_(styles), words_(std::move(words)) {}
 
-bool ScriptEndRestyler::isScriptStyle(int style) const {
-    return style >= styles_.start && style <= styles_.regex;
+ScriptEndRestyler::Styles ScriptEndRestyler::stockStylesAround(int wordStyle) {
+    const int w = wordStyle;
+    return {w - 6, w - 5, w - 4, w - 3, w - 2, w - 1, w, w + 1, w + 2, w + 3, w + 4, w + 5, w + 6};
 }
 
 int ScriptEndRestyler::restyle(TextModel& text, int end) const {
@@ -45,21 +47,22 @@ int ScriptEndRestyler::restyle(TextModel& text, int end) const {
          at = all.find("</", at + 1)) {
         const int p = static_cast<int>(at);
         // A false end: the end tag stands in a line comment of the script, which the lexer left there.
-        if (p == 0 || !startsEndTag(all, at) || text.styleAt(p - 1) != styles_.commentLine ||
-            isScriptStyle(text.styleAt(p)))
+        if (p == 0 || !startsEndTag(all, at) || text.styleAt(p - 1) != styles_.commentLine)
             continue;
         const int lineStart = text.lineStart(text.lineFromPosition(p));
         const std::size_t slashes = all.rfind("//", at);
         if (slashes == std::string_view::npos || static_cast<int>(slashes) < lineStart)
             continue;
-        const int trueEnd = colourScript(text, p, end);
-        ++mended;
+        bool changed = false;
+        const int trueEnd = colourScript(text, p, end, changed);
+        if (changed)
+            ++mended;
         at = static_cast<std::size_t>(std::max(trueEnd, p));
     }
     return mended;
 }
 
-int ScriptEndRestyler::colourScript(TextModel& text, int from, int end) const {
+int ScriptEndRestyler::colourScript(TextModel& text, int from, int end, bool& changed) const {
     const std::string_view all = text.characters();
     std::string styles;
     const auto paint = [&](int count, int style) {
@@ -119,7 +122,12 @@ int ScriptEndRestyler::colourScript(TextModel& text, int from, int end) const {
             ++p;
         }
     }
-    text.setStyles(from, styles);
+    // Only what differs is written: the lexer's own passes and this one meet again at every paint.
+    changed = false;
+    for (std::size_t i = 0; i < styles.size() && !changed; ++i)
+        changed = text.styleAt(from + static_cast<int>(i)) != static_cast<unsigned char>(styles[i]);
+    if (changed)
+        text.setStyles(from, styles);
     return p;
 }
 

@@ -30,16 +30,21 @@ public:
         int regex;
     };
 
-    ScriptEndRestyler(const Styles& styles, std::string_view words);
+    ScriptEndRestyler(const Styles& styles, WordList words);
+
+    // The stock lexer numbers the client-side script's styles in one run, its word style seventh:
+    // start, plain, comment, line comment, doc comment, number, word, keyword, the two strings,
+    // symbols, an open string, regular expression.
+    static Styles stockStylesAround(int wordStyle);
 
     // Restyles every script that the lexer ended inside a line comment, up to `end` (the styled part);
-    // answers how many it mended.
+    // answers how many it changed (none when the lexer's styles were mended already).
     int restyle(TextModel& text, int end) const;
 
 private:
-    bool isScriptStyle(int style) const;
-    // Colours the script from `from` (inside a line comment) on; answers where the true end tag begins.
-    int colourScript(TextModel& text, int from, int end) const;
+    // Colours the script from `from` (inside a line comment) up to its true end tag or `end`; answers
+    // where it stopped, `changed` whether any style differed.
+    int colourScript(TextModel& text, int from, int end, bool& changed) const;
 
     Styles styles_;
     WordList words_;

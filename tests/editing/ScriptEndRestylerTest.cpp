@@ -11,7 +11,7 @@ namespace talvor {
 namespace {
 
 // The stock markup lexer's script styles, and 1 for a tag, 0 for the page's text.
-constexpr ScriptEndRestyler::Styles kStyles{40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52};
+const ScriptEndRestyler::Styles kStyles = ScriptEndRestyler::stockStylesAround(46);
 
 // The text as the stock lexer styles it: a tag (t), a script line comment (c), the page's text (.).
 MemoryTextModel lexed(std::string_view text, std::string_view letters) {
@@ -37,7 +37,7 @@ TEST(ScriptEndRestylerTest, AnEndTagInALineCommentLeavesTheScriptGoingOn) {
     const std::size_t trueEnd = text.rfind("</script>");
     letters.replace(trueEnd, 9, "ttttttttt");
     MemoryTextModel model = lexed(text, letters);
-    const ScriptEndRestyler restyler(kStyles, "function return var");
+    const ScriptEndRestyler restyler(kStyles, WordList("function return var"));
     EXPECT_EQ(restyler.restyle(model, model.length()), 1);
     const auto styleOf = [&](std::string_view piece, std::size_t from = 0) {
         return model.styleAt(static_cast<int>(text.find(piece, from)));
@@ -59,7 +59,7 @@ TEST(ScriptEndRestylerTest, AnEndTagInALineCommentLeavesTheScriptGoingOn) {
 // An end tag the lexer rightly took as the end (outside a comment), or one in a comment the lexer
 // kept in the script, is left alone.
 TEST(ScriptEndRestylerTest, TrueEndsAndKeptCommentsAreLeftAlone) {
-    const ScriptEndRestyler restyler(kStyles, "var");
+    const ScriptEndRestyler restyler(kStyles, WordList("var"));
     MemoryTextModel ended = lexed("var x;</script>", "www.wwttttttttt");
     EXPECT_EQ(restyler.restyle(ended, ended.length()), 0);
     MemoryTextModel kept = lexed("// </script>", "cccccccccccc");
