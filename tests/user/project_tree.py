@@ -549,15 +549,24 @@ def ctrl_c_in_the_tree_replaces_the_last_copy_whatever_the_name(s):
     app = s.start(path)
     expand(s, app, tree_item(app, re.compile(r"^Source ")))
     expand(s, app, tree_item(app, "one"))
-    for name in ("Ignore.java", "Notiz \u00c4.txt"):
+    def select(name):
+        # A click the tree did not take leaves the last row selected, and Ctrl+C copies that one
+        # again: a person looks, and clicks again.
         row = tree_item(app, name)
         click_row(row)
-        journey.wait_for(lambda: row.selected, f"{name!r} selected", describe=app.describe)
+
+        def selected():
+            journey.journey_pause(0.6)
+            if row.selected:
+                return True
+            click_row(row)
+            return False
+        journey.wait_for(selected, f"{name!r} selected", describe=app.describe)
+    for name in ("Ignore.java", "Notiz \u00c4.txt"):
+        select(name)
         s.key("ctrl+c")
         journey.journey_pause(0.5)
-    two = tree_item(app, "two")
-    click_row(two)
-    journey.wait_for(lambda: two.selected, "'two' selected", describe=app.describe)
+    select("two")
     s.key("ctrl+v")
     src = os.path.join(root, "src")
     question = app.question_within(3)
