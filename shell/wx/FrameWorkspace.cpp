@@ -5,7 +5,6 @@
 #include "core/ResourceStrings.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "platform/Clock.h"
-#include "platform/PumpHook.h"
 #include "project/files/ProjectFileOpen.h"
 #include "project/model/AdmProject.h"
 #include "project/model/ProjectModelRoot.h"
@@ -23,6 +22,7 @@
 #include "ui/wx/DlgProgressBar.h"
 
 #include <tinyxml.h>
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
@@ -177,10 +177,11 @@ void FrameWorkspace::stopProjectPrograms() {
     progress.setMessage(wxString::FromUTF8(loadResourceString(resources::IDS_CLOSING_PROJECT)));
     BusyWindowPaint::show(progress);
     const auto stillRunning = [&running] {
-        // The end reaches the UI thread as a posted call: the wait lets posted calls run.
+        // The program's output and end reach the UI thread as posted calls: the wait lets them run
+        // (and only them: no input is read meanwhile).
         const std::uint64_t until = platform::monotonicMilliseconds() + kReleaseStepMs;
         while (running() && platform::monotonicMilliseconds() < until) {
-            platform::pumpPendingEvents();
+            wxTheApp->ProcessPendingEvents();
             wxMilliSleep(10);
         }
         return running();

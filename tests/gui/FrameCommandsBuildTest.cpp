@@ -25,7 +25,6 @@
 #include "panes/wx/PanProjectManager.h"
 #include "panes/wx/PanProperties.h"
 #include "panes/wx/WxTreePort.h"
-#include "platform/PumpHook.h"
 #include "platform/SingleLock.h"
 #include "project/model/AdmAppRunProfile.h"
 #include "project/model/AdmFolder.h"
@@ -213,14 +212,9 @@ TEST_F(FrameCommandsTest, ClosingTheWorkspaceStopsItsRunningProgramBeforeTheNext
         }
         std::vector<std::string> texts;
     } shown;
-    // Waits on the UI thread let posted calls through, as the program sets them up.
-    platform::setMainThread();
-    platform::installPumpHook([] { wxTheApp->ProcessPendingEvents(); });
     wxEvtHandler::AddFilter(&shown);
     const bool closed = frame.closeWorkspace();
     wxEvtHandler::RemoveFilter(&shown);
-    platform::removePumpHook();
-    platform::clearMainThread();
     ASSERT_TRUE(closed);
     EXPECT_NE(std::find(shown.texts.begin(), shown.texts.end(), "Closing Project..."), shown.texts.end());
     EXPECT_FALSE(tools.runner().isRunning(OutputPane::Run));
