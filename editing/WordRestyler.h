@@ -8,16 +8,16 @@ namespace talvor {
 
 class TextModel;
 
-// Gives keyword style to words a stock lexer leaves as plain words. The markup lexer colours the
-// script of a page (its client-side <script> blocks) and the server-side code with one keyword
-// list; when the two are different languages, the words of the client-side one that the list lacks
-// are put right here, in the client-side styles only.
+// Puts a page's client-side script (its <script> blocks) in the styles the script's own keyword list
+// gives, after the stock markup lexer: it colours the script and the server's code by one list, takes
+// "this.x" as one word, and ends the script at "</script" inside a line comment, where the page's
+// parser (and so the outline) goes on. See ScriptEndRestyler for the last.
 class WordRestyler {
 public:
     WordRestyler(int wordStyle, int keywordStyle, std::string_view words);
 
-    // Restyles the runs of the word style that touch [start, end) and spell a listed word; answers
-    // how many it changed.
+    // Restyles the words of the script's word and keyword styles that touch [start, end), and the
+    // scripts ended early up to `end`; answers how many words it changed.
     int restyle(TextModel& text, int start, int end) const;
 
 private:

@@ -445,6 +445,41 @@ void OpenDocumentRegistry::toggleBookmark(DocumentId document, int line) {
         links_->addBookmark(path, line);
 }
 
+bool OpenDocumentRegistry::hasOwnBookmarks(DocumentId document) const {
+    const Entry* entry = find(document);
+    return entry != nullptr && !entry->ownBookmarks.empty();
+}
+
+bool OpenDocumentRegistry::gotoOwnBookmark(DocumentId document, bool forward) {
+    Entry* entry = find(document);
+    if (entry == nullptr || entry->ownBookmarks.empty())
+        return false;
+    // Lines from 1, as the bookmarks keep them.
+    const int caret = entry->editor->caretLine() + 1;
+    std::vector<int> lines;
+    for (const auto& bookmark : entry->ownBookmarks)
+        lines.push_back(bookmark->line);
+    std::sort(lines.begin(), lines.end());
+    int target = forward ? lines.front() : lines.back();
+    if (forward) {
+        if (const auto after = std::upper_bound(lines.begin(), lines.end(), caret); after != lines.end())
+            target = *after;
+    } else if (const auto before = std::lower_bound(lines.begin(), lines.end(), caret);
+               before != lines.begin()) {
+        target = *std::prev(before);
+    }
+    entry->editor->gotoLine(target - 1);
+    return true;
+}
+
+void OpenDocumentRegistry::removeOwnBookmarks() {
+    for (const auto& entry : entries_) {
+        for (const auto& bookmark : entry->ownBookmarks)
+            entry->editor->hideBookmark(*bookmark);
+        entry->ownBookmarks.clear();
+    }
+}
+
 void OpenDocumentRegistry::showBookmark(Bookmark& bookmark) {
     for (const auto& entry : entries_)
         if (!bookmark.fileLocation.empty() && entry->editor->document().path() == bookmark.fileLocation)

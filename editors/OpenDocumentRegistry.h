@@ -83,6 +83,12 @@ public:
     // Asks the bookmark pane to delete the workspace's bookmark on the line (from 1) of the
     // document's file, else to add one.
     void toggleBookmark(DocumentId document, int line);
+    // The bookmarks an unnamed document keeps itself: Search > Next and Previous Bookmark walk the
+    // active one's from its caret, wrapping round (false: it has none); Remove All Bookmarks takes
+    // every document's.
+    bool hasOwnBookmarks(DocumentId document) const;
+    bool gotoOwnBookmark(DocumentId document, bool forward);
+    void removeOwnBookmarks();
     // The marker of the bookmark in the open editor of its file, if any.
     void showBookmark(Bookmark& bookmark);
     void hideBookmark(Bookmark& bookmark);

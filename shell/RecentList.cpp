@@ -41,7 +41,10 @@ void RecentList::add(const std::string& path) {
 
 bool RecentList::remove(std::string_view path) {
     const std::string_view file = path.substr(0, path.find(';'));
-    auto it = std::find(entries_.begin(), entries_.end(), file);
+    // An entry of a project's file keeps the project after its ";".
+    auto it = std::find_if(entries_.begin(), entries_.end(), [file](std::string_view entry) {
+        return entry.substr(0, entry.find(';')) == file;
+    });
     if (it == entries_.end()) {
         return false;
     }

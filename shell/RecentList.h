@@ -27,7 +27,8 @@ public:
     const std::vector<std::string>& entries() const { return entries_; }
     // Puts the path first, removing an equal entry (the list keeps kCapacity entries).
     void add(const std::string& path);
-    // Removes the entry equal to the path before its first ";"; false when there is none.
+    // Removes the first entry whose file (the part before a ";") is that of the path; false when
+    // there is none.
     bool remove(std::string_view path);
     // What the menu shows of an entry: its file name, and a ";" tail as " [tail]".
     static std::string menuText(std::string_view entry);

@@ -9,6 +9,7 @@
 #include "editing/MarkupFolder.h"
 #include "editing/wx/EditorControlEvent.h"
 #include "editing/wx/FoldPainter.h"
+#include "editing/wx/TagBandPainter.h"
 
 #include <wx/dcclient.h>
 #include <wx/log.h>
@@ -552,9 +553,12 @@ void EditorControl::onPaint(wxPaintEvent& event) {
     }
     restyleScriptKeywords();
     wxStyledTextCtrl::OnPaint(event);
-    if (!placeholders_ && hovered_ < 0)
+    const bool tagBand = highlightStyle_ == kTagLightStyle || highlightStyle_ == kTagBadStyle;
+    if (!placeholders_ && hovered_ < 0 && !tagBand)
         return;
     wxPaintDC dc(this);
+    if (tagBand)
+        TagBandPainter(*this, looks_).paint(dc);
     FoldPainter painter(*this, looks_);
     if (placeholders_)
         painter.paintCollapsedRows(dc);

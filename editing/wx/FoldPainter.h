@@ -25,9 +25,10 @@ public:
     // The fold markers of the hovered block's rows again, their lines and signs in the hover colour.
     void paintHoveredBlock(wxDC& dc);
 
-private:
     // The font the stock control draws a style's text in.
     wxFont styleFont(int style);
+
+private:
     void paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::Block& block);
     // The stock box-tree shape of the marker; `part` 0, 1, 2: the block's head, body or tail row.
     void paintFoldMarker(wxDC& dc, const MarkerLook& look, const wxRect& cell, int part);

@@ -70,7 +70,7 @@ std::vector<LanguageKeywords::List> LanguageKeywords::forView(LanguageView view,
 }
 
 std::string LanguageKeywords::clientScript(LanguageView view, const EditorTextStylesInDocuments& styles) {
-    if (view != LanguageView::Jsp)
+    if (view != LanguageView::Jsp && view != LanguageView::Html)
         return {};
     return join({keywords(styles, kDocGeneric), keywords(styles, kDocJs)});
 }

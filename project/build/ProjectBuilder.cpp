@@ -392,7 +392,8 @@ bool ProjectBuilder::buildEnded(const ToolEnd& end, std::function<void()> then) 
         panes_.append(OutputPane::Build, ">Build Process Failed: " + end.failureReason("the compiler") + time,
                       TextKind::Success);
     } else {
-        if (project != nullptr && !project->getClassesDir().empty()) {
+        // The backup stands for a clean build: one with a warning on standard error makes none.
+        if (project != nullptr && !project->getClassesDir().empty() && !end.wroteToStderr) {
             const std::string backup = project->getProjectFolder() + "/backupBuild";
             if (!insideProject(backup, *project)) {
                 panes_.append(OutputPane::Build,

@@ -59,8 +59,8 @@ struct ProjectServices {
     bool loadLastOpenFiles = true;
     // Where new workspaces are saved first.
     std::string defaultFolder;
-    // The recent-file list takes the path.
-    std::function<void(const std::string&)> addRecentFile;
+    // The recent-workspace list (File > Recent Projects) takes the path of a closing workspace.
+    std::function<void(const std::string&)> addRecentWorkspace;
     // A compiled class of a project opens as the source the program makes of it (read-only); the
     // document, or 0. Without it a class file is refused like an archive.
     std::function<std::uint64_t(const std::string&)> openClassFile;

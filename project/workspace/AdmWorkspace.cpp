@@ -715,13 +715,15 @@ bool AdmWorkspace::closeNow(bool layoutWritten) {
     }
 
     stopStartedServers();
-    if (services_.addRecentFile) {
+    // A closing workspace goes to the recent workspaces; an untitled one leaves its projects there,
+    // which open as workspaces of their own. Documents reach the recent files as they close.
+    if (services_.addRecentWorkspace) {
         if (!untitled_ && std::filesystem::exists(getPath())) {
-            services_.addRecentFile(getPath());
+            services_.addRecentWorkspace(getPath());
         } else {
             for (const auto& project : projects_)
                 if (std::filesystem::exists(project->getPath()))
-                    services_.addRecentFile(project->getPath());
+                    services_.addRecentWorkspace(project->getPath());
         }
     }
     if (services_.folderWatcher != nullptr)

@@ -186,7 +186,7 @@ bool CQuixGuiApp::OnInit() {
     desktop_ = std::make_unique<PlatformDesktopIntegration>(program);
     services_->desktop = desktop_.get();
     setHelpDesktop(desktop_.get());
-    services_->addRecentFile = [this](const std::string& path) { recentFiles_.add(path); };
+    services_->addRecentWorkspace = [this](const std::string& path) { recentWorkspaces_.add(path); };
     services_->activateProfiles = [this](AdmCompiler* jdk, AdmServer* server) {
         activateJdkAndServerProfiles(model_->profiles(), jdk, server);
     };

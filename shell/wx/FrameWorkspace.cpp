@@ -4,6 +4,7 @@
 #include "core/LogLine.h"
 #include "core/ResourceStrings.h"
 #include "editors/OpenDocumentRegistry.h"
+#include "platform/Clock.h"
 #include "project/files/ProjectFileOpen.h"
 #include "project/model/AdmProject.h"
 #include "project/model/ProjectModelRoot.h"
@@ -11,18 +12,28 @@
 #include "project/model/UserPrompter.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "resources/StringTable.h"
 #include "shell/PathOpenRules.h"
 #include "shell/RecentList.h"
 #include "shell/wx/FrameLayouts.h"
 #include "shell/wx/ProjectTools.h"
 #include "shell/wx/ShellContext.h"
+#include "ui/wx/BusyWindowPaint.h"
+#include "ui/wx/DlgProgressBar.h"
 
 #include <tinyxml.h>
+#include <wx/app.h>
 #include <wx/filedlg.h>
+#include <wx/utils.h>
 
 namespace talvor {
 
 namespace {
+
+// The release waits in steps of this length for the programs to end, and after the progress's own
+// steps some more (a stopped program is killed after its grace time).
+constexpr std::uint64_t kReleaseStepMs = 200;
+constexpr int kReleaseExtraSteps = 25;
 
 bool regularFileExists(const std::string& path) {
     return PathOpenRules::isRegularFile(path);
@@ -135,6 +146,7 @@ bool FrameWorkspace::close(bool ask) {
     for (const auto& project : open->getProjects()) {
         context_.tools.builder().forgetProject(*project);
     }
+    stopProjectPrograms();
     // The prompts settled every document; the workspace's editors go with it.
     for (DocumentHost::DocumentId id : context_.documents.documents()) {
         context_.documents.close(id);
@@ -147,6 +159,39 @@ bool FrameWorkspace::close(bool ask) {
     }
     hooks_.closed();
     return true;
+}
+
+void FrameWorkspace::stopProjectPrograms() {
+    ToolRunner& runner = context_.tools.runner();
+    const auto running = [&runner] {
+        return runner.isRunning(OutputPane::Run) || runner.isRunning(OutputPane::Ant);
+    };
+    if (!running())
+        return;
+    // A program of the workspace still runs: it and its reader stop here, and what it still said
+    // reaches the Run pane before the pane is emptied, never the next workspace's.
+    runner.stop(OutputPane::Run);
+    runner.stop(OutputPane::Ant);
+    TLOG_INFO(logcat::GuiConsistency, "closing project: its programs are stopped");
+    DlgProgressBar progress(&parent_);
+    progress.setMessage(wxString::FromUTF8(loadResourceString(resources::IDS_CLOSING_PROJECT)));
+    BusyWindowPaint::show(progress);
+    const auto stillRunning = [&running] {
+        // The program's output and end reach the UI thread as posted calls: the wait lets them run
+        // (and only them: no input is read meanwhile).
+        const std::uint64_t until = platform::monotonicMilliseconds() + kReleaseStepMs;
+        while (running() && platform::monotonicMilliseconds() < until) {
+            wxTheApp->ProcessPendingEvents();
+            wxMilliSleep(10);
+        }
+        return running();
+    };
+    progress.runReleaseSteps(stillRunning);
+    // A program that outlived the steps (its stop ends in a kill) is waited for a while more.
+    for (int step = 0; step < kReleaseExtraSteps && running(); ++step)
+        stillRunning();
+    if (running())
+        TLOG_WARNING(logcat::GuiConsistency, "closing project: a program did not end in time");
 }
 
 int FrameWorkspace::addExistingProjects(const std::vector<std::string>& paths) {

@@ -46,6 +46,9 @@ public:
     // Closes the workspace; with ask false nothing is asked: it closes as it is (the session ends).
     // False when the user cancelled.
     bool close(bool ask);
+    // The workspace's programs that still run (Run, Ant) are stopped, "Closing Project..." shown
+    // until they ended.
+    void stopProjectPrograms();
     // The chosen project files join the open workspace; answers how many joined.
     int addExistingProjects(const std::vector<std::string>& paths);
     // The same after the open dialog for project files.

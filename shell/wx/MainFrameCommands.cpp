@@ -1,6 +1,7 @@
 #include "shell/wx/MainFrameCommands.h"
 
 #include "core/ResourceStrings.h"
+#include "editors/OpenDocumentRegistry.h"
 #include "panes/wx/PanBookmark.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/AdmWorkspace.h"
@@ -8,6 +9,8 @@
 #include "shell/RecentList.h"
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/DynamicMenus.h"
+#include "shell/wx/FileCommands.h"
+#include "shell/wx/ShellContext.h"
 #include "ui/CommandIds.h"
 
 #include <wx/filedlg.h>
@@ -91,16 +94,45 @@ MainFrameCommands::MainFrameCommands(CMainFrame& frame, ShellContext& context)
         [this](const UiState&) { return enabledWhen(true, frame_.isMaximizedEdit()); });
     addCommand(
         cmd::kRestoreDefaultLayout, [this] { frame_.applyDefaultLayout(frame_.layoutId()); }, always);
-    // Search > Next, Previous and Remove All Bookmarks, served by the bookmark pane.
+    // Search > Next, Previous and Remove All Bookmarks, served by the bookmark pane; an unnamed
+    // document keeps its bookmarks itself until a save gives it a file, and in it Next and Previous
+    // walk those.
     const auto withBookmarks = [this](const UiState&) {
-        return enabledWhen(frame_.workspace() != nullptr && !frame_.workspace()->getBookmarks().empty());
+        return enabledWhen((frame_.workspace() != nullptr && !frame_.workspace()->getBookmarks().empty()) ||
+                           context_.documents.hasOwnBookmarks(frame_.fileCommands().activeDocument()));
+    };
+    const auto unnamedBookmarks = [this] {
+        OpenDocumentRegistry& documents = context_.documents;
+        std::vector<DocumentHost::DocumentId> all = documents.documents();
+        return std::any_of(all.begin(), all.end(), [&documents](DocumentHost::DocumentId id) {
+            return documents.hasOwnBookmarks(id);
+        });
+    };
+    const auto removeAll = [this, unnamedBookmarks](const UiState&) {
+        return enabledWhen((frame_.workspace() != nullptr && !frame_.workspace()->getBookmarks().empty()) ||
+                           unnamedBookmarks());
     };
     addCommand(
-        cmd::kNextBookmark, [this] { frame_.bookmarks()->gotoNextBookmark(); }, withBookmarks);
+        cmd::kNextBookmark,
+        [this] {
+            if (!context_.documents.gotoOwnBookmark(frame_.fileCommands().activeDocument(), true))
+                frame_.bookmarks()->gotoNextBookmark();
+        },
+        withBookmarks);
     addCommand(
-        cmd::kPreviousBookmark, [this] { frame_.bookmarks()->gotoPreviousBookmark(); }, withBookmarks);
+        cmd::kPreviousBookmark,
+        [this] {
+            if (!context_.documents.gotoOwnBookmark(frame_.fileCommands().activeDocument(), false))
+                frame_.bookmarks()->gotoPreviousBookmark();
+        },
+        withBookmarks);
     addCommand(
-        cmd::kRemoveAllBookmarks, [this] { frame_.bookmarks()->deleteAllBookmarks(); }, withBookmarks);
+        cmd::kRemoveAllBookmarks,
+        [this] {
+            context_.documents.removeOwnBookmarks();
+            frame_.bookmarks()->deleteAllBookmarks();
+        },
+        removeAll);
     for (unsigned id = cmd::kRecentWorkspaceFirst; id <= cmd::kRecentWorkspaceLast; ++id) {
         addCommand(
             id, [this, id] { openRecent(context_.recentWorkspaces, id - cmd::kRecentWorkspaceFirst, true); },

@@ -749,7 +749,10 @@ void ViewWindowCommands::runStartPageCommand(const StartPageCommand& command) {
         context_.commands.execute(32982);
         break;
     case Kind::OpenFile:
+        // As from File > Recent Files: the file leaves the list while it is open and comes back
+        // on top when its document closes.
         frame_.openPath(command.argument);
+        context_.recentFiles.remove(command.argument);
         break;
     case Kind::OpenProject:
         // The open workspace closes with its prompts first; a cancel there keeps it.

@@ -15,7 +15,7 @@ MemoryTextModel styled(std::string_view text, std::string_view styles) {
     MemoryTextModel model(text);
     std::string bytes;
     for (char c : styles)
-        bytes += static_cast<char>(c == 'w' ? 46 : c == 's' ? 61 : 0);
+        bytes += static_cast<char>(c == 'w' ? 46 : c == 'K' ? 47 : c == 's' ? 61 : 0);
     model.setStyles(0, bytes);
     return model;
 }
@@ -29,10 +29,11 @@ std::string styleLetters(const MemoryTextModel& model) {
     return out;
 }
 
-// Only whole words of the script's word style that are listed become keywords: a listed word in the
-// server's style, a longer word that begins with one and words cut by the range's ends are kept right.
+// The script's list alone decides its keywords: listed whole words (and dotted parts of a word) of the
+// script's styles become keywords, unlisted ones plain words; a listed word in the server's style, a
+// longer word that begins with one and words cut by the range's ends are kept right.
 TEST(WordRestylerTest, ListedWordsOfTheScriptStyleOnly) {
-    const WordRestyler restyler(46, 47, "function var in");
+    const WordRestyler restyler(46, 47, "function var in this");
     const struct {
         const char* name;
         const char* text;
@@ -46,6 +47,10 @@ TEST(WordRestylerTest, ListedWordsOfTheScriptStyleOnly) {
         {"a longer word", "variable", "wwwwwwww", 0, 8, "wwwwwwww"},
         {"a range inside a word takes the word", "function", "wwwwwwww", 3, 5, "KKKKKKKK"},
         {"outside the range", "var x; var", "www.w..www", 0, 5, "KKK.w..www"},
+        // The markup lexer takes a word with its dots as one word.
+        {"dotted parts", "this.value in.x", "wwwwwwwwww.wwww", 0, 15, "KKKKwwwwww.KKww"},
+        {"a keyword the list lacks", "class C const", "KKKKK.w.KKKKK", 0, 13, "wwwww.w.wwwww"},
+        {"the server's keywords stay", "class", "sssss", 0, 5, "sssss"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -193,6 +193,45 @@ TEST(OpenDocumentRegistryTest, ExternalItemsAndBookmarksFollowTheWorkspace) {
     f.registry.setWorkspace(nullptr);
 }
 
+// The bookmarks an unnamed document shows are reached as the workspace's are: Next and Previous
+// Bookmark walk them from the caret and wrap round, Remove All Bookmarks takes them.
+TEST(OpenDocumentRegistryTest, AnUnnamedDocumentsBookmarksAreWalkedAndRemoved) {
+    Fixture f;
+    f.bed.folderRoot.write("src/pkg/Old.java", "class Old {}");
+    AdmWorkspace workspace(f.bed.services);
+    f.addWorkspaceProject(workspace);
+    testsupport::FakeBookmarkLinks links(f.registry);
+    f.registry.setPaneLinks(&links);
+    auto& editor = f.opener.editors.emplace_back(f.registry, f.bed.prompter);
+    const auto id = f.registry.add(editor);
+    editor.text.insertText(0, "a\nb\nc\nd\ne\nf\n");
+    EXPECT_FALSE(f.registry.hasOwnBookmarks(id));
+    EXPECT_FALSE(f.registry.gotoOwnBookmark(id, true)) << "none to go to";
+    for (const int line : {5, 2, 4}) // lines from 1
+        f.registry.toggleBookmark(id, line);
+    EXPECT_TRUE(f.registry.hasOwnBookmarks(id));
+    const struct {
+        int caret; // from 0
+        bool forward;
+        int reached;
+    } steps[] = {
+        {0, true, 1},  {1, true, 3},  {3, true, 4},  {4, true, 1}, // wraps to the first
+        {5, false, 4}, {3, false, 1}, {1, false, 4},               // wraps to the last
+        {2, false, 1},
+    };
+    for (const auto& step : steps) {
+        editor.caret = step.caret;
+        EXPECT_TRUE(f.registry.gotoOwnBookmark(id, step.forward));
+        EXPECT_EQ(editor.caret, step.reached) << "from " << step.caret << (step.forward ? " on" : " back");
+    }
+    f.registry.removeOwnBookmarks();
+    EXPECT_FALSE(f.registry.hasOwnBookmarks(id));
+    EXPECT_TRUE(editor.shown.empty()) << "the markers went";
+    f.registry.close(id);
+    f.registry.setPaneLinks(nullptr);
+    f.registry.setWorkspace(nullptr);
+}
+
 // A new unnamed document takes bookmarks of its own; saved into a project they become the
 // workspace's bookmarks of the file at the lines they moved to, saved outside every project they go.
 TEST(OpenDocumentRegistryTest, UnnamedDocumentBookmarksJoinTheWorkspaceOnSave) {

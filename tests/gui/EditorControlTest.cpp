@@ -541,6 +541,58 @@ TEST_F(EditorControlTest, TagHighlightsFollowTheirStyles) {
     EXPECT_GT(guitest::countPixels(shot, badBack, row(1)), 0);
 }
 
+// A translucent line background (the current-line band, a background marker with alpha) goes over a
+// row's text and indicators: a tag highlight on such a row is drawn again in its style's own
+// background and text colour, not blended with the band.
+TEST_F(EditorControlTest, ATagHighlightKeepsItsColoursUnderATranslucentLineBand) {
+    const wxColour matchBack(0xF0, 0xC0, 0xF0);
+    const wxColour matchFore(0xE0, 0x10, 0x20);
+    const wxColour lineBand(0x6E, 0xF5, 0xAA);
+    constexpr int kBandMarker = 20;
+    const struct {
+        const char* what;
+        bool caretLine; // the stock caret line, else a background marker
+    } cases[] = {{"background marker", false}, {"caret line", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorControl& control = newEditor("<div class=x>\n  text\n</div>\n");
+        control.StyleSetBackground(EditorControl::kTagLightStyle, matchBack);
+        control.StyleSetForeground(EditorControl::kTagLightStyle, matchFore);
+        control.StyleSetUnderline(EditorControl::kTagLightStyle, false);
+        control.takeTagLooks();
+        if (c.caretLine) {
+            control.SetCaretLineVisible(true);
+            control.SetCaretLineVisibleAlways(true); // the test's window need not have the focus
+            control.SetCaretLineBackground(lineBand);
+            control.SetCaretLineBackAlpha(50);
+        } else {
+            control.MarkerDefine(kBandMarker, wxSTC_MARK_BACKGROUND, lineBand, lineBand);
+            control.MarkerSetAlpha(kBandMarker, 50);
+            control.SetMarginWidth(1, 16);
+            control.SetMarginMask(1, 1 << kBandMarker);
+            control.MarkerAdd(0, kBandMarker);
+        }
+        control.SetEmptySelection(8); // on line 0, away from the tag
+        control.tagHighlight(1, 4);
+        control.tagHighlight2(23, 26);
+        const wxImage shot = guitest::capture(control);
+        guitest::keepScreenshot(shot, c.caretLine ? "tag-highlight-caret-line" : "tag-highlight-marker-band");
+        const int lineHeight = control.TextHeight(0);
+        const wxPoint start = control.PointFromPosition(1);
+        const wxRect cells(start.x, start.y, control.PointFromPosition(4).x - start.x, lineHeight);
+        // The band on the tinted row as chosen, across the tag; the letters in the tag's colour.
+        const wxRect found =
+            guitest::boundsOf(shot, matchBack, wxRect(0, start.y, shot.GetWidth(), lineHeight));
+        EXPECT_NEAR(found.GetLeft(), cells.GetLeft(), 1);
+        EXPECT_NEAR(found.GetRight(), cells.GetRight(), 1);
+        EXPECT_GT(guitest::countPixels(shot, matchBack, cells), cells.GetWidth() * lineHeight / 2);
+        EXPECT_GT(guitest::countPixels(shot, matchFore, cells), 0);
+        // The other tag, on a row without the band, as before.
+        const wxPoint other = control.PointFromPosition(23);
+        EXPECT_GT(guitest::countPixels(shot, matchBack, wxRect(other.x, other.y, 10, lineHeight)), 0);
+    }
+}
+
 // An insertion into text at its save point: the notice that the save point is left comes while the
 // text is in and the highlight's indicators not yet moved, and a window that repaints then (a tab
 // retitled at once, as the frame does) must not hang in the stock drawing of the text colour.

@@ -46,12 +46,14 @@
 #include "symbols/SymbolsLockState.h"
 #include "ui/CommandIds.h"
 #include "ui/wx/CommandBars.h"
+#include "ui/wx/DlgProgressBar.h"
 #include "ui/wx/DlgProjectList.h"
 #include "ui/wx/DlgSave.h"
 #include "ui/wx/HelpOpener.h"
 
 #include <wx/app.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 
 #include <algorithm>
@@ -183,6 +185,44 @@ TEST_F(FrameCommandsTest, ASleepingProgramIsRestartedAndTerminatedFromTheRunMenu
     EXPECT_EQ(message(frame), "Process Terminated.");
     EXPECT_TRUE(enabled(frame, 33078));
     EXPECT_FALSE(enabled(frame, 33102));
+    close(frame);
+}
+
+// Another workspace taking the place of one whose program runs: "Closing Project..." shows while the
+// program (one that ignores the polite stop) and its reader end, and nothing it wrote reaches the
+// Run pane of the workspace that follows.
+TEST_F(FrameCommandsTest, ClosingTheWorkspaceStopsItsRunningProgramBeforeTheNextOneOpens) {
+    CMainFrame& frame = frameWithSample();
+    CommandSpec ticking;
+    ticking.argv = {"/bin/sh", "-c", "trap '' TERM; while :; do echo tick; sleep 0.05; done"};
+    ticking.display = "ticking";
+    ASSERT_TRUE(tools.runner().start(OutputPane::Run, ticking));
+    ASSERT_TRUE(
+        waitFor([&] { return pane(frame, OutputPane::Run).find("tick") != std::string::npos; }, 30000))
+        << pane(frame, OutputPane::Run);
+    // The texts of the progress windows shown meanwhile.
+    struct ShownProgress : wxEventFilter {
+        int FilterEvent(wxEvent& event) override {
+            if (event.GetEventType() == wxEVT_SHOW)
+                if (auto* progress = dynamic_cast<DlgProgressBar*>(event.GetEventObject()))
+                    for (wxWindow* child : progress->GetChildren())
+                        if (auto* label = dynamic_cast<wxStaticText*>(child))
+                            texts.push_back(label->GetLabel().utf8_string());
+            return Event_Skip;
+        }
+        std::vector<std::string> texts;
+    } shown;
+    wxEvtHandler::AddFilter(&shown);
+    const bool closed = frame.closeWorkspace();
+    wxEvtHandler::RemoveFilter(&shown);
+    ASSERT_TRUE(closed);
+    EXPECT_NE(std::find(shown.texts.begin(), shown.texts.end(), "Closing Project..."), shown.texts.end());
+    EXPECT_FALSE(tools.runner().isRunning(OutputPane::Run));
+    ASSERT_TRUE(frame.openWorkspaceFile((folder.path() / "Hello/Hello.cws").string()));
+    guitest::settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    guitest::settle();
+    EXPECT_EQ(pane(frame, OutputPane::Run).find("tick"), std::string::npos) << pane(frame, OutputPane::Run);
     close(frame);
 }
 

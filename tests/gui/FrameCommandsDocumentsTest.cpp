@@ -188,6 +188,35 @@ TEST_F(FrameCommandsTest, SaveAllWritesNamedDocumentsAndLeavesAnUnnamedOneAlone)
     close(frame);
 }
 
+// The bookmarks an unnamed document shows in its margin are reached from the Search menu: Next and
+// Previous Bookmark (F2, Shift+F2) walk them, Remove All Bookmarks takes them with their markers.
+TEST_F(FrameCommandsTest, AnUnnamedDocumentsBookmarksAreReachedFromTheSearchMenu) {
+    CMainFrame& frame = frameWithSample();
+    ASSERT_TRUE(frameWorkspace()->getBookmarks().empty());
+    const DocumentHost::DocumentId unnamed = frame.fileCommands().newUntitledDocument(
+        NewDocumentKind::Java, ".java", "class A {\n    int a;\n    int b;\n    int c;\n}\n");
+    ASSERT_NE(unnamed, 0u);
+    guitest::settle();
+    for (const unsigned command : {32997u, 32998u, 32999u})
+        EXPECT_FALSE(enabled(frame, command)) << command << " without a bookmark";
+    documents.toggleBookmark(unnamed, 2);
+    documents.toggleBookmark(unnamed, 4);
+    for (const unsigned command : {32997u, 32998u, 32999u})
+        EXPECT_TRUE(enabled(frame, command)) << command;
+    documents.gotoLine(unnamed, 0);
+    const std::pair<unsigned, int> steps[] = {{32997, 1}, {32997, 3}, {32997, 1}, {32998, 3}, {32998, 1}};
+    for (const auto& [command, line] : steps) {
+        post(frame, command);
+        EXPECT_EQ(documents.caretLine(unnamed), line) << command;
+    }
+    post(frame, 32999);
+    EXPECT_FALSE(enabled(frame, 32997));
+    EditorControl& control = editorOf(unnamed)->editorView()->control();
+    EXPECT_EQ(control.MarkerNext(0, 1 << GenericEditorView::kBookmarkMarker), -1) << "the markers went";
+    documents.setModified(unnamed, false);
+    close(frame);
+}
+
 // Every time a tab's text is set the tab strip is drawn at once and the display is waited for: on a
 // loaded machine each wait is a stall. A save draws its tab once, whatever the title goes through.
 TEST_F(FrameCommandsTest, ASaveDrawsItsTabOnceAndTheTabLosesItsMark) {

@@ -36,6 +36,16 @@ namespace {
 
 using LanguageViewsTest = LanguageViewsFixture;
 
+// The view's control styled to its end and painted: what the stock lexer left is mended at the paint.
+EditorControl& shownStyled(GenericEditorView& view) {
+    EditorControl& c = view.control();
+    c.styleAll();
+    c.Refresh();
+    c.Update();
+    guitest::settle();
+    return c;
+}
+
 TEST_F(LanguageViewsTest, EachExtensionOpensItsView) {
     EXPECT_NE(dynamic_cast<JavaEditorView*>(open("A.java", "class A {}\n")), nullptr);
     EXPECT_NE(dynamic_cast<JspEditorView*>(open("p.jsp", "<p/>\n")), nullptr);
@@ -47,6 +57,58 @@ TEST_F(LanguageViewsTest, EachExtensionOpensItsView) {
     GenericEditorView* plain = open("notes.txt", "text\n");
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(dynamic_cast<LanguageEditorView*>(plain), nullptr);
+}
+
+// Script is coloured by one keyword list wherever it stands: a .js file, a page's <script> (.html,
+// .HTM) and a JSP page's, whose lexer list holds the Java words too. A word the markup lexer takes
+// with its dots ("this.x") has its keyword coloured as in a .js file.
+TEST_F(LanguageViewsTest, ScriptKeywordsAreTheSameInEveryFileType) {
+    const std::string script = "var o = this.x; this.y = typeof o; const c = 1; class K {}\n";
+    const std::string page = "<html>\n<script>\n" + script + "</script>\n</html>\n";
+    const std::pair<const char*, std::string> files[] = {
+        {"s.js", script}, {"p.html", page}, {"q.HTM", page}, {"p.jsp", page}};
+    const std::pair<const char*, bool> words[] = {{"var", true},    {"this.x", true}, {"this.y", true},
+                                                  {"typeof", true}, {"const", false}, {"class", false}};
+    for (const auto& [name, text] : files) {
+        SCOPED_TRACE(name);
+        GenericEditorView* view = open(name, text);
+        ASSERT_NE(view, nullptr);
+        EditorControl& c = shownStyled(*view);
+        const bool js = std::string(name) == "s.js";
+        const auto isKeyword = [&](int position) {
+            const int style = c.GetStyleAt(position);
+            return js ? style == wxSTC_C_WORD || style == wxSTC_C_WORD2 : style == wxSTC_HJ_KEYWORD;
+        };
+        for (const auto& [word, keyword] : words) {
+            const int at = static_cast<int>(text.find(word));
+            ASSERT_GE(at, 0) << word;
+            EXPECT_EQ(isKeyword(at), keyword) << word << " (style " << c.GetStyleAt(at) << ")";
+        }
+        // After the dot, a plain word.
+        EXPECT_FALSE(isKeyword(static_cast<int>(text.find("this.x")) + 5));
+    }
+}
+
+// "</script>" in a line comment of a page's script does not end the script's colours, as it does not
+// end the script for the page's parser: the next line keeps its keywords and words.
+TEST_F(LanguageViewsTest, AnEndTagInAScriptCommentKeepsTheScriptColoured) {
+    const std::string page = "<html>\n<script>\n// ends here? </script>\nfunction f(a, b) { return a / b; }\n"
+                             "</script>\n<p>text</p>\n</html>\n";
+    for (const char* name : {"c.html", "c.jsp"}) {
+        SCOPED_TRACE(name);
+        GenericEditorView* view = open(name, page);
+        ASSERT_NE(view, nullptr);
+        EditorControl& c = shownStyled(*view);
+        const auto styleOf = [&](std::string_view piece) {
+            return c.GetStyleAt(static_cast<int>(page.find(piece)));
+        };
+        EXPECT_EQ(styleOf("function"), wxSTC_HJ_KEYWORD);
+        EXPECT_EQ(styleOf("return"), wxSTC_HJ_KEYWORD);
+        EXPECT_EQ(styleOf("a, b"), wxSTC_HJ_WORD);
+        EXPECT_EQ(styleOf("</script>\nfunction"), styleOf("// ends")) << "the tag in the comment is comment";
+        // After the true end the page's markup as before.
+        EXPECT_EQ(styleOf("<p>"), wxSTC_H_TAG);
+    }
 }
 
 // Each view, once it has shown its file, rests: no paint or idle call of its own asks for the next

@@ -64,6 +64,8 @@ TEST_F(StartPageTest, ThePageListsTheRecentEntriesAndItsLinksRunTheirCommands) {
     guitest::settle();
     ASSERT_NE(frame->viewCommands().activeView(), nullptr);
     EXPECT_EQ(frame->viewCommands().activeView()->GetDocument()->GetFilename().utf8_string(), source("Beta"));
+    // Open, it is no recent file; its closing puts it back.
+    EXPECT_EQ(std::count(recentFiles.entries().begin(), recentFiles.entries().end(), source("Beta")), 0);
 
     // The File and workspace links run the frame's commands.
     std::vector<unsigned> ran;

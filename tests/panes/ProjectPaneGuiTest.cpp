@@ -547,6 +547,45 @@ TEST_F(ProjectPaneGuiTest, ClipboardCopiesAndCutMoves) {
     EXPECT_FALSE(pane->pasteFromClipboard());
 }
 
+// A copy replaces the last one on the clipboard whatever the name holds (blanks, letters beyond
+// ASCII): what the next paste brings, and the file list other programs read, are the new files.
+TEST_F(ProjectPaneGuiTest, ACopyOfANonAsciiNameReplacesTheLastCopy) {
+    const wxTreeItemId srcItem = find(srcText());
+    tree().Expand(srcItem);
+    for (const char* name : {"Ignore.java", "Notiz Ä.txt"}) {
+        bed().folderRoot.write(std::string("ws/alpha/src/") + name, "x");
+        src().addDiskEntry(name);
+    }
+    guitest::settle();
+    const auto selectOnly = [&](const std::string& name) {
+        tree().UnselectAll();
+        AdmBase* item = src().findChildByName(name);
+        ASSERT_NE(item, nullptr) << name;
+        pane->builder().selectItemOf(*item);
+    };
+    const auto filesOnClipboard = [] {
+        std::vector<std::string> names;
+        if (!wxTheClipboard->Open())
+            return names;
+        wxFileDataObject files;
+        if (wxTheClipboard->IsSupported(wxDF_FILENAME) && wxTheClipboard->GetData(files))
+            for (const wxString& file : files.GetFilenames())
+                names.push_back(std::filesystem::path(file.utf8_string()).filename().string());
+        wxTheClipboard->Close();
+        return names;
+    };
+    selectOnly("Ignore.java");
+    ASSERT_TRUE(pane->copyToClipboard(false));
+    EXPECT_EQ(filesOnClipboard(), std::vector<std::string>{"Ignore.java"});
+    selectOnly("Notiz Ä.txt");
+    ASSERT_TRUE(pane->copyToClipboard(false));
+    EXPECT_EQ(filesOnClipboard(), std::vector<std::string>{"Notiz Ä.txt"});
+    selectOnly("com");
+    EXPECT_TRUE(pane->pasteFromClipboard());
+    EXPECT_TRUE(std::filesystem::exists(bed().folder("ws/alpha/src/com/Notiz Ä.txt")));
+    EXPECT_FALSE(std::filesystem::exists(bed().folder("ws/alpha/src/com/Ignore.java")));
+}
+
 TEST_F(ProjectPaneGuiTest, GridEditOfTheFileNameRenames) {
     const wxTreeItemId srcItem = find(srcText());
     tree().Expand(srcItem);

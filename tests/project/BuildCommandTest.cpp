@@ -532,6 +532,34 @@ TEST(BuildCommandTest, AProjectRemovedDuringItsBuildIsStoppedAndForgotten) {
     EXPECT_FALSE(std::filesystem::exists(bed.folder("beta") + "/backupBuild"));
 }
 
+// The backup copy stands for a clean build: a build that wrote to standard error ("Completed with
+// Warning") leaves the last clean copy as it was, or makes none.
+TEST(BuildCommandTest, OnlyABuildWithNothingOnStandardErrorMakesTheBackupCopy) {
+    const struct {
+        const char* what;
+        bool wroteToStderr;
+        bool backup;
+        const char* said;
+    } cases[] = {
+        {"clean", false, true, ">Build Process Completed ["},
+        {"with a warning", true, false, ">Build Process Completed with Warning ["},
+    };
+    for (const auto& c : cases) {
+        CommandBed b;
+        b.jdk().setCustomEdit(true);
+        b.jdk().setCustomCommand("true");
+        b.bed.folderRoot.write("demo/output/classes/a/A.class", "cafe");
+        testsupport::RecordingOutputSink sink;
+        testsupport::FakeToolRunner runner;
+        ProjectBuilder builder(runner, sink, b.bed.prompter);
+        ASSERT_TRUE(builder.compile(b.project)) << c.what;
+        builder.buildEnded(runner.finish(OutputPane::Build, 0, c.wroteToStderr));
+        ASSERT_TRUE(builder.waitForBackup(60000)) << c.what;
+        EXPECT_EQ(std::filesystem::exists(b.folder + "/backupBuild/a/A.class"), c.backup) << c.what;
+        EXPECT_NE(sink.text(OutputPane::Build, TextKind::Success).find(c.said), std::string::npos) << c.what;
+    }
+}
+
 // A custom command whose program is nowhere is no compiler either: the build says so, nothing starts.
 TEST(BuildCommandTest, ACustomCommandWithoutItsProgramIsNoCompiler) {
     for (const char* command : {"/nowhere/bin/javac -nowarn", "\"no such javac\" -g"}) {

@@ -262,7 +262,8 @@ TEST(ProjectBuildIntegrationTest, NothingChangedRunsNoJavacAndAnyChangeDoes) {
         EXPECT_EQ(occurrences(success, ">Build Process Completed with Warning ["), 2u) << c.name;
         EXPECT_EQ(bed.sink.text(OutputPane::Build, TextKind::ToolError), said + said) << c.name;
         EXPECT_EQ(fs::last_write_time(names), written) << c.name;
-        EXPECT_TRUE(fs::exists(bed.folder("app") + "/backupBuild/util/Names.class")) << c.name;
+        // A build that warned makes no backup copy.
+        EXPECT_FALSE(fs::exists(bed.folder("app") + "/backupBuild")) << c.name;
 
         c.change(bed);
         const ToolEnd changed = build(3);

@@ -279,6 +279,26 @@ TEST(WorkspaceTest, BookmarksWrapBothWays) {
     EXPECT_EQ(workspace.getCurrentBookmark(), &b);
 }
 
+// A closing workspace is a recent workspace (File > Recent Projects), never a recent file: a saved
+// one by its file, an untitled one by its projects' files, each of which opens as a workspace.
+TEST(WorkspaceTest, AClosingWorkspaceGoesToTheRecentWorkspaces) {
+    for (const bool saved : {true, false}) {
+        WorkspaceBed bed;
+        std::vector<std::string> recent;
+        bed.services.addRecentWorkspace = [&recent](const std::string& path) { recent.push_back(path); };
+        AdmWorkspace workspace(bed.services);
+        bed.openBoth(workspace);
+        std::vector<std::string> expected{bed.folder("ws/alpha/alpha.cpj"), bed.folder("beta/beta.cpj")};
+        if (saved) {
+            workspace.setFullPath(bed.folder("ws/Two Ä.cws"));
+            ASSERT_TRUE(workspace.save(false));
+            expected = {bed.folder("ws/Two Ä.cws")};
+        }
+        workspace.closeNow();
+        EXPECT_EQ(recent, expected) << (saved ? "saved" : "untitled");
+    }
+}
+
 TEST(WorkspaceTest, RemovingTheActiveProjectActivatesTheFirstLeft) {
     WorkspaceBed bed;
     AdmWorkspace workspace(bed.services);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace talvor {
 
 namespace {
@@ -35,6 +37,10 @@ TEST(RecentListTest, EntriesRoundTripThroughTheProfileLatestFirstAndCapped) {
     // Shrinking empties the entries behind the last, so a later read stops there.
     EXPECT_TRUE(again.remove("/w/F19.java;demo"));
     EXPECT_FALSE(again.remove("/w/none.java"));
+    // An entry that names its project goes by its file alone.
+    again.add("/w/Named.java;demo");
+    EXPECT_TRUE(again.remove("/w/Named.java"));
+    EXPECT_EQ(std::count(again.entries().begin(), again.entries().end(), "/w/Named.java;demo"), 0);
     for (std::size_t i = 0; i < 10; ++i) {
         again.remove(again.entries().back());
     }

@@ -210,6 +210,22 @@ def recent_files_and_a_project_opened_over_a_workspace(s):
     question.press("No")
     journey.wait_for(lambda: "Main.java" in app.document_tabs(), "Alpha open again", timeout=60,
                      describe=app.describe)
+
+    # The closed workspaces (Alpha, and the untitled one by its project Beta) are recent projects, not
+    # recent files; the files closed meanwhile are recent files.
+    def entries(*path):
+        submenu = app.menu_entry(*path)
+        names = journey.wait_for(lambda: [c.name for c in submenu.children() if c.name] or None,
+                                 f"the entries of {' > '.join(path)}", describe=app.describe)
+        s.key("Escape", "Escape")
+        journey.journey_pause(0.5)
+        return names
+    files = entries("File", "Recent Files")
+    expect(not any(".cws" in name or ".cpj" in name for name in files),
+           f"no workspace or project among the recent files: {files}")
+    projects = entries("File", "Recent Projects")
+    for name in ("Alpha.cws", "Beta.cpj"):
+        expect(any(name in entry for entry in projects), f"{name} among the recent projects: {projects}")
     expect_equal(app.exit(), 0, "the exit status")
     s.check_stderr(app)
 

@@ -539,6 +539,46 @@ def a_right_drag_ends_in_the_drop_menu_and_a_right_click_opens_the_items_menu(s)
 
 
 @case
+def ctrl_c_in_the_tree_replaces_the_last_copy_whatever_the_name(s):
+    """Ctrl+C on a row, then Ctrl+C on "Notiz \u00c4.txt": Ctrl+V on a folder brings the second file, and
+    asks about nothing to overwrite."""
+    root = s.path("work", "Clip")
+    path = journey.write_workspace(root, "Clip", {"one/Ignore.java": "class Ignore {}\n", "two/Keep.java": "class Keep {}\n"},
+                                   ["src/two/Keep.java"])
+    journey.write(os.path.join(root, "src", "one", "Notiz \u00c4.txt"), "eine Notiz\n")
+    app = s.start(path)
+    expand(s, app, tree_item(app, re.compile(r"^Source ")))
+    expand(s, app, tree_item(app, "one"))
+    def select(name):
+        # A click the tree did not take leaves the last row selected, and Ctrl+C copies that one
+        # again: a person looks, and clicks again.
+        row = tree_item(app, name)
+        click_row(row)
+
+        def selected():
+            journey.journey_pause(0.6)
+            if row.selected:
+                return True
+            click_row(row)
+            return False
+        journey.wait_for(selected, f"{name!r} selected", describe=app.describe)
+    for name in ("Ignore.java", "Notiz \u00c4.txt"):
+        select(name)
+        s.key("ctrl+c")
+        journey.journey_pause(0.5)
+    select("two")
+    s.key("ctrl+v")
+    src = os.path.join(root, "src")
+    question = app.question_within(3)
+    expect(question is None, f"no question at the paste: {question.text() if question else ''!r}")
+    journey.wait_for(lambda: os.path.isfile(os.path.join(src, "two", "Notiz \u00c4.txt")),
+                     "Notiz \u00c4.txt pasted into two", timeout=20, describe=app.describe)
+    expect(not os.path.exists(os.path.join(src, "two", "Ignore.java")), "the earlier copy is not pasted")
+    app.exit()
+    s.check_stderr(app)
+
+
+@case
 def a_drag_held_at_the_trees_edge_scrolls_it(s):
     root = s.path("work", "Long")
     files = {f"many/F{i:02d}.java": f"class F{i:02d} {{}}\n" for i in range(80)}
