@@ -1,0 +1,149 @@
+#include "langservices/ImportMemberUses.h"
+
+#include "langservices/GenericMembers.h"
+#include "langservices/TypeNameClass.h"
+#include "symbols/ClassInfo.h"
+#include "symbols/FieldInfo.h"
+#include "symbols/IdentifierLookup.h"
+#include "symbols/MethodInfo.h"
+#include "symbols/ModelTokenTypes.h"
+#include "symbols/SourceFileInfo.h"
+#include "symbols/SymbolKinds.h"
+
+#include <set>
+
+namespace talvor {
+
+namespace {
+
+namespace tt = ModelTokenTypes;
+
+// Supertype chains are followed this deep at most.
+constexpr int kMaxSupertypeDepth = 16;
+
+// Members every class and interface has (Object's, an enum's own): no witness of which class is meant.
+bool everyClassHas(const std::u16string& member) {
+    static const std::set<std::u16string> names = {u"getClass", u"hashCode",  u"equals",  u"toString",
+                                                   u"notify",   u"notifyAll", u"wait",    u"clone",
+                                                   u"finalize", u"values",    u"valueOf", u"length"};
+    return names.count(member) != 0;
+}
+
+// The arguments of the call whose callee is `callee` (a name or a dotted name); -1 when unknown.
+int argumentCount(const ModelNode* callee) {
+    const ModelNode* list = callee != nullptr ? callee->getNextSibling().get() : nullptr;
+    if (list == nullptr || list->getType() != tt::ELIST)
+        return -1;
+    int count = 0;
+    for (const ModelNode* argument = list->getFirstChild().get(); argument != nullptr;
+         argument = argument->getNextSibling().get())
+        ++count;
+    return count;
+}
+
+// Whether the class or one of its supertypes declares a method of the name that takes `arguments`
+// (any number when -1).
+bool declaresMethod(ClassInfo& cls, const std::u16string& name, int arguments, int depth,
+                    std::set<const ClassInfo*>& met) {
+    if (depth > kMaxSupertypeDepth || !met.insert(&cls).second)
+        return false;
+    const ArrayBase methods = cls.getMethodsArray();
+    for (std::int32_t i = 0; !methods.isNull() && i < methods.size(); ++i) {
+        auto* method = dynamic_cast<MethodInfo*>(methods.at(i).get());
+        if (method == nullptr || method->name.isNull() || method->name.value() != name)
+            continue;
+        const int count = method->getParameterCount();
+        if (arguments < 0 || count == arguments || (method->isVariableArity() && arguments >= count - 1))
+            return true;
+    }
+    for (const GenericType& super : directSupertypes(cls, {}))
+        if (super.cls && declaresMethod(*super.cls, name, arguments, depth + 1, met))
+            return true;
+    // An interface's members include Object's; a class file without a Signature names its own.
+    if (ClassInfo* superclass = classOfSymbol(cls.getSuperClass().get()))
+        return declaresMethod(*superclass, name, arguments, depth + 1, met);
+    return false;
+}
+
+// Whether every supertype of the class, and theirs, is known: a call the class's own members do not
+// bind may be bound by one that is not.
+bool supertypesKnown(ClassInfo& cls, int depth) {
+    if (depth > kMaxSupertypeDepth)
+        return true;
+    std::vector<ClassInfo*> supertypes;
+    if (cls.superclassName.size() > 0)
+        supertypes.push_back(classOfSymbol(cls.getSuperClass().get()));
+    for (std::size_t i = 0; i < cls.interfaceNames.size(); ++i)
+        supertypes.push_back(classOfSymbol(cls.getInterface(i).get()));
+    for (ClassInfo* super : supertypes)
+        if (super == nullptr || (super != &cls && !supertypesKnown(*super, depth + 1)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void ImportMemberUses::record(SourceFileInfo& file, const NodeRef& node) {
+    const ModelNode* dot = node->getParentNode();
+    const ModelNode* member = node->getNextSibling().get();
+    const String name(node->getText());
+    if (dot == nullptr || member == nullptr || member->getType() != tt::IDENT || name.isNull() ||
+        String(member->getText()).isNull())
+        return;
+    const ModelNode* above = dot->getParentNode();
+    Use use;
+    use.member = String(member->getText()).value();
+    use.call = above != nullptr && above->getType() == tt::METHOD_CALL && above->getFirstChild().get() == dot;
+    std::u16string typeName = name.value();
+    CodeUnit* unit = file.findInnermostCodeUnitAt(node->getLine(), node->getColumn(), true);
+    if (unit != nullptr && unit != &file) {
+        // A variable in scope: the member is its type's (the last part of the name it is declared with).
+        const CodeUnit::SymbolRef variable =
+            lookupIdentifier(symbolkind::kVariable, unit, node->getLine(), node->getColumn(), 0, true, name);
+        if (variable) {
+            const auto* field = dynamic_cast<const FieldInfo*>(variable.get());
+            if (field == nullptr || field->type.dimensions() > 0 || field->type.name().empty())
+                return;
+            typeName = std::u16string(field->type.name().parts().back());
+        }
+    }
+    if (use.call)
+        use.arguments = argumentCount(dot);
+    uses_[typeName].push_back(std::move(use));
+}
+
+bool ImportMemberUses::fits(ClassInfo* cls, const std::u16string& name) const {
+    const auto uses = uses_.find(name);
+    if (cls == nullptr || uses == uses_.end())
+        return true;
+    for (const Use& use : uses->second) {
+        if (everyClassHas(use.member))
+            continue;
+        if (use.call) {
+            std::set<const ClassInfo*> met;
+            if (!declaresMethod(*cls, use.member, use.arguments, 0, met))
+                return false;
+        } else if (!lookupIdentifier(symbolkind::kVariable | symbolkind::kType, cls, 0, 0,
+                                     lookupflag::kOwnClassOnly, true, String(use.member))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ImportMemberUses::callBindsNothing(SourceFileInfo& file, const NodeRef& node) {
+    const String name(node->getText());
+    if (name.isNull() || name.length() == 0)
+        return false;
+    CodeUnit* unit = file.findInnermostCodeUnitAt(node->getLine(), node->getColumn(), true);
+    if (unit == nullptr || unit == &file)
+        return false;
+    if (lookupIdentifier(symbolkind::kMethod, unit, node->getLine(), node->getColumn(), 0, true, name))
+        return false;
+    for (CodeUnit* up = unit; up != nullptr; up = up->owner)
+        if (auto* cls = dynamic_cast<ClassInfo*>(up); cls != nullptr && !supertypesKnown(*cls, 0))
+            return false;
+    return true;
+}
+
+} // namespace talvor
