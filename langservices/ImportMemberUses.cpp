@@ -95,17 +95,12 @@ void ImportMemberUses::record(SourceFileInfo& file, const NodeRef& node) {
     use.member = String(member->getText()).value();
     use.call = above != nullptr && above->getType() == tt::METHOD_CALL && above->getFirstChild().get() == dot;
     std::u16string typeName = name.value();
-    CodeUnit* unit = file.findInnermostCodeUnitAt(node->getLine(), node->getColumn(), true);
-    if (unit != nullptr && unit != &file) {
-        // A variable in scope: the member is its type's (the last part of the name it is declared with).
-        const CodeUnit::SymbolRef variable =
-            lookupIdentifier(symbolkind::kVariable, unit, node->getLine(), node->getColumn(), 0, true, name);
-        if (variable) {
-            const auto* field = dynamic_cast<const FieldInfo*>(variable.get());
-            if (field == nullptr || field->type.dimensions() > 0 || field->type.name().empty())
-                return;
-            typeName = std::u16string(field->type.name().parts().back());
-        }
+    // A variable in scope: the member is its type's (the last part of the name it is declared with).
+    if (const CodeUnit::SymbolRef variable = lookupAt(file, node, symbolkind::kVariable)) {
+        const auto* field = dynamic_cast<const FieldInfo*>(variable.get());
+        if (field == nullptr || field->type.dimensions() > 0 || field->type.name().empty())
+            return;
+        typeName = std::u16string(field->type.name().parts().back());
     }
     if (use.call)
         use.arguments = argumentCount(dot);
@@ -131,14 +126,20 @@ bool ImportMemberUses::fits(ClassInfo* cls, const std::u16string& name) const {
     return true;
 }
 
-bool ImportMemberUses::callBindsNothing(SourceFileInfo& file, const NodeRef& node) {
+CodeUnit::SymbolRef ImportMemberUses::lookupAt(SourceFileInfo& file, const NodeRef& node, unsigned kinds) {
     const String name(node->getText());
     if (name.isNull() || name.length() == 0)
-        return false;
+        return {};
     CodeUnit* unit = file.findInnermostCodeUnitAt(node->getLine(), node->getColumn(), true);
     if (unit == nullptr || unit == &file)
-        return false;
-    if (lookupIdentifier(symbolkind::kMethod, unit, node->getLine(), node->getColumn(), 0, true, name))
+        return {};
+    return lookupIdentifier(kinds, unit, node->getLine(), node->getColumn(), 0, true, name);
+}
+
+bool ImportMemberUses::callBindsNothing(SourceFileInfo& file, const NodeRef& node) {
+    CodeUnit* unit = file.findInnermostCodeUnitAt(node->getLine(), node->getColumn(), true);
+    if (unit == nullptr || unit == &file || String(node->getText()).isNull() ||
+        lookupAt(file, node, symbolkind::kMethod))
         return false;
     for (CodeUnit* up = unit; up != nullptr; up = up->owner)
         if (auto* cls = dynamic_cast<ClassInfo*>(up); cls != nullptr && !supertypesKnown(*cls, 0))

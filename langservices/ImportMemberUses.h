@@ -1,5 +1,6 @@
 #pragma once
 
+#include "symbols/CodeUnit.h"
 #include "symbols/ModelNode.h"
 
 #include <map>
@@ -28,6 +29,9 @@ public:
     bool fits(ClassInfo* cls, const std::u16string& name) const;
     void clear() { uses_.clear(); }
 
+    // The declaration of one of `kinds` the name at `node` denotes where it stands; empty outside a
+    // class.
+    static CodeUnit::SymbolRef lookupAt(SourceFileInfo& file, const NodeRef& node, unsigned kinds);
     // Whether the unqualified call at `node` binds to nothing: no method of the name is in scope,
     // and every class around it has supertypes the index knows (one it does not may declare it).
     static bool callBindsNothing(SourceFileInfo& file, const NodeRef& node);

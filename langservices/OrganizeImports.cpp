@@ -456,14 +456,7 @@ bool OrganizeImports::namesVariableInScope(const NodeRef& node) {
     const ModelNode* parent = modelNode->getParentNode();
     if (parent == nullptr || parent->getType() != tt::DOT)
         return false;
-    const String name(modelNode->getText());
-    if (name.isNull() || name.length() == 0)
-        return false;
-    CodeUnit* unit = file_.findInnermostCodeUnitAt(modelNode->getLine(), modelNode->getColumn(), true);
-    if (unit == nullptr || unit == &file_)
-        return false;
-    return static_cast<bool>(lookupIdentifier(symbolkind::kVariable, unit, modelNode->getLine(),
-                                              modelNode->getColumn(), 0, true, name));
+    return static_cast<bool>(ImportMemberUses::lookupAt(file_, node, symbolkind::kVariable));
 }
 
 std::set<std::u16string> OrganizeImports::overriddenThrough(const NodeRef& node) const {
