@@ -5,6 +5,7 @@
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/IdentifierLookup.h"
+#include "symbols/JavaModifiers.h"
 #include "symbols/MethodInfo.h"
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SourceFileInfo.h"
@@ -107,11 +108,59 @@ void ImportMemberUses::record(SourceFileInfo& file, const NodeRef& node) {
     uses_[typeName].push_back(std::move(use));
 }
 
+void ImportMemberUses::recordCreation(const NodeRef& node) {
+    const String name(node->getText());
+    const ModelNode* after = node->getNextSibling().get();
+    if (after != nullptr && after->getType() == tt::TYPE_ARGUMENTS)
+        after = after->getNextSibling().get();
+    if (name.isNull() || after == nullptr || after->getType() != tt::ELIST)
+        return;
+    const ModelNode* body = after->getNextSibling().get();
+    if (body != nullptr && body->getType() == tt::OBJBLOCK)
+        return;
+    Use use;
+    use.creation = true;
+    use.arguments = 0;
+    for (const ModelNode* argument = after->getFirstChild().get(); argument != nullptr;
+         argument = argument->getNextSibling().get())
+        ++use.arguments;
+    uses_[name.value()].push_back(std::move(use));
+}
+
+namespace {
+
+// Whether the class has a constructor taking `arguments`; one without any has the default one.
+bool constructs(ClassInfo& cls, int arguments) {
+    // An inner class's constructors take its outer instance first, as its class file declares them.
+    const auto* outer = dynamic_cast<const ClassInfo*>(cls.owner);
+    if (outer != nullptr && !cls.getModifiers().test(JavaModifiers::Static))
+        return true;
+    bool any = false;
+    const ArrayBase methods = cls.getMethodsArray();
+    for (std::int32_t i = 0; !methods.isNull() && i < methods.size(); ++i) {
+        auto* method = dynamic_cast<MethodInfo*>(methods.at(i).get());
+        if (method == nullptr || !method->isConstructor())
+            continue;
+        any = true;
+        const int count = method->getParameterCount();
+        if (count == arguments || (method->isVariableArity() && arguments >= count - 1))
+            return true;
+    }
+    return !any && arguments == 0;
+}
+
+} // namespace
+
 bool ImportMemberUses::fits(ClassInfo* cls, const std::u16string& name) const {
     const auto uses = uses_.find(name);
     if (cls == nullptr || uses == uses_.end())
         return true;
     for (const Use& use : uses->second) {
+        if (use.creation) {
+            if (!constructs(*cls, use.arguments))
+                return false;
+            continue;
+        }
         if (everyClassHas(use.member))
             continue;
         if (use.call) {

@@ -228,11 +228,13 @@ int OrganizeImports::buildMissingImports(std::string& text) {
             return;
         const ModelNode* above = node->getParentNode();
         const bool first = above != nullptr && above->getFirstChild().get() == node.get();
-        // "name(...)": an unqualified call; "a.b": what is reached through a.
+        // "name(...)": an unqualified call; "a.b": what is reached through a; "new Name(...)".
         if (first && above->getType() == tt::METHOD_CALL)
             calls.push_back(node);
         if (first && above->getType() == tt::DOT)
             receivers.push_back(node);
+        if (above != nullptr && above->getType() == tt::LITERAL_new)
+            memberUses_.recordCreation(node);
         if (!namesImportableType(node))
             return;
         names.push_back(node);

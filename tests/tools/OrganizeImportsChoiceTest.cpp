@@ -1,7 +1,7 @@
 // talvor-jsym --organize-imports over small projects, each file with its imports deleted: the class
-// chosen among several of one name by the members the file uses on it, then by where it comes from
-// (the project's own, the JDK's, a class path's), javac compiling what was written; and a reason in
-// the Build pane for every name no import was written for.
+// chosen among several of one name by the members and constructors the file uses on it, then by
+// where it comes from (the project's own, the JDK's, a class path's), javac compiling what was
+// written; and a reason in the Build pane for every name no import was written for.
 
 #include "support/ProgramRun.h"
 #include "support/TemporaryFolder.h"
@@ -38,6 +38,8 @@ const std::map<std::string, std::string> kProject = {
     {"lib/math/NumberUtils.java", "package lib.math;\npublic class NumberUtils {\n"
                                   "    public static final int ZERO = 0;\n"
                                   "    public static int max(int a, int b) { return a; }\n}\n"},
+    {"time/a/Span.java", "package time.a;\npublic class Span {\n    public Span(long length) {}\n}\n"},
+    {"time/b/Span.java", "package time.b;\npublic class Span {\n    public Span(long from, long to) {}\n}\n"},
     {"app/model/Document.java", "package app.model;\npublic class Document {\n    public String title;\n}\n"},
     {"app/model/Element.java",
      "package app.model;\npublic class Element {\n    public String getName() { return \"\"; }\n}\n"},
@@ -73,6 +75,13 @@ const std::vector<Case>& cases() {
          {},
          {"import lib.math.NumberUtils;"},
          {"No package is imported."}},
+        // The constructor called: the class that has one taking two arguments.
+        {"TheConstructorCalledChooses",
+         "app/Spans.java",
+         "package app;\n\npublic class Spans {\n    Object make() { return new Span(1L, 2L); }\n}\n",
+         {"import time.b.Span;"},
+         {"import time.a.Span;"},
+         {"Organize Imports done."}},
         // DOM methods called on both names: org.w3c.dom's, not the project's nor the jar's, although
         // the jar supplies the file's other name.
         {"DomMethodsPickTheJdksClasses",
