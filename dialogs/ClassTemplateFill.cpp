@@ -5,7 +5,9 @@
 #include "dialogs/SupertypeRules.h"
 #include "dialogs/SupertypeStubs.h"
 #include "dialogs/TemplateText.h"
+#include "dialogs/TypedSupertype.h"
 #include "editors/assist/StubGenerator.h"
+#include "langservices/GenericMembers.h"
 #include "platform/SingleLock.h"
 #include "symbols/SymbolsLockState.h"
 
@@ -79,6 +81,75 @@ bool fail(std::string* error, const std::string& message) {
     return false;
 }
 
+// The class name of a typed supertype ("lib.Base" of "lib.Base<String>"); the text itself when it
+// is no type.
+std::string erasureOf(const std::string& typed) {
+    const std::optional<TypedSupertype> type = TypedSupertype::parse(typed);
+    return type ? type->name : typed;
+}
+
+// A type argument as a type: its class found as a superclass is (the new class's package, then
+// java.lang), its own arguments alike. Empty, with the reason, when a class is unknown or the
+// arguments do not fit it.
+GenericType argumentType(const TypedSupertype& typed, TypeLookup& types, const std::string& packageName,
+                         std::string& why) {
+    GenericType type;
+    const ClassRef cls = findTyped(types, typed.name, packageName);
+    if (!cls) {
+        why = "\"" + typed.name + "\" is no known class";
+        return type;
+    }
+    const std::size_t parameters = typeParameterNames(*cls).size();
+    if (!typed.arguments.empty() && typed.arguments.size() != parameters) {
+        why = "\"" + typed.name + "\" takes " + std::to_string(parameters) + " type argument" +
+              (parameters == 1 ? "" : "s") + ", not " + std::to_string(typed.arguments.size());
+        return type;
+    }
+    type = GenericType::ofClass(cls);
+    type.dimensions = typed.dimensions;
+    for (const TypedSupertype& argument : typed.arguments) {
+        GenericType inner = argumentType(argument, types, packageName, why);
+        if (!inner.known())
+            return GenericType();
+        type.arguments.push_back(std::move(inner));
+    }
+    return type;
+}
+
+// A supertype the index does not know, as typed, each class name in it by its simple name.
+std::string unknownSupertype(const std::string& typed, ImportList& imports) {
+    const std::optional<TypedSupertype> type = TypedSupertype::parse(typed);
+    return StubGenerator::mapTypeNames(type ? type->text() : typed, [&imports](const std::string& name) {
+        return StubGenerator::shortName(name, &imports);
+    });
+}
+
+// The arguments a typed supertype gives its class; false with the reason when one is unknown or
+// their number is not the class's.
+bool typedArguments(const std::string& typed, ClassInfo& cls, TypeLookup& types,
+                    const std::string& packageName, std::vector<GenericType>& arguments, std::string* error) {
+    arguments.clear();
+    const std::optional<TypedSupertype> type = TypedSupertype::parse(typed);
+    if (!type || type->arguments.empty())
+        return true;
+    const std::size_t parameters = typeParameterNames(cls).size();
+    if (type->arguments.size() != parameters)
+        return fail(error, "\"" + type->name + "\" takes " + std::to_string(parameters) + " type argument" +
+                               (parameters == 1 ? "" : "s") + ", not " +
+                               std::to_string(type->arguments.size()));
+    for (const TypedSupertype& argument : type->arguments) {
+        std::string why;
+        GenericType inner = argumentType(argument, types, packageName, why);
+        if (!inner.known())
+            return fail(error, why);
+        // A type argument is a reference type: an array of any, or a class.
+        if (inner.dimensions == 0 && inner.kind != TypeSpec::Reference)
+            return fail(error, "\"" + argument.text() + "\" is no class");
+        arguments.push_back(std::move(inner));
+    }
+    return true;
+}
+
 } // namespace
 
 bool ClassTemplateFill::check(const ClassSpec& spec, TypeLookup& types, std::string* error) {
@@ -87,7 +158,7 @@ bool ClassTemplateFill::check(const ClassSpec& spec, TypeLookup& types, std::str
     if (!spec.packageName.empty() && spec.packageName != NewPackagePath::defaultPackageText() &&
         !JavaNames::isPackageName(spec.packageName))
         return fail(error, "\"" + spec.packageName + "\" is not a package name");
-    if (!spec.extendsName.empty() && !JavaNames::isQualifiedName(spec.extendsName))
+    if (!spec.extendsName.empty() && !TypedSupertype::parse(spec.extendsName))
         return fail(error, "\"" + spec.extendsName + "\" is not a type name");
     if (spec.isAbstract && spec.isFinal)
         return fail(error, "a class cannot be both abstract and final");
@@ -101,7 +172,9 @@ bool ClassTemplateFill::check(const ClassSpec& spec, TypeLookup& types, std::str
             return fail(error, "The package " + ownPackage + " cannot be made: " + prefix +
                                    " is a class, and a package of its name would clash with it");
     }
-    for (const std::string& face : spec.interfaces) {
+    std::vector<GenericType> arguments;
+    for (const std::string& typed : spec.interfaces) {
+        const std::string face = erasureOf(typed);
         const ClassRef found = types.findClass(face);
         if (!found)
             if (const std::string unread = SupertypeStubs::unreadMessage(types, {face}); !unread.empty())
@@ -110,16 +183,21 @@ bool ClassTemplateFill::check(const ClassSpec& spec, TypeLookup& types, std::str
             return fail(error, "\"" + face + "\" is no known interface");
         if (const std::string why = SupertypeRules::whyNotImplemented(*found, ownPackage); !why.empty())
             return fail(error, why);
+        if (!typedArguments(typed, *found, types, spec.packageName, arguments, error))
+            return false;
     }
     if (spec.isInterface || spec.extendsName.empty())
         return true;
-    if (const ClassRef super = findTyped(types, spec.extendsName, spec.packageName)) {
+    const std::string superName = erasureOf(spec.extendsName);
+    if (const ClassRef super = findTyped(types, superName, spec.packageName)) {
         if (const std::string why = SupertypeRules::whyNotExtended(*super, ownPackage); !why.empty())
             return fail(error, why);
+        if (!typedArguments(spec.extendsName, *super, types, spec.packageName, arguments, error))
+            return false;
     } else {
         // An unknown superclass is the user's to name (it may not exist yet); one that failed to
         // read would silently lose its constructors and abstract methods.
-        const std::vector<std::string> names = typedCandidates(spec.extendsName, spec.packageName);
+        const std::vector<std::string> names = typedCandidates(superName, spec.packageName);
         if (const std::string unread = SupertypeStubs::unreadMessage(types, names); !unread.empty())
             return fail(error, unread);
     }
@@ -138,18 +216,24 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
     // The listed interfaces: found (check made sure), held while their members are read.
     std::vector<ClassRef> faces;
     std::vector<ClassInfo*> interfaces;
+    std::vector<GenericType> arguments;
     for (const std::string& face : spec.interfaces) {
-        faces.push_back(types.findClass(face));
+        faces.push_back(types.findClass(erasureOf(face)));
         interfaces.push_back(faces.back().get());
+        // Given type arguments name the interface and read its members (check made sure they fit).
+        if (faces.back() && typedArguments(face, *faces.back(), types, spec.packageName, arguments, nullptr))
+            stubs.give(*faces.back(), arguments);
     }
     const ClassRef super = spec.isInterface || spec.extendsName.empty()
                                ? ClassRef()
-                               : findTyped(types, spec.extendsName, spec.packageName);
+                               : findTyped(types, erasureOf(spec.extendsName), spec.packageName);
+    if (super && typedArguments(spec.extendsName, *super, types, spec.packageName, arguments, nullptr))
+        stubs.give(*super, arguments);
     const auto supertypeList = [&] {
         std::string list;
         for (std::size_t i = 0; i < faces.size(); ++i)
             list += ", " + (faces[i] ? stubs.supertypeText(*faces[i], super.get(), interfaces)
-                                     : StubGenerator::shortName(spec.interfaces[i], &imports));
+                                     : unknownSupertype(spec.interfaces[i], imports));
         return list.empty() ? list : list.substr(2);
     };
     TemplateText::replaceAll(result, "[$FILEDATE]", spec.fileDate);
@@ -189,8 +273,8 @@ bool ClassTemplateFill::expand(const std::string& templateText, const ClassSpec&
         TemplateText::replaceAll(result, "[$METHODS]", members.empty() ? std::string() : members.substr(1));
         std::string extends;
         if (!spec.extendsName.empty())
-            extends = " extends " + (super ? stubs.supertypeText(*super)
-                                           : StubGenerator::shortName(spec.extendsName, &imports));
+            extends = " extends " +
+                      (super ? stubs.supertypeText(*super) : unknownSupertype(spec.extendsName, imports));
         TemplateText::replaceAll(result, "[$EXTENDS]", extends);
     }
     const bool unnamed = ownPackage.empty();

@@ -1,5 +1,6 @@
 #include "dialogs/SupertypeStubs.h"
 
+#include "classpath/SignatureSourceText.h"
 #include "dialogs/JavaNames.h"
 #include "dialogs/SupertypeRules.h"
 #include "editors/assist/StubGenerator.h"
@@ -76,6 +77,15 @@ bool hasWildcard(const TypeSpec& type, int depth) {
             return true;
     }
     return false;
+}
+
+// Whether a class-file method's Signature declares a type variable of that name ("<R:...>").
+bool signatureDeclares(MethodInfo& method, const std::string& name) {
+    const String signature = classFileSignature(method);
+    const std::optional<SignatureSourceText::Method> types =
+        signature.isNull() ? std::nullopt : SignatureSourceText::method(utf8OrEmpty(signature));
+    return types && std::find(types->typeVariables.begin(), types->typeVariables.end(), name) !=
+                        types->typeVariables.end();
 }
 
 // A wildcard among the parameters' types: what the model reads of it is not what was declared, so
@@ -209,48 +219,117 @@ std::string SupertypeStubs::unreadMessage(TypeLookup& types, const std::vector<s
     return {};
 }
 
+std::vector<SupertypeStubs::Bound> SupertypeStubs::sourceBounds(ClassInfo& cls,
+                                                                const std::vector<std::u16string>& names) {
+    std::vector<Bound> result;
+    if (cls.typeParameterCount() != static_cast<std::int32_t>(names.size()))
+        return result;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto* parameter = dynamic_cast<const TypeParameterInfo*>(
+            cls.typeParameters().at(static_cast<std::int32_t>(i)).get());
+        Bound bound;
+        const std::u16string bounds =
+            parameter == nullptr || parameter->bounds.isNull() ? std::u16string() : parameter->bounds.value();
+        bound.self = boundBySelf(cls, static_cast<int>(i), names);
+        bound.complex = parameter == nullptr || bounds.find_first_of(u"&<") != std::u16string::npos;
+        if (!bound.self && !bound.complex) {
+            const std::u16string name = firstBoundName(parameter->bounds).value();
+            if (std::find(names.begin(), names.end(), name) != names.end())
+                bound.variable = name;
+            else if (!name.empty())
+                bound.cls = classOfTypeName(&cls, QualifiedName(String(name), false));
+            bound.named = !name.empty();
+        }
+        result.push_back(std::move(bound));
+    }
+    return result;
+}
+
+std::vector<SupertypeStubs::Bound> SupertypeStubs::signatureBounds(ClassInfo& cls,
+                                                                   const std::vector<std::u16string>& names) {
+    std::vector<Bound> result;
+    const String signature = classFileSignature(cls);
+    const std::optional<SignatureSourceText::ClassHead> head =
+        signature.isNull() ? std::nullopt : SignatureSourceText::classHead(utf8OrEmpty(signature));
+    if (!head || head->typeVariables.size() != names.size())
+        return result;
+    // "<T extends Cmp<T>, U>": the parameters at depth one, split at their commas.
+    std::vector<std::string> parameters{std::string()};
+    int depth = 0;
+    for (const char c : head->typeParameters) {
+        if (c == '<' && depth++ == 0)
+            continue;
+        if (c == '>' && --depth == 0)
+            continue;
+        if (c == ',' && depth == 1)
+            parameters.emplace_back();
+        else if (depth >= 1 && !(c == ' ' && parameters.back().empty()))
+            parameters.back() += c;
+    }
+    if (parameters.size() != names.size())
+        return {};
+    std::string self = SupertypeRules::importName(cls) + "<";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        self += (i > 0 ? ", " : "") + utf8OrEmpty(String(names[i]));
+    self += ">";
+    for (const std::string& parameter : parameters) {
+        Bound bound;
+        const std::size_t extends = parameter.find(" extends ");
+        const std::string text = extends == std::string::npos ? std::string() : parameter.substr(extends + 9);
+        bound.self = text == self;
+        bound.complex = !bound.self && text.find_first_of("&<") != std::string::npos;
+        if (!bound.self && !bound.complex && !text.empty() && text != "java.lang.Object") {
+            bound.named = true;
+            const std::u16string name = String(text).value();
+            if (std::find(names.begin(), names.end(), name) != names.end())
+                bound.variable = name;
+            else
+                bound.cls = types_.findClass(text);
+        }
+        result.push_back(std::move(bound));
+    }
+    return result;
+}
+
 SupertypeStubs::Seen SupertypeStubs::chosen(ClassInfo& cls) {
+    if (const auto given = given_.find(&cls); given != given_.end())
+        return given->second;
     Seen seen;
     seen.cls = &cls;
     const std::vector<std::u16string> names = typeParameterNames(cls);
     if (names.empty())
         return seen;
-    // A class file's bounds are not read here: its type is written raw, its members erased.
-    seen.raw = cls.fromClassFile || cls.typeParameterCount() != static_cast<std::int32_t>(names.size());
+    // A class file's bounds come from its Signature attribute, a source's from its header.
+    const std::vector<Bound> bounds =
+        cls.fromClassFile ? signatureBounds(cls, names) : sourceBounds(cls, names);
+    seen.raw = bounds.size() != names.size();
     for (std::size_t i = 0; !seen.raw && i < names.size(); ++i) {
-        const auto* parameter = dynamic_cast<const TypeParameterInfo*>(
-            cls.typeParameters().at(static_cast<std::int32_t>(i)).get());
-        const std::u16string bounds =
-            parameter == nullptr || parameter->bounds.isNull() ? std::u16string() : parameter->bounds.value();
+        const Bound& bound = bounds[i];
         // Bounded by its own class ("N extends Node<N>"): the new class, itself such a class, fits.
-        if (newClassType() && boundBySelf(cls, static_cast<int>(i), names)) {
+        if (newClassType() && bound.self) {
             seen.bindings.emplace_back(names[i], GenericType::ofClass(newClassType()));
             continue;
         }
         // Several bounds, or a generic one, fit no one type the wizard could name: raw.
-        if (parameter == nullptr || bounds.find_first_of(u"&<") != std::u16string::npos) {
+        if (bound.complex || bound.self) {
             seen.raw = true;
             break;
         }
-        const std::u16string bound = firstBoundName(parameter->bounds).value();
         GenericType binding;
-        if (bound.empty()) {
-            binding = GenericType::ofClass(classOfTypeName(
-                &cls, QualifiedName(std::vector<std::u16string>{u"java", u"lang", u"Object"})));
-        } else if (const auto earlier = std::find(names.begin(), names.end(), bound);
-                   earlier != names.end()) {
+        if (!bound.named) {
+            binding = GenericType::ofClass(types_.findClass("java.lang.Object"));
+        } else if (!bound.variable.empty()) {
             // Bounded by another parameter: one declared before it gives its own binding.
+            const auto earlier = std::find(names.begin(), names.end(), bound.variable);
             if (earlier - names.begin() < static_cast<std::ptrdiff_t>(i))
                 binding = seen.bindings[static_cast<std::size_t>(earlier - names.begin())].second;
         } else {
-            const antlr_improved::RefCount<ClassInfo> bounding =
-                classOfTypeName(&cls, QualifiedName(String(bound), false));
             // A generic bound (its arguments are not kept, as in "N extends Node<N>"): raw.
-            if (bounding && !typeParameterNames(*bounding).empty()) {
+            if (bound.cls && !typeParameterNames(*bound.cls).empty()) {
                 seen.raw = true;
                 break;
             }
-            binding = GenericType::ofClass(bounding);
+            binding = GenericType::ofClass(bound.cls);
         }
         if (!binding.isClassValue()) {
             seen.raw = true;
@@ -261,6 +340,18 @@ SupertypeStubs::Seen SupertypeStubs::chosen(ClassInfo& cls) {
     if (seen.raw)
         seen.bindings.clear();
     return seen;
+}
+
+bool SupertypeStubs::give(ClassInfo& cls, const std::vector<GenericType>& arguments) {
+    const std::vector<std::u16string> names = typeParameterNames(cls);
+    if (names.size() != arguments.size() || names.empty())
+        return false;
+    Seen seen;
+    seen.cls = &cls;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        seen.bindings.emplace_back(names[i], arguments[i]);
+    given_[&cls] = std::move(seen);
+    return true;
 }
 
 antlr_improved::RefCount<ClassInfo> SupertypeStubs::newClassType() {
@@ -298,6 +389,8 @@ bool SupertypeStubs::inherited(const Seen& from, const ClassInfo& target, Seen& 
 
 SupertypeStubs::Seen SupertypeStubs::besides(ClassInfo& face, ClassInfo* superclass,
                                              const std::vector<ClassInfo*>& interfaces) {
+    if (const auto given = given_.find(&face); given != given_.end())
+        return given->second;
     std::vector<ClassInfo*> others{superclass};
     others.insert(others.end(), interfaces.begin(), interfaces.end());
     for (ClassInfo* other : others) {
@@ -439,15 +532,115 @@ std::string SupertypeStubs::declaredText(const TypeSpec& declared, MethodInfo& m
     });
 }
 
-std::string SupertypeStubs::parameterList(const Seen& owner, MethodInfo& method) {
+std::optional<std::string> SupertypeStubs::genericText(const Seen& owner, MethodInfo& method, int index,
+                                                       bool* wildcard) {
+    if (wildcard != nullptr)
+        *wildcard = false;
+    if (owner.raw)
+        return std::nullopt;
+    const bool ownVariables = declaresTypeParameters(method);
+    std::string text;
+    bool qualified = false;
+    if (owner.cls->fromClassFile) {
+        const String signature = classFileSignature(method);
+        const std::optional<SignatureSourceText::Method> types =
+            signature.isNull() || signature.length() == 0
+                ? std::nullopt
+                : SignatureSourceText::method(utf8OrEmpty(signature));
+        // A constructor's signature may leave out what the compiler adds: only a full one is read.
+        if (!types || types->parameters.size() != static_cast<std::size_t>(method.getParameterCount()))
+            return std::nullopt;
+        text = index == kHeader   ? types->typeParameters
+               : index == kResult ? types->result
+                                  : types->parameters[static_cast<std::size_t>(index)];
+        qualified = true;
+    } else if (index == kHeader) {
+        // The model keeps a source bound's class, not its arguments: a generic bound cannot be
+        // written as declared.
+        for (std::int32_t i = 0; i < method.typeParameterCount(); ++i) {
+            const auto* parameter =
+                dynamic_cast<const TypeParameterInfo*>(method.typeParameters().at(i).get());
+            if (parameter == nullptr ||
+                (!parameter->bounds.isNull() &&
+                 parameter->bounds.value().find_first_of(u"&<") != std::u16string::npos))
+                return std::nullopt;
+            const String bound = parameter->bounds.isNull() ? String() : firstBoundName(parameter->bounds);
+            if (bound.isNull() || bound.length() == 0)
+                continue;
+            const auto cls = classOfTypeName(&method, QualifiedName(bound, false));
+            if (!cls || !typeParameterNames(*cls).empty())
+                return std::nullopt;
+        }
+        String header = makeEmptyString();
+        method.appendTypeParametersText(header, false);
+        text = utf8OrEmpty(header);
+    } else {
+        const TypeSpec* declared = index == kResult ? &method.returnType : method.getParameterType(index);
+        if (declared == nullptr)
+            return std::nullopt;
+        text = utf8OrEmpty(declared->toSourceString());
+    }
+    const bool hasWildcard = text.find('?') != std::string::npos;
+    if (wildcard != nullptr)
+        *wildcard = hasWildcard;
+    if (!hasWildcard && !ownVariables)
+        return std::nullopt;
+    bool writable = true;
+    std::string mapped = StubGenerator::mapTypeNames(text, [&](const std::string& name) -> std::string {
+        if (name == "extends" || name == "super")
+            return name;
+        if (name.find('.') == std::string::npos) {
+            const std::u16string variable = String(name).value();
+            // The method's own type variables stay: the stub declares them as the method does.
+            if (typeParameterNamed(method, variable) != nullptr ||
+                (qualified && ownVariables && signatureDeclares(method, name)))
+                return name;
+            if (const GenericType* binding = findBinding(owner.bindings, variable); binding != nullptr) {
+                writable = writable && binding->known() && this->writable(*binding);
+                return typeText(*binding, false);
+            }
+            if (typeParameterNamed(*owner.cls, variable) != nullptr)
+                writable = false;
+        }
+        return qualified ? StubGenerator::shortName(name, &imports_) : writtenName(name, &method, imports_);
+    });
+    if (!writable)
+        return std::nullopt;
+    return mapped;
+}
+
+std::string SupertypeStubs::parameterList(const Seen& owner, MethodInfo& method, bool* generic) {
+    if (generic != nullptr)
+        *generic = false;
     const std::vector<GenericType> types = memberParameterTypes(method, owner.bindings);
     const int count = method.getParameterCount();
+    // A parameter with a wildcard is written with it ("List<? super String> sink"), and a generic
+    // method's with its own type variables ("<R> R visit(R start)"), the supertype's variables bound:
+    // an erased one would be a raw type.
+    std::vector<std::optional<std::string>> written(static_cast<std::size_t>(count));
+    const bool ownVariables = declaresTypeParameters(method);
+    // Only a method's stub declares type parameters (a constructor's is written erased).
+    bool unwritten =
+        ownVariables && (owner.raw || generic == nullptr || !genericText(owner, method, kHeader, nullptr));
+    for (int i = 0; i < count && !owner.raw && !unwritten; ++i) {
+        bool wildcard = false;
+        written[static_cast<std::size_t>(i)] = genericText(owner, method, i, &wildcard);
+        unwritten = (wildcard || ownVariables) && !written[static_cast<std::size_t>(i)];
+    }
+    // Where the declared types cannot be read, a wildcard the model lost makes the list erased.
+    unwritten =
+        unwritten || (hasWildcardParameters(method) &&
+                      std::none_of(written.begin(), written.end(),
+                                   [](const std::optional<std::string>& text) { return text.has_value(); }));
     const bool erase =
-        owner.raw || static_cast<int>(types.size()) != count || declaresTypeParameters(method) ||
-        hasWildcardParameters(method) ||
+        owner.raw || static_cast<int>(types.size()) != count || unwritten ||
         // A type not resolved yet (its class unread) is written as declared, as a result type is.
-        !std::all_of(types.begin(), types.end(),
-                     [this](const GenericType& type) { return !type.known() || writable(type); });
+        !std::all_of(types.begin(), types.end(), [&, i = 0](const GenericType& type) mutable {
+            const bool done = static_cast<bool>(written[static_cast<std::size_t>(i++)]);
+            return done || !type.known() || writable(type);
+        });
+    if (generic != nullptr)
+        *generic = !erase && ownVariables;
     const std::vector<std::string> names = parameterNames(method);
     std::string list;
     for (int i = 0; i < count; ++i) {
@@ -455,7 +648,9 @@ std::string SupertypeStubs::parameterList(const Seen& owner, MethodInfo& method)
             i < static_cast<int>(types.size()) ? &types[static_cast<std::size_t>(i)] : nullptr;
         const TypeSpec* declared = method.getParameterType(i);
         std::string text;
-        if (type != nullptr && type->known())
+        if (!erase && written[static_cast<std::size_t>(i)])
+            text = *written[static_cast<std::size_t>(i)];
+        else if (type != nullptr && type->known())
             text = typeText(*type, erase);
         else
             text =
@@ -585,14 +780,23 @@ std::string SupertypeStubs::methodStub(const Inherited& inherited) {
         access = "public ";
     else if (method.modifiers.test(JavaModifiers::Protected))
         access = "protected ";
-    const std::string parameters = parameterList(owner, method);
+    bool generic = false;
+    const std::string parameters = parameterList(owner, method, &generic);
+    // A generic method written with its type parameters: "<R> R visit(...)".
+    const std::optional<std::string> header =
+        generic ? genericText(owner, method, kHeader, nullptr) : std::optional<std::string>();
     std::string result;
     std::string value;
     if (method.returnType.kind() == TypeSpec::Void) {
         result = "void";
     } else {
         const GenericType type = memberValueType(method, owner.bindings);
-        if (type.known()) {
+        const std::optional<std::string> written = !declaresTypeParameters(method) || header
+                                                       ? genericText(owner, method, kResult, nullptr)
+                                                       : std::nullopt;
+        if (written) {
+            result = *written;
+        } else if (type.known()) {
             const bool erase = owner.raw || declaresTypeParameters(method) || !writable(type);
             result = typeText(type, erase);
         } else {
@@ -608,6 +812,8 @@ std::string SupertypeStubs::methodStub(const Inherited& inherited) {
                 ? utf8OrEmpty(TypeSpec::defaultValueText(type.known() ? type.kind : method.returnType.kind()))
                 : "null";
     }
+    if (header)
+        result = *header + " " + result;
     return "\t" + access + result + " " + utf8OrEmpty(method.name) + "(" + parameters + ") " +
            thrownText(inherited.declarations) + "{\n\t\treturn" +
            (value.empty() ? std::string() : " " + value) + ";\n\t}";
@@ -733,7 +939,7 @@ std::vector<std::string> SupertypeStubs::constructorStubs(ClassInfo& superclass,
     for (MethodInfo* constructor : methodsOf(superclass)) {
         if (!constructor->isConstructor() || !callableFromSubclass(*constructor, samePackage))
             continue;
-        std::string text = "\tpublic " + className + "(" + parameterList(seen, *constructor) + ") ";
+        std::string text = "\tpublic " + className + "(" + parameterList(seen, *constructor, nullptr) + ") ";
         std::string thrown;
         for (const std::string& name : constructor->thrownExceptions())
             thrown += ", " + writtenType(name, constructor, imports_);

@@ -4,6 +4,7 @@
 #include "langservices/GenericType.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ public:
         : types_(types), imports_(imports), newPackage_(std::move(newPackage)),
           newClass_(std::move(newClass)) {}
 
+    // The type arguments the user gave a generic supertype ("Base<String>"): the class is then named
+    // with them, and its members read through them. False (nothing given) when their number is not
+    // that of the class's type parameters.
+    bool give(ClassInfo& cls, const std::vector<GenericType>& arguments);
     // The class as the new class's extends or implements clause names it ("Op<Number>", "Base").
     std::string supertypeText(ClassInfo& cls);
     // The same for a listed interface beside the new class's other supertypes (its superclass, may be
@@ -86,6 +91,21 @@ private:
         std::string name;
     };
 
+    // What a type parameter's declaration says of its bound.
+    struct Bound {
+        // Bounded by its class with the class's own parameters ("N extends Node<N>").
+        bool self = false;
+        // Several bounds, or a generic one.
+        bool complex = false;
+        // A bound is written (else Object).
+        bool named = false;
+        // The one bound: another type parameter of the class, or a class (null when unknown).
+        std::u16string variable;
+        antlr_improved::RefCount<ClassInfo> cls;
+    };
+    // Of each type parameter, in order; empty when they cannot be read.
+    std::vector<Bound> sourceBounds(ClassInfo& cls, const std::vector<std::u16string>& names);
+    std::vector<Bound> signatureBounds(ClassInfo& cls, const std::vector<std::u16string>& names);
     Seen chosen(ClassInfo& cls);
     // The new class as a type, for a type parameter bounded by its own type; null without its name.
     antlr_improved::RefCount<ClassInfo> newClassType();
@@ -115,9 +135,19 @@ private:
     static std::vector<std::string> parameterNames(MethodInfo& method);
     // "name(java.lang.Number,java.util.List)": the erasure of the signature as the supertype gives it.
     std::string signatureKey(const Seen& owner, MethodInfo& method) const;
-    // "Type a1, Type a2": as declared, or every type erased when one cannot be so written.
-    std::string parameterList(const Seen& owner, MethodInfo& method);
+    // "Type a1, Type a2": as declared, or every type erased when one cannot be so written. `generic`,
+    // when given, says whether a generic method's are written with its type variables.
+    std::string parameterList(const Seen& owner, MethodInfo& method, bool* generic);
     std::string typeText(const GenericType& type, bool erase);
+    // Where genericText reads: a parameter's index, or these.
+    static constexpr int kResult = -1;
+    static constexpr int kHeader = -2;
+    // The declared type of parameter `index`, of the result, or the method's type parameters
+    // ("<R extends Comparable<? super R>>"), written with the supertype's bindings and the method's own
+    // variables ("List<? super String>", "Map<R, String>") when it holds a wildcard or the method
+    // declares type parameters; nothing otherwise, or when it cannot be so written. `wildcard`, when
+    // given, says whether the declared type holds one.
+    std::optional<std::string> genericText(const Seen& owner, MethodInfo& method, int index, bool* wildcard);
     // A type the model cannot resolve (its class not read yet, or named through an import that was
     // not) as declared: the supertype's type variables given their bindings, others their bounds.
     std::string declaredText(const TypeSpec& declared, MethodInfo& method, const Seen& owner, bool erase);
@@ -132,6 +162,8 @@ private:
     std::map<std::string, std::size_t> signatures_;
     std::vector<Inherited> inherited_;
     std::set<const ClassInfo*> visited_;
+    // The supertypes the user gave type arguments.
+    std::map<const ClassInfo*, Seen> given_;
     std::string unread_;
     std::string unimplementable_;
 };

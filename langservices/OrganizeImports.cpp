@@ -7,6 +7,7 @@
 #include "core/LogCategory.h"
 #include "core/LogLine.h"
 #include "langservices/GenericMembers.h"
+#include "langservices/ImportMemberUses.h"
 #include "langservices/JavaNameScan.h"
 #include "platform/SingleLock.h"
 #include "symbols/ClassInfo.h"
@@ -213,13 +214,28 @@ int OrganizeImports::buildMissingImports(std::string& text) {
     if (!writing.isLocked())
         return 0;
     std::vector<NodeRef> names;
+    std::vector<NodeRef> calls;
+    std::vector<NodeRef> receivers;
     genericNames_.clear();
     annotationNames_.clear();
     classLiteralNames_.clear();
     qualifiedNames_.clear();
-    file_.forEachNameNode([this, &names](const NodeRef& node) {
+    unboundMembers_.clear();
+    memberUses_.clear();
+    file_.forEachNameNode([this, &names, &calls, &receivers](const NodeRef& node) {
         // Other name-like nodes (this, super, literals) are passed over; the line goes on.
-        if (!node || node->getType() != tt::IDENT || !namesImportableType(node))
+        if (!node || node->getType() != tt::IDENT)
+            return;
+        const ModelNode* above = node->getParentNode();
+        const bool first = above != nullptr && above->getFirstChild().get() == node.get();
+        // "name(...)": an unqualified call; "a.b": what is reached through a; "new Name(...)".
+        if (first && above->getType() == tt::METHOD_CALL)
+            calls.push_back(node);
+        if (first && above->getType() == tt::DOT)
+            receivers.push_back(node);
+        if (above != nullptr && above->getType() == tt::LITERAL_new)
+            memberUses_.recordCreation(node);
+        if (!namesImportableType(node))
             return;
         names.push_back(node);
         const String text(node->getText());
@@ -262,15 +278,25 @@ int OrganizeImports::buildMissingImports(std::string& text) {
     // scope there (a field, also inherited or statically imported, a local, a parameter); only
     // otherwise a type.
     std::erase_if(names, [this](const NodeRef& node) { return namesVariableInScope(node); });
+    for (const NodeRef& node : receivers)
+        memberUses_.record(file_, node);
+    int result = 0;
+    for (const NodeRef& node : calls) {
+        if (!ImportMemberUses::callBindsNothing(file_, node))
+            continue;
+        std::string name = String(node->getText()).toStdString();
+        if (std::find(unboundMembers_.begin(), unboundMembers_.end(), name) == unboundMembers_.end())
+            unboundMembers_.push_back(std::move(name));
+        result |= kMemberUnbound;
+    }
     if (names.empty())
-        return 0;
+        return result;
     usedNames_.clear();
     for (const NodeRef& node : names) {
         if (const String name(node->getText()); !name.isNull())
             usedNames_.insert(name.value());
     }
     SourceFileInfo::ImportCandidates candidates;
-    int result = 0;
     for (const NodeRef& node : names) {
         const String name(node->getText());
         if (!name.isNull() && name.length() != 0 && declaredInScope(node, name)) {
@@ -292,8 +318,31 @@ int OrganizeImports::organize(const std::string& sourceText, std::string& text) 
         return result;
     // The recogniser's errors, not the model's findings about names: a part it skipped may use
     // any import.
-    if (file_.syntaxErrorCount != 0)
+    syntaxLine_ = 0;
+    syntaxText_.clear();
+    if (file_.syntaxErrorCount != 0) {
         result |= kSyntaxErrors;
+        std::size_t index = 0;
+        for (const ParseError& error : file_.errors) {
+            if (index++ >= file_.syntaxErrorCount)
+                break;
+            if (error.getLine() > 0 && (syntaxLine_ == 0 || error.getLine() < syntaxLine_))
+                syntaxLine_ = error.getLine();
+        }
+        int line = 1;
+        std::size_t start = 0;
+        for (; line < syntaxLine_ && start != std::string::npos; ++line) {
+            start = sourceText.find('\n', start);
+            start = start == std::string::npos ? start : start + 1;
+        }
+        if (syntaxLine_ > 0 && start != std::string::npos) {
+            const std::size_t end = sourceText.find_first_of("\r\n", start);
+            syntaxText_ =
+                sourceText.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            const std::size_t text = syntaxText_.find_first_not_of(" \t");
+            syntaxText_ = text == std::string::npos ? std::string() : syntaxText_.substr(text);
+        }
+    }
     const JavaNameScan scan(sourceText);
     std::set<std::string> written;
     std::set<std::string> writtenSimple;
@@ -409,14 +458,7 @@ bool OrganizeImports::namesVariableInScope(const NodeRef& node) {
     const ModelNode* parent = modelNode->getParentNode();
     if (parent == nullptr || parent->getType() != tt::DOT)
         return false;
-    const String name(modelNode->getText());
-    if (name.isNull() || name.length() == 0)
-        return false;
-    CodeUnit* unit = file_.findInnermostCodeUnitAt(modelNode->getLine(), modelNode->getColumn(), true);
-    if (unit == nullptr || unit == &file_)
-        return false;
-    return static_cast<bool>(lookupIdentifier(symbolkind::kVariable, unit, modelNode->getLine(),
-                                              modelNode->getColumn(), 0, true, name));
+    return static_cast<bool>(ImportMemberUses::lookupAt(file_, node, symbolkind::kVariable));
 }
 
 std::set<std::u16string> OrganizeImports::overriddenThrough(const NodeRef& node) const {
@@ -465,6 +507,21 @@ bool OrganizeImports::lacksOverridden(const CodeUnit::SymbolRef& candidate) cons
     return false;
 }
 
+bool OrganizeImports::fitsUses(const CodeUnit::SymbolRef& candidate, const String& name) const {
+    return memberUses_.fits(classOf(candidate), name.value());
+}
+
+void OrganizeImports::keepCandidatesThatFit(const String& name, EntrySet& entries) const {
+    if (!memberUses_.uses(name.value()))
+        return;
+    EntrySet fitting;
+    for (const CodeUnit::SymbolRef& entry : entries)
+        if (fitsUses(entry, name))
+            fitting.insert(entry);
+    if (!fitting.empty())
+        entries = std::move(fitting);
+}
+
 int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::ImportCandidates& candidates) {
     if (name.isNull() || name.length() == 0 || name.charAt(0) >= 128 || name.charAt(0) < u'A' ||
         name.charAt(0) > u'Z')
@@ -483,7 +540,9 @@ int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::Imp
     // the library's of its name).
     CodeUnit::SymbolRef own = package ? lookupIdentifier(symbolkind::kAny, package.get(), 0, 0, 0, true, name)
                                       : CodeUnit::SymbolRef();
-    if (own && !lacksOverridden(own))
+    // Nor when it has the members the file uses on the name; else a class of another package that
+    // has them is imported (a subpackage's class of the name).
+    if (own && !lacksOverridden(own) && fitsUses(own, name))
         return kNoImportNeeded;
 
     const CodeUnit::SymbolRef found = lookupIdentifier(symbolkind::kAny, &file_, 0, 0, 0, true, name);
@@ -498,8 +557,10 @@ int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::Imp
         candidatesFromSources(name, entries);
     if (own) {
         const LSymbol* ownPackage = own->getPackage();
+        const bool ownLacks = lacksOverridden(own);
         std::erase_if(entries, [&](const CodeUnit::SymbolRef& entry) {
-            return entry->getPackage() == ownPackage || lacksOverridden(entry);
+            return entry->getPackage() == ownPackage || lacksOverridden(entry) ||
+                   (!ownLacks && !fitsUses(entry, name));
         });
         if (entries.empty())
             return kNoImportNeeded;
@@ -509,6 +570,8 @@ int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::Imp
             keepGenericCandidates(entries);
         if (entries.size() > 1)
             keepCandidatesOfItsUses(name, entries);
+        if (entries.size() > 1)
+            keepCandidatesThatFit(name, entries);
         candidates[String(importTextOf(*ranked(entries).front()))] = entries;
         return 0;
     }
@@ -729,6 +792,13 @@ int OrganizeImports::nearness(const LSymbol& entry, const std::map<const LSymbol
     return near;
 }
 
+int OrganizeImports::originOf(const CodeUnit::SymbolRef& entry, int rank) {
+    const LSymbol* package = entry ? entry->getPackage() : nullptr;
+    if (rank == kRankProjectSource)
+        return 0;
+    return package != nullptr && PackageManager::core().ownsPackage(*package) ? 1 : 2;
+}
+
 int OrganizeImports::tierOf(const CodeUnit::SymbolRef& entry, int rank) {
     const LSymbol* package = entry ? entry->getPackage() : nullptr;
     if (rank == kRankProjectSource || (package != nullptr && !PackageManager::core().ownsPackage(*package)))
@@ -784,8 +854,13 @@ OrganizeImports::projectImports() const {
 
 std::vector<CodeUnit::SymbolRef>
 OrganizeImports::ranked(const EntrySet& entries, const std::map<const LSymbol*, int>* packageUse) const {
-    std::vector<std::pair<CodeUnit::SymbolRef, std::tuple<int, int, int, int, int, int, int, int, int>>>
+    std::vector<std::pair<CodeUnit::SymbolRef, std::tuple<int, int, int, int, int, int, int, int, int, int>>>
         keyed;
+    // Where the file uses members on the name and several classes have them: the project's own, then
+    // the JDK's, before a class path's.
+    const bool fitted = !entries.empty() && *entries.begin() &&
+                        memberUses_.uses(afterLastDot(importTextOf(**entries.begin()))) &&
+                        fitsUses(*entries.begin(), String(afterLastDot(importTextOf(**entries.begin()))));
     const auto* imports = entries.size() > 1 ? &projectImports() : nullptr;
     for (const CodeUnit::SymbolRef& entry : entries) {
         ImportUse use;
@@ -804,11 +879,11 @@ OrganizeImports::ranked(const EntrySet& entries, const std::map<const LSymbol*, 
         const std::u16string outer = entry ? outerNameOf(*entry) : std::u16string();
         const int outerNamed = !outer.empty() && usedNames_.count(outer) != 0 ? 1 : 0;
         const int near = packageUse != nullptr && entry ? nearness(*entry, *packageUse) : 0;
-        keyed.push_back(
-            {entry,
-             // A deprecated class is the one meant only when no other bears the name.
-             {entries.size() > 1 && isDeprecated(entry) ? 1 : 0, fileUse > 0 ? 0 : 1, tierOf(entry, rank),
-              -fileUse, -near, -outerNamed, -use.samePackage, -use.project, rank}});
+        keyed.push_back({entry,
+                         // A deprecated class is the one meant only when no other bears the name.
+                         {entries.size() > 1 && isDeprecated(entry) ? 1 : 0,
+                          fitted ? originOf(entry, rank) : 0, fileUse > 0 ? 0 : 1, tierOf(entry, rank),
+                          -fileUse, -near, -outerNamed, -use.samePackage, -use.project, rank}});
     }
     // Stable: within one rank the set's own order (by qualified name).
     std::stable_sort(keyed.begin(), keyed.end(),

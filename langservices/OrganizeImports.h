@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/String.h"
+#include "langservices/ImportMemberUses.h"
 #include "symbols/SourceFileInfo.h"
 
 #include <map>
@@ -27,6 +28,7 @@ public:
     static constexpr int kNoImportNeeded = 4;       // declared in the file, its package or java.lang
     static constexpr int kCandidatesDuplicated = 8; // some name has more than one candidate
     static constexpr int kSyntaxErrors = 16;        // the file has syntax errors: no import may go
+    static constexpr int kMemberUnbound = 32;       // an unqualified call binds to nothing
 
     OrganizeImports(SourceFileInfo& file, PackageManager& manager) : file_(file), manager_(manager) {}
 
@@ -38,6 +40,12 @@ public:
     int organize(const std::string& sourceText, std::string& text);
     // The simple names the last buildMissingImports found nowhere (kNameMissing), in the order met.
     const std::vector<std::string>& missingNames() const { return missingNames_; }
+    // The names of unqualified calls the last buildMissingImports found nothing to bind to (a method
+    // a static import gave, now gone): no class import supplies them. In the order met.
+    const std::vector<std::string>& unboundMembers() const { return unboundMembers_; }
+    // The first line (from 1) that organize() found syntax errors on, with its text; 0 without.
+    int firstSyntaxErrorLine() const { return syntaxLine_; }
+    const std::string& firstSyntaxErrorText() const { return syntaxText_; }
     // The simple names the last buildImportText found more than one class for (kCandidatesDuplicated).
     const std::vector<std::string>& duplicatedNames() const { return duplicatedNames_; }
     // The imported names ("a.b.C", "a.b.*") of the file's imports that organize() keeps.
@@ -85,6 +93,11 @@ private:
     // qualified elsewhere (it qualifies one class to use another by the simple name). All of them
     // when none is left.
     void keepCandidatesOfItsUses(const String& name, EntrySet& entries) const;
+    // Whether the candidate's class has the members the file uses on the name (ImportMemberUses::fits).
+    bool fitsUses(const CodeUnit::SymbolRef& candidate, const String& name) const;
+    // Of several candidates, those that have the members the file uses on the name; among those the
+    // project's own, then the JDK's, before a class path's. All of them when none fits.
+    void keepCandidatesThatFit(const String& name, EntrySet& entries) const;
     // Lower first: the order of preference among the candidates of one name.
     static constexpr int kRankLangOrUtil = 0;
     static constexpr int kRankProjectSource = 4;
@@ -94,6 +107,8 @@ private:
     // rest of the JDK. A bare
     // name in a library means the library's class before java.security's or a JDK member class.
     static int tierOf(const CodeUnit::SymbolRef& entry, int rank);
+    // 0 for the project's own classes, 1 for the JDK's, 2 for a class path's.
+    static int originOf(const CodeUnit::SymbolRef& entry, int rank);
     // How close the entry's package lies to the file's own and to those that alone supply its other
     // names: the most leading name parts it shares with one of them (org.junit.runner's Description
     // beside org.junit.runner.notification's names, not org.hamcrest's).
@@ -127,6 +142,10 @@ private:
     // Every class name the file's code writes.
     std::set<std::u16string> usedNames_;
     std::vector<std::string> keptImports_;
+    std::vector<std::string> unboundMembers_;
+    ImportMemberUses memberUses_;
+    int syntaxLine_ = 0;
+    std::string syntaxText_;
     mutable std::optional<std::unordered_map<std::u16string, ImportUse>> projectImports_;
 };
 

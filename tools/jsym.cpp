@@ -560,7 +560,8 @@ bool organizeImportsOf(const std::string& path, int tabWidth, PackageManager& ma
         talvor::OrganizeImports organize(*held, manager);
         flags = organize.organize(bytes, imports);
         kept = organize.keptImports();
-        names = {organize.missingNames(), organize.duplicatedNames()};
+        names = {organize.missingNames(), organize.duplicatedNames(), organize.unboundMembers(),
+                 organize.firstSyntaxErrorLine(), organize.firstSyntaxErrorText()};
     }
     MemoryTextModel text(bytes);
     text.setTabWidth(tabWidth);

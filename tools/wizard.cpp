@@ -69,19 +69,18 @@ int fail(const std::string& message) {
     return 1;
 }
 
+// "a.A,b.B<K, V>": the commas between type arguments part nothing.
 std::vector<std::string> commaList(const std::string& text) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t comma = text.find(',', start);
-        const std::string item =
-            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (!item.empty())
-            items.push_back(item);
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
+    std::vector<std::string> items{std::string()};
+    int depth = 0;
+    for (const char c : text) {
+        depth += c == '<' ? 1 : c == '>' ? -1 : 0;
+        if (c == ',' && depth == 0)
+            items.emplace_back();
+        else
+            items.back() += c;
     }
+    std::erase_if(items, [](const std::string& item) { return item.empty(); });
     return items;
 }
 

@@ -1,10 +1,10 @@
 #include "dialogs/wx/DlgClassGeneral.h"
 
 #include "core/ResourceStrings.h"
-#include "dialogs/JavaNames.h"
 #include "dialogs/NewClassFile.h"
 #include "dialogs/NewPackagePath.h"
 #include "dialogs/PackageBrowserModel.h"
+#include "dialogs/TypedSupertype.h"
 #include "dialogs/wx/DlgPackageBrowser.h"
 #include "platform/wx/AccessibleName.h"
 #include "project/model/AdmProject.h"
@@ -192,7 +192,7 @@ ClassSpec DlgClassGeneral::spec() const {
 std::string DlgClassGeneral::problem() const {
     const AdmSource* root = selectedRoot();
     const ClassSpec chosen = spec();
-    if (!chosen.extendsName.empty() && !JavaNames::isQualifiedName(chosen.extendsName))
+    if (!chosen.extendsName.empty() && !TypedSupertype::parse(chosen.extendsName))
         return "\"" + chosen.extendsName + "\" is not a class name.";
     return NewClassFile::problemWith(root != nullptr ? root->getPath() : std::string(), chosen);
 }

@@ -150,25 +150,42 @@ ImportEditPlan ImportEditPlan::make(const TextModel& text, const ImportRegion& r
                                     std::string_view imports, int flags, const std::vector<std::string>& kept,
                                     std::string_view lineEnd, const Names& names) {
     ImportEditPlan plan;
+    // A file with syntax errors: the first line says why names may have gone unseen.
+    const std::string syntaxLine =
+        (flags & kSyntaxErrors) != 0 && names.syntaxLine > 0
+            ? formatResourceString(resources::IDS_IMPORTS_SYNTAX_LINE,
+                                   {std::to_string(names.syntaxLine), names.syntaxText})
+            : std::string();
+    // Every name no import was written for is told, also when nothing is imported.
+    const auto reasons = [&] {
+        if ((flags & kNameMissing) != 0 && (!names.missing.empty() || names.unbound.empty()))
+            plan.report_.push_back(names.missing.empty()
+                                       ? loadResourceString(resources::IDS_IMPORTS_MAY_BE_MISSING)
+                                       : formatResourceString(resources::IDS_IMPORTS_NAMES_MISSING,
+                                                              {listOfNames(names.missing)}));
+        if (!names.unbound.empty())
+            plan.report_.push_back(
+                formatResourceString(resources::IDS_IMPORTS_CALLS_UNBOUND, {listOfNames(names.unbound)}));
+    };
     if (imports.empty()) {
-        plan.report_.push_back(loadResourceString(resources::IDS_NO_PACKAGE_IMPORTED));
+        plan.report_.push_back(syntaxLine.empty() ? loadResourceString(resources::IDS_NO_PACKAGE_IMPORTED)
+                                                  : syntaxLine);
+        reasons();
         return plan;
     }
     plan.report_.push_back(loadResourceString(resources::IDS_ORGANIZE_IMPORTS_DONE));
-    if ((flags & kNameMissing) != 0) {
-        plan.report_.push_back(
-            names.missing.empty()
-                ? loadResourceString(resources::IDS_IMPORTS_MAY_BE_MISSING)
-                : formatResourceString(resources::IDS_IMPORTS_NAMES_MISSING, {listOfNames(names.missing)}));
-    }
+    reasons();
     if ((flags & kCandidatesDuplicated) != 0) {
         plan.report_.push_back(names.duplicated.empty()
                                    ? loadResourceString(resources::IDS_IMPORTS_MAY_BE_DUPLICATED)
                                    : formatResourceString(resources::IDS_IMPORTS_NAMES_DUPLICATED,
                                                           {listOfNames(names.duplicated)}));
     }
-    if ((flags & kSyntaxErrors) != 0)
+    if ((flags & kSyntaxErrors) != 0) {
         plan.report_.push_back(loadResourceString(resources::IDS_IMPORTS_KEPT_FOR_ERRORS));
+        if (!syntaxLine.empty())
+            plan.report_.push_back(syntaxLine);
+    }
 
     std::vector<ImportEntry> entries = entriesOf(imports);
     std::vector<std::string> written;

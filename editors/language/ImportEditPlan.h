@@ -21,6 +21,12 @@ public:
     struct Names {
         std::vector<std::string> missing;
         std::vector<std::string> duplicated;
+        // Unqualified calls that bind to nothing (a static import gone).
+        std::vector<std::string> unbound;
+        // The first line with a syntax error (from 1; 0 for none) and its text. No initializer: the
+        // struct is a default argument inside its class.
+        int syntaxLine;
+        std::string syntaxText;
     };
 
     // `imports`: the statements, lines ended by "\r\n"; `flags`: OrganizeImports' result bits;

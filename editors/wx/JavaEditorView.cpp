@@ -257,7 +257,8 @@ void JavaEditorView::organizeImportsCommand() {
         // The model was parsed from this very text (currentModel).
         flags = organize.organize(std::string(control().textModel().characters()), imports);
         kept = organize.keptImports();
-        names = {organize.missingNames(), organize.duplicatedNames()};
+        names = {organize.missingNames(), organize.duplicatedNames(), organize.unboundMembers(),
+                 organize.firstSyntaxErrorLine(), organize.firstSyntaxErrorText()};
     }
     const std::vector<std::string> report = organizeImports(imports, flags, kept, names);
     if (services().panes != nullptr)

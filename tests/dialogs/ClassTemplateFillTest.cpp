@@ -189,10 +189,12 @@ TEST_F(ClassTemplateFillTest, EveryShapeOfSupertypeGivesAClassThatCompiles) {
          "Holder",
          {},
          {"extends Holder<Object> {",
-          // A wildcard's signature is written erased, which still overrides.
-          "\tpublic GenericSuperclass(Object first, List rest) {\n\t\tsuper(first, rest);\n\t}",
-          "\tpublic Object get() {", "\tpublic void put(Object value, List more) {",
-          "\tpublic Object convert(Object from, Class to) {", "\tpublic Map<String, List<Object>> index() {"},
+          // A wildcard is kept, its variable bound; a generic method keeps its type parameters.
+          "\tpublic GenericSuperclass(Object first, List<? extends Object> rest) {\n\t\tsuper(first, "
+          "rest);\n\t}",
+          "\tpublic Object get() {", "\tpublic void put(Object value, List<? extends Object> more) {",
+          "\tpublic <U> U convert(Object from, Class<U> to) {",
+          "\tpublic Map<String, List<Object>> index() {"},
          {}},
         {"RecursiveBound",
          "",
@@ -219,7 +221,7 @@ TEST_F(ClassTemplateFillTest, EveryShapeOfSupertypeGivesAClassThatCompiles) {
         {"GenericMethodAndNestedType",
          "",
          {"lab.Visitable"},
-         {"import lab.Visitable.Visitor;\n", "\tpublic Object accept(Visitor visitor) {",
+         {"import lab.Visitable.Visitor;\n", "\tpublic <R> R accept(Visitor<R> visitor) {",
           "\tpublic Visitor<String> printer() {"},
          {"reset(", "none("}},
         {"FromSource",
@@ -231,13 +233,13 @@ TEST_F(ClassTemplateFillTest, EveryShapeOfSupertypeGivesAClassThatCompiles) {
         {"JdkInterfaces",
          "",
          {"java.util.Comparator", "java.lang.Iterable"},
-         {"implements Comparator, Iterable {", "\tpublic int compare(Object a1, Object a2) {",
-          "\tpublic Iterator iterator() {"},
+         {"implements Comparator<Object>, Iterable<Object> {", "\tpublic int compare(Object a1, Object a2) {",
+          "\tpublic Iterator<Object> iterator() {"},
          {"equals(", "reversed(", "forEach("}},
         {"JdkAbstractList",
          "java.util.AbstractList",
          {},
-         {"extends AbstractList {", "\tpublic Object get(int a1) {", "\tpublic int size() {"},
+         {"extends AbstractList<Object> {", "\tpublic Object get(int a1) {", "\tpublic int size() {"},
          {}},
     };
     std::vector<std::pair<ClassSpec, std::string>> made;

@@ -109,12 +109,17 @@ const std::vector<Case>& cases() {
          {"compare(java.lang.String a1, java.lang.String a2)", "main(java.lang.String[] args)"},
          "clash.string"},
         {"Comparator", "", {"@.StringOrder"}, false, {}, "clash.comparator"},
-        {"Entry", "", {"java.util.Map.Entry"}, false, {"implements java.util.Map.Entry {"}, "clash.entry"},
+        {"Entry",
+         "",
+         {"java.util.Map.Entry"},
+         false,
+         {"implements java.util.Map.Entry<Object, Object> {"},
+         "clash.entry"},
         {"Iterable",
          "",
          {"java.lang.Iterable", "java.util.Map.Entry"},
          false,
-         {"implements java.lang.Iterable, Entry {"},
+         {"implements java.lang.Iterable<Object>, Entry<Object, Object> {"},
          "clash.iterable"},
         {"Launched", "", {"@.Launcher"}, false, {"import java.lang.Process;\n"}, "shadow", true},
         // The unnamed package's type, from a class of that package.
@@ -382,15 +387,13 @@ TEST_F(ClassWizardAncestorsTest, StubParametersTakeTheirDeclaredNamesWhereKnown)
 }
 
 // A supertype whose type parameter is bounded by its own type takes the new class as that argument,
-// so that the class compiles without an unchecked warning.
+// read from source or from a class file's Signature attribute, so that the class compiles without a
+// warning.
 TEST_F(ClassWizardAncestorsTest, SupertypesBoundedByTheirOwnTypeTakeTheNewClass) {
     const std::vector<Case> table = {
         {"SelfBounded",
          "",
          {"@.Entity"},
-         false,
-         {},
-         "",
          false,
          {"implements Entity<SelfBounded, Object> {", "\tpublic SelfBounded copy() {\n",
           "\tpublic boolean sameAs(SelfBounded other) {\n", "\tpublic Object id() {\n"}},
@@ -398,14 +401,52 @@ TEST_F(ClassWizardAncestorsTest, SupertypesBoundedByTheirOwnTypeTakeTheNewClass)
          "@.Chain",
          {},
          false,
-         {},
-         "",
-         false,
          {"extends Chain<SelfChained> {", "\tpublic SelfChained next() {\n",
           "\tpublic List<SelfChained> rest() {\n"}},
+        {"Ord", "", {"@.Cmp"}, false, {"implements Cmp<Ord> {", "\tpublic int order(Ord other) {\n"}},
     };
     makeAll(table);
-    compileAll({"-Xlint:unchecked", "-Werror"});
+    compileAll({"-Xlint:all", "-Werror"});
+}
+
+// A generic supertype named with type arguments takes them, in the clause and in every stub; stubs
+// keep the wildcards and the type parameters of what they implement. Nothing javac warns of.
+TEST_F(ClassWizardAncestorsTest, GenericSupertypesTakeTheirArgumentsAndStubsKeepWildcards) {
+    const std::vector<Case> table = {
+        {"GivenArgument",
+         "@.Holder<String>",
+         {},
+         false,
+         {"extends Holder<String> {", "\tpublic GivenArgument(List<? extends String> initial) {\n",
+          "\tpublic void accept(List<? super String> sink) {\n",
+          "\tpublic Map<String, ? extends String> index() {\n",
+          "\tpublic <R extends Number> R reduce(Map<String, R> values, R start) {\n"}},
+        {"GivenNestedArguments",
+         "@.Holder<java.util.List<Integer>>",
+         {},
+         false,
+         {"extends Holder<List<Integer>> {", "\tpublic void accept(List<? super List<Integer>> sink) {\n"}},
+        {"GivenInterfaceArguments",
+         "",
+         {"@.Keyed<String, Integer>"},
+         false,
+         {"implements Keyed<String, Integer> {", "\tpublic Integer value(String key) {\n",
+          "\tpublic Map<String, List<Integer>> group(Collection<? extends String> keys) {\n"}},
+        {"WildcardsUnbound", "", {"@.Keyed"}, false, {"group(Collection<? extends Object> keys) {\n"}},
+        {"JdkGivenInterface",
+         "",
+         {"java.lang.Comparable<String>"},
+         false,
+         {"\tpublic int compareTo(String "}},
+        {"JdkGivenClass",
+         "java.util.AbstractMap<String, Integer>",
+         {},
+         false,
+         {"extends AbstractMap<String, Integer> {", "\tpublic Set<Entry<String, Integer>> entrySet() {\n"}},
+        {"JdkGenericMethods", "", {"java.util.Collection<String>"}, false, {"\tpublic <T> T[] toArray(T[] "}},
+    };
+    makeAll(table);
+    compileAll({"-Xlint:all", "-Werror"});
 }
 
 // What javac would refuse however the class is written is refused before anything is, with the
@@ -427,6 +468,14 @@ TEST_F(ClassWizardAncestorsTest, AncestorsNoClassOfThePackageCanTakeAreRefusedWi
         {"a class as interface", "made", "", {"anc.Base"}, "no known interface"},
         {"a package named as a class", "anc.Base", "", {"java.lang.Runnable"}, "anc.Base is a class"},
         {"a package below a class", "ancjar.Base.sub", "", {}, "ancjar.Base is a class"},
+        {"a wildcard as a superclass's argument", "made", "anc.Holder<?>", {}, "is not a type name"},
+        {"arguments to count", "made", "anc.Holder<String, String>", {}, "takes 1 type argument, not 2"},
+        {"an unknown argument", "made", "anc.Holder<Nothing>", {}, "\"Nothing\" is no known class"},
+        {"an interface's unknown argument",
+         "made",
+         "",
+         {"anc.Pair<String, Nothing>"},
+         "\"Nothing\" is no known class"},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.why);

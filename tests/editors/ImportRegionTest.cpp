@@ -186,20 +186,35 @@ TEST(ImportEditPlan, SyntaxErrorsKeepEveryImport) {
                                  "Warning: parts of the file could not be read, so no import was removed."}));
 }
 
-// The report names what was found nowhere and what more than one class bears.
+// The report names what was found nowhere, the calls nothing binds and what more than one class
+// bears; with nothing to import too, where a line newer than the grammar stands first.
 TEST(ImportEditPlan, TheReportNamesTheNames) {
     StyledJava java("class C { Provider p; Gone g; Lost l; }\n", kProperties);
     const ImportRegion region = scanned(java);
     const ImportEditPlan plan = ImportEditPlan::make(
         java.model, region, "import org.joda.time.tz.Provider;\r\n  // import java.security.Provider;\r\n",
-        1 | 8, {}, "\n", {{"Gone", "Lost"}, {"Provider"}});
-    EXPECT_EQ(plan.report(),
-              (std::vector<std::string>{
-                  "Organize Imports done.",
-                  "Warning: no class was found for these names, so nothing imports them: Gone and Lost.",
-                  "Warning: more than one class bears these names; the first of each is imported, the others "
-                  "follow "
-                  "it as comments: Provider."}));
+        1 | 8, {}, "\n", {{"Gone", "Lost"}, {"Provider"}, {"assertThrows"}, 0, {}});
+    const std::string unbound =
+        "Warning: nothing in scope declares these methods and no class import can supply "
+        "them (a static import may be missing): assertThrows.";
+    EXPECT_EQ(
+        plan.report(),
+        (std::vector<std::string>{
+            "Organize Imports done.",
+            "Warning: no class was found for these names, so nothing imports them: Gone and Lost.", unbound,
+            "Warning: more than one class bears these names; the first of each is imported, the others "
+            "follow "
+            "it as comments: Provider."}));
+    const ImportEditPlan nothing =
+        ImportEditPlan::make(java.model, region, "", 1 | 16, {}, "\n",
+                             {{"Gone"}, {}, {"assertThrows"}, 4, "List<String> names = new ArrayList<>();"});
+    EXPECT_EQ(
+        nothing.report(),
+        (std::vector<std::string>{
+            "Line 4 holds syntax this program does not read (newer than Java 6, or a mistake), so the names "
+            "there were not looked up: List<String> names = new ArrayList<>();",
+            "Warning: no class was found for these names, so nothing imports them: Gone.", unbound}));
+    EXPECT_FALSE(nothing.changesText());
 }
 
 TEST(ImportEditPlan, NothingToImportChangesNothing) {
