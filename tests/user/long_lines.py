@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""A Java file of one long line, opened and typed into at its start and its end as a person does: each key is drawn before
-the next is pressed, the status bar says how such a line is shown, and the file saved holds every
-key. The line of 1 MB runs in the suite; the one of 10 MB by hand against a release build (the
-editing control lays out the whole line at each key: about 0.75 s there on a quiet machine, several
-seconds in the sanitizer build under load)."""
+"""A Java file of one long line, opened and typed into at its start and at its end as a person does:
+each key is drawn before the next is pressed, the status bar says how such a line is shown, and the
+file saved holds every key. The line of 1 MB runs in the suite; the one of 10 MB by hand against a
+release build (the editing control lays out the whole line at each key: about 0.75 s there on a
+quiet machine, several seconds in the sanitizer build under load)."""
 import os
 import time
 
