@@ -14,6 +14,7 @@ started with fresh HOME and XDG folders on one Xvfb display with openbox (no acc
 
 usage: bench/typing_latency.py --program build/release/shell/wx/talvor [--kinds one1,one10,huge]
                                [--keys N] [--runs N] [--key-limit SECONDS] [--no-geany] [--shots DIR]
+                               [--before EARLIER_BUILD]
 
 When the row is not found on the small file, the step that failed is printed, and with --shots the
 screens before and after the keys are saved there.
@@ -324,6 +325,7 @@ def main():
     parser.add_argument("--runs", type=int, default=1)
     parser.add_argument("--key-limit", type=float, default=120.0)
     parser.add_argument("--no-geany", action="store_true")
+    parser.add_argument("--before", help="an earlier build of talvor, run in turn in the same run")
     parser.add_argument("--shots", help="a folder for the screens of a calibration that failed")
     args = parser.parse_args()
     kinds = args.kinds.split(",")
@@ -354,6 +356,8 @@ def main():
     # Ended by a signal (a timeout), the display and the programs are still ended below.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     programs = [("talvor", [os.path.abspath(args.program)])]
+    if args.before:
+        programs.insert(0, ("before", [os.path.abspath(args.before)]))
     if not args.no_geany and shutil.which("geany"):
         programs.append(("geany", ["geany", "--new-instance"]))
     results = {}
@@ -408,6 +412,8 @@ def main():
                                 f"longest {max(times) * 1000:.1f} ms (file shown {max(r['shown'] for r in got) * 1000:.0f} ms)")
         if "talvor" in figures and "geany" in figures:
             line.append(f"ratio {figures['talvor'] / figures['geany']:.2f}")
+        if "talvor" in figures and "before" in figures:
+            line.append(f"after / before {figures['talvor'] / figures['before']:.2f}")
         print(f"  {kind}: " + "; ".join(line) if line else f"  {kind}: no figures")
     return 0
 

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""A Java file of one long line, opened and typed into as a person does: each key is drawn before
-the next is pressed, the status bar says how such a line is shown, and the file saved holds every
-key. The line of 1 MB runs in the suite; the one of 10 MB by hand against a release build (the
-editing control lays out the whole line at each key: about 0.75 s there on a quiet machine, several
-seconds in the sanitizer build under load)."""
+"""A Java file of one long line, opened and typed into at its start and at its end as a person does:
+each key is drawn before the next is pressed, the status bar says how such a line is shown, and the
+file saved holds every key. The line of 1 MB runs in the suite; the one of 10 MB by hand against a
+release build (the editing control lays out the whole line at each key: about 0.75 s there on a
+quiet machine, several seconds in the sanitizer build under load)."""
 import os
 import time
 
@@ -100,22 +100,27 @@ def typed_into_one_line(s, megabytes):
     journey.wait_for(lambda: changed_columns(start_of_line, row_pixels(s, row, "end")) > 10,
                      f"the line's end drawn within {KEY_LIMIT} s", timeout=KEY_LIMIT, interval=0.05)
     journey.journey_pause(0.5)
-    end_of_line = row_pixels(s, row, "end-settled")
-    s.type("Z", delay_ms=0)
-    journey.wait_for(lambda: changed_columns(end_of_line, row_pixels(s, row, "typed-at-end")) > 3,
-                     f"the key at the end drawn within {KEY_LIMIT} s", timeout=KEY_LIMIT, interval=0.05)
-    end = 5 + size - 1 + 1  # the blanks, the line without its end, the key
+    # Keys typed there are drawn too, each before the next is pressed.
+    for key in range(1, 4):
+        end_of_line = row_pixels(s, row, f"end-settled-{key}")
+        s.type("Z", delay_ms=0)
+        sent = time.monotonic()
+        journey.wait_for(lambda: changed_columns(end_of_line, row_pixels(s, row, f"typed-at-end-{key}")) > 3,
+                         f"key {key} at the end drawn within {KEY_LIMIT} s", timeout=KEY_LIMIT, interval=0.05)
+        print(f"{megabytes} MB line: key {key} at its end drawn {time.monotonic() - sent:.2f} s after it", flush=True)
+        journey.journey_pause(0.3)
+    end = 5 + size - 1 + 3  # the blanks, the line without its end, the keys
     journey.wait_for(lambda: f"Line: 1, Col: {end}, Character: {end}" in app.status_texts(),
                      "the caret's place at the line's end", describe=lambda: repr(app.status_texts()))
 
     # Saved, the file holds every key and every byte it had.
     s.key("ctrl+s")
-    journey.wait_for(lambda: os.path.getsize(path) == size + 6, "the file saved with the six keys",
+    journey.wait_for(lambda: os.path.getsize(path) == size + 8, "the file saved with the eight keys",
                      timeout=30, describe=lambda: f"{os.path.getsize(path)} bytes, {size} before")
     with open(path) as f:
         text = f.read()
     expect(text.startswith("     " + PREFIX), f"the blanks before the class: {text[:40]!r}")
-    expect_equal(text[-6:], '"; }Z\n', "the end of the line")
+    expect_equal(text[-8:], '"; }ZZZ\n', "the end of the line")
     expect_equal(text.count("x"), megabytes * 1024 * 1024, "the string's characters")
     app.main_window(timeout=LOAD_LIMIT)
     expect_equal(app.exit(), 0, "the exit status")

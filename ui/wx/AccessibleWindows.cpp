@@ -4,6 +4,7 @@
 #include "ui/wx/AccessibleParts.h"
 #include "ui/wx/LabelTies.h"
 
+#include "editing/CharacterOffsets.h"
 #include "editing/LongLines.h"
 #include "editing/wx/EditorControl.h"
 
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -74,6 +76,8 @@ struct EditorAccessible {
     int caret;
     int selectionFrom;
     int selectionTo;
+    // Offsets counted from places counted before, kept true by every change of the text.
+    CharacterOffsets offsets;
 };
 struct EditorAccessibleClass {
     GtkContainerAccessibleClass parent;
@@ -87,16 +91,17 @@ wxStyledTextCtrl* controlOf(AtkText* text) {
 }
 
 // ATK counts characters, the control bytes of UTF-8.
-int positionOf(wxStyledTextCtrl* control, gint offset) {
-    if (offset < 0)
-        return control->GetLength();
-    const int position = control->PositionRelative(0, offset);
-    // Past the end PositionRelative answers 0.
-    return (position == 0 && offset > 0) ? control->GetLength() : position;
+int positionOf(AtkText* text, gint offset) {
+    wxStyledTextCtrl* control = controlOf(text);
+    return reinterpret_cast<EditorAccessible*>(text)->offsets.positionOf(
+        offset, control->GetLength(),
+        [control](int from, int characters) { return control->PositionRelative(from, characters); });
 }
 
-gint offsetOf(wxStyledTextCtrl* control, int position) {
-    return control->CountCharacters(0, position);
+gint offsetOf(AtkText* text, int position) {
+    wxStyledTextCtrl* control = controlOf(text);
+    return reinterpret_cast<EditorAccessible*>(text)->offsets.offsetOf(
+        position, [control](int from, int to) { return control->CountCharacters(from, to); });
 }
 
 // ATK takes UTF-8 only: each byte that is no part of a character (a file in another encoding)
@@ -113,24 +118,24 @@ gchar* editorGetText(AtkText* text, gint start, gint end) {
     wxStyledTextCtrl* control = controlOf(text);
     if (control == nullptr)
         return g_strdup("");
-    return rangeText(control, positionOf(control, start), positionOf(control, end));
+    return rangeText(control, positionOf(text, start), positionOf(text, end));
 }
 
 gint editorCharacterCount(AtkText* text) {
     wxStyledTextCtrl* control = controlOf(text);
-    return control == nullptr ? 0 : offsetOf(control, control->GetLength());
+    return control == nullptr ? 0 : offsetOf(text, control->GetLength());
 }
 
 gint editorCaretOffset(AtkText* text) {
     wxStyledTextCtrl* control = controlOf(text);
-    return control == nullptr ? -1 : offsetOf(control, control->GetCurrentPos());
+    return control == nullptr ? -1 : offsetOf(text, control->GetCurrentPos());
 }
 
 gboolean editorSetCaretOffset(AtkText* text, gint offset) {
     wxStyledTextCtrl* control = controlOf(text);
     if (control == nullptr)
         return FALSE;
-    control->GotoPos(positionOf(control, offset));
+    control->GotoPos(positionOf(text, offset));
     return TRUE;
 }
 
@@ -146,8 +151,8 @@ gchar* editorGetSelection(AtkText* text, gint index, gint* start, gint* end) {
         return nullptr;
     const int from = control->GetSelectionStart();
     const int to = control->GetSelectionEnd();
-    *start = offsetOf(control, from);
-    *end = offsetOf(control, to);
+    *start = offsetOf(text, from);
+    *end = offsetOf(text, to);
     return rangeText(control, from, to);
 }
 
@@ -155,7 +160,7 @@ gunichar editorCharacterAt(AtkText* text, gint offset) {
     wxStyledTextCtrl* control = controlOf(text);
     if (control == nullptr)
         return 0;
-    const int from = positionOf(control, offset);
+    const int from = positionOf(text, offset);
     const int to = control->PositionAfter(from);
     gchar* character = rangeText(control, from, to);
     const gunichar result = g_utf8_get_char_validated(character, -1);
@@ -169,7 +174,7 @@ gchar* editorStringAt(AtkText* text, gint offset, AtkTextGranularity granularity
     *start = *end = 0;
     if (control == nullptr)
         return g_strdup("");
-    const int position = positionOf(control, offset);
+    const int position = positionOf(text, offset);
     int from = position;
     int to = position;
     switch (granularity) {
@@ -195,8 +200,8 @@ gchar* editorStringAt(AtkText* text, gint offset, AtkTextGranularity granularity
         break;
     }
     }
-    *start = offsetOf(control, from);
-    *end = offsetOf(control, to);
+    *start = offsetOf(text, from);
+    *end = offsetOf(text, to);
     return rangeText(control, from, to);
 }
 
@@ -220,7 +225,7 @@ void editorCharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* 
     wxStyledTextCtrl* control = controlOf(text);
     if (control == nullptr)
         return;
-    const int position = positionOf(control, offset);
+    const int position = positionOf(text, offset);
     wxRect box;
     if (auto* editor = dynamic_cast<EditorControl*>(control)) {
         // Collapsed rows show the header up to its box, the box, then the block's tail.
@@ -853,6 +858,7 @@ AtkObject* accessibleOf(GtkWidget* widget) {
     if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window)) {
         AtkObject* object = makeAccessible(widget, editorAccessibleType(), ATK_ROLE_TEXT);
         auto* editor = reinterpret_cast<EditorAccessible*>(object);
+        new (&editor->offsets) CharacterOffsets();
         editor->control = control;
         editor->caret = control->GetCurrentPos();
         editor->selectionFrom = control->GetSelectionStart();
@@ -1093,8 +1099,23 @@ void announceCaret(wxStyledTextCtrl* control) {
     }
     if (caret != editor->caret) {
         editor->caret = caret;
-        g_signal_emit_by_name(editor, "text-caret-moved", offsetOf(control, caret));
+        g_signal_emit_by_name(editor, "text-caret-moved", offsetOf(ATK_TEXT(editor), caret));
     }
+}
+
+// The editor's offsets follow every change of its text, told or not.
+void followText(wxStyledTextCtrl* control, const wxStyledTextEvent& event) {
+    EditorAccessible* editor = editorObject(control);
+    if (editor == nullptr)
+        return;
+    const int type = event.GetModificationType();
+    auto count = [control](int from, int to) { return control->CountCharacters(from, to); };
+    if ((type & wxSTC_MOD_INSERTTEXT) != 0)
+        editor->offsets.inserted(event.GetPosition(), event.GetLength(), count);
+    else if ((type & wxSTC_MOD_BEFOREDELETE) != 0)
+        editor->offsets.beforeDelete(event.GetPosition(), event.GetLength(), count);
+    else if ((type & wxSTC_MOD_DELETETEXT) != 0)
+        editor->offsets.deleted(event.GetPosition(), event.GetLength());
 }
 
 // Text typed in or taken out of the editor. Only the editor with the keyboard tells: a reader
@@ -1109,7 +1130,7 @@ void announceText(wxStyledTextCtrl* control, const wxStyledTextEvent& event) {
         return;
     const wxString changed = event.GetText();
     const wxScopedCharBuffer text = changed.utf8_str();
-    const gint offset = offsetOf(control, event.GetPosition());
+    const gint offset = offsetOf(ATK_TEXT(editor), event.GetPosition());
     const auto length = static_cast<gint>(g_utf8_strlen(text.data(), -1));
     g_signal_emit_by_name(editor, inserted ? "text-insert" : "text-remove", offset, length, text.data());
 }
@@ -1159,8 +1180,10 @@ public:
             if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window))
                 announceCaret(control);
         } else if (type == wxEVT_STC_MODIFIED) {
-            if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window))
+            if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window)) {
+                followText(control, static_cast<wxStyledTextEvent&>(event));
                 announceText(control, static_cast<wxStyledTextEvent&>(event));
+            }
         } else if (type == wxEVT_STC_AUTOCOMP_SELECTION_CHANGE) {
             if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window))
                 later(control, [](wxStyledTextCtrl* at) { announceCompletion(at); });
