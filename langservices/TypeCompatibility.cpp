@@ -794,11 +794,15 @@ bool checkExpressionKind(ExpressionCheck& c, String& type) {
     }
     if (kind == tt::METHOD_CALL)
         return checkMethodCall(c, type);
-    // "this" and "Outer.this" are values of the class they stand in, so overloads bind by it; where
-    // that class is unknown the type stays unknown and fits everything.
+    // "this" and "Outer.this" are values of the class they stand in, so overloads bind by it. Where
+    // the class is unknown, or its name leads elsewhere from here (a local or anonymous class), the
+    // type stays unknown and fits everything.
     if (const NodeRef right = rightOperand(c.expression); right && right->getType() == tt::LITERAL_this) {
-        if (const GenericType value = ExpressionValue::typeOfExpression(c.expression); value.isClassValue())
-            type = value.typeText();
+        const GenericType value = ExpressionValue::typeOfExpression(c.expression);
+        const String named = value.isClassValue() ? value.typeText() : String();
+        if (!named.isNull() &&
+            classOfTypeText(contextOfNode(c.expression, c.file), named).get() == value.cls.get())
+            type = named;
         return true;
     }
     if (kind == tt::IDENT || kind == tt::DOT)

@@ -705,7 +705,7 @@ def call_tips_of_the_jdk_read_as_declared(s):
     type arguments at every depth (put of a Map<String, List<Integer>>) and the parameters' names, of an
     interface's method (from the JDK's sources) and of a class's (String's charAt)."""
     path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Calls.java": CALLS, "demo/Mirror.java": MIRROR},
-                                   ["src/demo/Calls.java", "src/demo/Mirror.java"])
+                                   ["src/demo/Calls.java"])
     app = s.start(path)
     journey.wait_for(lambda: app.active_document_tab() == "Calls.java", "Calls.java in front", describe=app.describe)
     app.document_text().click()
