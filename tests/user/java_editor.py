@@ -654,7 +654,7 @@ CALLS = """package demo;
 import java.util.*;
 
 public class Calls {
-    void run(Map<String, List<Integer>> map, Mirror mirror, String text) {
+    void run(Map<String, List<Integer>> map, Mirror mir, String txt) {
         
     }
 }
@@ -662,9 +662,10 @@ public class Calls {
 
 
 def tip_ink(s, editor, name):
-    """The letters of the call tip drawn over the editor, as a pattern of dark pixels placed from its
-    top left one; None when no tip is drawn."""
+    """The letters of the call tip drawn over the editor (a long one reaches out past its right edge), as
+    a pattern of dark pixels placed from its top left one; None when no tip is drawn."""
     x, y, w, h = editor.extents()
+    w = int(journey.screen_size().split("x")[0]) - x
     picture = s.screenshot(name, (x, y, w, h))
     ground = [(px, py) for py in range(h) for px in range(w) if picture.pixel(px, py) == TIP]
     if len(ground) < 50:
@@ -712,7 +713,8 @@ def call_tips_of_the_jdk_read_as_declared(s):
     editor = app.editor()
     editor.click_text("        \n    }", into=0)
     s.key("End")
-    for jdk, project in (("map.put", "mirror.put"), ("text.charAt", "mirror.charAt")):
+    # Each pair at one column: the tips stand at one place.
+    for jdk, project in (("map.put", "mir.put"), ("txt.charAt", "mir.charAt")):
         declared = call_tip_of(s, editor, project)
         expect(call_tip_of(s, editor, jdk) == declared,
                f"the tip after {jdk}( reads as the one after {project}( (see {jdk.replace('.', '-')}.png and "
