@@ -663,7 +663,7 @@ public class Calls {
 
 def tip_ink(s, editor, name):
     """The letters of the call tip drawn over the editor (a long one reaches out past its right edge), as
-    a pattern of dark pixels placed from its top left one; None when no tip is drawn."""
+    a pattern of pixels placed from its top left one; None when no tip is drawn."""
     x, y, w, h = editor.extents()
     w = int(journey.screen_size().split("x")[0]) - x
     picture = s.screenshot(name, (x, y, w, h))
@@ -672,8 +672,9 @@ def tip_ink(s, editor, name):
         return None
     left, right = min(p[0] for p in ground), max(p[0] for p in ground)
     top, bottom = min(p[1] for p in ground), max(p[1] for p in ground)
+    # Letters of any colour: the parameter being typed is drawn highlighted.
     ink = [(px, py) for py in range(top + 1, bottom) for px in range(left + 1, right)
-           if max(picture.pixel(px, py)) < 160]
+           if sum(abs(a - b) for a, b in zip(picture.pixel(px, py), TIP)) > 150]
     if not ink:
         return None
     ox, oy = min(p[0] for p in ink), min(p[1] for p in ink)
