@@ -82,7 +82,8 @@ std::string SourceParameterNames::jdkHomeOfModule(const std::string& classpathEn
 
 std::vector<std::string> SourceParameterNames::of(MethodInfo& method) {
     std::vector<std::string> names = ParameterNames::declared(method);
-    const bool complete = std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.empty(); });
+    const bool complete =
+        std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.empty(); });
     const ClassInfo* cls = classOfSymbol(method.getClass());
     if (complete || cls == nullptr || !cls->fromClassFile)
         return names;
