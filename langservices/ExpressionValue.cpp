@@ -164,6 +164,10 @@ SymbolRef ExpressionValue::resolveNode(const NodeRef& node, SymbolResultSet* res
         }
         if (results->empty())
             return SymbolRef(cls);
+        // The one the compiler binds for the arguments written, else the first.
+        if (SymbolRef bound = constructorBound(constructorCall ? node.get() : firstNonDotAncestor(node.get()),
+                                               results->symbols()))
+            return bound;
         return results->symbols().front();
     }
     if (results != nullptr && (found->getKind() & symbolkind::kMethod) != 0) {
@@ -521,6 +525,32 @@ ResultOrder ExpressionValue::resultOrder() const {
     return [seenFrom](MethodInfo& a, MethodInfo& b) { return resultMoreSpecificThrough(seenFrom, a, b); };
 }
 
+SourceFileInfo* ExpressionValue::scopeFile() const {
+    SourceFileInfo* file = nullptr;
+    if (LSymbol* cls = scope ? scope->getClass() : nullptr)
+        file = cls->getSourceFile();
+    if (file == nullptr && scope)
+        file = dynamic_cast<SourceFileInfo*>(scope.get());
+    return file;
+}
+
+SymbolRef ExpressionValue::constructorBound(ModelNode* creation,
+                                            const std::vector<SymbolRef>& constructors) const {
+    SourceFileInfo* file = scopeFile();
+    ModelNode* arguments = firstChildOf(creation);
+    while (arguments != nullptr && typeOf(arguments) != T::ELIST)
+        arguments = nextSiblingOf(arguments);
+    if (file == nullptr || arguments == nullptr)
+        return SymbolRef();
+    std::vector<MethodInfo*> candidates;
+    for (const SymbolRef& constructor : constructors) {
+        if (auto* method = dynamic_cast<MethodInfo*>(constructor.get()))
+            candidates.push_back(method);
+    }
+    const std::vector<String> types = argumentTypesOf(*file, NodeRef(arguments));
+    return SymbolRef(chooseOverload(std::move(candidates), types, scope.get()).get());
+}
+
 void ExpressionValue::methodNameStep(ModelNode* node, const String& name) {
     SymbolResultSet candidates;
     const ResultOrder order = resultOrder();
@@ -535,11 +565,7 @@ void ExpressionValue::methodNameStep(ModelNode* node, const String& name) {
     if (!methods.empty()) {
         ModelNode* call = firstNonDotAncestor(node);
         const int callType = typeOf(call);
-        SourceFileInfo* file = nullptr;
-        if (LSymbol* cls = scope ? scope->getClass() : nullptr)
-            file = cls->getSourceFile();
-        if (file == nullptr && scope)
-            file = dynamic_cast<SourceFileInfo*>(scope.get());
+        SourceFileInfo* file = scopeFile();
         if ((callType == T::METHOD_CALL || callType == T::SPLIT_ERROR_EXPR) && file != nullptr) {
             antlr_improved::RefCount<MethodInfo> chosen;
             if (checkNodeTypes(*file, NodeRef(call), &chosen) && chosen) {

@@ -19,6 +19,7 @@ class ClassInfo;
 class CodeUnit;
 class LSymbol;
 class MethodInfo;
+class SourceFileInfo;
 class SymbolResultSet;
 class SymbolsTable;
 
@@ -134,6 +135,11 @@ private:
     void symbolStep(const SymbolRef& found);
     void typedValueStep(const TypeSpec& valueType, const UnitRef& unit);
     void methodNameStep(ModelNode* node, const String& name);
+    // The source file whose code is evaluated, or null.
+    SourceFileInfo* scopeFile() const;
+    // Of a class's constructors, the one the compiler binds for the arguments of `creation` (a
+    // "new" expression or an explicit constructor call); empty when none is known to fit.
+    SymbolRef constructorBound(ModelNode* creation, const std::vector<SymbolRef>& constructors) const;
     // How redeclarations met in unrelated supertypes are ordered by their results from here.
     ResultOrder resultOrder() const;
     // Whether the method reached is clone() of an array receiver, which gives the receiver's type.

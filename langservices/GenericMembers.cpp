@@ -148,11 +148,18 @@ private:
     }
 
     GenericType variable(const std::u16string& name) {
-        GenericType result;
         if (skipOnly_)
-            return result;
+            return GenericType();
         if (const GenericType* bound = findBinding(bindings_, name); bound != nullptr && bound->known())
             return *bound;
+        GenericType result = erasedVariable(name);
+        result.boundOf = name;
+        return result;
+    }
+
+    // A variable no binding gives: its formal's bound, else Object.
+    GenericType erasedVariable(const std::u16string& name) {
+        GenericType result;
         for (const Formals* formals : formals_) {
             for (const Formal& formal : *formals) {
                 if (formal.name != name)
@@ -209,18 +216,25 @@ private:
 
     // "*", "+Type", "-Type" or "Type"; only an upper bound says something of the members.
     GenericType argument() {
+        GenericType unknown;
+        unknown.wildcard = GenericType::AnyWildcard;
         if (peek(u'*')) {
             ++at_;
-            return GenericType();
+            return unknown;
         }
         if (peek(u'-')) {
             ++at_;
-            type();
-            return GenericType();
+            unknown.wildcard = GenericType::SuperWildcard;
+            unknown.arguments.push_back(type());
+            return unknown;
         }
-        if (peek(u'+'))
+        const bool extends = peek(u'+');
+        if (extends)
             ++at_;
-        return type();
+        GenericType result = type();
+        if (extends && result.known())
+            result.wildcard = GenericType::ExtendsWildcard;
+        return result;
     }
 
     const std::u16string& text_;

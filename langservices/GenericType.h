@@ -38,6 +38,9 @@ public:
     // The type text the type checks use: "int", "java.util.List", "java.lang.String[]"; empty when
     // unknown.
     String typeText() const;
+    // The type as tips show it, with its type arguments at every depth:
+    // "java.util.List<java.lang.Integer>", "java.util.Collection<? extends E>"; empty when unknown.
+    String displayText() const;
 
     // A method's own type variable held open while its type is inferred from a call's arguments:
     // kind Reference, no class, the variable's name here.
@@ -53,6 +56,14 @@ public:
     ClassRef cls;
     std::vector<GenericType> arguments;
     std::u16string variable;
+    // As a type argument: what was written. A wildcard without bound or with a lower bound is an
+    // unknown type (its lower bound, for the text, its only argument); one with an upper bound is
+    // that bound.
+    enum Wildcard { NoWildcard, AnyWildcard, ExtendsWildcard, SuperWildcard };
+    Wildcard wildcard = NoWildcard;
+    // The type variable this type stands in for by its bound (a method's own <T> read as Object):
+    // the text names the variable.
+    std::u16string boundOf;
 };
 
 // The binding of `name` in `bindings`, or null.

@@ -794,6 +794,17 @@ bool checkExpressionKind(ExpressionCheck& c, String& type) {
     }
     if (kind == tt::METHOD_CALL)
         return checkMethodCall(c, type);
+    // "this" and "Outer.this" are values of the class they stand in, so overloads bind by it. Where
+    // the class is unknown, or its name leads elsewhere from here (a local or anonymous class), the
+    // type stays unknown and fits everything.
+    if (const NodeRef right = rightOperand(c.expression); right && right->getType() == tt::LITERAL_this) {
+        const GenericType value = ExpressionValue::typeOfExpression(c.expression);
+        const String named = value.isClassValue() ? value.typeText() : String();
+        if (!named.isNull() &&
+            classOfTypeText(contextOfNode(c.expression, c.file), named).get() == value.cls.get())
+            type = named;
+        return true;
+    }
     if (kind == tt::IDENT || kind == tt::DOT)
         return checkFieldName(c, type);
     if (isLiteral(kind)) {
@@ -804,9 +815,6 @@ bool checkExpressionKind(ExpressionCheck& c, String& type) {
         type = text(u"boolean");
         return true;
     }
-    // The type of "this" is not computed here: unknown, so it fits everything.
-    if (kind == tt::LITERAL_this)
-        return true;
     if (kind == tt::INDEX_OP)
         return checkIndex(c, type);
     if (kind == tt::QUESTION)
@@ -829,62 +837,24 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const NodeRef&
     return finishExpressionType(file, result, parent, target, expression, wanted, local);
 }
 
-bool checkNodeTypes(SourceFileInfo& file, const NodeRef& call, antlr_improved::RefCount<MethodInfo>* chosen) {
-    if (!call)
-        return false;
-    const CallChoiceMemo::Scope memo;
-    // Only a caller that wants the choice is answered from the memo: one that wants the findings
-    // reported gets the check made in full.
-    if (chosen != nullptr) {
-        if (const CallChoiceMemo::Choice* known = CallChoiceMemo::find(call.get())) {
-            if (known->fits)
-                *chosen = known->chosen;
-            return known->fits;
-        }
+std::vector<String> argumentTypesOf(SourceFileInfo& file, const NodeRef& arguments) {
+    std::vector<String> types;
+    if (!arguments)
+        return types;
+    for (NodeRef wrapper = arguments->getFirstChild(); wrapper; wrapper = wrapper->getNextSibling()) {
+        NodeRef argument = wrapper->getFirstChild();
+        if (!argument)
+            break;
+        String argumentType;
+        checkExpressionTypes(file, argumentType, NodeRef(), NodeRef(), argument, makeEmptyString());
+        types.push_back(argumentType);
     }
-    CallCheckGuard guard(call.get());
-    if (guard.reentered())
-        return false;
-    CallChoiceMemo::countCheck();
-    NodeRef called = call->getFirstChild();
-    std::vector<String> argumentTypes;
-    // Explicit type arguments (a.<T>m()) stand between the name and the argument list.
-    NodeRef arguments = called ? called->getNextSibling() : NodeRef();
-    while (arguments && arguments->getType() == tt::TYPE_ARGUMENTS)
-        arguments = arguments->getNextSibling();
-    if (arguments) {
-        for (NodeRef wrapper = arguments->getFirstChild(); wrapper; wrapper = wrapper->getNextSibling()) {
-            NodeRef argument = wrapper->getFirstChild();
-            if (!argument)
-                break;
-            String argumentType;
-            checkExpressionTypes(file, argumentType, NodeRef(), NodeRef(), argument, makeEmptyString());
-            argumentTypes.push_back(argumentType);
-        }
-    }
-    const NodeRef name = rightOperand(called);
-    SymbolResultSet candidates;
-    ExpressionValue lookup;
-    if (name) {
-        ExpressionValue::initContext(name, lookup);
-        lookup.resolveNode(name, &candidates);
-    }
-    if (candidates.empty()) {
-        if (guard.standsAlone())
-            CallChoiceMemo::remember(call.get(), {});
-        return false;
-    }
-    CodeUnit* context = contextOfNode(call, file);
-    String lastName = makeEmptyString();
-    std::vector<MethodInfo*> methods;
-    for (const SymbolRef& candidate : candidates.symbols()) {
-        if (!candidate)
-            continue;
-        lastName = candidate->name;
-        auto* method = dynamic_cast<MethodInfo*>(candidate.get());
-        if (method != nullptr && isMemberWhereLookedUp(*method, lookup.context.get()))
-            methods.push_back(method);
-    }
+    return types;
+}
+
+antlr_improved::RefCount<MethodInfo> chooseOverload(std::vector<MethodInfo*> methods,
+                                                    const std::vector<String>& argumentTypes,
+                                                    CodeUnit* context) {
     orderByDeclaringClass(methods);
     // As the compiler chooses, in three phases: the candidates that fit without boxing, else those
     // that fit with it, else those of variable arity whose last parameter takes the trailing
@@ -921,6 +891,56 @@ bool checkNodeTypes(SourceFileInfo& file, const NodeRef& call, antlr_improved::R
         if (firstFit)
             break;
     }
+    return firstFit;
+}
+
+bool checkNodeTypes(SourceFileInfo& file, const NodeRef& call, antlr_improved::RefCount<MethodInfo>* chosen) {
+    if (!call)
+        return false;
+    const CallChoiceMemo::Scope memo;
+    // Only a caller that wants the choice is answered from the memo: one that wants the findings
+    // reported gets the check made in full.
+    if (chosen != nullptr) {
+        if (const CallChoiceMemo::Choice* known = CallChoiceMemo::find(call.get())) {
+            if (known->fits)
+                *chosen = known->chosen;
+            return known->fits;
+        }
+    }
+    CallCheckGuard guard(call.get());
+    if (guard.reentered())
+        return false;
+    CallChoiceMemo::countCheck();
+    NodeRef called = call->getFirstChild();
+    // Explicit type arguments (a.<T>m()) stand between the name and the argument list.
+    NodeRef arguments = called ? called->getNextSibling() : NodeRef();
+    while (arguments && arguments->getType() == tt::TYPE_ARGUMENTS)
+        arguments = arguments->getNextSibling();
+    const std::vector<String> argumentTypes = argumentTypesOf(file, arguments);
+    const NodeRef name = rightOperand(called);
+    SymbolResultSet candidates;
+    ExpressionValue lookup;
+    if (name) {
+        ExpressionValue::initContext(name, lookup);
+        lookup.resolveNode(name, &candidates);
+    }
+    if (candidates.empty()) {
+        if (guard.standsAlone())
+            CallChoiceMemo::remember(call.get(), {});
+        return false;
+    }
+    CodeUnit* context = contextOfNode(call, file);
+    String lastName = makeEmptyString();
+    std::vector<MethodInfo*> methods;
+    for (const SymbolRef& candidate : candidates.symbols()) {
+        if (!candidate)
+            continue;
+        lastName = candidate->name;
+        auto* method = dynamic_cast<MethodInfo*>(candidate.get());
+        if (method != nullptr && isMemberWhereLookedUp(*method, lookup.context.get()))
+            methods.push_back(method);
+    }
+    const antlr_improved::RefCount<MethodInfo> firstFit = chooseOverload(methods, argumentTypes, context);
     if (guard.standsAlone())
         CallChoiceMemo::remember(call.get(), {static_cast<bool>(firstFit), firstFit});
     if (firstFit) {

@@ -6,6 +6,8 @@
 
 #include "symbols/ModelNode.h"
 
+#include <vector>
+
 namespace talvor {
 
 class CodeUnit;
@@ -65,5 +67,13 @@ String conditionalResultType(const String& whenTrue, const String& whenFalse, Co
 // none is reported.
 bool checkNodeTypes(SourceFileInfo& file, const NodeRef& call,
                     antlr_improved::RefCount<MethodInfo>* chosen = nullptr);
+
+// The type texts of the arguments of an argument list (ELIST), in order.
+std::vector<String> argumentTypesOf(SourceFileInfo& file, const NodeRef& arguments);
+
+// Of the candidates (methods of one name, or constructors of one class), the one the compiler
+// binds for arguments of those types, as checkNodeTypes chooses; empty when none fits.
+antlr_improved::RefCount<MethodInfo>
+chooseOverload(std::vector<MethodInfo*> methods, const std::vector<String>& argumentTypes, CodeUnit* context);
 
 } // namespace talvor

@@ -143,7 +143,8 @@ PageJavaText::PageJavaText(std::string_view page) {
         out += '\n';
         return out;
     };
-    java_ = header + copy(true) + "void _jspService() throws Throwable {\n" + copy(false) + "}}\n";
+    java_ = header + copy(true) + "void " + std::string(kServiceMethodName) + "() throws Throwable {\n" +
+            copy(false) + "}}\n";
 }
 
 PageJavaText::Block PageJavaText::blockAt(int position) const {

@@ -32,6 +32,10 @@ public:
 
     // The class the page's Java is made into.
     static constexpr std::string_view kClassName = "_JspPage_";
+    // Its methods that are made, not written on the page: the one every expression becomes a call
+    // of, and the one the page's code runs in.
+    static constexpr std::string_view kPrintMethodName = "$";
+    static constexpr std::string_view kServiceMethodName = "_jspService";
 
 private:
     struct Span {

@@ -171,6 +171,16 @@ String MethodInfo::getDisplayName() const {
     return text;
 }
 
+String MethodInfo::getDisplayNameNamed(const std::vector<std::string>& names) const {
+    String text = name;
+    if (isConstructor()) {
+        if (const auto* enclosing = dynamic_cast<const LSymbol*>(owner))
+            text = enclosing->name;
+    }
+    appendParameters(text, false, false, &names);
+    return text;
+}
+
 String MethodInfo::getDeclarationText(int flags) const {
     String text = getModifiersText(flags);
     String head = name;
@@ -371,7 +381,8 @@ const TypeSpec* MethodInfo::getParameterType(int index) const {
     return &getParameter(index)->type;
 }
 
-void MethodInfo::appendParameters(String& text, bool typesOnly, bool nameTheNameless) const {
+void MethodInfo::appendParameters(String& text, bool typesOnly, bool nameTheNameless,
+                                  const std::vector<std::string>* names) const {
     std::u16string out = text.value();
     out += u'(';
     const int count = getParameterCount();
@@ -392,7 +403,11 @@ void MethodInfo::appendParameters(String& text, bool typesOnly, bool nameTheName
             out += words;
         } else {
             out += parameter->getDeclarationText(kWithoutSemicolon).value();
-            if (parameter->name.isNull() && nameTheNameless)
+            const auto index = static_cast<std::size_t>(i);
+            if ((parameter->name.isNull() || parameter->name.length() == 0) && names != nullptr &&
+                index < names->size() && !(*names)[index].empty())
+                out += u" " + String((*names)[index]).value();
+            else if (parameter->name.isNull() && nameTheNameless)
                 out += u" a" + String(stringFromInt(i + 1)).value();
         }
     }

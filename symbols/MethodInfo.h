@@ -53,6 +53,9 @@ public:
     String getModifiersText(int flags) const override;
     // "max(int a, int b)"; a constructor shows its class's name.
     String getDisplayName() const override;
+    // The display name with the parameters named by `names` where the model names none (the names
+    // a class file's method was declared with, found elsewhere); an empty entry names nothing.
+    String getDisplayNameNamed(const std::vector<std::string>& names) const;
     // Without kWithoutSemicolon a stub body follows, its lines ended by "\r\n".
     String getDeclarationText(int flags) const override;
     // "max(int, int)".
@@ -104,7 +107,8 @@ public:
     FieldRef getParameter(int index) const;
     // "(final int, String)" with `typesOnly`; else "(int a, String b)", unnamed parameters shown
     // as " a1", " a2", ... when `nameTheNameless`.
-    void appendParameters(String& text, bool typesOnly, bool nameTheNameless) const;
+    void appendParameters(String& text, bool typesOnly, bool nameTheNameless,
+                          const std::vector<std::string>* names = nullptr) const;
     String getParametersText() const;
     // The result type's source text and a blank, unless the method is a constructor.
     void appendReturnType(String& text) const;

@@ -311,7 +311,8 @@ bool CodeAssistContext::evaluate(int kind, SourceFileInfo& model, int line, int 
     }
     const ModelNode* label = labelStatement(node.get());
     if (node && label == nullptr) {
-        evaluation.callTip = callTipMode != 0;
+        // Go to definition on "new T(...)" goes to the constructor bound, as a call tip names it.
+        evaluation.callTip = callTipMode != 0 || kind == kDefinition;
         MemberCompletion::evaluateAtNode(node, stepCount, false, endsWithCall, results, evaluation);
     }
     if (kind == kDefinition) {

@@ -297,6 +297,10 @@ bool DefinitionLocator::readSource(Place& place) {
     return true;
 }
 
+bool DefinitionLocator::sameParameters(const MethodInfo& candidate, const MethodInfo& wanted) {
+    return candidate.getParameterCount() == wanted.getParameterCount() && fit(candidate, wanted) == 2;
+}
+
 DefinitionLocator::SymbolRef DefinitionLocator::findInModel(SourceFileInfo& model, const LSymbol& symbol) {
     const ClassInfo* cls = classOf(const_cast<LSymbol&>(symbol));
     if (cls == nullptr)

@@ -17,6 +17,8 @@
 
 namespace talvor {
 
+class MethodInfo;
+
 // Where "Go To Definition" finds the source that declares a symbol: the source the model already
 // knows for its class, a project's source file, the JDK's source archive, or else a stub made from
 // the model; and, once that text is parsed, the declaration in it. Opening the text in an editor is
@@ -67,6 +69,9 @@ public:
     // the overload with the same parameter types); empty when the text declares none. Callers hold
     // the write lock.
     static SymbolRef findInModel(SourceFileInfo& model, const LSymbol& symbol);
+    // Whether a declaration of a parsed text takes the parameter types of `wanted` (a type variable
+    // of the text standing for its erasure, as in a class file).
+    static bool sameParameters(const MethodInfo& candidate, const MethodInfo& wanted);
 
 private:
     // The module-prefixed entry for a package path ("java/util/Map.java" in "java.base/..."), from a

@@ -3,6 +3,7 @@
 #include "classpath/PackageInfo.h"
 #include "langservices/ExpressionValue.h"
 #include "langservices/GenericMembers.h"
+#include "sourcemodel/PageJavaText.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/IdentifierLookup.h"
@@ -23,6 +24,23 @@ namespace {
 const String& jspServletMark() {
     static const String mark("<JspServlet>0");
     return mark;
+}
+
+// The class a page's Java is made into, and the methods made with it, are none of the page's own.
+bool isMadeForPage(const LSymbol& symbol) {
+    const auto named = [](const String& name, std::string_view text) {
+        return !name.isNull() && utf8OrEmpty(name) == text;
+    };
+    const auto topLevel = [](const ClassInfo& cls) {
+        return dynamic_cast<const ClassInfo*>(cls.getParent()) == nullptr;
+    };
+    if (const auto* cls = dynamic_cast<const ClassInfo*>(&symbol))
+        return topLevel(*cls) && named(cls->name, PageJavaText::kClassName);
+    const auto* method = dynamic_cast<const MethodInfo*>(&symbol);
+    const auto* owner = method != nullptr ? dynamic_cast<const ClassInfo*>(method->getParent()) : nullptr;
+    return owner != nullptr && topLevel(*owner) && named(owner->name, PageJavaText::kClassName) &&
+           (named(method->name, PageJavaText::kPrintMethodName) ||
+            named(method->name, PageJavaText::kServiceMethodName));
 }
 
 // The type a field or method entry shows after its name: a field's type, a method's result.
@@ -291,8 +309,9 @@ namespace {
 
 using Bindings = GenericType::Bindings;
 
+// As the entry shows it: with the type arguments at every depth.
 String typeTextOf(const GenericType& type) {
-    const String text = type.typeText();
+    const String text = type.displayText();
     return text.isNull() ? makeEmptyString() : text;
 }
 
@@ -300,7 +319,8 @@ String typeTextOf(const GenericType& type) {
 
 std::optional<MemberCompletion::BoundEntry>
 MemberCompletion::boundEntry(LSymbol& symbol, const GenericType& receiver,
-                             std::map<ClassInfo*, GenericType::Bindings>& bindingsOf) {
+                             std::map<ClassInfo*, GenericType::Bindings>& bindingsOf,
+                             const std::vector<std::string>* names) {
     auto* owner = dynamic_cast<ClassInfo*>(symbol.getParent());
     auto* method = dynamic_cast<MethodInfo*>(&symbol);
     if (owner == nullptr || (method == nullptr && dynamic_cast<FieldInfo*>(&symbol) == nullptr) ||
@@ -341,8 +361,10 @@ MemberCompletion::boundEntry(LSymbol& symbol, const GenericType& receiver,
             display += u", ";
         display += text.value();
         const auto parameter = method->getParameter(static_cast<int>(i));
-        if (parameter && !parameter->name.isNull())
+        if (parameter && !parameter->name.isNull() && parameter->name.length() > 0)
             display += u" " + parameter->name.value();
+        else if (names != nullptr && i < names->size() && !(*names)[i].empty())
+            display += u" " + String((*names)[i]).value();
     }
     display += u')';
     if (!changed || bound.size() != static_cast<std::size_t>(method->getParameterCount()))
@@ -380,7 +402,7 @@ void MemberCompletion::buildCompletionList(
         if (inStaticImport &&
             (modifiers.test(JavaModifiers::Private) || modifiers.test(JavaModifiers::Protected)))
             continue;
-        if (!symbol.name.isNull() && symbol.name.startsWith(jspServletMark()))
+        if ((!symbol.name.isNull() && symbol.name.startsWith(jspServletMark())) || isMadeForPage(symbol))
             continue;
         String display = symbol.getDisplayName();
         const bool isPackage = dynamic_cast<const PackageInfo*>(&symbol) != nullptr;

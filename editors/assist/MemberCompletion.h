@@ -68,13 +68,15 @@ public:
     // A field or method entry read through the receiver's type (its arguments, or what its
     // supertypes bind): the display name, with the parameters' names where known, and the value
     // type's text; empty when the receiver binds none of the member's types. `bindingsOf` keeps the
-    // bindings found per declaring class.
+    // bindings found per declaring class. `names`, when given, names the parameters the model
+    // leaves unnamed.
     struct BoundEntry {
         String display;
         String valueType;
     };
     static std::optional<BoundEntry> boundEntry(LSymbol& symbol, const GenericType& receiver,
-                                                std::map<ClassInfo*, GenericType::Bindings>& bindingsOf);
+                                                std::map<ClassInfo*, GenericType::Bindings>& bindingsOf,
+                                                const std::vector<std::string>* names = nullptr);
     // 1 type; 2, 3, 4 private, protected, other method; 5, 6, 7 likewise field or variable; -1 none.
     static int completionImage(const LSymbol& symbol);
 };

@@ -1,6 +1,7 @@
 #include "editors/assist/SymbolTip.h"
 
 #include "editors/assist/MemberCompletion.h"
+#include "editors/assist/SourceParameterNames.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/MethodInfo.h"
 
@@ -12,20 +13,32 @@ namespace talvor {
 
 std::string SymbolTip::description(LSymbol& symbol, bool longForm, const GenericType* receiver) {
     const String text = symbol.getQualifiedDeclarationText(!longForm);
-    if (receiver == nullptr || !receiver->isClassValue())
-        return utf8OrEmpty(text);
+    const String display = symbol.getDisplayName();
+    auto* method = dynamic_cast<MethodInfo*>(&symbol);
+    // The parameters' names, also where a class file's method does not carry them.
+    std::vector<std::string> names;
+    if (method != nullptr)
+        names = SourceParameterNames::of(*method);
     std::map<ClassInfo*, GenericType::Bindings> bindingsOf;
     const std::optional<MemberCompletion::BoundEntry> bound =
-        MemberCompletion::boundEntry(symbol, *receiver, bindingsOf);
-    const String display = symbol.getDisplayName();
-    if (!bound || text.length() < display.length())
+        receiver != nullptr && receiver->isClassValue()
+            ? MemberCompletion::boundEntry(symbol, *receiver, bindingsOf, &names)
+            : std::nullopt;
+    if (text.length() < display.length() || !text.value().ends_with(display.value()))
         return utf8OrEmpty(text);
+    if (!bound) {
+        if (method == nullptr)
+            return utf8OrEmpty(text);
+        const std::u16string& whole = text.value();
+        return utf8OrEmpty(String(whole.substr(0, whole.size() - display.length()) +
+                                  method->getDisplayNameNamed(names).value()));
+    }
     // The head (modifiers and the declared type) and the containers stay; the declared type and the
     // display name are those read through the receiver.
     const std::u16string whole = text.value();
     std::u16string head = whole.substr(0, whole.size() - display.length());
     const TypeSpec* declared = nullptr;
-    if (auto* method = dynamic_cast<MethodInfo*>(&symbol))
+    if (method != nullptr)
         declared = &method->returnType;
     else if (auto* field = dynamic_cast<FieldInfo*>(&symbol))
         declared = &field->type;

@@ -3,6 +3,7 @@
 #include "classpath/ClassFileNameToInfoMap.h"
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
+#include "core/CaseFolding.h"
 #include "core/PathUtils.h"
 #include "editing/MemoryTextModel.h"
 #include "editors/search/FindInFilesScan.h"
@@ -30,8 +31,8 @@ SymbolSearch::SymbolSearch(const SymbolSearchOptions& options, std::set<std::str
 
 bool SymbolSearch::nameMatches(std::string_view name, std::string_view pattern,
                                const SymbolSearchOptions& options) {
-    const std::string n = options.matchCase ? std::string(name) : lowerAscii(name);
-    const std::string p = options.matchCase ? std::string(pattern) : lowerAscii(pattern);
+    const std::string n = options.matchCase ? std::string(name) : CaseFolding::fold(name);
+    const std::string p = options.matchCase ? std::string(pattern) : CaseFolding::fold(pattern);
     if (options.wholeWord)
         return n == p;
     const std::size_t at = n.find(p);

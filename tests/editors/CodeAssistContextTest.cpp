@@ -230,7 +230,7 @@ TEST(CodeAssistCallTips, CallTipsReadTheReceiversTypeArguments) {
         {"box", "boolean add(demo.Item item)"},
         {"store", "boolean add(demo.Item item)"},
         {"shelf", "boolean add(demo.Item item)"},
-        {"pair", "demo.Item put(demo.Store key, demo.Item value)"},
+        {"pair", "demo.Item put(demo.Store<demo.Item> key, demo.Item value)"},
         {"some", "demo.Item get()"},
         {"own", "boolean add(demo.Item item)"},
     };

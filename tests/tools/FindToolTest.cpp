@@ -1,9 +1,14 @@
+#include "support/JavaCorpus.h"
 #include "support/ProgramRun.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestJdk.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -99,6 +104,59 @@ TEST(FindToolTest, EachSearchOfAListRunsInTurn) {
     EXPECT_NE(run.errors.find("not one search: --bogus\tx"), std::string::npos) << run.errors;
     // Without a project there is nothing to search.
     EXPECT_EQ(runProgram({TALVOR_FIND, "--each", list}).status.exitCode, 2);
+}
+
+// Symbol search and Find ignore case by Unicode case folding, in every script: a name is found by
+// its capitals and its small letters alike (Latin with diacritics, Greek with its final sigma,
+// Cyrillic, German ß and its capital ẞ), and "Match case" still tells them apart.
+TEST(FindToolTest, IgnoringCaseFoldsEveryScript) {
+    TALVOR_REQUIRE_JDK();
+    testsupport::TemporaryFolder folder;
+    folder.write("src/u/Übung.java",
+                 "package u;\n\npublic class Übung {\n    int grüße2;\n    void läuft() {}\n}\n");
+    folder.write("src/u/Übung2.java", "package u;\n\npublic class Übung2 {\n}\n");
+    folder.write("src/u/Straße.java",
+                 "package u;\n\npublic class Straße {\n    int ΣΟΦΙΑ;\n    int λόγος;\n    int жук;\n}\n");
+    ASSERT_TRUE(testsupport::javacErrors(folder / "src", folder / "out", "").empty());
+    const std::string src = folder / "src";
+    const struct {
+        const char* search; // options and pattern, tab-separated
+        std::vector<std::string> found;
+    } cases[] = {
+        {"--symbols\tÜbung", {"Class: \"Übung\"", "Class: \"Übung2\""}},
+        {"--symbols\tübung", {"Class: \"Übung\"", "Class: \"Übung2\""}},
+        {"--symbols\tÜBUNG2", {"Class: \"Übung2\""}},
+        {"--symbols\t--prefix\tÜB", {"Class: \"Übung\"", "Class: \"Übung2\""}},
+        {"--symbols\t--word\tLÄUFT", {"Method: void \"Übung.läuft()\""}},
+        {"--symbols\tGRÜẞE", {"Field: int \"Übung.grüße2\""}},
+        {"--symbols\tstrasse", {}},
+        {"--symbols\tSTRAẞE", {"Class: \"Straße\""}},
+        {"--symbols\tσοφια", {"Field: int \"Straße.ΣΟΦΙΑ\""}},
+        {"--symbols\tΛΌΓΟΣ", {"Field: int \"Straße.λόγος\""}},
+        {"--symbols\tЖУК", {"Field: int \"Straße.жук\""}},
+        {"--symbols\t--case\tübung", {}},
+        {"--types\t*.java;\tÜBUNG2", {"\"" + src + "/u/Übung2.java\"(3,13)"}},
+        {"--types\t*.java;\tΛΌΓΟΣ", {"\"" + src + "/u/Straße.java\"(5,8)"}},
+    };
+    std::string list;
+    for (const auto& c : cases)
+        list += std::string(c.search) + "\n";
+    const testsupport::ProgramRun run = runProgram({TALVOR_FIND, "--each", folder.write("list", list), src});
+    // Each search's result lines, without the header and the summary, up to the position.
+    std::map<std::string, std::vector<std::string>> found;
+    std::string search;
+    for (const std::string& line : testsupport::linesOf(run.output)) {
+        if (line.rfind("== ", 0) == 0) {
+            search = line.substr(3);
+            found[search];
+        } else if (line.rfind(">", 0) != 0 && line.find("occurrence(s)") == std::string::npos) {
+            const std::size_t place = line.find(" - /");
+            const std::size_t text = line.find(':', line.find(")"));
+            found[search].push_back(line.rfind("\"/", 0) == 0 ? line.substr(0, text) : line.substr(0, place));
+        }
+    }
+    for (const auto& c : cases)
+        EXPECT_EQ(found[c.search], c.found) << c.search << " in\n" << run.output;
 }
 
 // Replace All over a folder with a file the user may not write: that file keeps its text and mode and

@@ -2,6 +2,7 @@
 // member lists inside unfinished imports and supertype clauses, and no model error on valid Java 5.
 
 #include "core/FileUtils.h"
+#include "support/JavaCorpus.h"
 #include "support/ProgramRun.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
@@ -190,8 +191,8 @@ TEST(JsymEngineTest, ListHoverAndCallTipAsAnEditorShowsThem) {
         {"--hover", "12:13", {"int java.util.HashMap.size()"}},
         {"--calltip",
          "11:20",
-         {"\\0011 of 2\\002 java.lang.String substring(int)",
-          "\\0012 of 2\\002 java.lang.String substring(int, int)"}},
+         {"\\0011 of 2\\002 java.lang.String substring(int beginIndex)",
+          "\\0012 of 2\\002 java.lang.String substring(int beginIndex, int endIndex)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.request) + " " + c.position);
@@ -202,6 +203,127 @@ TEST(JsymEngineTest, ListHoverAndCallTipAsAnEditorShowsThem) {
         for (const std::string& expected : c.lines)
             EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << " in\n"
                                                                                     << run.output;
+    }
+}
+
+// What javac binds and declares, as tips, hovers and go to definition show it: type arguments at
+// every depth, the JDK's parameter names (a class's from its class file, an interface's from the
+// source archive), "this" and "Outer.this" taking their class's overload, "new" landing on the
+// constructor bound in a source and in the page written from a class file, and a page's list
+// without the methods made for it. Every source written compiles with javac.
+TEST(JsymEngineTest, TipsAndBindingsFollowJavac) {
+    TALVOR_REQUIRE_JDK();
+    const std::string jdk = testsupport::machineJdk()->home;
+    testsupport::TemporaryFolder folder;
+    folder.write("lib/jbox/Box.java", "package jbox;\n"
+                                      "\n"
+                                      "public class Box {\n"
+                                      "    public Box() {}\n"
+                                      "    public Box(int a, String b) {}\n"
+                                      "    public Box(String s) {}\n"
+                                      "}\n");
+    ASSERT_TRUE(testsupport::javacErrors(folder / "lib", folder / "classes", "").empty());
+    folder.write("src/app/Printer.java", "package app;\n"
+                                         "\n"
+                                         "import java.util.List;\n"
+                                         "\n"
+                                         "public class Printer {\n"
+                                         "    public String print(Page p) { return \"page\"; }\n"
+                                         "    public String print(List l) { return \"list\"; }\n"
+                                         "    public String print(Note n) { return \"note\"; }\n"
+                                         "}\n");
+    folder.write("src/app/Page.java", "package app;\npublic class Page {}\n");
+    folder.write("src/app/Item.java", "package app;\npublic class Item {}\n");
+    folder.write("src/app/Pair.java", "package app;\n"
+                                      "\n"
+                                      "public class Pair {\n"
+                                      "    public Pair() {}\n"
+                                      "    public Pair(int a, String b) {}\n"
+                                      "    public Pair(String s) {}\n"
+                                      "}\n");
+    const std::string note =
+        folder.write("src/app/Note.java",
+                     "package app;\n"
+                     "\n"
+                     "import java.util.*;\n"
+                     "\n"
+                     "public class Note extends Item {\n"
+                     "    public String toString() {\n"
+                     "        return new Printer().print(this);\n"
+                     "    }\n"
+                     "    class Inner {\n"
+                     "        String show() { return new Printer().print(Note.this); }\n"
+                     "    }\n"
+                     "    void use(String s) {\n"
+                     "        Map<String, List<Integer>> map = new HashMap<String, List<Integer>>();\n"
+                     "        map.put(\"a\", null);\n"
+                     "        List<String> names = new ArrayList<String>();\n"
+                     "        names.addAll(names);\n"
+                     "        s.regionMatches(true, 0, \"b\", 0, 1);\n"
+                     "        new Pair(1, \"a\");\n"
+                     "        new jbox.Box();\n"
+                     "        new jbox.Box(\"s\");\n"
+                     "        new jbox.Box(1, \"a\");\n"
+                     "    }\n"
+                     "}\n");
+    ASSERT_TRUE(testsupport::javacErrors(folder / "src", folder / "out", folder / "classes").empty());
+    const std::string page = folder.write("web/page.jsp", "<html><body>\n"
+                                                          "<%! int counter; %>\n"
+                                                          "<%\n"
+                                                          "    String name = \"x\";\n"
+                                                          "    \n"
+                                                          "%>\n"
+                                                          "</body></html>\n");
+    const std::string printer = folder / "src/app/Printer.java";
+    const std::string pair = folder / "src/app/Pair.java";
+    const struct {
+        const char* request;
+        std::string position;
+        std::vector<std::string> lines; // lines the output holds
+        std::vector<std::string> absent = {};
+    } cases[] = {
+        {"--calltip",
+         note + ":14:16",
+         {"abstract java.util.List<java.lang.Integer> put(java.lang.String key, "
+          "java.util.List<java.lang.Integer> value)"}},
+        {"--hover",
+         note + ":14:13",
+         {"abstract java.util.List<java.lang.Integer> java.util.Map.put(java.lang.String key, "
+          "java.util.List<java.lang.Integer> value)"}},
+        {"--calltip",
+         note + ":16:21",
+         {"\\0011 of 2\\002 abstract boolean addAll(java.util.Collection<? extends java.lang.String> c)"}},
+        {"--calltip",
+         note + ":17:24",
+         {"\\0011 of 2\\002 boolean regionMatches(boolean ignoreCase, int toffset, java.lang.String other, "
+          "int ooffset, int len)"}},
+        {"--resolve", note + ":7:30", {"public String print(Note n)\tapp.Printer"}},
+        {"--resolve", note + ":10:48", {"public String print(Note n)\tapp.Printer"}},
+        {"--hover", note + ":7:30", {"String app.Printer.print(Note n)"}},
+        {"--definition", note + ":7:30", {"project " + printer + " 8:19"}},
+        {"--definition", note + ":18:14", {"project " + pair + " 5:12"}},
+        // The page written from the class file: Box() at 10, Box(int, String) at 14, Box(String) at 18.
+        {"--definition", note + ":19:18", {"stub jbox/Box.java 10:16"}},
+        {"--definition", note + ":20:18", {"stub jbox/Box.java 18:16"}},
+        {"--definition", note + ":21:18", {"stub jbox/Box.java 14:16"}},
+        {"--list",
+         page + ":5:5",
+         {"counter  -  int?7", "name  -  String?7", "request  -  HttpServletRequest?7"},
+         {"$(", "_jspService(", "_JspPage_"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.request) + " " + c.position);
+        const testsupport::ProgramRun run =
+            testsupport::runProgram({TALVOR_JSYM, "--jdk", jdk, "--classpath", folder / "classes",
+                                     "--sourcepath", folder / "src", c.request, c.position});
+        ASSERT_EQ(run.status.exitCode, 0) << run.errors;
+        const std::vector<std::string> lines = testsupport::linesOf(run.output);
+        for (const std::string& expected : c.lines)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << " in\n"
+                                                                                    << run.output;
+        for (const std::string& start : c.absent)
+            for (const std::string& line : lines)
+                EXPECT_NE(line.rfind(start, 0), 0U) << line;
     }
 }
 

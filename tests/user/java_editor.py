@@ -2,7 +2,7 @@
 """The Java editor on a project's file as a person uses it: its context menu, Next Method, the member
 list while a qualified name is typed, Organize Imports from the Edit menu and the class it chooses of
 several of one name, and the tips over the text: the preview of a collapsed block under the pointer
-(Java and JSP), the call tip after "(" and when it goes."""
+(Java and JSP), the call tip after "(", what it reads for a JDK method, and when it goes."""
 import os
 import shutil
 import subprocess
@@ -635,6 +635,92 @@ def hover_shows_a_fields_initial_value(s):
     expect(widths["label"] - widths["other"] >= 0.6 * 6 * cw,
            f"the tip over label ({widths['label']} pixels) shows more than the one over other ({widths['other']})")
     app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+MIRROR = """package demo;
+
+public abstract class Mirror {
+    abstract java.util.List<java.lang.Integer> put(java.lang.String key, java.util.List<java.lang.Integer> value);
+
+    char charAt(int index) {
+        return 'a';
+    }
+}
+"""
+
+CALLS = """package demo;
+
+import java.util.*;
+
+public class Calls {
+    void run(Map<String, List<Integer>> map, Mirror mir, String txt) {
+        
+    }
+}
+"""
+
+
+def tip_ink(s, editor, name):
+    """The letters of the call tip drawn over the editor (a long one reaches out past its right edge), as
+    a pattern of pixels placed from its top left one; None when no tip is drawn."""
+    x, y, w, h = editor.extents()
+    w = int(journey.screen_size().split("x")[0]) - x
+    picture = s.screenshot(name, (x, y, w, h))
+    ground = [(px, py) for py in range(h) for px in range(w) if picture.pixel(px, py) == TIP]
+    if len(ground) < 50:
+        return None
+    left, right = min(p[0] for p in ground), max(p[0] for p in ground)
+    top, bottom = min(p[1] for p in ground), max(p[1] for p in ground)
+    # Letters of any colour: the parameter being typed is drawn highlighted.
+    ink = [(px, py) for py in range(top + 1, bottom) for px in range(left + 1, right)
+           if sum(abs(a - b) for a, b in zip(picture.pixel(px, py), TIP)) > 150]
+    if not ink:
+        return None
+    ox, oy = min(p[0] for p in ink), min(p[1] for p in ink)
+    return frozenset((px - ox, py - oy) for px, py in ink)
+
+
+def call_tip_of(s, editor, call, timeout=90):
+    """Types the call up to its "(" on a line of its own and reads the tip drawn; until the project's first
+    parse is in there is none, so a person takes back the "(" and types it again. Answers the tip's letters
+    and leaves the call closed."""
+    s.type(call)
+    deadline = time.monotonic() + timeout
+    while True:
+        s.type("(")
+        journey.journey_pause(1)
+        ink = tip_ink(s, editor, call.replace(".", "-"))
+        if ink is not None or time.monotonic() > deadline:
+            break
+        s.key("Escape", "BackSpace")
+    expect(ink is not None, f"a call tip after {call}( (see {call.replace('.', '-')}.png)")
+    s.key("Escape")
+    s.type(");")
+    s.key("Return")
+    return ink
+
+
+@case
+def call_tips_of_the_jdk_read_as_declared(s):
+    """The call tip of a JDK method reads as that of a project method declared with what javac sees: the
+    type arguments at every depth (put of a Map<String, List<Integer>>) and the parameters' names, of an
+    interface's method (from the JDK's sources) and of a class's (String's charAt)."""
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Calls.java": CALLS, "demo/Mirror.java": MIRROR},
+                                   ["src/demo/Calls.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Calls.java", "Calls.java in front", describe=app.describe)
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("        \n    }", into=0)
+    s.key("End")
+    # Each pair at one column: the tips stand at one place.
+    for jdk, project in (("map.put", "mir.put"), ("txt.charAt", "mir.charAt")):
+        declared = call_tip_of(s, editor, project)
+        expect(call_tip_of(s, editor, jdk) == declared,
+               f"the tip after {jdk}( reads as the one after {project}( (see {jdk.replace('.', '-')}.png and "
+               f"{project.replace('.', '-')}.png)")
+    expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     s.check_stderr(app)
 
 

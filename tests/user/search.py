@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The Search dialog as a user meets it: the places "Look in" offers inside a Java method and the
 method's whole declaration as its bounds, Replace All beside collapsed methods, the symbol page's
-first switches, Replace All over a folder holding a file the user may not write and over 900,000 matches of a large file, and Find All's
+first switches and its search ignoring case in any script, Replace All over a folder holding a file the user may not write and over 900,000 matches of a large file, and Find All's
 results, which follow the edits made since and are cleared from their pane's menu; the progress
 window of a long Mark All."""
 import os
@@ -72,14 +72,9 @@ ZONE = """public class Zone {
 """
 
 
-@case
-def symbol_search_finds_a_member_of_an_anonymous_class(s):
-    """Find Symbol lists the method of an anonymous class, named after the class whose code holds it."""
-    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"Zone.java": ZONE}, ["src/Zone.java"])
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Zone.java", "Zone.java in front", describe=app.describe)
-    shown = 'Zone "Zone.new Object() {...}.withZone(Zone)"'
-    # Asked again while the project's sources are still being read.
+def find_symbols(s, app, pattern):
+    """Find All on the symbol page with its default options, as a person asks: the results pane's text.
+    Asked again while the project's sources are still being read."""
     for attempt in range(10):
         app.menu("Search", "Find...")
         dialog = app.dialog("Search")
@@ -89,7 +84,7 @@ def symbol_search_finds_a_member_of_an_anonymous_class(s):
         find_what = next(c for c in page.children() if c.role == "combo box")
         find_what.click()
         s.key("ctrl+a")
-        s.type("withZone")
+        journey.type_text(s, pattern)
         dialog.wait("push button", "Find All").click()
         results = journey.wait_for(lambda: (lambda p: p if "occurrence(s)" in p.text() else None)(
             results_pane(app)), "the search to end", timeout=60, describe=app.describe)
@@ -97,10 +92,41 @@ def symbol_search_finds_a_member_of_an_anonymous_class(s):
         if any(w.name == "Search" for w in app.windows()):
             dialog.wait("push button", "Cancel").click()
         if "still being read" not in text:
-            break
+            return text
         time.sleep(2)
+    return text
+
+
+@case
+def symbol_search_finds_a_member_of_an_anonymous_class(s):
+    """Find Symbol lists the method of an anonymous class, named after the class whose code holds it."""
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"Zone.java": ZONE}, ["src/Zone.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Zone.java", "Zone.java in front", describe=app.describe)
+    shown = 'Zone "Zone.new Object() {...}.withZone(Zone)"'
+    text = find_symbols(s, app, "withZone")
     expect(shown in text, f"{shown!r} among the results:\n{text}")
     expect("1 occurrence(s)" in text, f"one match:\n{text}")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def symbol_search_ignores_case_in_any_script(s):
+    """Classes whose names begin with a capital outside ASCII are found by their small letters, with the
+    page's default options, as their members are."""
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo",
+                                   {"Übung.java": "public class Übung {\n    int grüße2;\n}\n",
+                                    "Übung2.java": "public class Übung2 {\n}\n"},
+                                   ["src/Übung.java", "src/Übung2.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() in ("Übung.java", "Übung2.java"), "a class in front",
+                     describe=app.describe)
+    # The page matches whole words when it opens.
+    for pattern, shown in (("übung", 'Class: "Übung" - '), ("ÜBUNG2", 'Class: "Übung2" - ')):
+        text = find_symbols(s, app, pattern)
+        expect(shown in text, f"{shown!r} among the results for {pattern}:\n{text}")
+        expect("1 occurrence(s)" in text, f"one match for {pattern}:\n{text}")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
