@@ -644,7 +644,9 @@ int CQuixGuiApp::OnExit() {
     reporter_->setNoticeSink(nullptr);
     setHelpDesktop(nullptr);
     model_->setWorkspace(nullptr);
+    TLOG_INFO(logcat::GuiConsistency, "exit: stopping the package index");
     shutdownPackageIndex(10000);
+    TLOG_INFO(logcat::GuiConsistency, "exit: package index stopped");
     recentWorkspaces_.write(*profile_);
     recentFiles_.write(*profile_);
     std::string error;
