@@ -113,6 +113,7 @@ TEST_F(FrameCommandsTest, ABuildThatDoesNotStartForAnUnsavedDocumentSaysWhy) {
     const DocumentHost::DocumentId unnamed =
         frame.fileCommands().newUntitledDocument(NewDocumentKind::Java, ".java", "class FileName {}\n");
     ASSERT_NE(unnamed, 0u);
+    guitest::settle(); // its colouring ends before the build is asked for, as a person's would
     const std::string said = "Build not started: " + documents.title(unnamed) + " was not saved.";
     for (const int command : {32850, 33168}) { // Build Project, Rebuild Workspace
         prompter.expectSavePath(std::nullopt);
