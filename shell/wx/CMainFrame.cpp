@@ -527,7 +527,7 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
-    TLOG_INFO(logcat::GuiConsistency, "main frame closing: workspace and documents closed");
+    endStepDone("workspace and documents closed");
     if (viewCommands_ != nullptr) {
         viewCommands_->closePages();
     }
@@ -535,7 +535,7 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         layouts_->save();
     }
     timer_.Stop();
-    TLOG_INFO(logcat::GuiConsistency, "main frame closing: pages closed, layout saved");
+    endStepDone("pages closed, layout saved");
     // Running tools, searches, copies and browser steps end now, while the panes they write to exist.
     WorkerRegistry& workers = WorkerRegistry::global();
     std::function<void()> shownWait;
@@ -549,8 +549,15 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         };
     }
     workers.drain(kWorkerDrainMs, shownWait);
+    endStepDone("running tools ended");
     TLOG_INFO(logcat::GuiConsistency, "main frame closed");
     Destroy();
+}
+
+void CMainFrame::endStepDone(const char* name) {
+    TLOG_INFO(logcat::GuiConsistency, "main frame closing: " << name);
+    if (endStep_)
+        endStep_(name);
 }
 
 bool CMainFrame::settingsKept() {
