@@ -137,12 +137,23 @@ std::optional<std::string> folderProblem(const std::string& path) {
     return entriesRefused(nearest);
 }
 
-bool createDirectoryTree(const std::string& folder) {
-    if (folder.empty())
+bool createDirectoryTree(const std::string& folder, std::string* error) {
+    if (folder.empty()) {
+        if (error != nullptr)
+            *error = platform::writeRefusalText(folder, ENOENT);
         return false;
-    std::error_code error;
-    fs::create_directories(folder, error);
-    return isDirectory(folder);
+    }
+    std::error_code made;
+    fs::create_directories(folder, made);
+    if (isDirectory(folder))
+        return true;
+    if (error != nullptr) {
+        std::string shown = folder;
+        while (shown.size() > 1 && shown.back() == '/')
+            shown.pop_back();
+        *error = platform::writeRefusalText(shown, made ? made.value() : ENOTDIR);
+    }
+    return false;
 }
 
 std::uint64_t countFilesInTree(const std::string& folder) {

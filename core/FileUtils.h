@@ -15,8 +15,9 @@ bool isDirectory(const std::string& path);
 // True when the file's size is 0 or its status cannot be read.
 bool isFileMissingOrEmpty(const std::string& path);
 
-// Creates the folder and every missing ancestor; true when the folder exists afterwards.
-bool createDirectoryTree(const std::string& folder);
+// Creates the folder and every missing ancestor; true when the folder exists afterwards. On false,
+// error (when given) says "FOLDER: why".
+bool createDirectoryTree(const std::string& folder, std::string* error = nullptr);
 // Why no file could ever be made at the path (not absolute, a name too long, an ancestor that is a
 // file); nothing for a path that exists or could.
 std::optional<std::string> pathSyntaxProblem(const std::string& path);

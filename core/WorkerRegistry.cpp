@@ -86,7 +86,8 @@ bool WorkerRegistry::waitUntilEmpty(std::uint32_t timeoutMs) {
     return true;
 }
 
-bool WorkerRegistry::drain(std::uint32_t boundMs) {
+bool WorkerRegistry::drain(std::uint32_t boundMs, const std::function<void()>& shownWait) {
+    const auto start = std::chrono::steady_clock::now();
     {
         std::lock_guard lock(mutex_);
         ++draining_;
@@ -97,12 +98,18 @@ bool WorkerRegistry::drain(std::uint32_t boundMs) {
                 entry.stop();
         }
     }
+    // Newcomers are still asked to stop while the shown wait runs.
+    if (shownWait && runningCount() > 0)
+        shownWait();
     const bool empty = waitUntilEmpty(boundMs);
+    const auto waitedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     std::lock_guard lock(mutex_);
     --draining_;
     if (!empty) {
         for (const Entry& entry : entries_)
-            TLOG_WARNING(logcat::ThreadSync, "the worker " << entry.name << " still runs after " << boundMs
+            TLOG_WARNING(logcat::ThreadSync, "the worker " << entry.name << " still runs after " << waitedMs
                                                            << " ms; its owner joins it");
     }
     return empty;

@@ -39,10 +39,12 @@ public:
     std::vector<std::string> runningNames() const;
 
     // Asks every listed worker to stop (and any that registers until the drain ends), then waits for
-    // the list to empty, at most boundMs; on the UI thread in slices with its pending events handled
-    // between them, so that a worker waiting for the UI can end. Logs the workers still running and
-    // answers false when the bound passed first.
-    bool drain(std::uint32_t boundMs);
+    // the list to empty: first through shownWait when given (a wait the user sees, such as a
+    // progress bar, which returns when it stops waiting), then at most boundMs more; on the UI thread
+    // in slices with its pending events handled between them, so that a worker waiting for the UI
+    // can end. Logs the workers still running after the whole wait and answers false when the bound
+    // passed first.
+    bool drain(std::uint32_t boundMs, const std::function<void()>& shownWait = {});
     // Waits, without asking anyone to stop, until no worker is listed or timeoutMs passed.
     bool waitUntilEmpty(std::uint32_t timeoutMs);
 

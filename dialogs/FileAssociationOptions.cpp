@@ -52,19 +52,60 @@ void FileAssociationOptions::appendTo(TiXmlElement& options) const {
 unsigned FileAssociationOptions::applyTo(CGlobalSetting&) {
     failures_.clear();
     liveTypes_.clear();
+    std::vector<AdmFileType*> types;
     for (FileAssociationRow& row : rows_) {
         AdmFileType& type = liveTypes_.addType(std::make_unique<AdmFileType>(row.name, row.extensions));
         type.parseExtensions();
-        std::string reason;
-        bool done = true;
-        if (row.state == 1)
-            done = type.associateAll(desktop_, &reason);
-        else if (row.state == 0)
-            done = type.unassociateAll(desktop_);
-        if (!done) {
-            row.state = type.getAssociationState(desktop_);
+        types.push_back(&type);
+    }
+    // Cleared rows first, then checked ones: where two rows share a type of the desktop (XML File
+    // and XML Schema Definition both hold application/xml), the checked one is associated whatever
+    // the order of the rows.
+    std::vector<bool> failed(rows_.size(), false);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].state == 0 && !types[i]->unassociateAll(desktop_)) {
+            failed[i] = true;
             failures_.push_back(
-                formatResourceString(resources::IDS_ASSOCIATION_NOT_CHANGED, {row.name, reason}));
+                formatResourceString(resources::IDS_ASSOCIATION_NOT_CHANGED, {rows_[i].name, ""}));
+        }
+    }
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        std::string reason;
+        if (rows_[i].state == 1 && !types[i]->associateAll(desktop_, &reason)) {
+            failed[i] = true;
+            failures_.push_back(
+                formatResourceString(resources::IDS_ASSOCIATION_NOT_CHANGED, {rows_[i].name, reason}));
+        }
+    }
+    // The rows as the user left them, before the real states replace the cleared ones.
+    std::vector<int> asked;
+    for (const FileAssociationRow& row : rows_)
+        asked.push_back(row.state);
+    const auto checkedRowOfType = [&](const std::string& type) -> const FileAssociationRow* {
+        for (std::size_t j = 0; j < rows_.size(); ++j) {
+            const std::vector<std::string>& extensions = types[j]->getExtensionList();
+            if (asked[j] == 1 && std::any_of(extensions.begin(), extensions.end(), [&](const std::string& e) {
+                    return desktop_.fileTypeOf(e) == type;
+                }))
+                return &rows_[j];
+        }
+        return nullptr;
+    };
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        FileAssociationRow& row = rows_[i];
+        if (failed[i] || asked[i] == 0)
+            row.state = types[i]->getAssociationState(desktop_);
+        if (failed[i] || asked[i] != 0 || row.state == 0)
+            continue;
+        // Cleared, yet associated through the type it shares with a checked row: the user hears why.
+        for (const std::string& extension : types[i]->getExtensionList()) {
+            const std::string shared = desktop_.fileTypeOf(extension);
+            const FileAssociationRow* checked = shared.empty() ? nullptr : checkedRowOfType(shared);
+            if (checked != nullptr) {
+                failures_.push_back(formatResourceString(resources::IDS_ASSOCIATION_SHARED_TYPE,
+                                                         {row.name, shared, checked->name}));
+                break;
+            }
         }
     }
     return kOptionsChangeFileTypes;

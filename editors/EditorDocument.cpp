@@ -153,6 +153,7 @@ void EditorDocument::textChanged() {
         return;
     changedAtMs_ = clock_();
     changedSinceBackup_ = true;
+    saveFailureTold_ = false;
     if (modified_ == kUnmodified)
         setModified(kModified);
 }
@@ -256,6 +257,7 @@ bool EditorDocument::save(bool askName) {
         prompter_.inform(formatResourceString(resources::IDS_DOCUMENT_NOT_SAVED,
                                               {target, reasonWithoutPath(error, target)}),
                          PromptIcon::Error);
+        saveFailureTold_ = true;
         return false;
     }
     if (saveAs && writes_ != nullptr)
@@ -269,12 +271,13 @@ bool EditorDocument::writeBackup(const std::string& path, std::string* error) {
     // One try per change: a failure is told once and tried again after the next change.
     changedSinceBackup_ = false;
     const std::string folder = getDirectoryPart(path);
-    if (!folder.empty() && !createDirectoryTree(folder)) {
-        if (error != nullptr)
-            *error = folder + ": the folder cannot be made";
-        return false;
-    }
-    return write(path, error);
+    std::string why;
+    if ((folder.empty() || createDirectoryTree(folder, &why)) && write(path, &why))
+        return true;
+    // The failed save of this text named its cause already (a full disk fails both alike).
+    if (error != nullptr)
+        *error = saveFailureTold_ ? std::string() : why;
+    return false;
 }
 
 EditorDocument::OutsideChange EditorDocument::checkFileChangedOutside(bool silentReload) {
@@ -284,15 +287,19 @@ EditorDocument::OutsideChange EditorDocument::checkFileChangedOutside(bool silen
         return OutsideChange::None;
     const Asking asking(asking_);
     const std::optional<FileStamp> now = readFileStamp(path_);
-    if (!now) {
-        // Gone from disk: the text is now the only copy. Marked modified, so that the close and the
-        // exit ask, and told once; a document that never had its file has nothing to tell.
+    const bool folder = now && isDirectory(path_);
+    if (!now || folder) {
+        // Gone from disk, or a folder in its place (nothing to reload from): the text is now the only
+        // copy. Marked modified, so that the close and the exit ask, and told once; a document that
+        // never had its file has nothing to tell.
         if (!stamp_ || missingTold_)
             return OutsideChange::Missing;
         missingTold_ = true;
         if (modified_ == kUnmodified)
             setModified(kModified);
-        prompter_.inform(formatResourceString(resources::IDS_FILE_DELETED_OUTSIDE, {path_}),
+        prompter_.inform(formatResourceString(folder ? resources::IDS_FILE_REPLACED_BY_FOLDER
+                                                     : resources::IDS_FILE_DELETED_OUTSIDE,
+                                              {path_}),
                          PromptIcon::Exclamation);
         return OutsideChange::Missing;
     }

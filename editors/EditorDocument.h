@@ -111,7 +111,8 @@ public:
     bool save(bool askName);
     // Writes the text to the path without asking; on success the path and the recorded state follow.
     bool saveTo(const std::string& path, std::string* error = nullptr);
-    // A backup copy of the text; the save point, path and modified state stay. Once per change.
+    // A backup copy of the text; the save point, path and modified state stay. Once per change. A
+    // failure after a failed save of the same change leaves error empty: that save told the user.
     bool writeBackup(const std::string& path, std::string* error = nullptr);
 
     // The file on disk no longer matches what was read or written last: unmodified documents reload
@@ -170,6 +171,8 @@ private:
     bool inMemory_ = false;
     int modified_ = kUnmodified;
     bool changedSinceBackup_ = false;
+    // A save of the text as it is now failed and said why.
+    bool saveFailureTold_ = false;
     bool loading_ = false;
     std::uint64_t changedAtMs_ = 0;
     std::optional<FileStamp> stamp_;

@@ -1,5 +1,7 @@
 #include "platform/ExitDeadline.h"
 
+#include <algorithm>
+
 namespace talvor::platform {
 
 ExitDeadline::ExitDeadline(std::function<void()> overdue) : overdue_(std::move(overdue)) {}
@@ -23,6 +25,16 @@ void ExitDeadline::arm(Clock::time_point at) {
         armed_ = true;
         if (!watcher_.joinable())
             watcher_ = std::thread([this] { watch(); });
+    }
+    changed_.notify_all();
+}
+
+void ExitDeadline::progressed(Clock::duration step, Clock::time_point cap) {
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        if (!armed_ || stopping_)
+            return;
+        at_ = std::max(at_, std::min(Clock::now() + step, cap));
     }
     changed_.notify_all();
 }

@@ -22,6 +22,10 @@ public:
 
     // Starts the count, or moves an armed deadline to `at` (earlier or later).
     void arm(Clock::time_point at);
+    // The end moved on a step: an armed deadline moves to `step` from now, never past `cap`, so
+    // that an end that keeps going is not cut short while one that stops going still is. Nothing
+    // when unarmed.
+    void progressed(Clock::duration step, Clock::time_point cap);
     // The process ends in order: `overdue` will not run.
     void cancel();
     bool armed() const;

@@ -123,6 +123,12 @@ bool mayReplace(const std::string& target, const struct stat& existing, std::str
 
 } // namespace
 
+std::string writeRefusalText(const std::string& path, int code) {
+    std::string text;
+    fail(&text, path, code);
+    return text;
+}
+
 bool mayReplaceFile(const std::string& path, std::string* error) {
     std::string target;
     if (!resolveTarget(path, target, error))

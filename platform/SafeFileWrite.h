@@ -32,6 +32,9 @@ bool flushToDisk(const std::string& path, std::string* error = nullptr);
 // and the new file can keep its owner and group. A file that does not exist yet answers true. On
 // false, error says "PATH: why".
 bool mayReplaceFile(const std::string& path, std::string* error = nullptr);
+// "PATH: why" for a write or a folder made at the path that the system refused with the errno value,
+// in the user's words where the system's would puzzle (a read-only file system, a full disk).
+std::string writeRefusalText(const std::string& path, int code);
 // Renames the entry; never replaces an existing one (the reason in error, "to: why", when it fails;
 // errno stays as the rename left it).
 bool moveWithoutReplacing(const std::string& from, const std::string& to, std::string* error);

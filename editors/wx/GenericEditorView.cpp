@@ -301,8 +301,9 @@ bool GenericEditorView::writeBackupIfDue() {
     if (document.writeBackup(path, &error))
         return true;
     // Reported once: the copy is tried again only after the next change.
-    services().prompter.inform(formatResourceString(resources::IDS_BACKUP_FAILED, {path, error}),
-                               PromptIcon::Error);
+    if (!error.empty())
+        services().prompter.inform(formatResourceString(resources::IDS_BACKUP_FAILED, {path, error}),
+                                   PromptIcon::Error);
     return false;
 }
 

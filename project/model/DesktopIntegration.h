@@ -21,6 +21,9 @@ public:
     virtual bool unassociate(const std::string& extension, const std::string& documentTypeId) = 0;
     // Whether the extension is registered to a document type id starting with the prefix.
     virtual bool isAssociated(const std::string& extension, const std::string& documentTypeIdPrefix) = 0;
+    // The desktop's type of the extension's files (several extensions may share one); empty where
+    // the desktop has no such notion or no type.
+    virtual std::string fileTypeOf(const std::string&) { return {}; }
     // Hands the address to the desktop's opener (the user's browser for http); false with the reason
     // when no opener could be started. The opener's own failures show on the desktop, not here.
     virtual bool openUrl(const std::string& url, std::string* error) = 0;

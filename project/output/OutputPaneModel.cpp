@@ -277,9 +277,26 @@ std::string OutputPaneModel::lastErrorLine() const {
     while (end > 0) {
         const std::size_t newline = end > 0 ? text_.rfind('\n', end - 1) : std::string::npos;
         const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
-        std::string line = text_.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
+        // Quoted in a message box: control characters (a carriage return, a terminal's colour
+        // sequence) and the blanks around the words are left out.
+        std::string line;
+        for (std::size_t i = start; i < end; ++i) {
+            const unsigned char c = static_cast<unsigned char>(text_[i]);
+            if (c == 0x1b && i + 1 < end && text_[i + 1] == '[') {
+                i += 2;
+                while (i < end && (text_[i] < 0x40 || text_[i] > 0x7e))
+                    ++i;
+                continue;
+            }
+            if (c >= 0x20 && c != 0x7f)
+                line += static_cast<char>(c);
+            else if (c == '\t' && !line.empty())
+                line += ' ';
+        }
+        while (!line.empty() && line.back() == ' ')
             line.pop_back();
+        line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size()
+                                                                       : line.find_first_not_of(' '));
         std::string lower = line;
         for (char& c : lower)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

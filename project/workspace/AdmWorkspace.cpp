@@ -218,7 +218,7 @@ bool AdmWorkspace::save(bool saveAs) {
             } else {
                 setFullPath(previousPath);
             }
-            services_.prompter.inform(formatResourceString(resources::IDS_PROJECT_SAVE_FAILED, {error}),
+            services_.prompter.inform(formatResourceString(resources::IDS_WORKSPACE_SAVE_FAILED, {error}),
                                       PromptIcon::Error);
             return false;
         }
@@ -248,7 +248,7 @@ bool AdmWorkspace::save(bool saveAs) {
         written = saveXmlFile(document, getPath(), &error);
     }
     if (!written) {
-        services_.prompter.inform(formatResourceString(resources::IDS_PROJECT_SAVE_FAILED, {error}),
+        services_.prompter.inform(formatResourceString(resources::IDS_WORKSPACE_SAVE_FAILED, {error}),
                                   PromptIcon::Error);
         // What was to be written is on no disk: the close and the exit ask about it again.
         setModified(true);
@@ -387,7 +387,8 @@ void AdmWorkspace::loadWorkspaceInfo() {
     std::vector<std::string> missing;
     const auto openPath = [&](const std::string& path) -> DocumentHost::DocumentId {
         if (!std::filesystem::is_regular_file(path)) {
-            missing.push_back(path.substr(getDirectoryPart(path).size()));
+            if (std::find(missing.begin(), missing.end(), path) == missing.end())
+                missing.push_back(path);
             return 0;
         }
         AdmFile* item = nullptr;
@@ -420,9 +421,11 @@ void AdmWorkspace::loadWorkspaceInfo() {
         if (std::filesystem::is_regular_file(path))
             openPath(path);
     }
-    for (const std::string& name : missing)
-        services_.prompter.inform(formatResourceString(resources::IDS_FILE_NOT_FOUND, {name}),
-                                  PromptIcon::Error);
+    // Each named once, with its path and the file that lists it.
+    for (const std::string& path : missing)
+        services_.prompter.inform(
+            formatResourceString(resources::IDS_LAYOUT_FILE_NOT_FOUND, {path, getInfoPath()}),
+            PromptIcon::Error);
 }
 
 // ---- projects ----

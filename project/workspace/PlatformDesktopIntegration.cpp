@@ -28,6 +28,10 @@ bool PlatformDesktopIntegration::isAssociated(const std::string& extension, cons
     return desktop_.associations().isAssociated(extension);
 }
 
+std::string PlatformDesktopIntegration::fileTypeOf(const std::string& extension) {
+    return desktop_.associations().mimeTypeOf(extension);
+}
+
 bool PlatformDesktopIntegration::openUrl(const std::string& url, std::string* error) {
     return desktop_.openUrl(url, error);
 }

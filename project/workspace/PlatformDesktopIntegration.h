@@ -20,6 +20,7 @@ public:
     bool unassociate(const std::string& extension, const std::string& documentTypeId) override;
     // Any type of the extension whose default is our program counts, whatever id registered it.
     bool isAssociated(const std::string& extension, const std::string& documentTypeIdPrefix) override;
+    std::string fileTypeOf(const std::string& extension) override;
     bool openUrl(const std::string& url, std::string* error) override;
     bool moveToTrash(const std::string& path, std::string* error) override;
 

@@ -227,9 +227,27 @@ void BuildCommands::appendBuildLine(const std::string& line, bool failure) {
                                    failure ? TextKind::Notice : TextKind::Success);
 }
 
+bool BuildCommands::savedForBuild() {
+    std::vector<std::string> unsaved;
+    if (files_.saveAll(true, &unsaved)) {
+        return true;
+    }
+    // The pane and the field would still speak of the last build: they say why none started.
+    std::string names;
+    for (const std::string& name : unsaved) {
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    const std::string said = formatResourceString(resources::IDS_BUILD_NOT_STARTED, {names});
+    context_.tools.output().show(OutputPane::Build);
+    context_.tools.output().clear(OutputPane::Build);
+    appendBuildLine(said, true);
+    frame_.statusBar().jobEnded(JobStatus::Job::Build, said);
+    return false;
+}
+
 void BuildCommands::buildProject() {
     AdmProject* project = activeProject();
-    if (project == nullptr || !files_.saveAll(true)) {
+    if (project == nullptr || !savedForBuild()) {
         return;
     }
     context_.tools.output().clear(OutputPane::Build);
@@ -238,7 +256,7 @@ void BuildCommands::buildProject() {
 
 void BuildCommands::rebuildProject() {
     AdmProject* project = activeProject();
-    if (project == nullptr || !files_.saveAll(true)) {
+    if (project == nullptr || !savedForBuild()) {
         return;
     }
     context_.tools.output().show(OutputPane::Build);
@@ -259,7 +277,7 @@ void BuildCommands::cleanProject() {
 
 void BuildCommands::buildWorkspace(bool rebuild) {
     AdmWorkspace* workspace = frame_.workspace();
-    if (workspace == nullptr || !files_.saveAll(true)) {
+    if (workspace == nullptr || !savedForBuild()) {
         return;
     }
     context_.tools.output().show(OutputPane::Build);

@@ -58,6 +58,9 @@ private:
     // Whether the project's backup folder holds a class file; looked at once a second at most.
     bool backupHasClasses(const AdmProject& project);
     void appendBuildLine(const std::string& text, bool failure);
+    // Saves what a build reads (FileCommands::saveAll); when something was not saved, the Build
+    // pane and the status bar say what, and false.
+    bool savedForBuild();
 
     CMainFrame& frame_;
     ShellContext& context_;

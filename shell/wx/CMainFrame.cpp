@@ -527,6 +527,7 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
+    endStepDone("workspace and documents closed");
     if (viewCommands_ != nullptr) {
         viewCommands_->closePages();
     }
@@ -534,19 +535,29 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         layouts_->save();
     }
     timer_.Stop();
+    endStepDone("pages closed, layout saved");
     // Running tools, searches, copies and browser steps end now, while the panes they write to exist.
     WorkerRegistry& workers = WorkerRegistry::global();
-    if (workers.runningCount() > 0 && !quietClose_) {
+    std::function<void()> shownWait;
+    if (!quietClose_) {
         // Asked to stop; the wait shows as it goes.
-        workers.drain(0);
-        DlgProgressBar progress(this);
-        progress.setMessage(wxString::FromUTF8(text(34051)));
-        BusyWindowPaint::show(progress);
-        progress.runReleaseSteps([&workers] { return !workers.waitUntilEmpty(200); });
+        shownWait = [this, &workers] {
+            DlgProgressBar progress(this);
+            progress.setMessage(wxString::FromUTF8(text(34051)));
+            BusyWindowPaint::show(progress);
+            progress.runReleaseSteps([&workers] { return !workers.waitUntilEmpty(200); });
+        };
     }
-    workers.drain(kWorkerDrainMs);
+    workers.drain(kWorkerDrainMs, shownWait);
+    endStepDone("running tools ended");
     TLOG_INFO(logcat::GuiConsistency, "main frame closed");
     Destroy();
+}
+
+void CMainFrame::endStepDone(const char* name) {
+    TLOG_INFO(logcat::GuiConsistency, "main frame closing: " << name);
+    if (endStep_)
+        endStep_(name);
 }
 
 bool CMainFrame::settingsKept() {

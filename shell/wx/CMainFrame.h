@@ -84,6 +84,8 @@ public:
     // Told when a part of the frame's making or of a workspace's opening ends ("panes", "workspace
     // open", "editor creation"): the start's log of where its time goes. Empty: nobody listens.
     void setStartPhase(std::function<void(const char*)> ended) { startPhase_ = std::move(ended); }
+    // Called as each step of the close is done (logged with its name).
+    void setEndStep(std::function<void(const char*)> done) { endStep_ = std::move(done); }
     // Closes the workspace with its prompts; false when the user cancelled.
     bool closeWorkspace() { return workspace_->close(true); }
     bool agreesToCloseWorkspace() { return workspace_->agreesToClose(); }
@@ -241,6 +243,8 @@ private:
     // Settings whose write failed are written again, asking while they cannot be; false when the
     // user went back.
     bool settingsKept();
+    // One step of the close done: logged, and the end is told it moves on.
+    void endStepDone(const char* name);
     void onMenuOpen(wxMenuEvent& event);
     void onTimer(wxTimerEvent& event);
     void onActivateApp(wxActivateEvent& event);
@@ -277,6 +281,7 @@ private:
     // The document whose window was in front at the last idle time (0: none).
     DocumentHost::DocumentId shownActive_ = 0;
     std::function<void(const char*)> startPhase_;
+    std::function<void(const char*)> endStep_;
     // The document whose rows the properties pane shows on the next idle call; 0: none asked.
     DocumentHost::DocumentId propertiesOf_ = 0;
     const wxWindow* shownChild_ = nullptr; // compared only, never used

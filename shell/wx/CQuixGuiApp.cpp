@@ -86,6 +86,15 @@
 
 namespace talvor {
 
+namespace {
+
+// After the desktop asks the program to end: the time each step of the end has (the frame's close,
+// the package index's stop...), and the time the whole end has at most.
+constexpr std::chrono::milliseconds kEndStep{1800};
+constexpr std::chrono::seconds kEndCap{8};
+
+} // namespace
+
 CQuixGuiApp::CQuixGuiApp(StartupArguments arguments, platform::SingleInstance* instance,
                          std::chrono::steady_clock::time_point started)
     : arguments_(std::move(arguments)), phases_(started), instance_(instance), started_(started),
@@ -285,13 +294,19 @@ bool CQuixGuiApp::OnInit() {
         // From now on a later start waits for this one to go instead of handing its paths over.
         if (instance_ != nullptr)
             instance_->refuseHandOvers();
-        if (!deadline_->armed())
-            deadline_->arm(platform::ExitDeadline::Clock::now() + std::chrono::milliseconds(1800));
+        if (!deadline_->armed()) {
+            // Each step of the end has its time (a busy machine slows every step alike); only a step
+            // that does not end, or an end past the cap, is cut short.
+            const auto now = platform::ExitDeadline::Clock::now();
+            endCap_ = now + kEndCap;
+            deadline_->arm(now + kEndStep);
+        }
         CallAfter([this, signal] {
             TLOG_INFO(logcat::GuiConsistency, "signal " << signal << ": the session ends");
             endSession();
         });
     });
+    frame_->setEndStep([this](const char* name) { endStepDone(name); });
     DisplayLossHandler::install([this] { keepForNextStart(); });
     journalTimer_.Bind(wxEVT_TIMER, &CQuixGuiApp::onJournalTimer, this);
     endTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { finishEnding(); });
@@ -339,6 +354,13 @@ void CQuixGuiApp::onIdleBeforeReady(wxIdleEvent& event) {
     step("first idle");
     BootstrapLoader::global().release();
     CallAfter([this] { onReady(); });
+}
+
+void CQuixGuiApp::endStepDone(const char* name) {
+    if (deadline_ == nullptr || !deadline_->armed())
+        return;
+    TLOG_INFO(logcat::GuiConsistency, "the session ends: " << name);
+    deadline_->progressed(kEndStep, endCap_);
 }
 
 void CQuixGuiApp::endSession() {
@@ -644,7 +666,9 @@ int CQuixGuiApp::OnExit() {
     reporter_->setNoticeSink(nullptr);
     setHelpDesktop(nullptr);
     model_->setWorkspace(nullptr);
+    endStepDone("exit: the frame is gone");
     shutdownPackageIndex(10000);
+    endStepDone("exit: package index stopped");
     recentWorkspaces_.write(*profile_);
     recentFiles_.write(*profile_);
     std::string error;

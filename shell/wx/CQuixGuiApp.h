@@ -111,6 +111,10 @@ private:
     std::unique_ptr<platform::WxUiPoster> ui_;
     std::unique_ptr<platform::TerminationSignals> signals_;
     std::unique_ptr<platform::ExitDeadline> deadline_;
+    // The latest the end may take, however it moves on: set when the signal arms the deadline.
+    std::chrono::steady_clock::time_point endCap_{};
+    // A step of the ordered end was done: the deadline gives the next one its own time.
+    void endStepDone(const char* name);
     std::unique_ptr<RecoveryStore> recovery_;
     std::unique_ptr<RecoveryJournal> journal_;
     wxTimer journalTimer_;

@@ -160,18 +160,24 @@ void FileCommands::fillState(UiState& state) const {
     }
 }
 
-bool FileCommands::saveAll(bool beforeBuild) {
+bool FileCommands::saveAll(bool beforeBuild, std::vector<std::string>* unsaved) {
     AdmWorkspace* workspace = frame_.workspace();
     if (workspace == nullptr) {
         return true;
     }
     bool saved = true;
-    if (workspace->isModified() && !(beforeBuild && workspace->isUntitled())) {
-        saved = workspace->save(false) && saved;
+    const auto notSaved = [&](const std::string& name) {
+        saved = false;
+        if (unsaved != nullptr) {
+            unsaved->push_back(name);
+        }
+    };
+    if (workspace->isModified() && !(beforeBuild && workspace->isUntitled()) && !workspace->save(false)) {
+        notSaved(workspace->getFileName());
     }
     for (const auto& project : workspace->getProjects()) {
-        if (project->isModified()) {
-            saved = project->save(false) && saved;
+        if (project->isModified() && !project->save(false)) {
+            notSaved(project->getFileName());
         }
     }
     OpenDocumentRegistry& documents = context_.documents;
@@ -190,7 +196,7 @@ bool FileCommands::saveAll(bool beforeBuild) {
         }
         if (!documents.save(id, false)) {
             TLOG_WARNING(logcat::GuiConsistency, "not saved: " << documents.title(id));
-            saved = false;
+            notSaved(documents.title(id));
         }
     }
     return saved;

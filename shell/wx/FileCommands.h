@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class wxAuiMDIChildFrame;
 
@@ -26,8 +27,9 @@ public:
 
     // Saves what is modified: the workspace (not an untitled one before a build), its projects and
     // the modified documents; documents without a path only when a build asks (it asks for their
-    // names). False when a save failed or was cancelled: a build waiting on it does not start.
-    bool saveAll(bool beforeBuild);
+    // names). False when a save failed or was cancelled: a build waiting on it does not start; the
+    // names of what was not saved then go to `unsaved` when given.
+    bool saveAll(bool beforeBuild, std::vector<std::string>* unsaved = nullptr);
     // Save: the tree's selected item while the tree has the focus, else the active document.
     void saveCurrentItem();
     void saveAs();

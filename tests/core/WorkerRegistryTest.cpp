@@ -1,4 +1,5 @@
 #include "core/WorkerRegistry.h"
+#include "LoggerFixture.h"
 #include "core/WorkerRegistration.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,43 @@ TEST(WorkerRegistryTest, AWorkerThatRegistersDuringADrainIsAskedToStopAtOnce) {
     workers[0]->wake(); // the slow one ends at last, and the drain with it
     drain.join();
     EXPECT_EQ(registry.runningCount(), 0u);
+}
+
+// The close of the main frame: the user sees the wait (a progress bar), then a short bounded wait
+// follows. Only a worker still running after both is worth a warning.
+class WorkerRegistryShownWaitTest : public LoggerFixture {};
+
+TEST_F(WorkerRegistryShownWaitTest, WorkersThatEndDuringTheShownWaitLeaveTheErrorStreamClean) {
+    WorkerRegistry registry;
+    std::vector<std::unique_ptr<LoopingWorker>> workers;
+    workers.push_back(std::make_unique<LoopingWorker>(registry, "tool runner", false));
+    waitListed(workers);
+    bool shown = false;
+    EXPECT_TRUE(registry.drain(3000, [&] {
+        shown = true;
+        EXPECT_TRUE(workers[0]->askedToStop());
+        // Still draining: one that starts now is asked to stop as it lists itself.
+        workers.push_back(std::make_unique<LoopingWorker>(registry, "search"));
+        waitListed(workers);
+        EXPECT_TRUE(workers[1]->askedToStop());
+        workers[0]->wake(); // the server's stop command has ended it
+        EXPECT_TRUE(registry.waitUntilEmpty(10000));
+    }));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(errorLines(), std::vector<std::string>{});
+}
+
+TEST_F(WorkerRegistryShownWaitTest, AWorkerStillRunningAfterTheWholeWaitIsNamedWithTheTimeWaited) {
+    WorkerRegistry registry;
+    std::vector<std::unique_ptr<LoopingWorker>> workers;
+    workers.push_back(std::make_unique<LoopingWorker>(registry, "stubborn", false));
+    waitListed(workers);
+    EXPECT_FALSE(registry.drain(100, [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }));
+    const std::vector<std::string> lines = errorLines();
+    ASSERT_EQ(lines.size(), 1u) << errors->text();
+    EXPECT_NE(lines[0].find("the worker stubborn still runs after "), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("after 100 ms"), std::string::npos) << "the shown wait counts too: " << lines[0];
+    workers.clear();
 }
 
 } // namespace

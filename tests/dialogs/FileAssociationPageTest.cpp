@@ -101,5 +101,35 @@ TEST(FileAssociationPageTest, AFailedAssociationIsReportedAndItsCheckCorrected) 
     EXPECT_EQ(page.rows()[index.at("Java Source Code")].state, 0);
 }
 
+// XML File and XML Schema Definition share the desktop's type application/xml: a checked XML File is
+// associated whatever the cleared schema row says, and the schema row shows, and says, why it stays.
+TEST(FileAssociationPageTest, ACheckedTypeWinsOverAClearedOneOfTheSameDesktopType) {
+    for (const bool xmlChecked : {true, false}) {
+        SCOPED_TRACE(xmlChecked ? "XML File checked" : "XML Schema Definition checked");
+        TemporaryDesktop desktop;
+        desktop.folder.write("system/mime/globs2", "50:application/xml:*.xml\n50:application/xml:*.xsd\n");
+        AdmFileTypes types;
+        types.setDefaults();
+        FileAssociationOptions page(types, desktop.desktop);
+        page.fromTypes();
+        const auto index = rowIndex(page);
+        const std::string checked = xmlChecked ? "XML File" : "XML Schema Definition";
+        const std::string cleared = xmlChecked ? "XML Schema Definition" : "XML File";
+        page.setState(index.at(checked), 1);
+        page.setState(index.at(cleared), 0);
+        CGlobalSetting settings(desktop.folder / "settings.xml");
+        page.applyTo(settings);
+        const std::string after = desktop.mimeApps();
+        EXPECT_NE(after.find("application/xml=talvor-vare.desktop"), std::string::npos) << after;
+        EXPECT_EQ(types.findByExtension(xmlChecked ? "xml" : "xsd")->getAssociationState(desktop.desktop), 1);
+        EXPECT_EQ(page.rows()[index.at(checked)].state, 1);
+        EXPECT_EQ(page.rows()[index.at(cleared)].state, 1);
+        ASSERT_EQ(page.failures().size(), 1u);
+        EXPECT_EQ(page.failures()[0],
+                  cleared + " stays associated: its files have the type application/xml, as those of " +
+                      checked + ", which is checked.");
+    }
+}
+
 } // namespace
 } // namespace talvor

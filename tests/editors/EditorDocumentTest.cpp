@@ -428,10 +428,48 @@ TEST(EditorDocumentTest, AFileDeletedOutsideIsMarkedAndToldOncePerDeletion) {
     f.prompter.expectMessage(told);
     EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Missing);
 
+    // Replaced by a folder: nothing to reload from, so no reload question; told once, by its cause.
+    f.folder.write("A.java", "back again");
+    f.prompter.expectQuestion("", PromptAnswer::Yes);
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Reloaded);
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    f.prompter.expectMessage(formatResourceString(resources::IDS_FILE_REPLACED_BY_FOLDER, {path}));
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Missing);
+    EXPECT_TRUE(f.document.isModified());
+    EXPECT_EQ(f.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::Missing);
+    EXPECT_TRUE(f.prompter.done());
+
     // A new document that never had its file tells nothing.
     Fixture fresh;
     fresh.type(0, "new");
     EXPECT_EQ(fresh.document.checkFileChangedOutside(false), EditorDocument::OutsideChange::None);
+}
+
+// One Ctrl+S on a full disk is one message: the backup copy of the same text fails alike and says
+// nothing more; after the next change its own failure is told, with the folder's real cause.
+TEST(EditorDocumentTest, ABackupFailingAfterAFailedSaveOfTheSameTextIsNotToldTwice) {
+    Fixture f;
+    const std::string old(100 * 1024, 'o');
+    const std::string path = f.folder.write("src/big.txt", old);
+    ASSERT_EQ(f.document.open(path), EditorDocument::OpenResult::Opened);
+    f.type(0, std::string(100 * 1024, 'n'));
+    std::string error;
+    {
+        testsupport::FileSizeLimit limit(128 * 1024);
+        f.prompter.expectMessage("");
+        EXPECT_FALSE(f.document.save(false));
+        EXPECT_FALSE(f.document.writeBackup(f.folder / "backup/big.txt", &error));
+    }
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(f.prompter.done());
+
+    // The next change: a file stands where the backup folder should be, and that is told.
+    f.type(0, "x");
+    f.folder.write("blocked", "a file");
+    EXPECT_FALSE(f.document.writeBackup(f.folder / "blocked/sub/big.txt", &error));
+    EXPECT_EQ(error.rfind(f.folder / "blocked/sub: ", 0), 0u) << error;
+    EXPECT_EQ(error.find("cannot be made"), std::string::npos) << error;
 }
 
 TEST(EditorDocumentTest, BackupOncePerChangeLeavesSavePointAndPath) {

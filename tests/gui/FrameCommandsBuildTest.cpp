@@ -37,6 +37,7 @@
 #include "resources/CommandTable.h"
 #include "shell/wx/DynamicMenus.h"
 #include "shell/wx/FileCommands.h"
+#include "shell/wx/FrameStatusBar.h"
 #include "shell/wx/PaneGroups.h"
 #include "sourcemodel/HtmlSource.h"
 #include "support/TestJdk.h"
@@ -102,6 +103,30 @@ TEST_F(FrameCommandsTest, TheStatusBarShowsTheRunningBuildNotTheFinishedColourin
 
     ASSERT_TRUE(waitFor([&] { return !tools.runner().isRunning(OutputPane::Build); }, 60000));
     EXPECT_EQ(message(frame), "Build Process Completed") << pane(frame, OutputPane::Build);
+    close(frame);
+}
+
+// A build saves first; when the Save As of an unnamed document is cancelled no build starts, and
+// neither the Build pane nor the status bar goes on speaking of the last build.
+TEST_F(FrameCommandsTest, ABuildThatDoesNotStartForAnUnsavedDocumentSaysWhy) {
+    CMainFrame& frame = frameWithSample();
+    tools.output().append(OutputPane::Build, ">Build Process Completed\n", TextKind::Success);
+    frame.statusBar().jobEnded(JobStatus::Job::Build, "Build Process Completed");
+    const DocumentHost::DocumentId unnamed =
+        frame.fileCommands().newUntitledDocument(NewDocumentKind::Java, ".java", "class FileName {}\n");
+    ASSERT_NE(unnamed, 0u);
+    guitest::settle(); // its colouring ends before the build is asked for, as a person's would
+    const std::string said = "Build not started: " + documents.title(unnamed) + " was not saved.";
+    for (const int command : {32850, 33168}) { // Build Project, Rebuild Workspace
+        prompter.expectSavePath(std::nullopt);
+        post(frame, command);
+        EXPECT_TRUE(prompter.done()) << command;
+        EXPECT_FALSE(tools.runner().isRunning(OutputPane::Build)) << command;
+        EXPECT_EQ(pane(frame, OutputPane::Build), ">" + said + "\n") << command;
+        EXPECT_EQ(message(frame), said) << command;
+    }
+    EXPECT_TRUE(documents.isModified(unnamed));
+    documents.discardChanges(unnamed);
     close(frame);
 }
 

@@ -382,6 +382,32 @@ TEST(OutputTabHostTest, TheRunConsoleTakesTypingFromItsProgramsStart) {
     EXPECT_TRUE(run.readOnly());
 }
 
+// The line a message quotes: shown in a box, so it never ends the message with something unseen.
+TEST(OutputPaneModelTest, TheLastErrorLineIsAVisibleLineOrNothing) {
+    const struct {
+        const char* name;
+        const char* output;
+        const char* expected;
+    } cases[] = {
+        {"none", "Starting\nINFO [main] not found on the java.library.path\n", ""},
+        {"plain", "Cannot find /opt/tc/bin/setclasspath.sh\nThis file is needed\n",
+         "Cannot find /opt/tc/bin/setclasspath.sh"},
+        {"carriage returns", "waiting...\rSEVERE: port in use\r\n\r\n", "waiting...SEVERE: port in use"},
+        {"colour sequence", "\x1b[31mError:\x1b[0m bind failed\n", "Error: bind failed"},
+        {"blank around", "  \tjava.net.BindException: Address already in use \t \n",
+         "java.net.BindException: Address already in use"},
+        {"control characters only around a mark",
+         "\x01\x02"
+         "error\x07\n",
+         "error"},
+    };
+    for (const auto& c : cases) {
+        OutputPaneModel model(OutputPane::Server);
+        model.appendToolOutput(c.output, TextKind::Plain);
+        EXPECT_EQ(model.lastErrorLine(), c.expected) << c.name;
+    }
+}
+
 } // namespace
 
 } // namespace talvor

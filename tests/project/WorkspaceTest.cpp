@@ -172,8 +172,11 @@ TEST(WorkspaceTest, FilesLoadBackWithTheirProjectsDocumentsAndBookmarks) {
     AdmWorkspace workspace(bed.services);
     workspace.setFullPath(bed.folder("ws/main.cws"));
     ASSERT_TRUE(workspace.load());
-    // B.java is gone: reported once at the end, after A.java opened at its line.
-    bed.prompter.expectMessage("Error: B.java not found.");
+    // B.java is gone: reported once at the end, after A.java opened at its line, with its path and
+    // the file that lists it.
+    bed.prompter.expectMessage("Error: " + bed.folder("beta/src/B.java") +
+                               " not found.\nThe workspace's list of open documents, " +
+                               bed.folder("ws/main.cwi") + ", names it; it stays closed.");
     workspace.loadWorkspaceInfo();
     ASSERT_EQ(workspace.getBookmarks().size(), 3u);
     EXPECT_EQ(workspace.getBookmarks()[1]->name, "two");
@@ -260,6 +263,25 @@ TEST(WorkspaceTest, SavingKeepsForeignSectionsAndRefusesDuplicates) {
     EXPECT_NE(saved.find("<target name=\"other\">"), std::string::npos);
     EXPECT_NE(saved.find("<activeproj>alpha</activeproj>"), std::string::npos);
     EXPECT_EQ(saved.find("<target name=\"workspace\">"), saved.rfind("<target name=\"workspace\">"));
+}
+
+TEST(WorkspaceTest, AWorkspaceFileThatCannotBeWrittenIsCalledTheWorkspaceFileWithItsPathAndWhy) {
+    WorkspaceBed bed;
+    bed.folderRoot.write("ws/main.cws",
+                         bed.fromPortable(readFileBytes(testsupport::fixturePath("workspace.cws"))));
+    const std::string path = bed.folder("ws/main.cws");
+    AdmWorkspace workspace(bed.services);
+    workspace.setFullPath(path);
+    ASSERT_TRUE(workspace.load());
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    workspace.setModified(true);
+    bed.prompter.expectMessage("Error: The workspace file was not written.\r\n" + path +
+                               ": the file is read-only");
+    EXPECT_FALSE(workspace.save(false));
+    EXPECT_TRUE(bed.prompter.done());
+    EXPECT_TRUE(workspace.isModified()); // asked again at the close
 }
 
 TEST(WorkspaceTest, BookmarksWrapBothWays) {

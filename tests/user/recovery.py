@@ -269,5 +269,49 @@ def a_config_folder_that_takes_nothing_keeps_the_text_elsewhere(s):
     offered_back_and_exited(s)
 
 
+def open_replace(s, app):
+    app.menu("Search", "Replace...")
+    app.dialog("Search", timeout=60)
+
+
+def open_chooser(s, app):
+    app.menu("File", "Open...")
+    journey.wait_for_listed_folder(app.window(role="file chooser", timeout=60))
+
+
+def open_project_properties(s, app):
+    frame = app.main_window()
+    journey.wait_for(lambda: frame.find("tree item", "Project Hello"), "the tree row of the project", timeout=60,
+                     describe=frame.dump).click(button=3)
+    app.context_menu().wait("menu item", "Properties").click()
+    app.dialog("Project Properties", timeout=60)
+
+
+@case
+def a_signal_with_any_dialog_open_ends_in_order_within_its_deadline(s):
+    """Each dialog under each signal: the orderly end finishes, the deadline never has to end it, and
+    the typed text is offered back."""
+    dialogs = (("Replace", open_replace), ("the file chooser", open_chooser),
+               ("Project Properties", open_project_properties))
+    for name, open_dialog in dialogs:
+        for number in (signal.SIGINT, signal.SIGTERM):
+            # The sample's workspace by its path once the first start made it: an exit that discarded
+            # the changes closed it.
+            sample = os.path.join(os.path.dirname(os.path.dirname(sample_path(s))), "Hello.cws")
+            app = s.start(*([sample] if os.path.exists(sample) else []))
+            journey.wait_for(lambda: "Hello.java" in app.document_tabs(), "the sample's Hello.java",
+                             describe=app.describe)
+            editor = app.focus_editor()
+            s.key("ctrl+End")
+            s.type(TYPED)
+            journey.wait_for(lambda: TYPED in editor.text(), "the typed text in the editor", describe=app.describe)
+            open_dialog(s, app)
+            ended(s, app, number)
+            said = app.stderr()
+            expect("did not end in time" not in said and "still runs after" not in said,
+                   f"{name}, signal {number}: the end ran in order: {said[-600:]!r}")
+            offered_back_and_exited(s)
+
+
 if __name__ == "__main__":
     journey.main()

@@ -324,5 +324,82 @@ def save_files_saves_the_checked_documents_and_cancel_keeps_everything(s):
     s.check_stderr(app)
 
 
+def flat(text):
+    return " ".join(text.split())  # a message box breaks long lines
+
+
+def no_question_for(app, seconds):
+    """The message box that opens within the seconds, if any."""
+    try:
+        return journey.wait_for(lambda: journey._safe(app._open_question, None), "another message box",
+                                timeout=seconds)
+    except journey.JourneyFailure:
+        return None
+
+
+@case
+def a_file_system_turned_read_only_is_named_as_such(s):
+    with SmallDisk(s, "disk", 1024) as disk:
+        root = os.path.join(disk.folder, "shop")
+        cws = journey.write_workspace(root, "Shop", {"Shop.java": "public class Shop {}\n"}, ["src/Shop.java"])
+        path = os.path.join(root, "src", "Shop.java")
+        app = s.start(cws)
+        journey.wait_for(lambda: "Shop.java" in app.document_tabs(), "Shop.java", timeout=60, describe=app.describe)
+        app.focus_editor()
+        subprocess.run(["mount", "-o", "remount,ro", disk.folder], check=True)
+        try:
+            # The backup copy, made when the typing pauses, cannot make its folder: the box says why.
+            s.key("ctrl+End")
+            s.type("// typed")
+            question = app.question(timeout=60)
+            text = flat(question.text())
+            expect(f"{root}/backup: the file system is read-only" in text,
+                   f"the backup's message names its folder and the read-only file system: {text!r}")
+            question.press("OK")
+            app.focus_editor()
+            # Ctrl+S says the same of the file, then offers another name; Cancel keeps the text.
+            s.key("ctrl+s")
+            question = app.question(timeout=60)
+            text = flat(question.text())
+            expect(f"{path} cannot be saved in place: the file system is read-only" in text,
+                   f"the save names the file and the read-only file system: {text!r}")
+            question.press("OK")
+            app.window(role="file chooser", timeout=60)
+            s.key("Escape")
+            journey.journey_pause(1)
+            expect("// typed" in app.focus_editor().text(), "the typed text stays in the editor")
+        finally:
+            subprocess.run(["mount", "-o", "remount,rw", disk.folder], check=False)
+        app.process.terminate()
+        app.wait_exit(timeout=30)
+        s.check_stderr(app)
+
+
+@case
+def one_ctrl_s_on_a_full_disk_is_one_message(s):
+    with SmallDisk(s, "disk", 512) as disk:
+        root = os.path.join(disk.folder, "shop")
+        cws = journey.write_workspace(root, "Shop", {"Shop.java": "public class Shop {}\n"}, ["src/Shop.java"])
+        path = os.path.join(root, "src", "Shop.java")
+        app = s.start(cws)
+        journey.wait_for(lambda: "Shop.java" in app.document_tabs(), "Shop.java", timeout=60, describe=app.describe)
+        app.focus_editor()
+        filler = disk.fill()
+        s.key("ctrl+End")
+        s.type("// x")
+        s.key("ctrl+s")
+        question = app.question(timeout=60)
+        text = flat(question.text())
+        expect(f"{path} was not saved: the disk is full" in text, f"the save names the file and why: {text!r}")
+        question.press("OK")
+        # The focus goes back to the editor, where a backup copy of the same text is due.
+        again = no_question_for(app, 8)
+        expect(again is None, f"one message for one Ctrl+S, yet also: {again and flat(again.text())!r}")
+        os.remove(filler)
+        app.process.terminate()
+        app.wait_exit(timeout=30)
+        s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()
