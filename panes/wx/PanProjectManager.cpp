@@ -55,9 +55,12 @@ PanProjectManager::PanProjectManager(wxWindow* parent, UserPrompter& prompter, p
     tree_->Bind(wxEVT_TREE_KEY_DOWN, &PanProjectManager::onKeyDown, this);
     tree_->Bind(wxEVT_LEFT_DOWN, &PanProjectManager::onLeftDown, this);
     tree_->Bind(wxEVT_TREE_ITEM_GETTOOLTIP, [this](wxTreeEvent& event) {
-        // None while a button is held: a drag passes over rows.
-        if (wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY))
+        // None while a button is held (a drag passes over rows), nor after a press until the pointer
+        // moves to another row.
+        if (wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY) || !tree_->offersTips()) {
+            event.Veto();
             return;
+        }
         event.SetToolTip(wxString::FromUTF8(builder_->tooltipOf(nodeOf(event.GetItem()))));
     });
     bindHelpKey(*this, "ProManView.html");

@@ -336,6 +336,8 @@ void ProjectManagerTreeCtrl::onButtonDown(wxMouseEvent& event) {
     int flags = 0;
     const wxTreeItemId pressed = HitTest(event.GetPosition(), flags);
     const bool onItem = pressed.IsOk() && (flags & wxTREE_HITTEST_ONITEMBUTTON) == 0;
+    tipsHeld_ = true;
+    tipsHeldOn_ = pressed;
     cancelRename();
     if (event.LeftDown()) {
         renameCandidate_ = isSlowSecondClick(pressed, flags, event) ? pressed : wxTreeItemId();
@@ -367,10 +369,15 @@ void ProjectManagerTreeCtrl::onMotion(wxMouseEvent& event) {
     // The base control begins a drag at its third motion report, while the toolkit drops the
     // reports that queue up while the program is busy: a drag made then never began, and its
     // release opened the item's menu. A drag begins once the pointer is far enough from the press.
-    if (event.Dragging())
+    if (event.Dragging()) {
         beginsDrag(event);
-    else
-        event.Skip();
+        return;
+    }
+    if (tipsHeld_) {
+        int flags = 0;
+        tipsHeld_ = HitTest(event.GetPosition(), flags) == tipsHeldOn_;
+    }
+    event.Skip();
 }
 
 void ProjectManagerTreeCtrl::onButtonUp(wxMouseEvent& event) {

@@ -60,6 +60,9 @@ public:
     bool isDraggingFromHere() const { return dragging_; }
     bool isRightDragFromHere() const { return dragging_ && rightDrag_; }
 
+    // Whether a row may show its tip now: not from a press until the pointer goes to another row.
+    bool offersTips() const { return !tipsHeld_; }
+
     // The drop menu's choice: by default the user's, at the pointer; tests answer it. Receives the
     // menu and answers the chosen id, or wxID_NONE.
     void setDropMenuChooser(std::function<int(wxMenu&)> chooser) { chooseFromMenu_ = std::move(chooser); }
@@ -116,6 +119,11 @@ private:
     wxTreeItemId renameCandidate_;
     wxTreeItemId renameItem_;
     wxTimer renameTimer_;
+    // A press holds the rows' tips back until the pointer leaves the pressed row. The tip given at
+    // the release would show below the resting pointer, over the next rows, and take the click
+    // meant for one of them.
+    bool tipsHeld_ = false;
+    wxTreeItemId tipsHeldOn_;
 };
 
 } // namespace talvor

@@ -470,6 +470,38 @@ TEST_F(ProjectPaneGuiTest, ADragSeenOnlyAfterItsReleaseDropsWhereTheButtonWentUp
     }
 }
 
+// The tip a click's release gave showed below the resting pointer, over the next rows, and took the
+// next click meant for one of them: after a press, tips wait until the pointer goes to another row.
+TEST_F(ProjectPaneGuiTest, AClickedRowGivesNoTipUntilThePointerGoesToAnotherRow) {
+    const wxTreeItemId srcItem = find(srcText());
+    tree().Expand(srcItem);
+    guitest::settle();
+    const auto send = [this](wxEventType type, const wxPoint& at) {
+        wxMouseEvent event(type);
+        event.SetEventObject(&tree());
+        event.SetPosition(at);
+        event.SetLeftDown(type == wxEVT_LEFT_DOWN);
+        tree().HandleWindowEvent(event);
+    };
+    const auto onRow = [this, srcItem](const char* name) {
+        const wxRect row = rowOf(find(name, srcItem));
+        return row.GetPosition() + wxPoint(40, row.height / 2);
+    };
+    const auto tip = [this] { return tree().GetToolTipText().utf8_string(); };
+    const std::string src = bed().folder("ws/alpha/src");
+    send(wxEVT_MOTION, onRow("A.java"));
+    EXPECT_EQ(tip(), src + "/A.java") << "the row under the pointer gives its tip";
+    send(wxEVT_LEFT_DOWN, onRow("A.java"));
+    send(wxEVT_LEFT_UP, onRow("A.java"));
+    guitest::settle();
+    EXPECT_TRUE(tree().IsSelected(find("A.java", srcItem)));
+    EXPECT_EQ(tip(), "") << "after the click";
+    send(wxEVT_MOTION, onRow("A.java") + wxPoint(3, 1));
+    EXPECT_EQ(tip(), "") << "after a stir on the clicked row";
+    send(wxEVT_MOTION, onRow("notes.txt"));
+    EXPECT_EQ(tip(), src + "/notes.txt") << "on another row";
+}
+
 TEST_F(ProjectPaneGuiTest, ADragRestingAtAnEdgeScrollsTheTreeRowByRow) {
     const wxTreeItemId srcItem = find(srcText());
     tree().Expand(srcItem);

@@ -549,24 +549,24 @@ def ctrl_c_in_the_tree_replaces_the_last_copy_whatever_the_name(s):
     app = s.start(path)
     expand(s, app, tree_item(app, re.compile(r"^Source ")))
     expand(s, app, tree_item(app, "one"))
-    def select(name):
-        # A click the tree did not take leaves the last row selected, and Ctrl+C copies that one
-        # again: a person looks, and clicks again.
-        row = tree_item(app, name)
-        click_row(row)
+    # Each row is clicked once and selected at once, whatever came before: a key (Ctrl+C), or
+    # nothing, the pointer at rest a second and a half on a row above it.
+    last_click = time.monotonic()
 
-        def selected():
-            journey.journey_pause(0.6)
-            if row.selected:
-                return True
-            click_row(row)
-            return False
-        journey.wait_for(selected, f"{name!r} selected", describe=app.describe)
-    for name in ("Ignore.java", "Notiz \u00c4.txt"):
-        select(name)
-        s.key("ctrl+c")
-        journey.journey_pause(0.5)
-    select("two")
+    def click_once(name):
+        nonlocal last_click
+        row = tree_item(app, name)
+        time.sleep(max(0.0, last_click + 1.5 - time.monotonic()))
+        click_row(row)
+        last_click = time.monotonic()
+        journey.wait_for(lambda: row.selected, f"{name!r} selected by one click", timeout=5, describe=app.describe)
+
+    click_once("Ignore.java")
+    s.key("ctrl+c")
+    click_once("one")
+    click_once("Notiz \u00c4.txt")
+    s.key("ctrl+c")
+    click_once("two")
     s.key("ctrl+v")
     src = os.path.join(root, "src")
     question = app.question_within(3)
