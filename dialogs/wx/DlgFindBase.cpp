@@ -38,7 +38,9 @@ DlgFindBase::DlgFindBase(wxWindow* parent, FindOptions& findOptions, SymbolSearc
 
 DlgFindBase::~DlgFindBase() = default;
 
-void DlgFindBase::present() {
+void DlgFindBase::present(int page) {
+    if (page >= 0 && page < static_cast<int>(notebook_->GetPageCount()) && page != notebook_->GetSelection())
+        notebook_->ChangeSelection(static_cast<size_t>(page));
     CentreOnParent();
     // The page's field has the keys as the window shows, so no other control is read as focused on
     // the way; showPage focuses it again once it shows (a no-op then).
