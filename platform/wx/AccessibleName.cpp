@@ -42,6 +42,20 @@ void AccessibleName::labelledBy(wxWindow& field, wxWindow& label) {
     atk_object_add_relationship(naming, ATK_RELATION_LABEL_FOR, named);
 }
 
+void AccessibleName::labelsNothing(wxWindow& label) {
+    GtkWidget* widget = label.GetHandle();
+    if (widget == nullptr || !GTK_IS_LABEL(widget))
+        return;
+    gtk_label_set_mnemonic_widget(GTK_LABEL(widget), nullptr);
+    AtkObject* naming = gtk_widget_get_accessible(widget);
+    AtkRelationSet* relations = naming != nullptr ? atk_object_ref_relation_set(naming) : nullptr;
+    if (relations == nullptr)
+        return;
+    while (AtkRelation* tie = atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABEL_FOR))
+        atk_relation_set_remove(relations, tie);
+    g_object_unref(relations);
+}
+
 void AccessibleName::dialog(wxWindow& window) {
     GtkWidget* widget = window.GetHandle();
     AtkObject* accessible = widget != nullptr ? gtk_widget_get_accessible(widget) : nullptr;
