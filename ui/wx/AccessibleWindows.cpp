@@ -606,7 +606,16 @@ AtkObject* accessibleOf(GtkWidget* widget) {
         reinterpret_cast<PartsAccessible*>(object)->parts = parts.release();
         return object;
     }
-    return gtkGetAccessible(widget);
+    AtkObject* object = gtkGetAccessible(widget);
+    // A list's or grid's inner window with the keys is told as the list (GTK's focus object).
+    wxWindow* holder = window != nullptr ? window->GetParent() : nullptr;
+    if (object != nullptr && holder != nullptr && dynamic_cast<wxTextCtrl*>(window) == nullptr &&
+        (dynamic_cast<wxListCtrl*>(holder) != nullptr || dynamic_cast<wxGrid*>(holder) != nullptr) &&
+        holder->GetConnectWidget() != nullptr && holder->GetConnectWidget() != widget) {
+        if (AtkObject* list = gtk_widget_get_accessible(holder->GetConnectWidget()))
+            g_object_set_data_full(G_OBJECT(object), "gail-focus-object", g_object_ref(list), g_object_unref);
+    }
+    return object;
 }
 
 // The parts object of a self-drawn window, when a tool has already asked for it (only such an object
