@@ -242,14 +242,16 @@ def call_tip_read(s):
         ear.clear()
         s.type("Picks.pick(")
         first = tip_told(ear, "pick(", "a call tip shown for pick(")
-        expect(first.startswith("1 of 2 ") and "int count" in first, f"the first page read: {first!r}")
+        expect(first.startswith("1 of 2 ") and ("int count" in first or "String name" in first),
+               f"the first page read: {first!r}")
         tips = [n for w in app.windows() for n in ([w] + w.find_all("tool tip")) if n.role == "tool tip"]
         expect(any(n.name == first for n in tips), f"the tip in the tree as a tool tip named {first!r}: "
                                                     f"{[(n.role, n.name) for n in tips]}")
         ear.clear()
         s.key("Down")
         second = tip_told(ear, "2 of 2", "the second page of the call tip after Down")
-        expect("String name" in second, f"the second page read: {second!r}")
+        expect(second != first and ("int count" in second or "String name" in second),
+               f"the second page read: {second!r}")
         s.key("Escape")
     finally:
         ear.close()

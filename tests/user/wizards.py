@@ -489,7 +489,7 @@ def new_file_by_enter_on_a_template(s):
     dialog_closed(app, "New File")
     journey.wait_for(lambda: len(app.document_tabs()) > len(before), "a document made from the template",
                      describe=app.describe)
-    app.exit_discarding_changes()
+    app.exit({"Save file": "No"})
     s.check_stderr(app)
 
 

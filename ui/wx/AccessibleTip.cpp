@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <cstring>
+#include <string>
 
 namespace talvor {
 
@@ -60,10 +61,10 @@ void AccessibleTip::shown(wxStyledTextCtrl& control, const wxString& text) {
     wxWindow* tip = tipWindow(control);
     if (tip == nullptr)
         return;
-    const wxScopedCharBuffer said = spoken(text).utf8_str();
-    name(tip->GetHandle(), ATK_ROLE_TOOL_TIP, said.data());
+    const std::string said = spoken(text).utf8_string();
+    name(tip->GetHandle(), ATK_ROLE_TOOL_TIP, said.c_str());
     if (tip->GetConnectWidget() != tip->GetHandle())
-        name(tip->GetConnectWidget(), ATK_ROLE_LABEL, said.data());
+        name(tip->GetConnectWidget(), ATK_ROLE_LABEL, said.c_str());
     // Readers speak a tool tip when it shows: told at every show and every new text.
     if (AtkObject* object = gtk_widget_get_accessible(tip->GetHandle()))
         atk_object_notify_state_change(object, ATK_STATE_SHOWING, TRUE);
