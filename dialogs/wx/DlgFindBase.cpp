@@ -6,6 +6,7 @@
 #include "dialogs/wx/DlgFindSymbol.h"
 #include "platform/wx/AccessibleName.h"
 #include "ui/wx/InitialFocus.h"
+#include "ui/wx/LabelTies.h"
 
 #include <wx/combobox.h>
 #include <wx/display.h>
@@ -52,6 +53,9 @@ void DlgFindBase::present(int page) {
     Show();
     Raise();
     showPage(-1);
+    // The window holds its pages in one notebook: their labels are tied here, not by the show of a
+    // window of several controls.
+    CallAfter([this] { LabelTies::tie(*this); });
 }
 
 int DlgFindBase::selectedPage() const {

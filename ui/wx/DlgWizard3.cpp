@@ -48,6 +48,11 @@ void DlgWizard3::showPage(int index) {
     tabs_->GetPage(static_cast<size_t>(index))->SetFocus();
 }
 
+void DlgWizard3::SetTitle(const wxString& title) {
+    ZemitDialog::SetTitle(title);
+    AccessibleName::set(*tabs_, title);
+}
+
 bool DlgWizard3::showHelp() {
     int selected = tabs_->GetSelection();
     if (selected != wxNOT_FOUND) {

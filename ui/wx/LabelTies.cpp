@@ -104,25 +104,16 @@ void nameBrowseButtons(wxWindow& window, const std::unordered_map<wxWindow*, wxS
 // The fields of the labels among one window's children.
 void tieChildren(wxWindow& window) {
     std::vector<wxStaticText*> labels;
+    // A blank label (a value not known yet) names nothing, as one beside no field.
+    std::vector<wxStaticText*> unbound;
     for (wxWindow* child : window.GetChildren()) {
-        auto* label = dynamic_cast<wxStaticText*>(child);
-        if (label == nullptr)
-            continue;
-        // A blank label (a value not known yet) names nothing.
-        if (label->GetLabel().empty())
-            AccessibleName::labelsNothing(*label);
-        else
-            labels.push_back(label);
-    }
-    if (labels.empty()) {
-        nameBrowseButtons(window, {});
-        return;
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+            (label->GetLabel().empty() ? unbound : labels).push_back(label);
     }
     // wx ties a label to the next control that takes the keyboard among its siblings: each label goes
     // just before its field, one beside no field (or whose field another label names) after the
     // last control. The controls keep their order, so the Tab order stays.
     std::unordered_map<wxWindow*, wxString> named;
-    std::vector<wxStaticText*> unbound;
     for (wxStaticText* label : labels) {
         wxWindow* field = fieldOf(*label);
         if (field == nullptr || !named.emplace(field, wxControl::RemoveMnemonics(label->GetLabel())).second) {
