@@ -166,8 +166,9 @@ def editor_keys(s):
 
 @case
 def typing_is_heard_from_the_editor_alone(s):
-    """With the Outline in front, a field typed into the editor: the Outline refills, but a reader
-    hears no focus and no active row of it while the keys are in the text."""
+    """With the Outline in front, a field typed into the editor and the caret moved from the fields
+    into the method and back: the Outline refills and follows the caret, but a reader hears no focus
+    and no active row of it while the keys are in the text."""
     app = open_demo(s)
     reading.front_tab(app, "Outline")
     app.main_window().wait("tree item", "Use")
@@ -182,6 +183,10 @@ def typing_is_heard_from_the_editor_alone(s):
         s.type("private int added;")
         journey.wait_for(lambda: app.main_window().find("tree item", re.compile(r"\badded\b")) is not None,
                          "the Outline to list the typed field", timeout=30, describe=app.describe)
+        # The caret goes from the fields into the method and back: the Outline follows it.
+        for key in ("Down", "Down", "Down", "Down", "Up", "Up", "Up", "Up"):
+            s.key(key)
+            journey.journey_pause(0.4)
         ear.pump(2.0)
         elsewhere = [(kind, role_of(source), named(source), named(data)) for kind, d, source, data in ear.heard
                      if (kind == "object:active-descendant-changed" or
