@@ -53,6 +53,9 @@ DlgFileGeneral::DlgFileGeneral(wxWindow* parent, const FileTemplateCatalog& cata
             description_->SetLabel(wxString::FromUTF8(chosen->name + "\n" + chosen->description));
         }
     });
+    // Enter on a template makes the file, as a double-click does (the list's own double-click is
+    // taken before it, so only the keys activate here).
+    templateList_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { onListDoubleClick(); });
     scanFileTemplates();
     readFileTemplate();
 }

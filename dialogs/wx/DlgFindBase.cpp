@@ -6,6 +6,7 @@
 #include "dialogs/wx/DlgFindSymbol.h"
 #include "platform/wx/AccessibleName.h"
 #include "ui/wx/InitialFocus.h"
+#include "ui/wx/LabelTies.h"
 
 #include <wx/combobox.h>
 #include <wx/display.h>
@@ -38,7 +39,9 @@ DlgFindBase::DlgFindBase(wxWindow* parent, FindOptions& findOptions, SymbolSearc
 
 DlgFindBase::~DlgFindBase() = default;
 
-void DlgFindBase::present() {
+void DlgFindBase::present(int page) {
+    if (page >= 0 && page < static_cast<int>(notebook_->GetPageCount()) && page != notebook_->GetSelection())
+        notebook_->ChangeSelection(static_cast<size_t>(page));
     CentreOnParent();
     // The page's field has the keys as the window shows, so no other control is read as focused on
     // the way; showPage focuses it again once it shows (a no-op then).
@@ -50,6 +53,9 @@ void DlgFindBase::present() {
     Show();
     Raise();
     showPage(-1);
+    // The window holds its pages in one notebook: their labels are tied here, not by the show of a
+    // window of several controls.
+    CallAfter([this] { LabelTies::tie(*this); });
 }
 
 int DlgFindBase::selectedPage() const {

@@ -31,8 +31,9 @@ public:
                 platform::UiPoster* poster, FindDialogHost host);
     ~DlgFindBase() override;
 
-    // Centres the dialog on its owner and shows it with the selected tab's page ready.
-    void present();
+    // Centres the dialog on its owner and shows it with the page of the tab `page` ready (a negative
+    // index: the selected tab).
+    void present(int page = -1);
     // Shows the page of the tab (a negative index: the selected tab).
     void showPage(int index);
     int selectedPage() const;

@@ -1,5 +1,7 @@
 #include "dialogs/wx/DlgRunProfile.h"
 
+#include "platform/wx/AccessibleName.h"
+
 #include "classpath/PackageManager.h"
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
@@ -75,6 +77,11 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
         general->placeControlDlu(browse_, 264, 22, 18, 14, keep);
         general->placeControlDlu(useClass_, 4, 40, 76, 14, keep);
         general->placeControlDlu(appletClass_, 80, 40, 204, 14, keep);
+        // The lists are read by the choices that enable them.
+        AccessibleName::set(*url_, wxControl::RemoveMnemonics(useUrl_->GetLabel()).BeforeLast(':'));
+        AccessibleName::labelledBy(*url_, *useUrl_);
+        AccessibleName::set(*appletClass_, wxControl::RemoveMnemonics(useClass_->GetLabel()).BeforeLast(':'));
+        AccessibleName::labelledBy(*appletClass_, *useClass_);
         readingNote_ = new wxStaticText(general, wxID_ANY, text(resources::IDS_READING_PROJECT_SOURCES));
         general->placeControlDlu(readingNote_, 80, 56, 204, 12, keep);
         readingNote_->Hide();

@@ -52,6 +52,9 @@ void EditorCompletionList::show(int lengthEntered, const wxString& items) {
     }
     auto* grip = new CompletionListGrip(list, [this](const wxSize& size) { resized(size); });
     grip->place();
+    EditorControlEvent shown(EVT_EDITOR_LIST_SHOWN, control_.GetId());
+    shown.SetEventObject(&control_);
+    control_.ProcessWindowEvent(shown);
 }
 
 wxWindow* EditorCompletionList::popup() {

@@ -705,6 +705,12 @@ std::string EditorControl::foldPlaceholderText(int kind) const {
 void EditorControl::CallTipShow(int position, const wxString& text) {
     callTipPosition_ = position;
     wxStyledTextCtrl::CallTipShow(position, text);
+    // The tip is drawn, not a widget: whoever reads it for the user learns its text from this.
+    EditorControlEvent shown(EVT_EDITOR_TIP_SHOWN, GetId());
+    shown.SetEventObject(this);
+    shown.setText(text.utf8_string());
+    shown.setPosition(position);
+    ProcessWindowEvent(shown);
 }
 
 bool EditorControl::lineOnScreen(int line) {

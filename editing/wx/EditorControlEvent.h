@@ -17,6 +17,9 @@ namespace talvor {
 //   lines it spanned); undoing it brings the block back collapsed.
 // - EVT_EDITOR_FOLDS_RESTORED: an undo brought such a block back and collapsed it again (`line` its
 //   header), after the text's levels were made anew.
+// - EVT_EDITOR_TIP_SHOWN: a tip (call tip, hover tip, preview) was shown or shown anew with `text`;
+//   its window is up when the event comes.
+// - EVT_EDITOR_LIST_SHOWN: a completion list was opened; its window is up when the event comes.
 class EditorControlEvent : public wxCommandEvent {
 public:
     explicit EditorControlEvent(wxEventType type = wxEVT_NULL, int id = 0) : wxCommandEvent(type, id) {}
@@ -49,5 +52,7 @@ wxDECLARE_EVENT(EVT_EDITOR_COMPLETION_CHOSEN, EditorControlEvent);
 wxDECLARE_EVENT(EVT_EDITOR_FOLD_HOVER, EditorControlEvent);
 wxDECLARE_EVENT(EVT_EDITOR_BLOCK_DELETED, EditorControlEvent);
 wxDECLARE_EVENT(EVT_EDITOR_FOLDS_RESTORED, EditorControlEvent);
+wxDECLARE_EVENT(EVT_EDITOR_TIP_SHOWN, EditorControlEvent);
+wxDECLARE_EVENT(EVT_EDITOR_LIST_SHOWN, EditorControlEvent);
 
 } // namespace talvor

@@ -113,9 +113,23 @@ void PanBookmark::createGrid() {
                                           : wxNavigationKeyEvent::IsForward);
     });
     // Escape gives the keys back to the document in front; with none, to the control after the list.
+    // As in a list: Enter goes to the row's bookmark (as a double-click does), Home and End to the
+    // first and last row.
     grid_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() != WXK_ESCAPE || event.GetModifiers() != wxMOD_NONE ||
-            grid_->IsCellEditControlShown()) {
+        const int key = event.GetKeyCode();
+        if (event.GetModifiers() != wxMOD_NONE || grid_->IsCellEditControlShown()) {
+            event.Skip();
+            return;
+        }
+        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && grid_->GetGridCursorRow() >= 0) {
+            activateRow(grid_->GetGridCursorRow() + 1);
+            return;
+        }
+        if (key == WXK_HOME || key == WXK_END || key == WXK_NUMPAD_HOME || key == WXK_NUMPAD_END) {
+            selectRow(key == WXK_HOME || key == WXK_NUMPAD_HOME ? 0 : grid_->GetNumberRows() - 1);
+            return;
+        }
+        if (key != WXK_ESCAPE) {
             event.Skip();
             return;
         }

@@ -33,13 +33,38 @@ wxString AccessibleName::of(wxWindow& control) {
     return name != nullptr ? wxString::FromUTF8(name) : wxString();
 }
 
+namespace {
+
+// A label names one field: the ties it was given before (the toolkit ties a label to the next control
+// that takes the keys, and GTK keeps a tie once a tool asked for it) are cut.
+void untie(AtkObject* label) {
+    AtkRelationSet* relations = atk_object_ref_relation_set(label);
+    if (relations == nullptr)
+        return;
+    while (AtkRelation* tie = atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABEL_FOR))
+        atk_relation_set_remove(relations, tie);
+    g_object_unref(relations);
+}
+
+} // namespace
+
 void AccessibleName::labelledBy(wxWindow& field, wxWindow& label) {
     AtkObject* named = gtk_widget_get_accessible(field.GetHandle());
     AtkObject* naming = gtk_widget_get_accessible(label.GetHandle());
     if (named == nullptr || naming == nullptr)
         return;
+    untie(naming);
     atk_object_add_relationship(named, ATK_RELATION_LABELLED_BY, naming);
     atk_object_add_relationship(naming, ATK_RELATION_LABEL_FOR, named);
+}
+
+void AccessibleName::labelsNothing(wxWindow& label) {
+    GtkWidget* widget = label.GetHandle();
+    if (widget == nullptr || !GTK_IS_LABEL(widget))
+        return;
+    gtk_label_set_mnemonic_widget(GTK_LABEL(widget), nullptr);
+    if (AtkObject* naming = gtk_widget_get_accessible(widget))
+        untie(naming);
 }
 
 void AccessibleName::dialog(wxWindow& window) {

@@ -17,6 +17,9 @@ public:
     // A control that names a field without being a label of its own (a radio button over the
     // drop-down list it enables): the field is read by it, as by a label tied to it.
     static void labelledBy(wxWindow& field, wxWindow& label);
+    // A text label beside no field names none (the toolkit may have tied it to the control made
+    // after it).
+    static void labelsNothing(wxWindow& label);
     // wx's dialogs are plain GTK windows, read as frames: a dialog is read as a dialog, a message box
     // as an alert whose description is its text (read as it opens).
     static void dialog(wxWindow& window);

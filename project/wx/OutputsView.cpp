@@ -411,6 +411,11 @@ void OutputsView::onChar(OutputPane pane, wxKeyEvent& event) {
         model.pressBackspace();
     } else if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE) {
         model.pressDelete();
+    } else if (key == WXK_TAB && !event.ControlDown() && model.readOnly()) {
+        // A text that takes no input is no trap: Tab and Shift+Tab go on to the next and previous stops.
+        texts_[indexOf(pane)]->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
+                                                          : wxNavigationKeyEvent::IsForward);
+        return;
     } else if (key == WXK_TAB && !event.ControlDown()) {
         // Typed as in the editor; Ctrl+Tab and Ctrl+Shift+Tab leave the pane (the control's own).
         model.typeCharacter("\t");

@@ -61,6 +61,7 @@
 #include "ui/wx/HiddenFocusGuard.h"
 #include "ui/wx/MenuBarPress.h"
 #include "ui/wx/ScrollIndicatorGuard.h"
+#include "ui/wx/TreePageKeys.h"
 #include "ui/wx/WxUserPrompter.h"
 
 #include <tinyxml.h>
@@ -238,6 +239,7 @@ bool CQuixGuiApp::OnInit() {
     });
     AccessibleWindows::install();
     ChooserCompletion::install();
+    TreePageKeys::install();
     frame_->dynamicMenus().setLanguages(language_.get());
     editorServices_->shell = frame_;
     editorServices_->panes = frame_;

@@ -595,7 +595,7 @@ void ViewWindowCommands::onTabRightUp(wxAuiNotebookEvent& event) {
         frame_.PopupMenu(menu.get());
 }
 
-void ViewWindowCommands::find() {
+void ViewWindowCommands::find(bool replace) {
     if (GenericEditorView* view = activeView()) {
         view->control().SetFocus();
         if (const auto text =
@@ -629,7 +629,7 @@ void ViewWindowCommands::find() {
         findDialog_ = new DlgFindBase(&frame_, findOptions_, symbolOptions_, *targets_, context_.prompter,
                                       results->model(), &context_.ui, std::move(host));
     }
-    findDialog_->present();
+    findDialog_->present(replace ? 0 : -1);
 }
 
 std::string ViewWindowCommands::startPagePath() {
@@ -773,7 +773,7 @@ void ViewWindowCommands::addCommands() {
             return CommandState{tabs() != nullptr && tabs()->GetPageCount() > 0, false, {}};
         });
     addCommand(32991, [this] { find(); });
-    addCommand(32994, [this] { find(); });
+    addCommand(32994, [this] { find(true); });
     for (const auto& [command, paneId] : kPaneToggles) {
         const int id = paneId;
         addCommand(

@@ -78,8 +78,9 @@ public:
     // The tab the tab menu was opened on (its entries act on it).
     void setClickedTab(int page) { clickedTab_ = page; }
     // Find and Replace: the Search dialog, made on first use, with the active view's selection as
-    // the search text when it is one line shorter than 256 characters.
-    void find();
+    // the search text when it is one line shorter than 256 characters. Replace opens it on the Find
+    // Text page, the one with the replacement; Find on the page last used.
+    void find(bool replace = false);
     DlgFindBase* findDialog() const { return findDialog_; }
     FindOptions& findOptions() { return findOptions_; }
     EditorTargetProvider& targets() { return *targets_; }

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """The main window walked with the keyboard alone: from the document's text (Ctrl+Tab leaves a text
-that takes Tab), Tab goes round every shown part of the window and back to the text, and Shift+Tab
-goes round the same stops the other way. Every stop is read by a role and a name, none is a blank
-panel, Tab leaves each, and each pane group's tab strip leads into the pane in front; the project
-tree keeps the keyboard's row in view."""
+that takes Tab; plain Tab leaves a read-only one), Tab goes round every shown part of the window and
+back to the text, and Shift+Tab goes round the same stops the other way. Every stop is read by a role
+and a name, none is a blank panel, Tab leaves each, and each pane group's tab strip leads into the
+pane in front; the project tree keeps the keyboard's row in view, also as Page Down and Page Up move it."""
 import journey
 from journey import case, expect
 from journey.core import JourneyFailure
-from journey.reading import BLANK, DEMO_MAIN, focused, front_tab, identity, is_within, open_demo, spoken_name
+from journey.listening import Ear
+from journey.reading import (BLANK, DEMO_MAIN, focused, front_tab, identity, is_within, open_demo, spoken_name,
+                             unnamed_told)
 
 
 def show_from_view_menu(app, *path):
@@ -51,8 +53,9 @@ def walk_frame(s, app, backwards=False, max_stops=40):
         elif not name.strip():
             problems.append(f"a Tab stop without a name: {node.role} at {node.extents()}")
         before = identity(node)
-        # A text takes Tab as a character (the document's, a console's): Ctrl+Tab leaves it.
-        s.key(("ctrl+" + key) if node.role == "text" else key)
+        # A text that takes input takes Tab as a character (the document's, a console's): Ctrl+Tab
+        # leaves it. A read-only text takes no character: plain Tab leaves it.
+        s.key(("ctrl+" + key) if node.role == "text" and node.has("editable") else key)
     else:
         problems.append(f"{key} does not come back to the document's text after {max_stops} stops")
     return stops, problems
@@ -69,11 +72,19 @@ def group_of(strip):
 
 def check_frame_cycle(s, app, wanted):
     """Walks the main window both ways from the text; `wanted` are (role, name) stops each walk must
-    pass. Each pane group's strip is followed by a stop in its pane, and Shift+Tab passes the stops of
-    Tab in the reverse order."""
-    forward, problems = walk_frame(s, app)
-    backward, back_problems = walk_frame(s, app, backwards=True)
-    problems += back_problems
+    pass. Each pane group's strip is followed by a stop in its pane, Shift+Tab passes the stops of Tab
+    in the reverse order, and no focus or active descendant is told on an object without a name."""
+    ear = Ear(app.pids())
+    try:
+        ear.clear()
+        forward, problems = walk_frame(s, app)
+        backward, back_problems = walk_frame(s, app, backwards=True)
+        problems += back_problems
+        # What a reader hears on the way, not only where the keys land: nothing told without a name.
+        ear.pump(0.5)
+        problems += [f"a reader hears nothing of {told}" for told in unnamed_told(s, ear.heard)]
+    finally:
+        ear.close()
     read = [describe(n) for n in forward]
     back_read = [describe(n) for n in backward]
     print("Tab:", read)
@@ -185,6 +196,22 @@ def the_project_tree_keeps_the_keyboard_row_in_view(s):
                                f"{key} to reach the row {last}...", describe=tree.dump)
         journey.wait_for(lambda: in_view(row), f"the keyboard's row {row.name!r} in view after {key}", timeout=5,
                          describe=lambda: f"row at {row.extents()}, tree at {(tx, ty, tw, th)}")
+    # Page Down moves a page of rows at a time, the row kept in view, and stops at the last row; Page
+    # Up comes back the same way to the first.
+    names = [r.name for r in tree.find_all("tree item", only_showing=False)]
+    for key, last in (("Next", "Output "), ("Prior", "Workspace ")):
+        for _ in range(30):
+            before = chosen().name
+            s.key(key)
+            row = journey.wait_for(lambda: (lambda r: r if r is not None and r.name != before else None)(chosen()),
+                                   f"{key} to move on from {before!r}", timeout=5, describe=tree.dump)
+            expect(abs(names.index(row.name) - names.index(before)) > 3 or row.name.startswith(last),
+                   f"{key} moves a page: {before!r} to {row.name!r}")
+            journey.wait_for(lambda: in_view(row), f"the row {row.name!r} in view after {key}", timeout=5,
+                             describe=lambda: f"row at {row.extents()}, tree at {(tx, ty, tw, th)}")
+            if row.name.startswith(last):
+                break
+        expect(chosen().name.startswith(last), f"{key} reaches the row {last}...: on {chosen().name!r}")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 

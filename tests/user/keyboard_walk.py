@@ -279,6 +279,38 @@ def pane_tabs_by_arrows_and_no_trap_at_the_bookmarks(s):
 
 
 @case
+def bookmark_list_keys(s):
+    """In the bookmark list End and Home go to the last and the first bookmark, and Enter goes to the
+    chosen bookmark's line in its document, as a double-click does."""
+    app = open_demo(s)
+    frame = app.main_window()
+    front_tab(app, "Bookmarks")
+    for line in (3, 5):
+        app.focus_editor()
+        app.go_to_line(line)
+        frame.wait(("push button", "toggle button"), "Add new bookmark").click()
+    marks = frame.wait("list", "Bookmarks")
+    frame.wait("list item", "Bookmarks2")
+
+    def chosen():
+        rows = [n.name for n in marks.find_all("list item") if n.selected and n.name.startswith("Bookmarks")]
+        return rows[0] if len(rows) == 1 else None
+
+    frame.wait("list item", "Bookmarks1").click()
+    journey.wait_for(lambda: chosen() == "Bookmarks1", "the first bookmark chosen", describe=marks.dump)
+    for key, wanted in (("End", "Bookmarks2"), ("Home", "Bookmarks1"), ("End", "Bookmarks2")):
+        s.key(key)
+        journey.wait_for(lambda: chosen() == wanted, f"{key} to choose {wanted}", timeout=5, describe=marks.dump)
+    s.key("Return")
+    editor = journey.wait_for(lambda: app.focused_editor(), "Enter to give the keys to the document",
+                              timeout=10, describe=app.describe)
+    journey.wait_for(lambda: editor.caret_line()[0] == 5, "the caret on the bookmark's line 5", timeout=5,
+                     describe=lambda: repr(editor.caret_line()))
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
 def an_empty_bookmark_list_lets_the_keys_go(s):
     """With no bookmark yet, the empty Bookmarks list takes the keys at a click, and Tab, Shift+Tab and
     Escape each leave it."""

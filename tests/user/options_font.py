@@ -61,5 +61,45 @@ def typed_face_applied(s):
     s.check_stderr(app)
 
 
+def open_list_of(app, entry):
+    """The open drop-down list (its pop-up window) that holds an entry named `entry`, or None."""
+    for window in app.windows():
+        if window.name == "Options":
+            continue
+        if any(n.name == entry for n in window.find_all("list item")):
+            return window
+    return None
+
+
+@case
+def escape_closes_only_the_open_list(s):
+    """Escape on the Font box's open list closes that list only: the dialog stays with the face typed
+    before, and OK applies it."""
+    app = s.start()
+    dialog, _ = open_syntax_page(app)
+    box = font_box_text(dialog)
+    box.click()
+    s.key("ctrl+a")
+    s.type("Liberation Mono", delay_ms=15)
+    journey.wait_for(lambda: box.text() == "Liberation Mono", "the Font box to hold the typed face",
+                     timeout=10, describe=lambda: f"it holds {box.text()!r}")
+    s.key("alt+Down")
+    journey.wait_for(lambda: open_list_of(app, "Liberation Mono"), "the Font box's list to open",
+                     describe=app.describe)
+    s.key("Escape")
+    journey.wait_for(lambda: open_list_of(app, "Liberation Mono") is None, "Escape to close the list",
+                     describe=app.describe)
+    journey.journey_pause(1.0)
+    expect(any(w.name == "Options" for w in app.windows()), "the Options dialog still open after Escape")
+    expect(box.text() == "Liberation Mono", f"the typed face kept: {box.text()!r}")
+    dialog.wait("push button", "OK").click()
+    journey.wait_for(lambda: not any(w.name == "Options" for w in app.windows()), "the Options dialog to close",
+                     describe=app.describe)
+    settings = journey.read(os.path.join(s.config, "talvor", "settings.xml"))
+    expect('face="Liberation Mono"' in settings, "the styles carry the face typed before Escape")
+    app.exit()
+    s.check_stderr(app)
+
+
 if __name__ == "__main__":
     journey.main()

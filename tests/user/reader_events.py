@@ -2,6 +2,8 @@
 """What a screen reader hears while the keyboard moves: the events of the accessibility bus (the ones
 a reader speaks from) at each key in the project tree, the editor and its member list. Polling the
 tree would show every move; a reader only polls after an event, so a move without one is silent."""
+import re
+
 import journey
 from journey import case, expect
 from journey import reading
@@ -38,6 +40,30 @@ public class Helper {
 
 def open_demo(s):
     return reading.open_demo(s, {"demo/Use.java": USE, "demo/Helper.java": HELPER}, "demo/Use.java")
+
+
+PICKS = """package demo;
+
+public class Picks {
+    public static int pick(int count) {
+        return count;
+    }
+
+    public static int pick(String name, boolean exact) {
+        return 0;
+    }
+}
+"""
+
+TIP_KINDS = ("object:state-changed:showing", "object:property-change:accessible-name")
+
+
+def tip_told(ear, words, what):
+    """Waits for a tool tip heard showing, or getting a new name, that reads `words`; answers its name."""
+    event = ear.wait(lambda kind, d, source, data: kind in ("object:state-changed:showing",
+                                                            "object:property-change:accessible-name") and
+                     role_of(source) == "tool tip" and words in (named(source) or ""), what)
+    return named(event[2])
 
 
 def selected_row(tree):
@@ -139,6 +165,40 @@ def editor_keys(s):
 
 
 @case
+def typing_is_heard_from_the_editor_alone(s):
+    """With the Outline in front, a field typed into the editor and the caret moved from the fields
+    into the method and back: the Outline refills and follows the caret, but a reader hears no focus
+    and no active row of it while the keys are in the text."""
+    app = open_demo(s)
+    reading.front_tab(app, "Outline")
+    app.main_window().wait("tree item", "Use")
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("private int total;")
+    s.key("End")
+    ear = Ear(app.pids())
+    try:
+        ear.clear()
+        s.key("Return")
+        s.type("private int added;")
+        journey.wait_for(lambda: app.main_window().find("tree item", re.compile(r"\badded\b")) is not None,
+                         "the Outline to list the typed field", timeout=30, describe=app.describe)
+        # The caret goes from the fields into the method and back: the Outline follows it.
+        for key in ("Down", "Down", "Down", "Down", "Up", "Up", "Up", "Up"):
+            s.key(key)
+            journey.journey_pause(0.4)
+        ear.pump(2.0)
+        elsewhere = [(kind, role_of(source), named(source), named(data)) for kind, d, source, data in ear.heard
+                     if (kind == "object:active-descendant-changed" or
+                         (kind == "object:state-changed:focused" and d == 1)) and role_of(source) != "text"]
+        expect(not elsewhere, f"only the editor is heard while typing: {elsewhere}")
+    finally:
+        ear.close()
+    app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
+@case
 def search_window_opens_on_its_field(s):
     """Search > Find... opens the Search window with the keys in its find field: the first and only
     focus a reader hears in the window is that field's, none on another control on the way."""
@@ -173,6 +233,38 @@ def search_window_opens_on_its_field(s):
 
 
 @case
+def call_tip_read(s):
+    """The call tip after "(" is a tool tip a reader reads: told as it shows, by the text the screen
+    shows (the page arrows read as "1 of 2"); Down pages it and the new page is told; Escape takes it
+    away."""
+    app = reading.open_demo(s, {"demo/Use.java": USE, "demo/Picks.java": PICKS}, "demo/Use.java")
+    app.document_text().click()
+    editor = app.editor()
+    editor.click_text("        \n    }\n}", into=0)
+    s.key("End")
+    ear = Ear(app.pids(), TIP_KINDS)
+    try:
+        ear.clear()
+        s.type("Picks.pick(")
+        first = tip_told(ear, "pick(", "a call tip shown for pick(")
+        expect(first.startswith("1 of 2 ") and ("int count" in first or "String name" in first),
+               f"the first page read: {first!r}")
+        tips = [n for w in app.windows() for n in ([w] + w.find_all("tool tip")) if n.role == "tool tip"]
+        expect(any(n.name == first for n in tips), f"the tip in the tree as a tool tip named {first!r}: "
+                                                    f"{[(n.role, n.name) for n in tips]}")
+        ear.clear()
+        s.key("Down")
+        second = tip_told(ear, "2 of 2", "the second page of the call tip after Down")
+        expect(second != first and ("int count" in second or "String name" in second),
+               f"the second page read: {second!r}")
+        s.key("Escape")
+    finally:
+        ear.close()
+    app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
+@case
 def member_list_keys(s):
     """Down and Up in the member list move its chosen entry, told as the list's active entry and its
     selection, while the keyboard stays in the editor."""
@@ -181,10 +273,17 @@ def member_list_keys(s):
     editor = app.editor()
     editor.click_text("        \n    }\n}", into=0)
     s.key("End")
+    ear = Ear(app.pids())
+    ear.clear()
     s.type("Helper.")
     entries = app.member_list(timeout=90)
     expect(len(entries) >= 3, f"Helper's members offered: {entries}")
-    ear = Ear(app.pids())
+    # As it opens, the list is read by its name, in a pop-up of that name, with the entry it is on.
+    ear.wait(lambda kind, d, source, data: kind == "object:active-descendant-changed" and
+             role_of(source) == "list" and named(source) == "Member list" and named(data) in entries,
+             "the member list named, on its first entry, as it opened")
+    holders = [w.name for w in app.windows() if any(n.name == "Member list" for n in w.find_all("list"))]
+    expect(holders == ["Member list"], f"the pop-up holding the list named as the list: {holders}")
 
     def chosen():
         for window in app.windows():
@@ -202,7 +301,8 @@ def member_list_keys(s):
                              describe=app.describe)
             now = chosen()
             ear.wait(lambda kind, d, source, data: kind == "object:active-descendant-changed" and
-                     role_of(source) == "list" and named(data) == now, f"{now!r} as the list's active entry")
+                     role_of(source) == "list" and named(source) == "Member list" and named(data) == now,
+                     f"{now!r} as the member list's active entry")
             ear.wait(lambda kind, d, source, data: kind == "object:state-changed:selected" and d == 1 and
                      named(source) == now, f"{now!r} selected")
         s.key("Escape")

@@ -42,7 +42,8 @@ def message(app, piece, timeout=journey.DEFAULT_TIMEOUT):
 
 @case
 def look_in(s):
-    """Look in offers Current Method inside a method of a Java file."""
+    """Look in offers Current Method inside a method of a Java file; Ctrl+H after the symbol page
+    opens the page with the replacement."""
     path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"Main.java": MAIN}, ["src/Main.java"])
     app = s.start(path)
     journey.wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
@@ -56,7 +57,19 @@ def look_in(s):
     whole = dialog.wait("check box", "Match Whole Word")
     expect(whole.checked, "Match Whole Word starts checked")
     expect(not dialog.wait("check box", "Match Prefix").checked, "Match Prefix starts unchecked")
-    dialog.wait("page tab", "Find Text").click()
+    # Closed on the symbol page, the window opens again by Ctrl+H on the page with the replacement,
+    # its find field with the keys.
+    dialog.wait("push button", "Cancel").click()
+    app.wait_closed("Search")
+    app.focus_editor()
+    s.key("ctrl+h")
+    dialog = app.dialog("Search")
+    tab = journey.wait_for(lambda: next((t for t in dialog.find_all("page tab") if t.selected), None),
+                           "a chosen page tab", describe=dialog.dump)
+    expect(tab.name == "Find Text", f"Ctrl+H opens the Find Text page, not {tab.name!r}")
+    replace_with = journey.wait_for(lambda: dialog.find("label", "Replace with:"), "the Replace with field shown",
+                                    describe=dialog.dump)
+    expect(replace_with.showing, "the Replace with field shows")
     dialog.wait("push button", "Cancel").click()
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)

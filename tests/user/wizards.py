@@ -472,6 +472,27 @@ def new_file_and_about(s):
     s.check_stderr(app)
 
 
+@case
+def new_file_by_enter_on_a_template(s):
+    """Enter on a template of New File makes the file from it, as a double-click does."""
+    app = s.start()
+    before = app.document_tabs()
+    s.key("ctrl+n")  # File > New > File...
+    wizard = app.dialog("New File")
+    row(wizard, "Text").click()
+    lists = journey.wait_for(lambda: (lambda found: found if len(found) == 2 and found[1].find("list item") else None)(
+        wizard.find_all("list")), "the templates listed", describe=wizard.dump)
+    template = lists[1].find("list item")
+    template.click()
+    journey.wait_for(lambda: template.selected, f"the template {template.name!r} chosen", describe=wizard.dump)
+    s.key("Return")
+    dialog_closed(app, "New File")
+    journey.wait_for(lambda: len(app.document_tabs()) > len(before), "a document made from the template",
+                     describe=app.describe)
+    app.exit({"Save file": "No"})
+    s.check_stderr(app)
+
+
 BAG = "package org.lib.bag;\n\npublic interface Bag {\n    int getCount(Object object);\n}\n"
 BAG_TEST = "package org.lib.bag;\n\npublic class BagTest {\n}\n"
 

@@ -13,6 +13,7 @@
 #include <wx/odcombo.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/statusbr.h>
+#include <wx/toplevel.h>
 #include <wx/treectrl.h>
 #include <wx/vlbox.h>
 
@@ -208,8 +209,9 @@ public:
     }
 
     Key current() const override {
+        // A hidden root is no row: the keys are on none then.
         const wxTreeItemId item = tree_->GetFocusedItem();
-        return item.IsOk() ? known(item) : 0;
+        return item.IsOk() && !(hiddenRoot() && item == tree_->GetRootItem()) ? known(item) : 0;
     }
 
 private:
@@ -404,11 +406,13 @@ private:
 // last showed) or a list of paths.
 class TextRowParts : public IndexedParts {
 public:
-    TextRowParts(wxVListBox* list, std::function<std::vector<std::string>()> texts, bool editable = false)
-        : list_(list), texts_(std::move(texts)), editable_(editable) {}
+    TextRowParts(wxVListBox* list, std::function<std::vector<std::string>()> texts, bool editable = false,
+                 wxString name = {})
+        : list_(list), texts_(std::move(texts)), editable_(editable), name_(std::move(name)) {}
 
     wxWindow* window() const override { return list_; }
     Kind kind() const override { return Kind::List; }
+    wxString name() const override { return name_; }
     bool holdsWidgets() const override { return editable_; }
     int rows() const override { return static_cast<int>(list_->GetItemCount()); }
     Key current() const override {
@@ -433,6 +437,7 @@ private:
     wxVListBox* list_;
     std::function<std::vector<std::string>()> texts_;
     bool editable_;
+    wxString name_;
 };
 
 // A self-drawn drop-down list: named by its chosen entry; its entries are read from its open list.
@@ -548,6 +553,17 @@ void AccessibleParts::nameToolBar(wxAuiToolBar& bar, const wxString& name) {
     nameWindow(bar, name);
 }
 
+bool AccessibleParts::followed(wxWindow& window) {
+    if (holdsFocus(&window))
+        return true;
+    wxWindow* top = wxGetTopLevelParent(&window);
+    return top != nullptr && dynamic_cast<wxTopLevelWindow*>(top) == nullptr;
+}
+
+wxString AccessibleParts::completionListName() {
+    return "Member list";
+}
+
 void AccessibleParts::nameWindow(wxWindow& window, const wxString& name) {
     readingTraitsOf(window).name = name;
 }
@@ -581,7 +597,8 @@ std::unique_ptr<AccessibleParts> AccessibleParts::of(wxWindow* window) {
         // is the editor or the drop-down.
         for (wxWindow* up = rows->GetParent(); up != nullptr; up = up->GetParent()) {
             if (auto* editor = dynamic_cast<EditorControl*>(up))
-                return std::make_unique<TextRowParts>(rows, [editor] { return editor->completionEntries(); });
+                return std::make_unique<TextRowParts>(
+                    rows, [editor] { return editor->completionEntries(); }, false, completionListName());
             if (auto* combo = dynamic_cast<wxOwnerDrawnComboBox*>(up)) {
                 return std::make_unique<TextRowParts>(rows, [combo] {
                     std::vector<std::string> entries;

@@ -54,6 +54,12 @@ public:
     // The name a tree or a property grid is read by: what it lists. Given at once, also before the
     // accessible objects are made (a window's own accessible name, asked for then, would be lost).
     static void nameWindow(wxWindow& window, const wxString& name);
+    // Whether a reader follows the window's current part: the keys are in it, or it is a pop-up's list
+    // whose keys stay with its owner (a completion list, an open drop-down). Another window's moves (a
+    // pane refilled while the user types elsewhere) are told as its selection alone.
+    static bool followed(wxWindow& window);
+    // The name an editor's completion list and the pop-up holding it are read by.
+    static wxString completionListName();
 
     // What the window is: a strip of page tabs, a tree of rows, a list of rows, a status bar of
     // fields (each a label named by its text), a bar of tools, a page of links, a drop-down list

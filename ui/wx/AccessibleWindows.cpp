@@ -2,16 +2,17 @@
 
 #include "platform/wx/AccessibleName.h"
 #include "ui/wx/AccessibleParts.h"
+#include "ui/wx/AccessibleTip.h"
+#include "ui/wx/EditorTextAccessible.h"
 #include "ui/wx/LabelTies.h"
+#include "ui/wx/NotebookPageAccessible.h"
 
-#include "editing/CharacterOffsets.h"
-#include "editing/LongLines.h"
 #include "editing/wx/EditorControl.h"
+#include "editing/wx/EditorControlEvent.h"
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/dialog.h>
-#include <wx/docview.h>
 #include <wx/eventfilter.h>
 #include <wx/grid.h>
 #include <wx/listctrl.h>
@@ -30,8 +31,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
-#include <optional>
 #include <vector>
 
 // Every wx window's client area is one GTK widget type, "wxPizza", whose accessible is a plain
@@ -65,265 +64,6 @@ wxWindow* windowOfWidget(GtkWidget* widget) {
             return found;
     }
     return nullptr;
-}
-
-// ---- The editor control's text ----------------------------------------------------------------
-
-struct EditorAccessible {
-    GtkContainerAccessible parent;
-    wxStyledTextCtrl* control; // null once the widget is destroyed
-    // The caret and selection (control positions) tools were last told of.
-    int caret;
-    int selectionFrom;
-    int selectionTo;
-    // Offsets counted from places counted before, kept true by every change of the text.
-    CharacterOffsets offsets;
-};
-struct EditorAccessibleClass {
-    GtkContainerAccessibleClass parent;
-};
-
-GType editorAccessibleType();
-void editorTextInit(gpointer table, gpointer);
-
-wxStyledTextCtrl* controlOf(AtkText* text) {
-    return reinterpret_cast<EditorAccessible*>(text)->control;
-}
-
-// ATK counts characters, the control bytes of UTF-8.
-int positionOf(AtkText* text, gint offset) {
-    wxStyledTextCtrl* control = controlOf(text);
-    return reinterpret_cast<EditorAccessible*>(text)->offsets.positionOf(
-        offset, control->GetLength(),
-        [control](int from, int characters) { return control->PositionRelative(from, characters); });
-}
-
-gint offsetOf(AtkText* text, int position) {
-    wxStyledTextCtrl* control = controlOf(text);
-    return reinterpret_cast<EditorAccessible*>(text)->offsets.offsetOf(
-        position, [control](int from, int to) { return control->CountCharacters(from, to); });
-}
-
-// ATK takes UTF-8 only: each byte that is no part of a character (a file in another encoding)
-// becomes U+FFFD, one character as the control counts it, so the offsets still match.
-gchar* rangeText(wxStyledTextCtrl* control, int from, int to) {
-    if (to <= from)
-        return g_strdup("");
-    const wxCharBuffer bytes = control->GetTextRangeRaw(from, to);
-    const auto length = static_cast<gssize>(std::strlen(bytes.data()));
-    return g_utf8_make_valid(bytes.data(), std::min<gssize>(length, to - from));
-}
-
-gchar* editorGetText(AtkText* text, gint start, gint end) {
-    wxStyledTextCtrl* control = controlOf(text);
-    if (control == nullptr)
-        return g_strdup("");
-    return rangeText(control, positionOf(text, start), positionOf(text, end));
-}
-
-gint editorCharacterCount(AtkText* text) {
-    wxStyledTextCtrl* control = controlOf(text);
-    return control == nullptr ? 0 : offsetOf(text, control->GetLength());
-}
-
-gint editorCaretOffset(AtkText* text) {
-    wxStyledTextCtrl* control = controlOf(text);
-    return control == nullptr ? -1 : offsetOf(text, control->GetCurrentPos());
-}
-
-gboolean editorSetCaretOffset(AtkText* text, gint offset) {
-    wxStyledTextCtrl* control = controlOf(text);
-    if (control == nullptr)
-        return FALSE;
-    control->GotoPos(positionOf(text, offset));
-    return TRUE;
-}
-
-gint editorSelectionCount(AtkText* text) {
-    wxStyledTextCtrl* control = controlOf(text);
-    return (control != nullptr && control->GetSelectionStart() != control->GetSelectionEnd()) ? 1 : 0;
-}
-
-gchar* editorGetSelection(AtkText* text, gint index, gint* start, gint* end) {
-    wxStyledTextCtrl* control = controlOf(text);
-    *start = *end = 0;
-    if (control == nullptr || index != 0 || control->GetSelectionStart() == control->GetSelectionEnd())
-        return nullptr;
-    const int from = control->GetSelectionStart();
-    const int to = control->GetSelectionEnd();
-    *start = offsetOf(text, from);
-    *end = offsetOf(text, to);
-    return rangeText(control, from, to);
-}
-
-gunichar editorCharacterAt(AtkText* text, gint offset) {
-    wxStyledTextCtrl* control = controlOf(text);
-    if (control == nullptr)
-        return 0;
-    const int from = positionOf(text, offset);
-    const int to = control->PositionAfter(from);
-    gchar* character = rangeText(control, from, to);
-    const gunichar result = g_utf8_get_char_validated(character, -1);
-    g_free(character);
-    return result == static_cast<gunichar>(-1) || result == static_cast<gunichar>(-2) ? 0 : result;
-}
-
-// The piece of text around an offset: a character, a word or a line (without its end).
-gchar* editorStringAt(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start, gint* end) {
-    wxStyledTextCtrl* control = controlOf(text);
-    *start = *end = 0;
-    if (control == nullptr)
-        return g_strdup("");
-    const int position = positionOf(text, offset);
-    int from = position;
-    int to = position;
-    switch (granularity) {
-    case ATK_TEXT_GRANULARITY_CHAR:
-        to = control->PositionAfter(position);
-        break;
-    case ATK_TEXT_GRANULARITY_WORD:
-        from = control->WordStartPosition(position, true);
-        to = control->WordEndPosition(position, true);
-        break;
-    default: {
-        const int line = control->LineFromPosition(position);
-        from = control->PositionFromLine(line);
-        to = control->GetLineEndPosition(line);
-        // Of a long line, the characters around the offset (a reader asks for the caret's line at
-        // each move): a window of kLongLineBytes.
-        if (to - from > kLongLineBytes) {
-            const int start = std::max(from, control->PositionRelative(position, -kLongLineBytes / 2));
-            from = start > from ? start : from;
-            to = std::min(to, control->PositionRelative(from, kLongLineBytes));
-            to = to > from ? to : control->GetLineEndPosition(line);
-        }
-        break;
-    }
-    }
-    *start = offsetOf(text, from);
-    *end = offsetOf(text, to);
-    return rangeText(control, from, to);
-}
-
-gchar* editorTextAt(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end) {
-    switch (boundary) {
-    case ATK_TEXT_BOUNDARY_CHAR:
-        return editorStringAt(text, offset, ATK_TEXT_GRANULARITY_CHAR, start, end);
-    case ATK_TEXT_BOUNDARY_WORD_START:
-    case ATK_TEXT_BOUNDARY_WORD_END:
-        return editorStringAt(text, offset, ATK_TEXT_GRANULARITY_WORD, start, end);
-    default:
-        return editorStringAt(text, offset, ATK_TEXT_GRANULARITY_LINE, start, end);
-    }
-}
-
-// Where a character is drawn, as a person sees it: its left edge, its line's top and height. A
-// character a collapsed block hides is drawn nowhere (all zero).
-void editorCharacterExtents(AtkText* text, gint offset, gint* x, gint* y, gint* width, gint* height,
-                            AtkCoordType coords) {
-    *x = *y = *width = *height = 0;
-    wxStyledTextCtrl* control = controlOf(text);
-    if (control == nullptr)
-        return;
-    const int position = positionOf(text, offset);
-    wxRect box;
-    if (auto* editor = dynamic_cast<EditorControl*>(control)) {
-        // Collapsed rows show the header up to its box, the box, then the block's tail.
-        const std::optional<wxRect> drawn = editor->characterBox(position);
-        if (!drawn)
-            return;
-        box = *drawn;
-    } else {
-        const int line = control->LineFromPosition(position);
-        if (!control->GetLineVisible(line))
-            return;
-        const wxPoint point = control->PointFromPosition(position);
-        const int next = control->PointFromPosition(control->PositionAfter(position)).x;
-        box = wxRect(point.x, point.y,
-                     next > point.x ? next - point.x : control->TextWidth(wxSTC_STYLE_DEFAULT, "n"),
-                     control->TextHeight(line));
-    }
-    *width = box.width;
-    *height = box.height;
-    wxPoint at = control->ClientToScreen(box.GetTopLeft());
-    if (coords == ATK_XY_WINDOW)
-        at = control->GetParent() != nullptr ? wxGetTopLevelParent(control)->ScreenToClient(at) : at;
-    *x = at.x;
-    *y = at.y;
-}
-
-AtkStateSet* editorStates(AtkObject* object) {
-    AtkObjectClass* base = ATK_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)));
-    AtkStateSet* states = base->ref_state_set(object);
-    wxStyledTextCtrl* control = controlOf(ATK_TEXT(object));
-    if (control != nullptr) {
-        atk_state_set_add_state(states, ATK_STATE_MULTI_LINE);
-        if (!control->GetReadOnly())
-            atk_state_set_add_state(states, ATK_STATE_EDITABLE);
-    }
-    return states;
-}
-
-// A document's text is read by the document's name, unless it was given a name of its own.
-const gchar* editorName(AtkObject* object) {
-    const gchar* given =
-        ATK_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->get_name(object);
-    wxStyledTextCtrl* control = reinterpret_cast<EditorAccessible*>(object)->control;
-    if ((given != nullptr && *given != '\0') || control == nullptr)
-        return given;
-    for (wxWindow* up = control->GetParent(); up != nullptr && !up->IsTopLevel(); up = up->GetParent()) {
-        // The frame keeps pointing at its document after a failed open deleted the document with its
-        // view, until the frame itself goes on the next idle; the bridge may ask in between. The
-        // view alone says whether a document is still there.
-        auto* frame = dynamic_cast<wxDocChildFrameAnyBase*>(up);
-        if (frame == nullptr)
-            continue;
-        wxView* view = frame->GetView();
-        if (up->IsBeingDeleted() || view == nullptr || view->GetDocument() == nullptr)
-            return given;
-        static const char kDocumentName[] = "talvor-document-name";
-        const std::string name = view->GetDocument()->GetUserReadableName().utf8_string();
-        gchar* kept = static_cast<gchar*>(g_object_get_data(G_OBJECT(object), kDocumentName));
-        if (kept == nullptr || name != kept) {
-            kept = g_strdup(name.c_str());
-            g_object_set_data_full(G_OBJECT(object), kDocumentName, kept, g_free);
-        }
-        return kept;
-    }
-    return given;
-}
-
-void editorClassInit(gpointer klass, gpointer) {
-    ATK_OBJECT_CLASS(klass)->ref_state_set = editorStates;
-    ATK_OBJECT_CLASS(klass)->get_name = editorName;
-}
-
-void editorTextInit(gpointer table, gpointer) {
-    auto* iface = static_cast<AtkTextIface*>(table);
-    iface->get_text = editorGetText;
-    iface->get_character_count = editorCharacterCount;
-    iface->get_caret_offset = editorCaretOffset;
-    iface->set_caret_offset = editorSetCaretOffset;
-    iface->get_n_selections = editorSelectionCount;
-    iface->get_selection = editorGetSelection;
-    iface->get_character_at_offset = editorCharacterAt;
-    iface->get_string_at_offset = editorStringAt;
-    iface->get_text_at_offset = editorTextAt;
-    iface->get_character_extents = editorCharacterExtents;
-}
-
-GType editorAccessibleType() {
-    static GType type = 0;
-    if (type == 0) {
-        const GTypeInfo info{
-            sizeof(EditorAccessibleClass), nullptr, nullptr, editorClassInit, nullptr, nullptr,
-            sizeof(EditorAccessible),      0,       nullptr, nullptr};
-        type = g_type_register_static(GTK_TYPE_CONTAINER_ACCESSIBLE, "TalvorEditorAccessible", &info,
-                                      GTypeFlags(0));
-        const GInterfaceInfo text{editorTextInit, nullptr, nullptr};
-        g_type_add_interface_static(type, ATK_TYPE_TEXT, &text);
-    }
-    return type;
 }
 
 // ---- The parts of a tab strip, tree or list ------------------------------------------------------
@@ -819,8 +559,8 @@ void forgetWindow(GtkWidget* widget, gpointer) {
     AtkObject* object = ATK_OBJECT(g_object_get_qdata(G_OBJECT(widget), accessibleQuark));
     if (object == nullptr)
         return;
-    if (G_TYPE_CHECK_INSTANCE_TYPE(object, editorAccessibleType())) {
-        reinterpret_cast<EditorAccessible*>(object)->control = nullptr;
+    if (G_TYPE_CHECK_INSTANCE_TYPE(object, EditorTextAccessible::type())) {
+        EditorTextAccessible::attach(object, nullptr);
     } else {
         auto* owner = reinterpret_cast<PartsAccessible*>(object);
         delete owner->parts;
@@ -856,13 +596,8 @@ AtkObject* accessibleOf(GtkWidget* widget) {
         return ATK_OBJECT(ours);
     wxWindow* window = rememberedWindow(widget);
     if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window)) {
-        AtkObject* object = makeAccessible(widget, editorAccessibleType(), ATK_ROLE_TEXT);
-        auto* editor = reinterpret_cast<EditorAccessible*>(object);
-        new (&editor->offsets) CharacterOffsets();
-        editor->control = control;
-        editor->caret = control->GetCurrentPos();
-        editor->selectionFrom = control->GetSelectionStart();
-        editor->selectionTo = control->GetSelectionEnd();
+        AtkObject* object = makeAccessible(widget, EditorTextAccessible::type(), ATK_ROLE_TEXT);
+        EditorTextAccessible::attach(object, control);
         return object;
     }
     if (std::unique_ptr<AccessibleParts> parts = AccessibleParts::of(window)) {
@@ -871,55 +606,16 @@ AtkObject* accessibleOf(GtkWidget* widget) {
         reinterpret_cast<PartsAccessible*>(object)->parts = parts.release();
         return object;
     }
-    return gtkGetAccessible(widget);
-}
-
-// ---- Notebook pages being removed ---------------------------------------------------------------
-
-using GetName = const gchar* (*)(AtkObject*);
-using GetStates = AtkStateSet* (*)(AtkObject*);
-using GetExtents = void (*)(AtkComponent*, gint*, gint*, gint*, gint*, AtkCoordType);
-GetName gtkPageName = nullptr;
-GetStates gtkPageStates = nullptr;
-GetExtents gtkPageExtents = nullptr;
-
-// When a notebook loses a page, GTK's page object announces that it is gone and is then asked for
-// its name, states and place, which it reads from a tab the notebook no longer has (a critical for
-// every page of every notebook that closes while a tool listens). Such a page answers by itself.
-bool pageRemoved(AtkObject* page) {
-    AtkObject* parent = atk_object_get_parent(page);
-    GtkWidget* notebook =
-        GTK_IS_ACCESSIBLE(parent) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(parent)) : nullptr;
-    AtkObject* child = atk_object_ref_accessible_child(page, 0);
-    GtkWidget* content =
-        GTK_IS_ACCESSIBLE(child) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(child)) : nullptr;
-    if (child != nullptr)
-        g_object_unref(child);
-    return !GTK_IS_NOTEBOOK(notebook) || content == nullptr ||
-           gtk_notebook_page_num(GTK_NOTEBOOK(notebook), content) < 0;
-}
-
-const gchar* pageName(AtkObject* page) {
-    if (page->name == nullptr && pageRemoved(page))
-        return "";
-    return gtkPageName(page);
-}
-
-AtkStateSet* pageStates(AtkObject* page) {
-    if (pageRemoved(page)) {
-        AtkStateSet* states = atk_state_set_new();
-        atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
-        return states;
+    AtkObject* object = gtkGetAccessible(widget);
+    // A list's or grid's inner window with the keys is told as the list (GTK's focus object).
+    wxWindow* holder = window != nullptr ? window->GetParent() : nullptr;
+    if (object != nullptr && holder != nullptr && dynamic_cast<wxTextCtrl*>(window) == nullptr &&
+        (dynamic_cast<wxListCtrl*>(holder) != nullptr || dynamic_cast<wxGrid*>(holder) != nullptr) &&
+        holder->GetConnectWidget() != nullptr && holder->GetConnectWidget() != widget) {
+        if (AtkObject* list = gtk_widget_get_accessible(holder->GetConnectWidget()))
+            g_object_set_data_full(G_OBJECT(object), "gail-focus-object", g_object_ref(list), g_object_unref);
     }
-    return gtkPageStates(page);
-}
-
-void pageExtents(AtkComponent* page, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
-    if (pageRemoved(ATK_OBJECT(page))) {
-        *x = *y = *width = *height = 0;
-        return;
-    }
-    gtkPageExtents(page, x, y, width, height, coords);
+    return object;
 }
 
 // The parts object of a self-drawn window, when a tool has already asked for it (only such an object
@@ -970,12 +666,11 @@ PartsAccessible* partsObject(wxWindow* window, bool make) {
     return owner->parts != nullptr ? owner : nullptr;
 }
 
-EditorAccessible* editorObject(wxStyledTextCtrl* control) {
+AtkObject* editorObject(wxStyledTextCtrl* control) {
     AtkObject* object = ourObject(control, false);
-    if (object == nullptr || !G_TYPE_CHECK_INSTANCE_TYPE(object, editorAccessibleType()))
+    if (object == nullptr || !G_TYPE_CHECK_INSTANCE_TYPE(object, EditorTextAccessible::type()))
         return nullptr;
-    auto* editor = reinterpret_cast<EditorAccessible*>(object);
-    return editor->control == control ? editor : nullptr;
+    return EditorTextAccessible::control(object) == control ? object : nullptr;
 }
 
 // The window whose parts a focus or key event inside it moves: a generic list or a grid takes the
@@ -1035,6 +730,10 @@ void announceCurrent(wxWindow* window, bool onlyMoved) {
     AtkObject* part = objectOf(owner, now);
     const AccessibleParts::Part described = parts.describe(now);
     atk_object_notify_state_change(part, ATK_STATE_SELECTED, described.selected);
+    // A part without a name (a row not filled yet) gives a reader nothing to say: it is not told as
+    // the one the keys are on.
+    if (described.name.empty() || !AccessibleParts::followed(*window))
+        return;
     if (described.focused)
         atk_object_notify_state_change(part, ATK_STATE_FOCUSED, TRUE);
     g_signal_emit_by_name(owner, "active-descendant-changed", part);
@@ -1049,7 +748,7 @@ void announceFocusIn(wxWindow* window) {
         keysInsideList(window) || (focus != nullptr && focus->GetParent() == window))
         atk_object_notify_state_change(ATK_OBJECT(owner), ATK_STATE_FOCUSED, TRUE);
     owner->current = owner->parts->current();
-    if (owner->current == 0)
+    if (owner->current == 0 || owner->parts->describe(owner->current).name.empty())
         return;
     AtkObject* part = objectOf(owner, owner->current);
     atk_object_notify_state_change(part, ATK_STATE_FOCUSED, TRUE);
@@ -1084,64 +783,36 @@ void announceExpanded(wxTreeCtrl* tree, const wxTreeItemId& item) {
 
 // The editor's caret or selection moved.
 void announceCaret(wxStyledTextCtrl* control) {
-    EditorAccessible* editor = editorObject(control);
-    if (editor == nullptr)
-        return;
-    const int caret = control->GetCurrentPos();
-    const int from = control->GetSelectionStart();
-    const int to = control->GetSelectionEnd();
-    if (from != editor->selectionFrom || to != editor->selectionTo) {
-        const bool told = editor->selectionFrom != editor->selectionTo || from != to;
-        editor->selectionFrom = from;
-        editor->selectionTo = to;
-        if (told)
-            g_signal_emit_by_name(editor, "text-selection-changed");
-    }
-    if (caret != editor->caret) {
-        editor->caret = caret;
-        g_signal_emit_by_name(editor, "text-caret-moved", offsetOf(ATK_TEXT(editor), caret));
-    }
+    if (AtkObject* editor = editorObject(control))
+        EditorTextAccessible::caretMoved(editor);
 }
 
-// The editor's offsets follow every change of its text, told or not.
-void followText(wxStyledTextCtrl* control, const wxStyledTextEvent& event) {
-    EditorAccessible* editor = editorObject(control);
+// Text in or out of the editor: the offsets follow every change; only the focused editor tells a reader.
+void editorModified(wxStyledTextCtrl* control, const wxStyledTextEvent& event) {
+    AtkObject* editor = editorObject(control);
     if (editor == nullptr)
         return;
     const int type = event.GetModificationType();
-    auto count = [control](int from, int to) { return control->CountCharacters(from, to); };
-    if ((type & wxSTC_MOD_INSERTTEXT) != 0)
-        editor->offsets.inserted(event.GetPosition(), event.GetLength(), count);
-    else if ((type & wxSTC_MOD_BEFOREDELETE) != 0)
-        editor->offsets.beforeDelete(event.GetPosition(), event.GetLength(), count);
-    else if ((type & wxSTC_MOD_DELETETEXT) != 0)
-        editor->offsets.deleted(event.GetPosition(), event.GetLength());
-}
-
-// Text typed in or taken out of the editor. Only the editor with the keyboard tells: a reader
-// speaks no other, and a replace-all over a large file would count its characters at every change.
-void announceText(wxStyledTextCtrl* control, const wxStyledTextEvent& event) {
-    const int type = event.GetModificationType();
+    EditorTextAccessible::textModified(editor, type, event.GetPosition(), event.GetLength());
     const bool inserted = (type & wxSTC_MOD_INSERTTEXT) != 0;
-    if ((!inserted && (type & wxSTC_MOD_DELETETEXT) == 0) || !control->HasFocus())
-        return;
-    EditorAccessible* editor = editorObject(control);
-    if (editor == nullptr)
-        return;
-    const wxString changed = event.GetText();
-    const wxScopedCharBuffer text = changed.utf8_str();
-    const gint offset = offsetOf(ATK_TEXT(editor), event.GetPosition());
-    const auto length = static_cast<gint>(g_utf8_strlen(text.data(), -1));
-    g_signal_emit_by_name(editor, inserted ? "text-insert" : "text-remove", offset, length, text.data());
+    if ((inserted || (type & wxSTC_MOD_DELETETEXT) != 0) && control->HasFocus())
+        EditorTextAccessible::textChanged(editor, inserted, event.GetPosition(), event.GetText());
 }
 
-// The entry the keyboard is on in an editor's open completion list.
+// The entry the keyboard is on in an editor's open completion list; the pop-up holding the list is
+// read by the list's name.
 void announceCompletion(wxStyledTextCtrl* control) {
     if (!control->AutoCompActive())
         return;
     for (wxWindow* child : control->GetChildren()) {
-        if (!child->IsTopLevel() || !child->IsShown())
+        if (!child->IsTopLevel() || !child->IsShown() || child->GetChildren().empty())
             continue;
+        if (AtkObject* popup =
+                child->GetHandle() != nullptr ? gtk_widget_get_accessible(child->GetHandle()) : nullptr) {
+            const gchar* named = atk_object_get_name(popup);
+            if (named == nullptr || *named == '\0')
+                atk_object_set_name(popup, AccessibleParts::completionListName().utf8_str().data());
+        }
         std::vector<wxWindow*> below{child};
         while (!below.empty()) {
             wxWindow* at = below.back();
@@ -1180,10 +851,15 @@ public:
             if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window))
                 announceCaret(control);
         } else if (type == wxEVT_STC_MODIFIED) {
-            if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window)) {
-                followText(control, static_cast<wxStyledTextEvent&>(event));
-                announceText(control, static_cast<wxStyledTextEvent&>(event));
-            }
+            if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window))
+                editorModified(control, static_cast<wxStyledTextEvent&>(event));
+        } else if (type == EVT_EDITOR_TIP_SHOWN) {
+            if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window))
+                AccessibleTip::shown(*control,
+                                     wxString::FromUTF8(static_cast<EditorControlEvent&>(event).text()));
+        } else if (type == EVT_EDITOR_LIST_SHOWN) {
+            if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window))
+                later(control, [](wxStyledTextCtrl* at) { announceCompletion(at); });
         } else if (type == wxEVT_STC_AUTOCOMP_SELECTION_CHANGE) {
             if (auto* control = dynamic_cast<wxStyledTextCtrl*>(window))
                 later(control, [](wxStyledTextCtrl* at) { announceCompletion(at); });
@@ -1318,16 +994,7 @@ void AccessibleWindows::install() {
     events = new AccessibleEvents;
     wxEvtHandler::AddFilter(events);
 
-    auto* pages = static_cast<AtkObjectClass*>(g_type_class_ref(GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE));
-    gtkPageName = pages->get_name;
-    pages->get_name = pageName;
-    gtkPageStates = pages->ref_state_set;
-    pages->ref_state_set = pageStates;
-    auto* component = static_cast<AtkComponentIface*>(g_type_interface_peek(pages, ATK_TYPE_COMPONENT));
-    if (component != nullptr) {
-        gtkPageExtents = component->get_extents;
-        component->get_extents = pageExtents;
-    }
+    NotebookPageAccessible::install();
 }
 
 } // namespace talvor

@@ -1,5 +1,7 @@
 #include "ui/wx/DlgWizard3.h"
 
+#include "platform/wx/AccessibleName.h"
+
 namespace talvor {
 
 DlgWizard3::DlgWizard3(wxWindow* parent, const wxString& title)
@@ -8,6 +10,8 @@ DlgWizard3::DlgWizard3(wxWindow* parent, const wxString& title)
     ok_ = new wxButton(this, wxID_OK);
     cancel_ = new wxButton(this, wxID_CANCEL);
     tabs_ = new wxNotebook(this, 253);
+    // The page tabs are read by the dialog they turn the pages of.
+    AccessibleName::set(*tabs_, title);
     // Enter in a field takes what was typed, as OK does.
     setDefaultButton(ok_);
 
@@ -42,6 +46,11 @@ void DlgWizard3::showPage(int index) {
     if (tabs_->GetSelection() != index)
         tabs_->ChangeSelection(static_cast<size_t>(index));
     tabs_->GetPage(static_cast<size_t>(index))->SetFocus();
+}
+
+void DlgWizard3::SetTitle(const wxString& title) {
+    ZemitDialog::SetTitle(title);
+    AccessibleName::set(*tabs_, title);
 }
 
 bool DlgWizard3::showHelp() {

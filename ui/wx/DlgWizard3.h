@@ -21,6 +21,8 @@ public:
     // none is selected).
     virtual void showPage(int index);
     bool showHelp() override;
+    // A title given later names the page tabs too.
+    void SetTitle(const wxString& title) override;
 
     wxNotebook* tabs() const { return tabs_; }
 

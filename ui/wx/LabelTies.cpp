@@ -14,7 +14,7 @@
 #include <wx/window.h>
 
 #include <limits>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace talvor {
@@ -72,34 +72,67 @@ void nameSpinOf(wxWindow& field, const wxString& name) {
     }
 }
 
+// A browse button ("...") right of a field on its row is read by what it fills: "Browse" and the
+// field's label (or its own name).
+void nameBrowseButtons(wxWindow& window, const std::unordered_map<wxWindow*, wxString>& labelOf) {
+    for (wxWindow* button : window.GetChildren()) {
+        auto* pressed = dynamic_cast<wxAnyButton*>(button);
+        if (pressed == nullptr || pressed->GetLabel() != "...")
+            continue;
+        const wxRect at = button->GetRect();
+        wxWindow* field = nullptr;
+        for (wxWindow* sibling : window.GetChildren()) {
+            const wxRect box = sibling->GetRect();
+            if (!nameable(sibling) || box.y >= at.GetBottom() || box.GetBottom() <= at.y ||
+                box.GetRight() > at.x)
+                continue;
+            if (field == nullptr || box.GetRight() > field->GetRect().GetRight())
+                field = sibling;
+        }
+        if (field == nullptr)
+            continue;
+        auto found = labelOf.find(field);
+        wxString what = found != labelOf.end() ? found->second : AccessibleName::of(*field);
+        what.Trim().Trim(false);
+        if (what.EndsWith(":"))
+            what.RemoveLast();
+        if (!what.empty())
+            AccessibleName::set(*button, "Browse " + what);
+    }
+}
+
 // The fields of the labels among one window's children.
 void tieChildren(wxWindow& window) {
     std::vector<wxStaticText*> labels;
+    // A blank label (a value not known yet) names nothing, as one beside no field.
+    std::vector<wxStaticText*> unbound;
     for (wxWindow* child : window.GetChildren()) {
-        if (auto* label = dynamic_cast<wxStaticText*>(child); label != nullptr && !label->GetLabel().empty())
-            labels.push_back(label);
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+            (label->GetLabel().empty() ? unbound : labels).push_back(label);
     }
-    if (labels.empty())
-        return;
     // wx ties a label to the next control that takes the keyboard among its siblings: each label goes
     // just before its field, one beside no field (or whose field another label names) after the
     // last control. The controls keep their order, so the Tab order stays.
-    std::unordered_set<wxWindow*> named;
-    std::vector<wxStaticText*> unbound;
+    std::unordered_map<wxWindow*, wxString> named;
     for (wxStaticText* label : labels) {
         wxWindow* field = fieldOf(*label);
-        if (field == nullptr || !named.insert(field).second) {
+        if (field == nullptr || !named.emplace(field, wxControl::RemoveMnemonics(label->GetLabel())).second) {
             unbound.push_back(label);
             continue;
         }
         label->MoveBeforeInTabOrder(field);
+        // Told to assistive tools as well: the toolkit skips a field that takes no keys now (a
+        // greyed list) and ties the label to a control further on.
+        AccessibleName::labelledBy(*field, *label);
         nameSpinOf(*field, wxControl::RemoveMnemonics(label->GetLabel()));
     }
     for (wxStaticText* label : unbound) {
         wxWindow* last = window.GetChildren().GetLast()->GetData();
         if (last != label)
             label->MoveAfterInTabOrder(last);
+        AccessibleName::labelsNothing(*label);
     }
+    nameBrowseButtons(window, named);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui/wx/HelpOpener.h"
 
 #include <wx/button.h>
+#include <wx/combo.h>
 
 namespace talvor {
 
@@ -44,10 +45,35 @@ void ZemitDialog::onSize(wxSizeEvent&) {
         Layout();
 }
 
+namespace {
+
+// A drop-down of the dialog whose list is open: the self-drawn ones leave the keys in their box, so
+// the dialog hears the keys meant for the list.
+wxComboCtrl* openDropDown(wxWindow& window) {
+    if (auto* combo = dynamic_cast<wxComboCtrl*>(&window); combo != nullptr && combo->IsPopupShown())
+        return combo;
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        if (wxComboCtrl* found = openDropDown(*child))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void ZemitDialog::onCharHook(wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE) {
         showHelp();
         return;
+    }
+    // Escape closes the innermost pop-up only: an open list, not the dialog with the edits in it.
+    if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+        if (wxComboCtrl* combo = openDropDown(*this)) {
+            combo->Dismiss();
+            return;
+        }
     }
     event.Skip();
 }

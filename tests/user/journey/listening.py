@@ -23,7 +23,7 @@ class Ear:
     """Listens to the accessibility bus as a screen reader does; what it heard since it was last
     cleared, as (type, detail1, source, any_data)."""
 
-    def __init__(self, pids):
+    def __init__(self, pids, extra=()):
         tree._atspi()  # the session's display and bus are set by now
         from gi.repository import Atspi, GLib
 
@@ -31,7 +31,9 @@ class Ear:
         self._pids = pids
         self.heard = []
         self._listener = Atspi.EventListener.new(self._hear)
-        for kind in KINDS:
+        # Kinds heard beyond a reader's usual ones: a tool tip's showing and new name.
+        self._kinds = KINDS + tuple(extra)
+        for kind in self._kinds:
             self._listener.register(kind)
 
     def _hear(self, event):
@@ -84,5 +86,5 @@ class Ear:
         return "\n  ".join(lines) or "nothing"
 
     def close(self):
-        for kind in KINDS:
+        for kind in self._kinds:
             self._listener.deregister(kind)

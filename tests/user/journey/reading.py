@@ -100,12 +100,39 @@ def beside_or_below(label, field):
     return same_row or below
 
 
+# Controls a label names: those that carry no caption of their own.
+FIELDS = ("text", "password text", "combo box", "spin button", "list", "list box", "tree", "tree table", "table",
+          "slider")
+
+
+def field_beside(label, fields):
+    """The field a person reads the label for: the nearest beside it on its row, else just below it."""
+    lx, ly, lw, lh = label.extents()
+    near = [f for f in fields if beside_or_below(label, f)]
+    return min(near, key=lambda f: (abs(f.extents()[1] - ly) > lh // 2, abs(f.extents()[0] - (lx + lw))),
+               default=None)
+
+
 def check_labels(window, problems):
+    fields = None
     for label in window.find_all("label"):
         for field in relation_targets(label, "RELATION_LABEL_FOR"):
-            if _safe(lambda: field.showing, False) and not beside_or_below(label, field):
+            if not _safe(lambda: field.showing, False):
+                continue
+            if not label.name.strip():
+                problems.append(f"a blank label is tied to {field.role} {spoken_name(field)!r}")
+            elif not beside_or_below(label, field):
                 problems.append(f"label {label.name!r} is tied to {field.role} {spoken_name(field)!r}, which is "
                                 f"not beside or below it")
+            else:
+                # Beside it is not enough: a button further along the row is not the field the label names.
+                if fields is None:
+                    fields = [n for n in window.walk() if n.role in FIELDS]
+                beside = field_beside(label, fields)
+                if beside is not None and beside.role != field.role and beside.acc != field.acc and \
+                        not is_within(field, beside) and not is_within(beside, field):
+                    problems.append(f"label {label.name!r} is tied to {field.role} {spoken_name(field)!r}, not to "
+                                    f"the {beside.role} beside it")
 
 
 # A row takes the keys for the list, tree or table that holds it: a reader speaks the holder's name as
@@ -128,11 +155,35 @@ def unnamed_holder(node):
     return None if spoken_name(holder) else holder
 
 
-def walk(s, window, what, backwards=False, max_stops=60):
+def unnamed_told(session, heard):
+    """What of the events heard a reader would speak as nothing: a focus or an active descendant whose
+    object has no name (its own or its labels')."""
+    found = []
+    for kind, detail, source, data in heard:
+        if kind == "object:state-changed:focused" and detail == 1:
+            told = source
+        elif kind == "object:active-descendant-changed":
+            told = data
+        else:
+            continue
+        node = Node(session, told) if told is not None else None
+        name = _safe(lambda: spoken_name(node), "") if node is not None else ""
+        if not name.strip():
+            role = _safe(lambda: node.role, "?") if node is not None else "nothing"
+            line = f"{kind} on {role} {name!r}"
+            if line not in found:
+                found.append(line)
+    return found
+
+
+def walk(s, window, what, backwards=False, max_stops=60, ear=None):
     """Tabs round the window from its focus; answers the stops as (role, spoken name) and fails on
-    any problem a reader or a keyboard user meets."""
+    any problem a reader or a keyboard user meets. With `ear` (a journey.listening.Ear), also on any
+    focus or active descendant told on an object without a name on the way."""
     problems = []
     check_labels(window, problems)
+    if ear is not None:
+        ear.clear()
     start = wait_for(lambda: focused(window), f"a focused object in {what}", describe=window.dump)
     # Labels are tied once the window is laid out, just after it shows: on a loaded machine the first
     # focus can be read before that.
@@ -149,8 +200,10 @@ def walk(s, window, what, backwards=False, max_stops=60):
         stops.append((node.role, name))
         if node.role in BLANK:
             problems.append(f"a blank Tab stop: {node.role} {name!r}")
-        elif not name and node.role not in ("page tab list",):
+        elif not name:
             problems.append(f"a Tab stop without a name: {node.role}")
+        elif node.role == "push button" and name.strip() in ("...", "\u2026"):
+            problems.append("a button read as '...': a reader cannot tell what it is for")
         elif (holder := unnamed_holder(node)) is not None:
             problems.append(f"{node.role} {name!r} is in a {holder.role} without a name")
         seen.add(identity(node))
@@ -181,6 +234,9 @@ def walk(s, window, what, backwards=False, max_stops=60):
             break
     else:
         problems.append(f"the Tab cycle does not come back to its start after {max_stops} stops")
+    if ear is not None:
+        ear.pump(0.5)
+        problems += [f"a reader hears nothing of {told}" for told in unnamed_told(s, ear.heard)]
     if problems:
         raise JourneyFailure(f"{what}:\n  " + "\n  ".join(problems) + f"\nstops: {stops}")
     return stops
