@@ -66,6 +66,10 @@ private:
 // still running then.
 bool shutdownPackageIndex(unsigned timeoutMs);
 
+// How long a program without a window (the developer tools, the tests) waits for a JDK's classes and
+// the parses that read them: minutes for a whole JDK in a sanitizer build on a busy machine.
+inline constexpr unsigned kBootstrapLoadTimeoutMs = 300000;
+
 // Makes the class archives of the JDK at `home` (JDK discovery's layout) the bootstrap class path
 // and waits, at most timeoutMs, until the core packages are ready and the loader's first packages
 // (java.lang) are read. False for a folder without class archives or when the wait ran out.

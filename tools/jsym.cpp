@@ -628,8 +628,6 @@ int usage() {
     return 2;
 }
 
-constexpr std::uint32_t kLoadTimeoutMs = 300000;
-
 // Loads the JDK's class archives as the bootstrap class path and waits for the load.
 bool loadJdk(const std::string& home) {
     const std::optional<talvor::JdkLayout> layout = talvor::describeJdkHome(home);
@@ -641,7 +639,7 @@ bool loadJdk(const std::string& home) {
     for (const std::string& archive : layout->classArchives)
         paths.push_back(String(archive).value());
     BootstrapLoader::global().setBootstrapClassPath(paths);
-    if (!PackageManager::core().waitForThreads(kLoadTimeoutMs)) {
+    if (!PackageManager::core().waitForThreads(kBootstrapLoadTimeoutMs)) {
         std::cerr << "talvor-jsym: " << home << ": the bootstrap classes did not load in time\n";
         return false;
     }
@@ -686,7 +684,7 @@ int main(int argc, char** argv) {
         sourcePath = sourcePath ? *sourcePath + ":" + *folders : *folders;
     }
     if (jdkHome && !loadJdk(*jdkHome)) {
-        shutdownPackageIndex(kLoadTimeoutMs);
+        shutdownPackageIndex(kBootstrapLoadTimeoutMs);
         return 1;
     }
     // A project's index over the bootstrap classes and the source path, so that the file's imports
@@ -703,9 +701,9 @@ int main(int argc, char** argv) {
         for (const std::string& entry : SourcePathModel::splitList(*classPath))
             paths.push_back(String(std::filesystem::absolute(entry).string()).value());
         project->setClasspath(paths, 0);
-        if (!project->waitForThreads(kLoadTimeoutMs)) {
+        if (!project->waitForThreads(kBootstrapLoadTimeoutMs)) {
             std::cerr << "talvor-jsym: the class path did not load in time\n";
-            shutdownPackageIndex(kLoadTimeoutMs);
+            shutdownPackageIndex(kBootstrapLoadTimeoutMs);
             return 1;
         }
     }
@@ -759,6 +757,6 @@ int main(int argc, char** argv) {
     sources.reset();
     project.reset();
     if (jdkHome || classPath)
-        shutdownPackageIndex(kLoadTimeoutMs);
+        shutdownPackageIndex(kBootstrapLoadTimeoutMs);
     return done ? 0 : 1;
 }

@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
     options.statics = !arguments.has("--no-static");
     options.sort = sort && *sort == "source" ? ClassTreeModel::kBySource : ClassTreeModel::kByName;
     const std::optional<std::string> jdk = arguments.value("--jdk");
-    if (jdk && !loadBootstrapJdk(*jdk, 300000)) {
+    if (jdk && !loadBootstrapJdk(*jdk, kBootstrapLoadTimeoutMs)) {
         std::cerr << "talvor-outline: the classes of " << *jdk << " did not load\n";
         return 1;
     }

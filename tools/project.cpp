@@ -505,8 +505,9 @@ bool activateDefaultJdk(ProfileRegistry& profiles, bool jdkGiven) {
     if (discover && !jdkGiven)
         std::cerr << "talvor-project: the JDK profile " << jdk->getName()
                   << " lists no class-path entries; the modules of " << jdk->getHomePath() << " are read\n";
-    const bool loaded = discover ? loadBootstrapJdk(jdk->getHomePath(), 300000)
-                                 : PackageManager::core().getCorePackagesReady().wait(300000);
+    const bool loaded = discover
+                            ? loadBootstrapJdk(jdk->getHomePath(), kBootstrapLoadTimeoutMs)
+                            : PackageManager::core().getCorePackagesReady().wait(kBootstrapLoadTimeoutMs);
     if (!loaded) {
         std::cerr << "talvor-project: the core packages of " << jdk->getName() << " did not arrive\n";
         return false;

@@ -88,8 +88,6 @@ std::string absolute(const std::string& path) {
     return std::filesystem::absolute(path).lexically_normal().string();
 }
 
-constexpr unsigned kLoadTimeoutMs = 300000;
-
 // The classes the wizard names as the program's project index holds them: the JDK's, the project's
 // class path and its own sources.
 int newClassOver(const ToolArguments& arguments, AdmProject& project, PackageManager& index) {
@@ -102,7 +100,7 @@ int newClassOver(const ToolArguments& arguments, AdmProject& project, PackageMan
     for (const std::string& entry : project.getResolvedClasspath())
         paths.push_back(String(entry).value());
     index.setClasspath(paths, 0);
-    if (!index.waitForThreads(kLoadTimeoutMs))
+    if (!index.waitForThreads(kBootstrapLoadTimeoutMs))
         return fail("the class path did not load in time");
     std::vector<std::string> folders;
     for (const auto& sourceRoot : project.getSourceRoots())
@@ -155,8 +153,8 @@ int newClass(const ToolArguments& arguments) {
     if (!jdkHome)
         if (const std::optional<JdkLayout> first = findFirstJdk())
             jdkHome = first->home;
-    if (jdkHome && !loadBootstrapJdk(*jdkHome, kLoadTimeoutMs)) {
-        shutdownPackageIndex(kLoadTimeoutMs);
+    if (jdkHome && !loadBootstrapJdk(*jdkHome, kBootstrapLoadTimeoutMs)) {
+        shutdownPackageIndex(kBootstrapLoadTimeoutMs);
         return fail(*jdkHome + ": the JDK's classes did not load");
     }
     int status = 0;
@@ -166,7 +164,7 @@ int newClass(const ToolArguments& arguments) {
             index.getCorePackagesReady().set();
         status = newClassOver(arguments, *project, index);
     }
-    shutdownPackageIndex(kLoadTimeoutMs);
+    shutdownPackageIndex(kBootstrapLoadTimeoutMs);
     return status;
 }
 

@@ -20,15 +20,13 @@ namespace talvor {
 
 class WizardIndex {
 public:
-    static constexpr unsigned kLoadTimeoutMs = 300000;
-
     // The machine's JDK as the bootstrap class path, once per process; false when it did not load.
     // The package index shuts down after the process's last test: it does not start again, so a suite
     // after one that shut it down would find no JDK.
     static bool loadJdk() {
         used_ = true;
-        static const bool loaded =
-            testsupport::machineJdk() && loadBootstrapJdk(testsupport::machineJdk()->home, kLoadTimeoutMs);
+        static const bool loaded = testsupport::machineJdk() &&
+                                   loadBootstrapJdk(testsupport::machineJdk()->home, kBootstrapLoadTimeoutMs);
         return loaded;
     }
 
@@ -39,7 +37,7 @@ public:
         for (const std::string& entry : classPath)
             paths.push_back(String(entry).value());
         index_.setClasspath(paths, 0);
-        if (!index_.waitForThreads(kLoadTimeoutMs)) {
+        if (!index_.waitForThreads(kBootstrapLoadTimeoutMs)) {
             ADD_FAILURE() << "the class path did not load in time";
             return false;
         }
@@ -68,7 +66,7 @@ private:
         // The bootstrap loader's workers end.
         void TearDown() override {
             if (used_)
-                shutdownPackageIndex(kLoadTimeoutMs);
+                shutdownPackageIndex(kBootstrapLoadTimeoutMs);
         }
     };
 

@@ -37,8 +37,6 @@ namespace talvor {
 
 namespace {
 
-constexpr unsigned kLoadTimeoutMs = 300000;
-
 const char* const kSource = "package app;\n"
                             "import java.util.HashMap;\n"
                             "class Probe {\n"
@@ -261,7 +259,7 @@ TEST_F(DefinitionLocatorTest, StubsOfEveryTypeOfAJarAreJava) {
     PathList paths;
     paths.push_back(String(testsupport::kHamcrestJar).value());
     jar.setClasspath(paths, 0);
-    ASSERT_TRUE(jar.waitForThreads(kLoadTimeoutMs));
+    ASSERT_TRUE(jar.waitForThreads(kBootstrapLoadTimeoutMs));
     const std::filesystem::path stubs = folder.path() / "stubs";
     int types = 0;
     std::map<std::string, std::string> texts;

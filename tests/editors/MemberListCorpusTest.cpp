@@ -42,7 +42,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned kLoadTimeoutMs = 300000;
 constexpr int kOperatorStyle = 10;
 // javac runs over copies holding one changed text per file; past this many rounds a text that did
 // not come back as written counts as not compiling.
@@ -185,7 +184,7 @@ public:
             PathList paths;
             paths.push_back(String(classPath).value());
             project_.setClasspath(paths, 0);
-            EXPECT_TRUE(project_.waitForThreads(kLoadTimeoutMs));
+            EXPECT_TRUE(project_.waitForThreads(kBootstrapLoadTimeoutMs));
         }
         std::string error;
         EXPECT_TRUE(sources_.load({root.string()}, 4, error,

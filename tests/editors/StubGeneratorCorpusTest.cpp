@@ -40,8 +40,6 @@ namespace talvor {
 
 namespace {
 
-constexpr unsigned kLoadTimeoutMs = 300000;
-
 const std::string kGenericFixture = std::string(TALVOR_FIXTURES_DIR) + "/assist/stubs/generic";
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -360,7 +358,7 @@ TEST_F(StubGeneratorCorpusTest, AFixtureOfGenericShapesReadsAsJavapShowsIt) {
     PathList paths;
     paths.push_back(String(classes.string()).value());
     index.setClasspath(paths, 0);
-    ASSERT_TRUE(index.waitForThreads(kLoadTimeoutMs));
+    ASSERT_TRUE(index.waitForThreads(kBootstrapLoadTimeoutMs));
     const std::map<std::string, std::string> stubs =
         compare(&index, classes.string(),
                 {"gen.Shapes", "gen.Pair", "gen.Names", "gen.Holder", "gen.TextHolder", "gen.Planet",
@@ -417,7 +415,7 @@ TEST_F(StubGeneratorCorpusTest, EveryClassOfAJarReadsAsJavapShowsIt) {
     PathList paths;
     paths.push_back(String(testsupport::kHamcrestJar).value());
     jar.setClasspath(paths, 0);
-    ASSERT_TRUE(jar.waitForThreads(kLoadTimeoutMs));
+    ASSERT_TRUE(jar.waitForThreads(kBootstrapLoadTimeoutMs));
     const std::vector<std::string> classes = testsupport::topLevelClassesOfJar(testsupport::kHamcrestJar);
     const std::map<std::string, std::string> stubs = compare(&jar, testsupport::kHamcrestJar, classes);
     EXPECT_GT(stubs.size(), 50u);
@@ -442,7 +440,7 @@ TEST_F(StubGeneratorCorpusTest, JunitsClassesReadAsJavapShowsThem) {
     paths.push_back(String(classes.string()).value());
     paths.push_back(String(testsupport::kHamcrestJar).value());
     index.setClasspath(paths, 0);
-    ASSERT_TRUE(index.waitForThreads(kLoadTimeoutMs));
+    ASSERT_TRUE(index.waitForThreads(kBootstrapLoadTimeoutMs));
     std::vector<std::string> names;
     for (const std::string& file : junit.files()) {
         std::string name = std::filesystem::relative(file, junit.root()).replace_extension().string();

@@ -54,7 +54,6 @@ using guitest::typeChar;
 
 using EditorParentFrame = wxDocParentFrameAny<wxAuiMDIParentFrame>;
 
-constexpr unsigned kLoadTimeoutMs = 300000;
 // An answer once the JDK is read: the worker's parse and evaluation on a busy machine.
 constexpr unsigned kAnswerTimeoutMs = 60000;
 
@@ -121,7 +120,7 @@ class PackageIndexShutdown : public ::testing::Environment {
 public:
     void TearDown() override {
         if (packageIndexUsed)
-            shutdownPackageIndex(kLoadTimeoutMs);
+            shutdownPackageIndex(kBootstrapLoadTimeoutMs);
     }
 };
 [[maybe_unused]] ::testing::Environment* const packageIndexShutdown =
@@ -132,7 +131,7 @@ protected:
     static void SetUpTestSuite() {
         packageIndexUsed = true;
         if (testsupport::machineJdk())
-            loaded = loadBootstrapJdk(testsupport::machineJdk()->home, kLoadTimeoutMs);
+            loaded = loadBootstrapJdk(testsupport::machineJdk()->home, kBootstrapLoadTimeoutMs);
     }
 
     void SetUp() override {
@@ -163,11 +162,11 @@ protected:
         ASSERT_TRUE(workspace.addProject(owned, true));
         registry.setWorkspace(&workspace);
         if (sourcesHeld) {
-            ASSERT_TRUE(project->getPackageManager().getCorePackagesReady().wait(kLoadTimeoutMs));
+            ASSERT_TRUE(project->getPackageManager().getCorePackagesReady().wait(kBootstrapLoadTimeoutMs));
             // As when the project opens: its walk over every source file has begun.
             ASSERT_TRUE(project->createThreadForParsingChildFiles());
         } else if (!indexHeld) {
-            ASSERT_TRUE(project->getPackageManager().getCorePackagesReady().wait(kLoadTimeoutMs));
+            ASSERT_TRUE(project->getPackageManager().getCorePackagesReady().wait(kBootstrapLoadTimeoutMs));
             // The other class of the package is known to the project, as after its background parse.
             AdmFile* other = project->findSourceFile("/app/Other.java");
             ASSERT_NE(other, nullptr);
@@ -531,7 +530,7 @@ protected:
         BootstrapLoader::global().release();
         JavaCodeAssistTest::TearDown();
         if (indexHeld) {
-            EXPECT_TRUE(loadBootstrapJdk(testsupport::machineJdk()->home, kLoadTimeoutMs));
+            EXPECT_TRUE(loadBootstrapJdk(testsupport::machineJdk()->home, kBootstrapLoadTimeoutMs));
         }
     }
     static std::vector<std::string> machineArchives() { return testsupport::machineJdk()->classArchives; }
@@ -556,7 +555,8 @@ TEST_F(JavaCodeAssistWhileIndexingTest, RequestsWhileTheJdkIsReadAnswerOnceItIsR
     // Held, the load never ends: no list from the index as it is, and the view goes on.
     EXPECT_FALSE(waitFor([&] { return c.AutoCompActive(); }, 1000));
     loader.release();
-    ASSERT_TRUE(waitFor([&] { return c.AutoCompActive(); }, kLoadTimeoutMs)) << "no member list once read";
+    ASSERT_TRUE(waitFor([&] { return c.AutoCompActive(); }, kBootstrapLoadTimeoutMs))
+        << "no member list once read";
     EXPECT_NE(assist.context()->getCompletionText().find("\nlength()  -  int"), std::string::npos);
     EXPECT_EQ(message(), ready);
     pressKey(c, WXK_ESCAPE);
@@ -592,7 +592,7 @@ TEST_P(JavaCodeAssistTypedOnTest, AListAskedWhileTheClassesAreReadAnswersTheWord
     }
     EXPECT_EQ(message(), reading);
     loader.release();
-    ASSERT_TRUE(waitFor([&] { return view.codeAssist()->classPathReady(); }, kLoadTimeoutMs))
+    ASSERT_TRUE(waitFor([&] { return view.codeAssist()->classPathReady(); }, kBootstrapLoadTimeoutMs))
         << "the JDK never read";
     waitFor([&] { return c.AutoCompActive(); }, 1500);
     if (c.AutoCompActive()) {
@@ -638,7 +638,8 @@ TEST_P(JavaCodeAssistTypedInCallTest, ACallTipAskedWhileTheClassesAreReadFollows
     }
     EXPECT_EQ(message(), reading);
     loader.release();
-    ASSERT_TRUE(waitFor([&] { return assist.classPathReady(); }, kLoadTimeoutMs)) << "the JDK never read";
+    ASSERT_TRUE(waitFor([&] { return assist.classPathReady(); }, kBootstrapLoadTimeoutMs))
+        << "the JDK never read";
     const bool shown = waitFor([&] { return assist.callTipInProgress() && c.CallTipActive(); }, 1500);
     EXPECT_EQ(shown, GetParam().tip) << "keys " << GetParam().keys;
     if (shown) {
@@ -664,7 +665,7 @@ TEST_F(JavaCodeAssistWhileIndexingTest, RequestsWhileAnotherJdkIsReadAnswerOnceI
     EditorControl& c = view.control();
     JavaCodeAssist& assist = *view.codeAssist();
     loader.release();
-    ASSERT_TRUE(waitFor([&] { return assist.classPathReady(); }, kLoadTimeoutMs))
+    ASSERT_TRUE(waitFor([&] { return assist.classPathReady(); }, kBootstrapLoadTimeoutMs))
         << "the first JDK never read";
 
     // Another JDK chosen (the suite's again): the open file's requests wait for it too.
@@ -689,7 +690,8 @@ TEST_F(JavaCodeAssistWhileIndexingTest, RequestsWhileAnotherJdkIsReadAnswerOnceI
     EXPECT_FALSE(assist.classPathReady());
     loader.release();
     // The load's own time is the machine's; the tip is asked as soon as it has ended.
-    ASSERT_TRUE(waitFor([&] { return assist.classPathReady(); }, kLoadTimeoutMs)) << "the JDK never read";
+    ASSERT_TRUE(waitFor([&] { return assist.classPathReady(); }, kBootstrapLoadTimeoutMs))
+        << "the JDK never read";
     ASSERT_TRUE(waitFor([&] { return assist.callTipInProgress() && c.CallTipActive(); }, kAnswerTimeoutMs))
         << "no call tip once read; the status bar says " << message();
     EXPECT_NE(assist.callTipPages().front().find("indexOf"), std::string::npos)

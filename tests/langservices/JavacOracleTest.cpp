@@ -47,7 +47,6 @@ using testsupport::linesOf;
 fs::path jdkHome() {
     return testsupport::machineJdk() ? fs::path(testsupport::machineJdk()->home) : fs::path();
 }
-constexpr unsigned kLoadTimeoutMs = 300000;
 constexpr int kTabWidth = 8;
 // Differing rows listed per corpus; TALVOR_ORACLE_ROWS asks for another number.
 std::size_t rowsShown() {
@@ -234,7 +233,7 @@ protected:
     static void SetUpTestSuite() {
         if (!testsupport::machineJdk())
             return;
-        loaded = loadBootstrapJdk(jdkHome().string(), kLoadTimeoutMs);
+        loaded = loadBootstrapJdk(jdkHome().string(), kBootstrapLoadTimeoutMs);
         workspace = new testsupport::TemporaryFolder();
         const std::string messages = talvor::runProcessCaptureOutput(
             {(jdkHome() / "bin/javac").string(), "-d", *workspace / "oracle", TALVOR_JAVAC_BINDINGS_SOURCE},
@@ -246,7 +245,7 @@ protected:
     static void TearDownTestSuite() {
         delete workspace;
         workspace = nullptr;
-        shutdownPackageIndex(kLoadTimeoutMs);
+        shutdownPackageIndex(kBootstrapLoadTimeoutMs);
     }
     void SetUp() override {
         TALVOR_REQUIRE_JDK();

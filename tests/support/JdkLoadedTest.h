@@ -14,13 +14,11 @@ namespace testsupport {
 
 class JdkLoadedTest : public ::testing::Test {
 protected:
-    static constexpr unsigned kJdkLoadTimeoutMs = 300000;
-
     static void SetUpTestSuite() {
         if (machineJdk())
-            loaded_ = loadBootstrapJdk(machineJdk()->home, kJdkLoadTimeoutMs);
+            loaded_ = loadBootstrapJdk(machineJdk()->home, kBootstrapLoadTimeoutMs);
     }
-    static void TearDownTestSuite() { shutdownPackageIndex(kJdkLoadTimeoutMs); }
+    static void TearDownTestSuite() { shutdownPackageIndex(kBootstrapLoadTimeoutMs); }
 
     // A fixture's own SetUp calls this first and returns when it skipped or failed.
     void SetUp() override {

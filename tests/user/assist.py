@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Code assistance as a Java developer meets it: go to definition by Ctrl+click and from the Search
-menu, member lists after a ".", and the same in a JSP page's scriptlet."""
+"""Member lists as a Java developer meets them: after a "." in a class and in a JSP page's scriptlet,
+typed quickly or slowly, over the JDK, a jar and the project, then built with javac."""
 import os
 import re
 import subprocess
@@ -8,208 +8,7 @@ import time
 
 import journey
 from journey import case, expect, expect_equal
-
-USE = """package demo;
-
-import java.util.ArrayList;
-
-public class Use {
-    private int total;
-
-    int twice(int n) {
-        return n * 2;
-    }
-
-    void run() {
-        ArrayList<String> names = new ArrayList<String>();
-        total = twice(Helper.compute()) + missing;
-    }
-
-    void take(java.util.List<String> names) {
-        
-    }
-}
-"""
-
-HELPER = """package demo;
-
-public class Helper {
-    public static int compute() {
-        return 42;
-    }
-}
-"""
-
-
-def open_demo(s):
-    path = journey.write_workspace(s.path("work", "Demo"), "Demo", {"demo/Use.java": USE, "demo/Helper.java": HELPER},
-                                   ["src/demo/Use.java", "src/demo/Helper.java"])
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Use.java", "Use.java in front", describe=app.describe)
-    # A person starts by clicking into the text.
-    app.document_text().click()
-    app.editor()
-    return app
-
-
-def open_at_the_blank_line(s, name, source):
-    """A project of the one class demo.`name`, its file in front, the caret at the end of the blank line
-    before its `return`, as a person clicks there."""
-    root = s.path("work", "Demo")
-    path = journey.write_workspace(root, "Demo", {f"demo/{name}.java": source}, [f"src/demo/{name}.java"])
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == f"{name}.java", f"{name}.java in front",
-                     describe=app.describe)
-    app.document_text().click()
-    editor = app.editor()
-    editor.click_text("        \n        return", into=0)
-    s.key("End")
-    return app, editor
-
-
-@case
-def ctrl_click(s):
-    """Ctrl+click on a name brings its declaration's editor to the front with the name selected."""
-    app = open_demo(s)
-    # A method of another file of the project.
-    app.editor().click_text("compute", modifiers=("ctrl",))
-    helper = app.in_front_with_selected("Helper.java", "compute")
-    expect("public class Helper" in helper.text(), "the editor in front shows Helper.java")
-    # A method of the same file: its declaration selected, not the place clicked.
-    app.to_front("Use.java")
-    editor = app.editor()
-    editor.click_text("twice(Helper", modifiers=("ctrl",))
-    use = app.in_front_with_selected("Use.java", "twice")
-    expect_equal(use.selection()[0], use.text().index("twice(int n)"), "the selection's start (the declaration)")
-    # A class of the JDK: its source in front, the class's name selected.
-    use.click_text("ArrayList<String> names", modifiers=("ctrl",))
-    jdk = app.in_front_with_selected("ArrayList.java", "ArrayList")
-    expect("class ArrayList" in jdk.text(), "the JDK's ArrayList source is shown")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
-
-
-LIB = """package demo;
-
-import java.util.ArrayList;
-import org.hamcrest.CoreMatchers;
-
-public class Lib {
-    void run() {
-        ArrayList<String> names = new ArrayList<String>();
-        Object matcher = CoreMatchers.anything();
-    }
-}
-"""
-
-@case
-def archive_and_stub_sources(s):
-    """A JDK class's source opens from the JDK's source archive read-only, its tab titled with the
-    entry's name and the whole path in the tab's tip; a class of a jar without sources opens as a
-    stub titled with its file in its package's folders."""
-    path = journey.write_workspace(s.path("work", "Libs"), "Libs", {"demo/Lib.java": LIB}, ["src/demo/Lib.java"],
-                                   classpath=(journey.hamcrest(),))
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Lib.java", "Lib.java in front", describe=app.describe)
-    app.document_text().click()
-    app.editor().click_text("ArrayList<String> names", modifiers=("ctrl",))
-    jdk = app.in_front_with_selected("ArrayList.java", "ArrayList")
-    entry = "java.base/java/util/ArrayList.java"
-    expect_equal(app.active_document_tab(), entry, "the archive's tab")
-    tip = app.page_tab(entry).description
-    expect(tip.endswith("/src.zip!/" + entry) and tip.startswith("/"), f"the tab's tip is the whole path: {tip!r}")
-    # Typing does not change the archive's text.
-    before = jdk.text()
-    s.type("xy")
-    s.key("Return")
-    journey.journey_pause(0.5)
-    expect(not jdk.has("editable"), "the archive entry's text is not editable")
-    expect_equal(app.focused_editor(editable=False).text(), before, "the archive entry's text after typing")
-    expect_equal(app.active_document_tab(), entry, "the tab (no change mark)")
-
-    app.to_front("Lib.java")
-    app.editor().click_text("anything()", modifiers=("ctrl",))
-    stub = app.in_front_with_selected("CoreMatchers.java", "anything")
-    expect_equal(app.active_document_tab(), "org/hamcrest/CoreMatchers.java", "the stub's tab")
-    expect("class CoreMatchers" in stub.text(), "the stub declares the class")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
-
-
-@case
-def definition_menu(s):
-    """Search > Goto > Go To Definition on a name; on a name without a declaration, a message."""
-    app = open_demo(s)
-    editor = app.editor()
-    editor.click_text("compute")
-    app.menu("Search", "Goto", "Go To Definition")
-    app.in_front_with_selected("Helper.java", "compute")
-    # A name that declares nothing: the user is told so.
-    app.to_front("Use.java")
-    app.editor().click_text("missing")
-    app.menu("Search", "Goto", "Go To Definition")
-    question = app.question()
-    expect(question.says('No declaration of "missing"'), f"the message says so: {question.text()!r}")
-    question.press("OK")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
-
-
-def tool(app, name):
-    """The tool of the front editor window's tool bar (the others are not showing)."""
-    return app.main_window().wait("push button", name)
-
-
-def in_front_at(app, tab, line):
-    """Waits for the tab in front, its editor focused with the caret on the 1-based line."""
-    def shown():
-        editor = app.focused_editor(editable=False)
-        return (app.active_document_tab() == tab and editor is not None and editor.caret_line()[0] == line
-                and editor)
-    def where():
-        editors = [(n.role, n.has("focused"), n.caret_line()) for n in app.main_window().walk() if n.role == "text"]
-        return f"in front: {app.active_document_tab()!r}, editors: {editors}"
-    return journey.wait_for(shown, f"{tab} in front at line {line}", timeout=30, describe=where)
-
-
-@case
-def back_and_forward_return_over_definitions_and_a_closed_file(s):
-    """Navigate Backward returns to each place a definition was asked from, in the file or in another,
-    and Navigate Forward goes again; a file closed since opens again where it was."""
-    app = open_demo(s)
-    editor = app.editor()
-    expect(not tool(app, "Navigate Backward").enabled, "Back is greyed before any jump")
-    # In the same file: twice(...) on line 14 leads to line 8.
-    editor.click_text("twice(Helper")
-    app.menu("Search", "Goto", "Go To Definition")
-    in_front_at(app, "Use.java", 8)
-    journey.wait_for(lambda: tool(app, "Navigate Backward").enabled, "Back to be enabled after a jump")
-    expect(not tool(app, "Navigate Forward").enabled, "Forward is greyed at the newest place")
-    tool(app, "Navigate Backward").click()
-    in_front_at(app, "Use.java", 14)
-    journey.wait_for(lambda: tool(app, "Navigate Forward").enabled, "Forward to be enabled after Back")
-    tool(app, "Navigate Forward").click()
-    in_front_at(app, "Use.java", 8)
-
-    # Into another file, and back.
-    app.editor().click_text("compute")
-    app.menu("Search", "Goto", "Go To Definition")
-    app.in_front_with_selected("Helper.java", "compute")
-    tool(app, "Navigate Backward").click()
-    in_front_at(app, "Use.java", 14)
-
-    # Helper.java closed: Forward opens it again at the definition.
-    app.to_front("Helper.java")
-    entry = app.menu_entry("File", "Open...")
-    close = next(c for c in entry.parent().children() if c.name.startswith("Close ") and c.name != "Close All")
-    close.click()
-    journey.wait_for(lambda: "Helper.java" not in app.document_tabs(), "Helper.java to close", describe=app.describe)
-    app.to_front("Use.java")
-    journey.wait_for(lambda: tool(app, "Navigate Forward").enabled, "Forward to stay enabled")
-    tool(app, "Navigate Forward").click()
-    in_front_at(app, "Helper.java", 4)
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
+from assist_steps import PAGE, leave, open_at_the_blank_line, open_demo, start_in_front
 
 
 @case
@@ -241,8 +40,7 @@ def member_lists(s):
     entries = app.member_list()
     expect("length()  -  int" in entries, f"the String's members: {entries}")
     s.key("Escape", "ctrl+s")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
+    leave(s, app)
 
 
 @case
@@ -298,8 +96,7 @@ def member_list_resized_by_its_corner(s):
     s.type(".")
     expect_equal(shown_list(app).extents()[2:], (w + 120, h + 80), "the next list's size")
     s.key("Escape", *["BackSpace"] * len("names."), "ctrl+s")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
+    leave(s, app)
 
     app = s.start(s.path("work", "Demo", "Demo.cws"))
     journey.wait_for(lambda: app.active_document_tab() == "Use.java", "Use.java in front", describe=app.describe)
@@ -310,19 +107,7 @@ def member_list_resized_by_its_corner(s):
     s.type("names.")
     expect_equal(shown_list(app).extents()[2:], (w + 120, h + 80), "the list's size after a restart")
     s.key("Escape", *["BackSpace"] * len("names."), "ctrl+s")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
-
-
-PAGE = """<%@ page import="java.util.*" %>
-<html><body>
-<%
-    Date g = new Date();
-    
-%>
-<p><%= g %></p>
-</body></html>
-"""
+    leave(s, app)
 
 
 @case
@@ -330,9 +115,7 @@ def jsp_list(s):
     """A member list in a JSP page's scriptlet."""
     path = journey.write_workspace(s.path("work", "Site"), "Site", {"site/Page.java": "package site;\nclass Page {}\n"},
                                    ["web/index.jsp"], web_pages={"index.jsp": PAGE})
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "index.jsp", "index.jsp in front", describe=app.describe)
-    app.document_text().click()
+    app = start_in_front(s, path, "index.jsp")
     editor = app.editor()
     editor.click_text("    \n%>", into=0)
     s.key("End")
@@ -340,8 +123,7 @@ def jsp_list(s):
     entries = app.member_list(timeout=90)
     expect("getTime()  -  long" in entries, f"a Date's members: {entries}")
     s.key("Escape", "ctrl+s")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
+    leave(s, app)
 
 
 NAMES = """package site;
@@ -356,6 +138,7 @@ public class Names {
     }
 }
 """
+
 
 READING = "Reading the class path ..."
 
@@ -374,9 +157,7 @@ def a_list_asked_for_right_after_start(s):
         # The same home each time: the second start is a restart.
         path = journey.write_workspace(root, "Site", {"site/Names.java": NAMES}, [opened],
                                        web_pages={"index.jsp": PAGE})
-        app = s.start(path)
-        journey.wait_for(lambda: app.active_document_tab() == tab, f"{tab} in front", describe=app.describe)
-        app.document_text().click()
+        app = start_in_front(s, path, tab)
         editor = app.editor()
         editor.click_text(anchor, into=0)
         s.key("End")
@@ -402,29 +183,6 @@ def a_list_asked_for_right_after_start(s):
         s.check_stderr(app, empty=True)
 
 
-@case
-def jsp_definition_and_creation_list(s):
-    """In a JSP page: go to definition on a scriptlet's local selects its declaration in the page; a
-    member list after a creation of a class named with its package in an expression."""
-    path = journey.write_workspace(s.path("work", "Site"), "Site", {"site/Page.java": "package site;\nclass Page {}\n"},
-                                   ["web/index.jsp"], web_pages={"index.jsp": PAGE})
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "index.jsp", "index.jsp in front", describe=app.describe)
-    app.document_text().click()
-    editor = app.editor()
-    editor.click_text("g %>", modifiers=("ctrl",))
-    page = app.in_front_with_selected("index.jsp", "g")
-    expect_equal(page.selection()[0], page.text().index("g = new Date()"), "the selection's start (the declaration)")
-    page.click_text("    \n%>", into=0)
-    s.key("End")
-    s.type("%><%= new java.util.Date().")
-    entries = app.member_list(timeout=90)
-    expect("getTime()  -  long" in entries, f"a Date's members: {entries}")
-    s.key("Escape")
-    app.exit_discarding_changes()
-    s.check_stderr(app)
-
-
 OVERLOADS = """package demo;
 
 public class Helper {
@@ -442,6 +200,7 @@ public class Helper {
 }
 """
 
+
 CALLS = """package demo;
 
 import org.hamcrest.CoreMatchers;
@@ -453,6 +212,7 @@ public class Calls {
     }
 }
 """
+
 
 CALLS_PAGE = """<%@ page import="demo.Helper, org.hamcrest.CoreMatchers, org.hamcrest.Matcher" %>
 <html><body>
@@ -484,6 +244,8 @@ def type_calls(s, app, editor):
 
 
 # The two lines type_calls leaves, each call once.
+
+
 TWO_CALLS = r"\n[ \t]*Helper\.compute\(1\);\n[ \t]*CoreMatchers\.everyItem\(elementMatcher\);\n"
 
 
@@ -493,17 +255,13 @@ def calls_typed_in(s, sources, opened, line_end, web_pages=None):
     text on disk."""
     path = journey.write_workspace(s.path("work", "Demo"), "Demo", dict(sources, **{"demo/Helper.java": OVERLOADS}),
                                    [opened], web_pages=web_pages, classpath=[journey.hamcrest()])
-    app = s.start(path)
-    tab = os.path.basename(opened)
-    journey.wait_for(lambda: app.active_document_tab() == tab, f"{tab} in front", describe=app.describe)
-    app.document_text().click()
+    app = start_in_front(s, path, os.path.basename(opened))
     editor = app.editor()
     editor.click_text(line_end, into=0)
     s.key("End")
     type_calls(s, app, editor)
     s.key("ctrl+s")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
+    leave(s, app)
     return journey.read(s.path("work", "Demo", *opened.split("/")))
 
 
@@ -520,6 +278,7 @@ def open_parenthesis_after_a_listed_name_in_a_page(s):
     saved = calls_typed_in(s, {}, "web/calls.jsp", "    \n%>", web_pages={"calls.jsp": CALLS_PAGE})
     expect(re.search(TWO_CALLS, saved) is not None, f"the page saved: {saved}")
 
+
 BAG = """package org.lib;
 
 public interface Bag {
@@ -528,6 +287,7 @@ public interface Bag {
     boolean add(Object object, int copies);
 }
 """
+
 
 COUNTER = """package org.lib;
 
@@ -553,6 +313,7 @@ public class Shared {
 }
 """
 
+
 SHARED_PAGE = """<%@ page import="java.util.*" %>
 <html><body>
 <%
@@ -562,6 +323,7 @@ SHARED_PAGE = """<%@ page import="java.util.*" %>
 <p><%= names %></p>
 </body></html>
 """
+
 
 GREETER = """package site;
 
@@ -584,8 +346,7 @@ def save_build_and_exit(s, app, root, built):
     build = app.build_project()
     expect(">Build Process Completed" in build and "error" not in build, f"the build completed without errors:\n{build}")
     expect(os.path.exists(os.path.join(root, "output", "classes", "demo", f"{built}.class")), f"{built} was built")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
+    leave(s, app)
 
 
 def list_holding(app, entry, timeout=60):
@@ -658,10 +419,7 @@ def lists_after_a_generic_call_and_an_array_copy_then_build(s):
     after a "." typed before a line's ";", and the project builds."""
     root = s.path("work", "Demo")
     path = journey.write_workspace(root, "Demo", {"demo/Inferred.java": INFERRED}, ["src/demo/Inferred.java"])
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Inferred.java", "Inferred.java in front",
-                     describe=app.describe)
-    app.document_text().click()
+    app = start_in_front(s, path, "Inferred.java")
     editor = app.editor()
     # Each line's ";" is clicked, and a "." typed before it.
     for end, entry, rest, wanted in [
@@ -710,10 +468,7 @@ def open_at_the_line_end(s, sources, opened, line_end, web_pages=None):
     """A project of `sources` (and `web_pages`) with `opened` in front, the caret at the end of the line
     that `line_end` begins, as a person clicks there."""
     path = journey.write_workspace(s.path("work", "Demo"), "Demo", sources, [opened], web_pages=web_pages)
-    app = s.start(path)
-    tab = os.path.basename(opened)
-    journey.wait_for(lambda: app.active_document_tab() == tab, f"{tab} in front", describe=app.describe)
-    app.document_text().click()
+    app = start_in_front(s, path, os.path.basename(opened))
     editor = app.editor()
     editor.click_text(line_end, into=0)
     s.key("End")
@@ -745,8 +500,7 @@ def chained_lists_typed_quickly(s, sources, opened, line_end, web_pages=None):
                          describe=lambda: repr(editor.current_line_text()))
         s.key("Escape", "End", "Return")
     s.key("ctrl+s")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
+    leave(s, app)
 
 
 @case
@@ -781,8 +535,7 @@ def letters_typed_before_the_list_answers(s, sources, opened, line_end, web_page
                          describe=lambda: repr(editor.current_line_text()))
         s.key("Escape", "End", "Return")
     s.key("ctrl+s")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
+    leave(s, app)
 
 
 @case
@@ -804,9 +557,7 @@ def shared_prefix_names_in_a_page(s):
     root = s.path("work", "Site")
     path = journey.write_workspace(root, "Site", {"site/Greeter.java": GREETER}, ["web/shared.jsp"],
                                    web_pages={"shared.jsp": SHARED_PAGE})
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "shared.jsp", "shared.jsp in front", describe=app.describe)
-    app.document_text().click()
+    app = start_in_front(s, path, "shared.jsp")
     editor = app.editor()
     editor.click_text("    \n%>", into=0)
     s.key("End")
@@ -817,8 +568,7 @@ def shared_prefix_names_in_a_page(s):
         ("String greeting = site.Greeter.", "help(", "hel();", "String greeting = site.Greeter.hello();"),
     ])
     s.key("ctrl+s")
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
+    leave(s, app)
     saved = journey.read(os.path.join(root, "web", "shared.jsp"))
     expect(re.search(r'\n[ \t]*names\.add\("x"\);\n[ \t]*boolean has = names\.contains\("x"\);\n'
                      r'[ \t]*String greeting = site\.Greeter\.hello\(\);\n', saved), f"the page saved: {saved}")
@@ -860,6 +610,8 @@ def member_list_in_a_file_of_a_project_not_active(s):
 
 TOMCAT_HOME = "/usr/share/tomcat10"
 # A Tomcat server profile as the Server Profiles dialog keeps it, with the API archives of its kind.
+
+
 SERVER_SETTINGS = f"""<settings>
     <servers>
         <server type="1" name="Tomcat 10" homepath="{TOMCAT_HOME}" port="8080" cmdStartup="[$HOME]/bin/catalina.sh run" cmdShutdown="[$HOME]/bin/shutdown.sh">
@@ -869,6 +621,8 @@ SERVER_SETTINGS = f"""<settings>
     </servers>
 </settings>
 """
+
+
 REPLY = """package shop;
 
 import jakarta.servlet.http.HttpServlet;
@@ -977,8 +731,7 @@ def a_wildcards_array_bound_lists_the_arrays_members_but_no_elements(s):
     s.key("ctrl+s")
     saved = os.path.join(root, "src", "demo", "Bound.java")
     journey.wait_for(lambda: "getClass();" in journey.read(saved), "the file saved", describe=app.describe)
-    app.exit({"Save current workspace?": "No"})
-    s.check_stderr(app)
+    leave(s, app)
 
     compiled = subprocess.run(["javac", "-d", s.path("classes"), saved], capture_output=True, text=True, timeout=180)
     expect(compiled.returncode == 0, f"javac compiles the lines written:\n{compiled.stderr}\n{journey.read(saved)}")
@@ -1041,6 +794,7 @@ public class Find {
 }
 """
 
+
 CALLER = """package demo;
 
 public class Caller {
@@ -1060,9 +814,7 @@ def a_method_typed_then_closed_unsaved_is_no_longer_listed(s):
     root = s.path("work", "Demo")
     path = journey.write_workspace(root, "Demo", {"demo/Find.java": FIND, "demo/Caller.java": CALLER},
                                    ["src/demo/Find.java", "src/demo/Caller.java"])
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Find.java", "Find.java in front", describe=app.describe)
-    app.document_text().click()
+    app = start_in_front(s, path, "Find.java")
     find = app.editor()
     find.click_text("    }\n\n}", into=len("    }\n"))
     s.type("    public int gamma() { return 3; }")
