@@ -2,6 +2,7 @@
 
 #include "core/LogLine.h"
 #include "platform/Clock.h"
+#include "platform/LockOrder.h"
 #include "platform/PumpHook.h"
 #include "platform/SingleLock.h"
 #include "symbols/DeltaSlot.h"
@@ -79,12 +80,12 @@ bool SymbolsLockState::ReadSemaphore::lock(std::uint32_t timeoutMs) {
     }
     bool first = false;
     {
-        std::lock_guard<std::mutex> counting(state_.readerCountLock_);
+        std::lock_guard<platform::LeafMutex> counting(state_.readerCountLock_);
         first = state_.readerCount_++ == 0;
     }
     if (first && !waitPumping(kInfinite, state_.noReaders_)) {
         {
-            std::lock_guard<std::mutex> counting(state_.readerCountLock_);
+            std::lock_guard<platform::LeafMutex> counting(state_.readerCountLock_);
             --state_.readerCount_;
         }
         semaphore_.unlock();
@@ -100,7 +101,7 @@ bool SymbolsLockState::ReadSemaphore::unlock() {
         return false;
     bool last = false;
     {
-        std::lock_guard<std::mutex> counting(state_.readerCountLock_);
+        std::lock_guard<platform::LeafMutex> counting(state_.readerCountLock_);
         last = --state_.readerCount_ == 0;
     }
     if (last)
@@ -154,8 +155,11 @@ SymbolsLockState::SerializeSemaphore::SerializeSemaphore(SymbolsLockState& state
 bool SymbolsLockState::SerializeSemaphore::lock(std::uint32_t timeoutMs) {
     if (state_.isAborted())
         return false;
+    // The holder of the batch may be waiting for the write lock, to publish its changes.
+    if (state_.writeMutex.isHeldByCurrentThread())
+        platform::LockOrder::breach("the serialize lock asked for by the write lock's holder");
     {
-        std::lock_guard<std::mutex> holder(holderLock_);
+        std::lock_guard<platform::LeafMutex> holder(holderLock_);
         if (held.load() && holder_ == std::this_thread::get_id()) {
             TLOG_ERROR(talvor::logcat::CoreConsistency,
                        "serialize lock requested again by the thread that holds it; request refused");
@@ -170,7 +174,7 @@ bool SymbolsLockState::SerializeSemaphore::lock(std::uint32_t timeoutMs) {
         return false;
     }
     {
-        std::lock_guard<std::mutex> holder(holderLock_);
+        std::lock_guard<platform::LeafMutex> holder(holderLock_);
         holder_ = std::this_thread::get_id();
     }
     held.store(true);
@@ -187,7 +191,7 @@ bool SymbolsLockState::SerializeSemaphore::unlock() {
             state_.deltas_.discardCurrentDelta();
     }
     {
-        std::lock_guard<std::mutex> holder(holderLock_);
+        std::lock_guard<platform::LeafMutex> holder(holderLock_);
         holder_ = std::thread::id();
     }
     held.store(false);
@@ -195,7 +199,7 @@ bool SymbolsLockState::SerializeSemaphore::unlock() {
 }
 
 void SymbolsLockState::SerializeSemaphore::adoptByCurrentThread() {
-    std::lock_guard<std::mutex> holder(holderLock_);
+    std::lock_guard<platform::LeafMutex> holder(holderLock_);
     if (held.load())
         holder_ = std::this_thread::get_id();
 }
