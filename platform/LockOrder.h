@@ -2,11 +2,10 @@
 
 #include <string>
 
-// The order the symbol database's locks are taken in, checked as the program runs (see
-// docs/DEVELOPING.md, "Lock order"). A thread takes the batch (serialize) lock before the write
-// lock, and a leaf mutex last: a leaf guards a few fields, and while one is held nothing else is
-// locked, waited for or freed that could lock again. Debug builds stop at the first breach, naming
-// both sides; other builds log it to standard error and go on.
+// The leaves of the symbol database's lock order, checked as the program runs (see
+// docs/DEVELOPING.md, "Lock order"). A thread takes a leaf mutex last: a leaf guards a few fields,
+// and while one is held nothing else is locked, waited for or freed that could lock again. Debug builds stop
+// at the first breach, naming both sides; other builds log it to standard error and go on.
 namespace talvor::platform {
 
 class LockOrder {

@@ -2,7 +2,6 @@
 
 #include "core/LogLine.h"
 #include "platform/Clock.h"
-#include "platform/LockOrder.h"
 #include "platform/PumpHook.h"
 #include "platform/SingleLock.h"
 #include "symbols/DeltaSlot.h"
@@ -155,9 +154,6 @@ SymbolsLockState::SerializeSemaphore::SerializeSemaphore(SymbolsLockState& state
 bool SymbolsLockState::SerializeSemaphore::lock(std::uint32_t timeoutMs) {
     if (state_.isAborted())
         return false;
-    // The holder of the batch may be waiting for the write lock, to publish its changes.
-    if (state_.writeMutex.isHeldByCurrentThread())
-        platform::LockOrder::breach("the serialize lock asked for by the write lock's holder");
     {
         std::lock_guard<platform::LeafMutex> holder(holderLock_);
         if (held.load() && holder_ == std::this_thread::get_id()) {

@@ -20,9 +20,9 @@ class DeltaSlot;
 // - readSemaphore: a shared mode that no caller takes today.
 // Lock order (docs/DEVELOPING.md): serializeSemaphore before writeMutex, then at most one leaf
 // mutex (the Delta slot's, the Delta queue's, the counters here), which nothing waits, pumps or
-// frees a change set under; breaches are caught by platform::LockOrder. On the UI thread every wait
-// runs in 200 ms slices with the UI pump run between them. Once aborted (shut-down) every lock request fails
-// at once and waits in progress give up; a caller whose lock failed gives up its work.
+// frees a change set under; breaches of the leaves' rule are caught by platform::LockOrder. On the UI thread
+// every wait runs in 200 ms slices with the UI pump run between them. Once aborted (shut-down) every lock
+// request fails at once and waits in progress give up; a caller whose lock failed gives up its work.
 class SymbolsLockState {
 public:
     static constexpr std::uint32_t kPumpSliceMs = 200;
@@ -58,8 +58,7 @@ public:
     class SerializeSemaphore : public platform::SyncObject {
     public:
         explicit SerializeSemaphore(SymbolsLockState& state);
-        // Fails (and logs) when the calling thread already holds it, instead of waiting for ever. A
-        // thread holding the write lock breaks the order by asking.
+        // Fails (and logs) when the calling thread already holds it, instead of waiting for ever.
         bool lock(std::uint32_t timeoutMs = kInfinite) override;
         // Publishes the batch's change set, then releases; any thread may release.
         bool unlock() override;

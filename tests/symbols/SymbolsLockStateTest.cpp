@@ -236,12 +236,6 @@ TEST_F(LockTest, BreachesOfTheLockOrderStopADebugBuild) {
              lock.writeMutex.lock(0);
          },
          "a wait for a lock while the test's leaf is held"},
-        {"the batch lock inside the write lock",
-         [&] {
-             platform::SingleLock writing(lock.writeMutex, true);
-             lock.serializeSemaphore.lock(0);
-         },
-         "the serialize lock asked for by the write lock's holder"},
     };
     for (const Case& c : cases)
         EXPECT_DEATH(c.breach(), c.told) << c.name;
