@@ -1,6 +1,7 @@
 #include "platform/PumpHook.h"
 
 #include "platform/Clock.h"
+#include "platform/LockOrder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -64,6 +65,8 @@ void pumpPendingEvents() {
 }
 
 bool waitPumping(SyncObject& object, std::uint32_t timeoutMs, std::uint32_t sliceMs) {
+    // The pump runs any handler, and the holder of what is waited for may want the leaf.
+    LockOrder::requireNoLeaf("a wait for a lock");
     std::uint32_t remaining = timeoutMs;
     // A zero slice would never use up a finite time-out.
     std::uint32_t slice = isMainThread() ? std::max<std::uint32_t>(sliceMs, 1) : timeoutMs;

@@ -1,5 +1,6 @@
 #include "symbols/Delta.h"
 
+#include "platform/LockOrder.h"
 #include "symbols/DeltaSlot.h"
 #include "symbols/LSymbol.h"
 
@@ -13,19 +14,25 @@ bool belongsToUnsettledClass(const LSymbol& symbol) {
     return cls != nullptr && cls->mergeState != LSymbol::Current;
 }
 
-void dropUnsettled(Delta::SymbolSet& set) {
+void dropUnsettled(Delta::SymbolSet& set, std::vector<Delta::SymbolRef>& dropped) {
     for (auto it = set.begin(); it != set.end();) {
-        if (*it && belongsToUnsettledClass(**it))
+        if (*it && belongsToUnsettledClass(**it)) {
+            dropped.push_back(*it);
             it = set.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 
 } // namespace
 
 Delta::Delta() : generation(DeltaSlot::global().generation()) {}
-Delta::~Delta() = default;
+// Freeing the symbols may free method bodies, which are recorded into the current Delta, and
+// statement blocks, which take the write lock.
+Delta::~Delta() {
+    platform::LockOrder::requireNoLeaf("a change set freed");
+}
 
 antlr_improved::RefCount<Object> Delta::clone() const {
     auto* copy = new Delta();
@@ -37,13 +44,13 @@ antlr_improved::RefCount<Object> Delta::clone() const {
     return antlr_improved::RefCount<Object>(copy);
 }
 
-void Delta::mergeFrom(const Delta& later) {
+void Delta::mergeFrom(const Delta& later, std::vector<SymbolRef>& dropped) {
     for (const SymbolRef& symbol : later.removed) {
         added.erase(symbol);
         changed.erase(symbol);
     }
-    dropUnsettled(added);
-    dropUnsettled(changed);
+    dropUnsettled(added, dropped);
+    dropUnsettled(changed, dropped);
     removed.insert(later.removed.begin(), later.removed.end());
     added.insert(later.added.begin(), later.added.end());
     changed.insert(later.changed.begin(), later.changed.end());

@@ -30,8 +30,9 @@ public:
 
     // A new Delta holding the same references.
     antlr_improved::RefCount<Object> clone() const override;
-    // Folds the later change set into this earlier one.
-    void mergeFrom(const Delta& later);
+    // Folds the later change set into this earlier one. The references it lets go of are moved to
+    // `dropped`, for the caller to free once it has let go of its own lock.
+    void mergeFrom(const Delta& later, std::vector<SymbolRef>& dropped);
     bool isEmpty() const { return added.empty() && removed.empty() && changed.empty(); }
 
     SymbolSet added;

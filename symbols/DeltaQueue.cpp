@@ -12,9 +12,10 @@ void DeltaQueue::onDelta(Delta* delta) {
     if (delta == nullptr)
         return;
     // Freed after the mutex: freeing a symbol takes the write mutex, whose holder may be
-    // publishing into this queue.
+    // publishing into this queue, and records detached bodies into the slot.
     DeltaRef stale;
-    std::lock_guard<std::mutex> guard(mutex_);
+    std::vector<Delta::SymbolRef> merged;
+    std::lock_guard<platform::LeafMutex> guard(mutex_);
     const std::uint64_t now = slot_.generation();
     if (!pending_.empty() && pending_.front()->generation != now) {
         stale = pending_.front();
@@ -26,7 +27,7 @@ void DeltaQueue::onDelta(Delta* delta) {
         return;
     }
     if (!pending_.empty())
-        pending_.front()->mergeFrom(*delta);
+        pending_.front()->mergeFrom(*delta, merged);
     else
         pending_.push_back(DeltaRef(delta->clone()));
 }
@@ -34,7 +35,7 @@ void DeltaQueue::onDelta(Delta* delta) {
 DeltaQueue::DeltaRef DeltaQueue::pop() {
     DeltaRef first; // a void set is freed after the mutex
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        std::lock_guard<platform::LeafMutex> guard(mutex_);
         if (pending_.empty())
             return DeltaRef();
         first = pending_.front();
@@ -51,13 +52,13 @@ void DeltaQueue::clear() {
     // publishing into this queue.
     decltype(pending_) dropped;
     {
-        std::lock_guard<std::mutex> guard(mutex_);
+        std::lock_guard<platform::LeafMutex> guard(mutex_);
         dropped.swap(pending_);
     }
 }
 
 bool DeltaQueue::takeDropped() {
-    std::lock_guard<std::mutex> guard(mutex_);
+    std::lock_guard<platform::LeafMutex> guard(mutex_);
     const bool was = dropped_;
     dropped_ = false;
     return was;

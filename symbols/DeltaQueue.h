@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/RefCount.h"
+#include "platform/LeafMutex.h"
 #include "symbols/Delta.h"
 #include "symbols/DeltaListener.h"
 
 #include <list>
-#include <mutex>
 
 namespace talvor {
 
@@ -33,7 +33,8 @@ private:
     DeltaSlot& slot_;
     std::list<DeltaRef> pending_; // at most one
     bool dropped_ = false;
-    std::mutex mutex_;
+    // A leaf: no set or symbol is freed while it is held.
+    platform::LeafMutex mutex_{"the Delta queue's mutex"};
 };
 
 } // namespace talvor

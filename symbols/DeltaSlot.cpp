@@ -20,23 +20,25 @@ DeltaSlot& DeltaSlot::global() {
 void DeltaSlot::startNewDelta() {
     // Freed after the mutex: freeing a Delta frees its detached blocks, which record here again.
     DeltaRef dropped;
-    std::lock_guard<std::mutex> guard(deltaMutex_);
+    std::lock_guard<platform::LeafMutex> guard(deltaMutex_);
     dropped = std::move(current_);
     current_ = DeltaRef(new Delta());
     current_->generation = generation_.load();
 }
 
 void DeltaSlot::publishCurrentDelta() {
-    // Freed after the mutex: freeing a Delta frees its detached blocks, which record here again.
     DeltaRef delta;
-    std::lock_guard<std::mutex> guard(deltaMutex_);
-    delta = std::move(current_);
-    current_.reset();
+    {
+        std::lock_guard<platform::LeafMutex> guard(deltaMutex_);
+        delta = std::move(current_);
+    }
+    // The listeners run after the mutex: what they let go of (a set voided by a reload) may free
+    // the last classes of a method body, and a freed body is recorded here.
     if (!delta || delta->isEmpty())
         return;
     std::vector<DeltaListener*> listeners;
     {
-        std::lock_guard<std::mutex> listening(listenerMutex_);
+        std::lock_guard<platform::LeafMutex> listening(listenerMutex_);
         listeners = listeners_;
     }
     for (DeltaListener* listener : listeners)
@@ -46,12 +48,12 @@ void DeltaSlot::publishCurrentDelta() {
 void DeltaSlot::discardCurrentDelta() {
     // Freed after the mutex: freeing a Delta frees its detached blocks, which record here again.
     DeltaRef dropped;
-    std::lock_guard<std::mutex> guard(deltaMutex_);
+    std::lock_guard<platform::LeafMutex> guard(deltaMutex_);
     dropped = std::move(current_);
 }
 
 bool DeltaSlot::hasCurrentDelta() {
-    std::lock_guard<std::mutex> guard(deltaMutex_);
+    std::lock_guard<platform::LeafMutex> guard(deltaMutex_);
     return static_cast<bool>(current_);
 }
 
@@ -62,7 +64,7 @@ void DeltaSlot::dropEarlierChanges() {
 bool DeltaSlot::record(Set set, LSymbol* symbol) {
     if (symbol == nullptr || symbol->unpublished)
         return false;
-    std::lock_guard<std::mutex> guard(deltaMutex_);
+    std::lock_guard<platform::LeafMutex> guard(deltaMutex_);
     if (!current_)
         return false;
     Delta::SymbolSet& target = set == Set::Added     ? current_->added
@@ -85,13 +87,16 @@ void DeltaSlot::recordChanged(LSymbol* symbol) {
 }
 
 void DeltaSlot::recordDetachedBlock(antlr_improved::RefCount<Object> block) {
-    std::lock_guard<std::mutex> guard(deltaMutex_);
-    if (current_ && block)
+    if (!block)
+        return;
+    // A block not recorded goes with the argument, after the mutex: freeing it takes the write lock.
+    std::lock_guard<platform::LeafMutex> guard(deltaMutex_);
+    if (current_)
         current_->detachedBlocks.push_back(std::move(block));
 }
 
 bool DeltaSlot::addListener(DeltaListener* listener) {
-    std::lock_guard<std::mutex> listening(listenerMutex_);
+    std::lock_guard<platform::LeafMutex> listening(listenerMutex_);
     if (listener == nullptr || std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
         return false;
     listeners_.push_back(listener);
@@ -99,12 +104,12 @@ bool DeltaSlot::addListener(DeltaListener* listener) {
 }
 
 void DeltaSlot::removeAllListeners() {
-    std::lock_guard<std::mutex> listening(listenerMutex_);
+    std::lock_guard<platform::LeafMutex> listening(listenerMutex_);
     listeners_.clear();
 }
 
 bool DeltaSlot::removeListener(DeltaListener* listener) {
-    std::lock_guard<std::mutex> listening(listenerMutex_);
+    std::lock_guard<platform::LeafMutex> listening(listenerMutex_);
     auto it = std::find(listeners_.begin(), listeners_.end(), listener);
     if (it == listeners_.end())
         return false;

@@ -2,11 +2,11 @@
 
 #include "core/Object.h"
 #include "core/RefCount.h"
+#include "platform/LeafMutex.h"
 #include "symbols/Delta.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 namespace talvor {
@@ -15,8 +15,10 @@ class DeltaListener;
 class LSymbol;
 
 // The change set being recorded (or none) and the listeners that receive each finished one.
-// The batch operations run with the database write lock held (the serialize lock takes it);
-// inside it come the Delta mutex, then the listener mutex.
+// The batch operations run with the database write lock held (the serialize lock takes it), which
+// keeps publications in order. The Delta mutex and the listener mutex are leaves: neither is held
+// while the other is taken, while a listener runs or while a Delta is freed, since freeing one
+// frees classes whose method bodies are recorded here again.
 class DeltaSlot {
 public:
     using DeltaRef = antlr_improved::RefCount<Delta>;
@@ -31,7 +33,8 @@ public:
 
     // Drops the current Delta, if any, and starts an empty one.
     void startNewDelta();
-    // Hands a non-empty current Delta to every listener; the slot is empty afterwards.
+    // Hands a non-empty current Delta to every listener; the slot is empty afterwards, so that
+    // bodies detached while the listeners run are not recorded.
     void publishCurrentDelta();
     // Drops the current Delta unpublished (a batch that lost its lock).
     void discardCurrentDelta();
@@ -62,9 +65,9 @@ private:
 
     std::atomic<std::uint64_t> generation_{0};
     DeltaRef current_;
-    std::mutex deltaMutex_;
+    platform::LeafMutex deltaMutex_{"the current Delta's mutex"};
     std::vector<DeltaListener*> listeners_;
-    std::mutex listenerMutex_;
+    platform::LeafMutex listenerMutex_{"the Delta listeners' mutex"};
 };
 
 } // namespace talvor

@@ -79,12 +79,12 @@ bool SymbolsLockState::ReadSemaphore::lock(std::uint32_t timeoutMs) {
     }
     bool first = false;
     {
-        std::lock_guard<std::mutex> counting(state_.readerCountLock_);
+        std::lock_guard<platform::LeafMutex> counting(state_.readerCountLock_);
         first = state_.readerCount_++ == 0;
     }
     if (first && !waitPumping(kInfinite, state_.noReaders_)) {
         {
-            std::lock_guard<std::mutex> counting(state_.readerCountLock_);
+            std::lock_guard<platform::LeafMutex> counting(state_.readerCountLock_);
             --state_.readerCount_;
         }
         semaphore_.unlock();
@@ -100,7 +100,7 @@ bool SymbolsLockState::ReadSemaphore::unlock() {
         return false;
     bool last = false;
     {
-        std::lock_guard<std::mutex> counting(state_.readerCountLock_);
+        std::lock_guard<platform::LeafMutex> counting(state_.readerCountLock_);
         last = --state_.readerCount_ == 0;
     }
     if (last)
@@ -155,7 +155,7 @@ bool SymbolsLockState::SerializeSemaphore::lock(std::uint32_t timeoutMs) {
     if (state_.isAborted())
         return false;
     {
-        std::lock_guard<std::mutex> holder(holderLock_);
+        std::lock_guard<platform::LeafMutex> holder(holderLock_);
         if (held.load() && holder_ == std::this_thread::get_id()) {
             TLOG_ERROR(talvor::logcat::CoreConsistency,
                        "serialize lock requested again by the thread that holds it; request refused");
@@ -170,7 +170,7 @@ bool SymbolsLockState::SerializeSemaphore::lock(std::uint32_t timeoutMs) {
         return false;
     }
     {
-        std::lock_guard<std::mutex> holder(holderLock_);
+        std::lock_guard<platform::LeafMutex> holder(holderLock_);
         holder_ = std::this_thread::get_id();
     }
     held.store(true);
@@ -187,7 +187,7 @@ bool SymbolsLockState::SerializeSemaphore::unlock() {
             state_.deltas_.discardCurrentDelta();
     }
     {
-        std::lock_guard<std::mutex> holder(holderLock_);
+        std::lock_guard<platform::LeafMutex> holder(holderLock_);
         holder_ = std::thread::id();
     }
     held.store(false);
@@ -195,7 +195,7 @@ bool SymbolsLockState::SerializeSemaphore::unlock() {
 }
 
 void SymbolsLockState::SerializeSemaphore::adoptByCurrentThread() {
-    std::lock_guard<std::mutex> holder(holderLock_);
+    std::lock_guard<platform::LeafMutex> holder(holderLock_);
     if (held.load())
         holder_ = std::this_thread::get_id();
 }

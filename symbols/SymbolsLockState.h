@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/LeafMutex.h"
 #include "platform/RecursiveTimedMutex.h"
 #include "platform/Semaphore.h"
 #include "platform/SyncObject.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 
 namespace talvor {
@@ -18,9 +18,11 @@ class DeltaSlot;
 // - serializeSemaphore: held for a whole batch of changes; taking it starts a new change set and
 //   releasing it publishes that set. Not re-entrant, and may be released by another thread.
 // - readSemaphore: a shared mode that no caller takes today.
-// Lock order: serializeSemaphore before writeMutex. On the UI thread every wait runs in 200 ms
-// slices with the UI pump run between them. Once aborted (shut-down) every lock request fails at
-// once and waits in progress give up; a caller whose lock failed gives up its work.
+// Lock order (docs/DEVELOPING.md): serializeSemaphore before writeMutex, then at most one leaf
+// mutex (the Delta slot's, the Delta queue's, the counters here), which nothing waits, pumps or
+// frees a change set under; breaches of the leaves' rule are caught by platform::LockOrder. On the UI thread
+// every wait runs in 200 ms slices with the UI pump run between them. Once aborted (shut-down) every lock
+// request fails at once and waits in progress give up; a caller whose lock failed gives up its work.
 class SymbolsLockState {
 public:
     static constexpr std::uint32_t kPumpSliceMs = 200;
@@ -68,7 +70,7 @@ public:
     private:
         platform::Semaphore semaphore_;
         SymbolsLockState& state_;
-        std::mutex holderLock_;
+        platform::LeafMutex holderLock_{"the serialize lock's holder"};
         std::thread::id holder_;
     };
 
@@ -101,7 +103,7 @@ public:
 
 private:
     DeltaSlot& deltas_;
-    std::mutex readerCountLock_;
+    platform::LeafMutex readerCountLock_{"the reader count"};
     int readerCount_ = 0;
     std::atomic<bool> abort_{false};
     platform::RecursiveTimedMutex gate_;

@@ -126,6 +126,8 @@ TEST_F(BootstrapTest, BootstrapClassesReachEveryManager) {
         const PathList list = bootstrapPathOf(home);
         ASSERT_EQ(list.size(), 1U);
         loadBootstrap(list);
+        // Made after the load; it goes after the write lock below, as its end takes the serialize lock.
+        PackageManager late;
 
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
         const PackageManager::PackageRef javaLang = corePackage("java.lang");
@@ -140,7 +142,6 @@ TEST_F(BootstrapTest, BootstrapClassesReachEveryManager) {
 
         EXPECT_EQ(early.findPackage(String("java.lang")), javaLang) << home;
         EXPECT_TRUE(early.getCorePackagesReady().isSet());
-        PackageManager late;
         EXPECT_EQ(late.findPackage(String("java.util")), corePackage("java.util")) << home;
         EXPECT_TRUE(late.getCorePackagesReady().isSet());
         EXPECT_TRUE(late.findPackage(String(""))); // its own unnamed package stays

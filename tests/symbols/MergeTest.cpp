@@ -1,9 +1,11 @@
 #include "platform/SingleLock.h"
+#include "symbols/ClassInfo.h"
 #include "symbols/Delta.h"
 #include "symbols/DeltaListener.h"
 #include "symbols/DeltaQueue.h"
 #include "symbols/DeltaSlot.h"
 #include "symbols/FieldInfo.h"
+#include "symbols/JavaStatementBlock.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolsLockState.h"
 #include "symbols/SymbolsTable.h"
@@ -12,8 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace talvor {
@@ -51,6 +58,25 @@ void batch(Body body) {
         body();
     }
     ASSERT_TRUE(lock.serializeSemaphore.unlock());
+}
+
+// Runs `body` on a thread of its own. A body still running after `limit` is stuck for good (a
+// deadlock): the test program ends at once with a failure, as no thread can be freed from a lock.
+template <typename Body>
+void runOrEndStuck(std::chrono::seconds limit, Body body) {
+    std::promise<void> finished;
+    std::future<void> done = finished.get_future();
+    std::thread runner([&] {
+        body();
+        finished.set_value();
+    });
+    if (done.wait_for(limit) != std::future_status::ready) {
+        std::fprintf(stderr, "still running after %lld s: deadlocked\n",
+                     static_cast<long long>(limit.count()));
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    runner.join();
 }
 
 struct MergeTest : ::testing::Test {
@@ -256,6 +282,36 @@ TEST(DeltaQueueTest, SetsBegunBeforeSymbolsAreFreedAreDroppedUnapplied) {
     publish(nothing);
     EXPECT_TRUE(queue.pop());
     EXPECT_TRUE(slot.removeListener(&queue));
+}
+
+// A reload voids the queued change set that holds the last reference to a removed class with
+// initializer bodies; the next batch's publication lets go of that set, which frees the class, and
+// its bodies are recorded as detached into the very slot that publishes.
+TEST(DeltaSlotTest, PublishingOverAVoidedSetThatFreesClassBodiesCompletes) {
+    DeltaQueue queue;
+    ASSERT_TRUE(DeltaSlot::global().addListener(&queue));
+    JavaStatementBlock::BlockRef staticBody = newStatementBlock(1);
+    JavaStatementBlock::BlockRef instanceBody = newStatementBlock(1);
+    SymbolRef added = field("added", TypeSpec::Int);
+    runOrEndStuck(std::chrono::seconds(60), [&] {
+        antlr_improved::RefCount<ClassInfo> removed(new ClassInfo());
+        removed->addStaticInitializer(antlr_improved::RefCount<CodeUnit>(staticBody));
+        removed->addInstanceInitializer(antlr_improved::RefCount<CodeUnit>(instanceBody));
+        batch([&] { DeltaSlot::global().recordRemoved(removed.get()); });
+        removed.reset(); // the queued set holds it now
+        DeltaSlot::global().dropEarlierChanges();
+        batch([&] { DeltaSlot::global().recordAdded(added.get()); });
+    });
+    EXPECT_TRUE(queue.takeDropped());
+    antlr_improved::RefCount<Delta> pending = queue.pop();
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(members(pending->added), (std::set<const LSymbol*>{added.get()}));
+    EXPECT_TRUE(pending->removed.empty());
+    for (const JavaStatementBlock::BlockRef* body : {&staticBody, &instanceBody}) {
+        EXPECT_EQ((*body)->owner, nullptr) << "detached when its class went";
+        EXPECT_EQ(body->useCount(), 1) << "and held by nothing else";
+    }
+    EXPECT_TRUE(DeltaSlot::global().removeListener(&queue));
 }
 
 TEST(DeltaSlotTest, ListenersAreRegisteredOnceAndKeptDeltasStayAlive) {

@@ -1,4 +1,5 @@
 #include "symbols/SymbolsLockState.h"
+#include "platform/LeafMutex.h"
 #include "platform/ManualResetEvent.h"
 #include "platform/PumpHook.h"
 #include "platform/SingleLock.h"
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -202,6 +204,50 @@ TEST_F(LockTest, SharedHoldersKeepWritersOut) {
         << "the last holder may be another thread";
     EXPECT_TRUE(onOtherThread([&] { return lock.writeMutex.lock(0) && lock.writeMutex.unlock(); }));
 }
+
+#ifndef NDEBUG
+// A debug build stops at the first breach of the lock order, naming it, before anything can hang.
+TEST_F(LockTest, BreachesOfTheLockOrderStopADebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    platform::LeafMutex leaf("the test's leaf");
+    platform::LeafMutex other("another leaf");
+    struct Case {
+        const char* name;
+        std::function<void()> breach;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a leaf inside a leaf",
+         [&] {
+             std::lock_guard<platform::LeafMutex> outer(leaf);
+             std::lock_guard<platform::LeafMutex> inner(other);
+         },
+         "another leaf taken while the test's leaf is held"},
+        {"a change set freed under a leaf",
+         [&] {
+             antlr_improved::RefCount<Delta> set(new Delta());
+             std::lock_guard<platform::LeafMutex> held(leaf);
+             set.reset();
+         },
+         "a change set freed while the test's leaf is held"},
+        {"a wait under a leaf",
+         [&] {
+             std::lock_guard<platform::LeafMutex> held(leaf);
+             lock.writeMutex.lock(0);
+         },
+         "a wait for a lock while the test's leaf is held"},
+    };
+    for (const Case& c : cases)
+        EXPECT_DEATH(c.breach(), c.told) << c.name;
+    // In order, nothing is told.
+    ASSERT_TRUE(lock.serializeSemaphore.lock(0));
+    {
+        platform::SingleLock writing(lock.writeMutex, true);
+        std::lock_guard<platform::LeafMutex> held(leaf);
+    }
+    EXPECT_TRUE(lock.serializeSemaphore.unlock());
+}
+#endif
 
 } // namespace
 

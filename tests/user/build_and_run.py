@@ -269,20 +269,7 @@ TICKER = """public class Ticker {
     }
 }
 """
-TICKER_PROJECT = """<?xml version="1.0" encoding="UTF-8" ?>
-<project version="010100" type="0">
-    <target name="compile_project">
-        <javac outputpath="./output">
-            <src path="./src" />
-        </javac>
-    </target>
-    <target name="proj">
-    </target>
-    <target name="runprofiles">
-        <runprofile name="Ticker" mainclass="Ticker" mainclassparameter="" javaexe="[$JAVAHOME]/bin/java" classpath="" isCustomEdit="0" customcommand="" />
-    </target>
-</project>
-"""
+TICKER_PROJECT = journey.project_xml(main_class="Ticker")
 
 
 def ended(pid):

@@ -10,18 +10,23 @@ def copy_tree(source, target):
     return target
 
 
-def project_xml(source="./src", classpath=(), web_pages=None, applet=False):
+def project_xml(source="./src", classpath=(), web_pages=None, applet=False, main_class=None):
     """The text of a project file compiling `source` into ./output with the jars of `classpath`; a web
-    project when it has `web_pages`, an applet project when `applet`."""
+    project when it has `web_pages`, an applet project when `applet`; with `main_class`, its one run
+    profile, named after the class's simple name, runs that class."""
     entries = [f'            <src path="{source}" />']
     entries += [f'            <classpath path="{jar}" />' for jar in classpath]
     if web_pages is not None:
         entries.append(f'            <webpages path="{web_pages}" />')
     project_type = 2 if web_pages is not None else 1 if applet else 0
+    run_profiles = "" if main_class is None else (
+        '    <target name="runprofiles">\n'
+        f'        <runprofile name="{main_class.rsplit(".", 1)[-1]}" mainclass="{main_class}" mainclassparameter="" '
+        'javaexe="[$JAVAHOME]/bin/java" classpath="" isCustomEdit="0" customcommand="" />\n    </target>\n')
     return (f'<?xml version="1.0" encoding="UTF-8" ?>\n<project version="010100" type="{project_type}">\n'
             '    <target name="compile_project">\n        <javac outputpath="./output">\n'
             + "\n".join(entries) + '\n        </javac>\n    </target>\n'
-            '    <target name="proj">\n    </target>\n</project>\n')
+            '    <target name="proj">\n    </target>\n' + run_profiles + '</project>\n')
 
 
 def write_workspace(root, name, sources, open_files, web_pages=None, classpath=(), applet=False):
