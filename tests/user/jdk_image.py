@@ -10,8 +10,6 @@ import journey
 from journey import case, expect, expect_equal
 
 INSTALLED = "/usr/lib/jvm/java-17-openjdk-amd64"
-ROW_ROLES = ("list item", "table cell", "tree item", "icon")
-
 USE = "public class Use {\n    void take(String text) {\n        \n    }\n}\n"
 
 
@@ -23,25 +21,6 @@ def image_only_jdk(s):
         if name != "jmods":
             os.symlink(os.path.join(INSTALLED, name), os.path.join(home, name))
     return home
-
-
-def row(container, name, timeout=journey.DEFAULT_TIMEOUT):
-    return journey.wait_for(
-        lambda: next((n for n in container.find_all(ROW_ROLES) if n.name == name), None), f"the row {name!r}",
-        timeout=timeout, describe=lambda: container.dump())
-
-
-def closed(app, name):
-    journey.wait_for(lambda: not any(w.name == name for w in app.windows()), f"{name} to close",
-                     describe=app.describe)
-
-
-def replace_text(s, edit, text):
-    edit.click()
-    s.key("ctrl+a", "BackSpace")
-    s.type(text)
-    journey.wait_for(lambda: edit.text() == text, f"the edit to hold {text!r}", timeout=20,
-                     describe=lambda: repr(edit.text()))
 
 
 def settings_file(s):
@@ -77,20 +56,20 @@ def the_image_gives_the_editor_and_the_class_wizard_the_jdk_classes(s):
     # it opens: until the JDK's are read, a person closes it and opens it again.
     deadline = time.monotonic() + 240
     while True:
-        row(app.main_window(), "Project Demo", timeout=60).click(button=3)
+        journey.row(app.main_window(), "Project Demo", timeout=60).click(button=3)
         app.context_menu().wait("menu item", "Create New Class").click()
         wizard = app.dialog("New Class")
-        replace_text(s, wizard.edit_by_label("Class name"), "Task")
+        journey.replace_text(s, wizard.edit_by_label("Class name"), "Task")
         wizard.wait("push button", "Next >").click()
         journey.journey_pause(2)
         if wizard.find("tree item", "java") is not None or time.monotonic() > deadline:
             break
         wizard.wait("push button", "Cancel").click()
-        closed(app, "New Class")
+        journey.window_closed(app, "New Class")
         journey.journey_pause(5)
-    row(wizard, "java", timeout=60).click()
+    journey.row(wizard, "java", timeout=60).click()
     s.key("Right")
-    lang = row(wizard, "lang", timeout=60)
+    lang = journey.row(wizard, "lang", timeout=60)
     lang.click()
     s.key("Right")
     journey.wait_for(lambda: lang.find("tree item", "Runnable", only_showing=False), "Runnable among java.lang's",
@@ -99,7 +78,7 @@ def the_image_gives_the_editor_and_the_class_wizard_the_jdk_classes(s):
     for wanted in ("Comparable", "CharSequence", "AutoCloseable"):
         expect(wanted in shown, f"the interface page offers {wanted}: {shown}")
     wizard.wait("push button", "Cancel").click()
-    closed(app, "New Class")
+    journey.window_closed(app, "New Class")
     expect_equal(app.exit_discarding_changes(), 0, "the exit status")
     s.check_stderr(app)
 
@@ -114,18 +93,18 @@ def a_new_profile_saves_its_image_whatever_is_opened_first(s):
     for name, class_path_first in (("Straight", False), ("Looked", True)):
         profiles.wait("push button", "Add").click()
         editor = app.dialog("JDK Profile")
-        replace_text(s, editor.edit_by_label("Name"), name)
-        replace_text(s, editor.edit_by_label("Home"), home)
+        journey.replace_text(s, editor.edit_by_label("Name"), name)
+        journey.replace_text(s, editor.edit_by_label("Home"), home)
         if class_path_first:
             editor.wait("page tab", "Class Path").click()
             journey.wait_for(lambda: [n.name for n in editor.find_all("list item") if n.name] == ["./lib/modules"],
                              "the Class Path page to list the image", timeout=20,
                              describe=lambda: repr([n.name for n in editor.find_all("list item")]))
         editor.wait("push button", "OK").click()
-        closed(app, "JDK Profile")
+        journey.window_closed(app, "JDK Profile")
         expect_equal(saved_class_path(s, name), [f"{home}/lib/modules"], f"{name}'s saved class path")
     profiles.wait("push button", "Close").click()
-    closed(app, "JDK Profiles")
+    journey.window_closed(app, "JDK Profiles")
     expect_equal(app.exit(), 0, "the exit status")
     s.check_stderr(app)
 

@@ -163,19 +163,6 @@ def open_properties(app, frame, project="Project Hello"):
     return app.dialog("Project Properties")
 
 
-def closed(app, name):
-    journey.wait_for(lambda: not any(w.name == name for w in app.windows()), f"{name} to close",
-                     describe=app.describe)
-
-
-def replace_text(s, edit, text):
-    edit.click()
-    s.key("ctrl+a", "BackSpace")
-    s.type(text)
-    journey.wait_for(lambda: edit.text() == text, f"the edit to hold {text!r}", timeout=20,
-                     describe=lambda: repr(edit.text()))
-
-
 def message_box(app, besides=("Project Properties", "Run Profiles", "Run Profile", "Select the folder")):
     """The message box open now (not one of the dialogs named), or None."""
     for window in app.windows():
@@ -212,7 +199,7 @@ def properties_unchanged_and_a_new_path(s):
     properties = open_properties(app, frame)
     properties.wait("push button", "Apply").click()
     properties.wait("push button", "OK").click()
-    closed(app, "Project Properties")
+    journey.window_closed(app, "Project Properties")
     source = tree_row(frame, f"Source {hello}/src")
     if not source.has("expanded"):
         open_row(s, app, source)
@@ -223,12 +210,12 @@ def properties_unchanged_and_a_new_path(s):
     # A new path: the output folder keeps its place below it.
     properties = open_properties(app, frame)
     elsewhere = s.path("Elsewhere", "Hello")
-    replace_text(s, properties.edit_by_label("Path"), elsewhere)
+    journey.replace_text(s, properties.edit_by_label("Path"), elsewhere)
     output = properties.edit_by_label("Output Path")
     journey.wait_for(lambda: output.text() == elsewhere + "/output", "the output path to follow the path",
                      timeout=10, describe=lambda: repr(output.text()))
     properties.wait("push button", "OK").click()
-    closed(app, "Project Properties")
+    journey.window_closed(app, "Project Properties")
     project_file = journey.read(os.path.join(hello, "Hello.cpj"))
     expect(f'outputpath="{elsewhere}/output"' in project_file, f"the project's output follows:\n{project_file}")
     expect(os.path.isdir(os.path.join(elsewhere, "output")), "the new output folder was made")
@@ -247,25 +234,25 @@ def refusals_are_told_once_and_change_nothing(s):
 
     # A folder where none can be made: the message says so, and does not call /proc missing.
     properties = open_properties(app, frame)
-    replace_text(s, properties.edit_by_label("Output Path"), "/proc/nope/out")
+    journey.replace_text(s, properties.edit_by_label("Output Path"), "/proc/nope/out")
     properties.wait("push button", "OK").click()
     text = told_once(app, "/proc/nope/out")
     expect("/proc: No such file or directory" not in text and "no folder can be made" in text,
            f"the message says why the folder cannot be made: {text!r}")
     expect(any(w.name == "Project Properties" for w in app.windows()), "the properties stay open")
     properties.wait("push button", "Cancel").click()
-    closed(app, "Project Properties")
+    journey.window_closed(app, "Project Properties")
 
     # A project file that may not be written: refused before anything changes.
     before = journey.read(project_file)
     os.chmod(project_file, 0o444)
     properties = open_properties(app, frame)
-    replace_text(s, properties.edit_by_label("Output Path"), "./elsewhere")
+    journey.replace_text(s, properties.edit_by_label("Output Path"), "./elsewhere")
     properties.wait("push button", "OK").click()
     text = told_once(app, "read-only")
     expect("Hello.cpj" in text, f"the message names the file: {text!r}")
     properties.wait("push button", "Cancel").click()
-    closed(app, "Project Properties")
+    journey.window_closed(app, "Project Properties")
     expect(frame.find("tree item", f"Output {hello}/output") is not None and
            frame.find("tree item", re.compile(r"^Output .*elsewhere")) is None,
            "the tree shows the project as its file has it")
@@ -280,7 +267,7 @@ def refusals_are_told_once_and_change_nothing(s):
     profiles.wait("push button", "Close").click()
     text = told_once(app, "read-only")
     expect("Hello.cpj" in text, f"the message names the file: {text!r}")
-    closed(app, "Run Profiles")
+    journey.window_closed(app, "Run Profiles")
     expect(journey.read(project_file) == before, "the project file is as it was")
     os.chmod(project_file, 0o644)
 
@@ -307,8 +294,8 @@ def a_custom_command_runs_in_a_folder_with_a_blank(s):
     profiles = app.dialog("Run Profiles")
     profiles.wait("push button", "Add").click()
     editor = app.dialog("Run Profile")
-    replace_text(s, editor.edit_by_label("Name:"), "Custom")
-    replace_text(s, editor.edit_by_label("Main Class:"), "Hello")
+    journey.replace_text(s, editor.edit_by_label("Name:"), "Custom")
+    journey.replace_text(s, editor.edit_by_label("Main Class:"), "Hello")
     editor.wait("page tab", "Command").click()
     editor.wait(("check box", "toggle button"), "Custom Edit").click()
     command = journey.wait_for(lambda: editor.find("text", match=lambda t: "-classpath" in t.text()),
@@ -317,13 +304,13 @@ def a_custom_command_runs_in_a_folder_with_a_blank(s):
     expect(f'-classpath "{hello}/output/classes' in offered and "'" not in offered,
            f"the class folder is quoted once: {offered!r}")
     editor.wait("push button", "OK").click()
-    closed(app, "Run Profile")
+    journey.window_closed(app, "Run Profile")
     journey.wait_for(
         lambda: next((n for n in profiles.find_all(("table cell", "list item")) if n.name == "Custom"), None),
         "the new profile's row", describe=lambda: profiles.dump()).click(button=3)
     app.context_menu().wait("menu item", "Set As Default").click()
     profiles.wait("push button", "Close").click()
-    closed(app, "Run Profiles")
+    journey.window_closed(app, "Run Profiles")
 
     app.menu("Run", "Execute")
     deadline = time.monotonic() + 240
@@ -375,7 +362,7 @@ def choose_folder(s, app, path):
     open_button = chooser.wait("push button", "Open")
     journey.wait_for(lambda: open_button.enabled, "Open to be enabled", timeout=10, describe=chooser.dump)
     open_button.click()
-    closed(app, "Select the folder")
+    journey.window_closed(app, "Select the folder")
 
 
 def list_rows(dialog):
@@ -410,7 +397,7 @@ def source_roots_kept_apart_and_removed(s):
     journey.wait_for(lambda: list_rows(properties) == ["./src"], "the root excluded from the list",
                      describe=lambda: repr(list_rows(properties)))
     properties.wait("push button", "OK").click()
-    closed(app, "Project Properties")
+    journey.window_closed(app, "Project Properties")
     tree_row(frame, "Project Shop").click(button=3)
     app.context_menu().wait("menu item", "Create New Class").click()
     wizard = app.dialog("New Class")
@@ -421,9 +408,9 @@ def source_roots_kept_apart_and_removed(s):
     listed = [n.name for n in browser.find_all("tree item")]
     expect("aa" not in listed, f"the excluded root's package is not offered: {listed}")
     browser.wait("push button", "Cancel").click()
-    closed(app, "Package Browser")
+    journey.window_closed(app, "Package Browser")
     wizard.wait("push button", "Cancel").click()
-    closed(app, "New Class")
+    journey.window_closed(app, "New Class")
     app.exit({"Save": "No"})
     s.check_stderr(app)
 
@@ -460,7 +447,7 @@ def a_path_typed_through_a_missing_folder_leaves_standard_error_clean(s):
     s.check_stderr(app)
     # The person thinks better of it: the folder that is there.
     chooser.wait("push button", "Cancel").click()
-    closed(app, "Select the folder")
+    journey.window_closed(app, "Select the folder")
     properties.wait("push button", "Add").click()
     choose_folder(s, app, os.path.join(root, "more"))
     def more_listed():
@@ -468,7 +455,7 @@ def a_path_typed_through_a_missing_folder_leaves_standard_error_clean(s):
 
     journey.wait_for(more_listed, "the new root listed", describe=properties.dump)
     properties.wait("push button", "Cancel").click()
-    closed(app, "Project Properties")
+    journey.window_closed(app, "Project Properties")
     app.exit({"Save": "No"})
     s.check_stderr(app)
 
@@ -545,7 +532,7 @@ def applet_classes_listed_while_the_sources_are_read(s):
     choose_in_combo(s, app, classes, "util.Clock")
     # The person names the profile and moves the caret while the sources are read.
     name = editor.edit_by_label("Name:")
-    replace_text(s, name, "Board page")
+    journey.replace_text(s, name, "Board page")
     s.key("End", *["Left"] * len(" page"))
     journey.wait_for(lambda: name.has("focused") and name.caret() == len("Board"), "the caret after 'Board'",
                      timeout=10, describe=lambda: f"{name.caret()} {name.states()}")
@@ -565,9 +552,9 @@ def applet_classes_listed_while_the_sources_are_read(s):
                      timeout=10, describe=lambda: repr(name.text()))
     choose_in_combo(s, app, classes, "show.Board")
     editor.wait("push button", "OK").click()
-    closed(app, "Run Profile")
+    journey.window_closed(app, "Run Profile")
     profiles.wait("push button", "Close").click()
-    closed(app, "Run Profiles")
+    journey.window_closed(app, "Run Profiles")
     saved = journey.read(os.path.join(root, "Show.cpj"))
     profile = re.search(r'<runprofile name="Board game page"[^>]*>', saved)
     expect(profile is not None, f"the profile is saved:\n{saved}")
@@ -622,19 +609,19 @@ def a_profile_added_stays_refusals_keep_the_editor_and_the_default_stays(s):
     editor = app.dialog("JDK Profile")
     name = editor.edit_by_label("Name")
     home = editor.edit_by_label("Home")
-    replace_text(s, home, jdk)
-    replace_text(s, name, "   ")
+    journey.replace_text(s, home, jdk)
+    journey.replace_text(s, name, "   ")
     editor.wait("push button", "OK").click()
     refused(app, "Name cannot be null")
     expect(any(w.name == "JDK Profile" for w in app.windows()), "the editor stays open")
-    replace_text(s, name, f" {default} ")
+    journey.replace_text(s, name, f" {default} ")
     editor.wait("push button", "OK").click()
     refused(app, "Name already exists")
     expect_equal(home.text(), jdk, "the home kept after the refusals")
-    replace_text(s, name, "Mine")
+    journey.replace_text(s, name, "Mine")
     s.screenshot("jdk-profile-editor", editor.extents())
     editor.wait("push button", "OK").click()
-    closed(app, "JDK Profile")
+    journey.window_closed(app, "JDK Profile")
     journey.wait_for(lambda: "Mine" in rows(dialog), "the new profile listed", describe=dialog.dump)
     expect(f'name="Mine" homepath="{jdk}"' in settings_file(s), f"settings.xml holds the new profile at once:\n{settings_file(s)}")
 
@@ -642,9 +629,9 @@ def a_profile_added_stays_refusals_keep_the_editor_and_the_default_stays(s):
     select_row(dialog, "Mine")
     dialog.wait("push button", "Edit").click()
     editor = app.dialog("JDK Profile")
-    replace_text(s, editor.edit_by_label("Name"), "Renamed")
+    journey.replace_text(s, editor.edit_by_label("Name"), "Renamed")
     editor.wait("push button", "Cancel").click()
-    closed(app, "JDK Profile")
+    journey.window_closed(app, "JDK Profile")
     expect_equal(set(rows(dialog)), {default, "Mine"}, "the profiles after Cancel")
 
     # The default profile is not deleted.
@@ -654,7 +641,7 @@ def a_profile_added_stays_refusals_keep_the_editor_and_the_default_stays(s):
     expect_equal(set(rows(dialog)), {default, "Mine"}, "the profiles after refusing to delete the default")
     s.screenshot("jdk-profiles", dialog.extents())
     dialog.wait("push button", "Close").click()
-    closed(app, "JDK Profiles")
+    journey.window_closed(app, "JDK Profiles")
     app.exit()
     s.check_stderr(app)
 
@@ -669,12 +656,12 @@ def a_profile_added_stays_refusals_keep_the_editor_and_the_default_stays(s):
     expect_equal((editor.edit_by_label("Name").text(), editor.edit_by_label("Home").text()), ("Mine", jdk),
                  "the profile's name and home after a restart")
     editor.wait("push button", "Cancel").click()
-    closed(app, "JDK Profile")
+    journey.window_closed(app, "JDK Profile")
     select_row(dialog, "Mine")
     dialog.wait("push button", "Delete").click()
     journey.wait_for(lambda: set(rows(dialog)) == {default}, "Mine deleted", describe=lambda: repr(rows(dialog)))
     dialog.wait("push button", "Close").click()
-    closed(app, "JDK Profiles")
+    journey.window_closed(app, "JDK Profiles")
     app.exit()
     s.check_stderr(app)
     expect('name="Mine"' not in settings_file(s), "settings.xml no longer holds the deleted profile")
@@ -683,7 +670,7 @@ def a_profile_added_stays_refusals_keep_the_editor_and_the_default_stays(s):
     journey.wait_for(lambda: set(rows(dialog)) == {default}, "only the default after another restart",
                      describe=lambda: repr(rows(dialog)))
     dialog.wait("push button", "Close").click()
-    closed(app, "JDK Profiles")
+    journey.window_closed(app, "JDK Profiles")
     app.exit()
     s.check_stderr(app)
 
@@ -700,7 +687,7 @@ def project_jdk(app, frame):
     properties = open_properties(app, frame)
     name = jdk_page(properties).name
     properties.wait("push button", "Cancel").click()
-    closed(app, "Project Properties")
+    journey.window_closed(app, "Project Properties")
     return name
 
 
@@ -719,19 +706,19 @@ def a_profile_made_from_the_jdk_page_is_offered_taken_and_kept_across_a_restart(
     profiles = app.dialog("JDK Profiles")
     profiles.wait("push button", "Add").click()
     editor = app.dialog("JDK Profile")
-    replace_text(s, editor.edit_by_label("Name"), "Second")
-    replace_text(s, editor.edit_by_label("Home"), second)
+    journey.replace_text(s, editor.edit_by_label("Name"), "Second")
+    journey.replace_text(s, editor.edit_by_label("Home"), second)
     editor.wait("push button", "OK").click()
-    closed(app, "JDK Profile")
+    journey.window_closed(app, "JDK Profile")
     profiles.wait("push button", "Close").click()
-    closed(app, "JDK Profiles")
+    journey.window_closed(app, "JDK Profiles")
     combo = jdk_page(properties)
     app.choose_in_list(combo, "Second")
     summary = properties.wait("text", match=lambda n: n.text().startswith("[Second]"))
     expect(second in summary.text(), f"the summary names the home: {summary.text()!r}")
     s.screenshot("jdk-page-second", properties.extents())
     properties.wait("push button", "OK").click()
-    closed(app, "Project Properties")
+    journey.window_closed(app, "Project Properties")
     journey.wait_for(lambda: "Second" in journey.read(os.path.join(hello, "Hello.cpj")),
                      "the project file to name the profile",
                      describe=lambda: journey.read(os.path.join(hello, "Hello.cpj")))
@@ -742,7 +729,7 @@ def a_profile_made_from_the_jdk_page_is_offered_taken_and_kept_across_a_restart(
     expect_equal(combo.chosen, "Second", "the JDK page after OK")
     app.choose_in_list(combo, first)
     properties.wait("push button", "Cancel").click()
-    closed(app, "Project Properties")
+    journey.window_closed(app, "Project Properties")
     expect_equal(project_jdk(app, frame), "Second", "the JDK page after Cancel")
     app.exit(answers={"Save": "No"})
     s.check_stderr(app)
@@ -769,19 +756,19 @@ def a_run_profile_added_is_refused_without_a_name_and_kept_across_a_restart(s):
     before = journey.wait_for(lambda: run_profile_rows(profiles), "the project's profiles", describe=profiles.dump)
     profiles.wait("push button", "Add").click()
     editor = app.dialog("Run Profile")
-    replace_text(s, editor.edit_by_label("Class Parameter:"), "one two")
-    replace_text(s, editor.edit_by_label("Name:"), "  ")
+    journey.replace_text(s, editor.edit_by_label("Class Parameter:"), "one two")
+    journey.replace_text(s, editor.edit_by_label("Name:"), "  ")
     editor.wait("push button", "OK").click()
     told_once(app, "Please enter run profile name")
     expect(any(w.name == "Run Profile" for w in app.windows()), "the editor stays open")
     expect_equal(editor.edit_by_label("Class Parameter:").text(), "one two", "the arguments kept after the refusal")
-    replace_text(s, editor.edit_by_label("Name:"), "Args")
+    journey.replace_text(s, editor.edit_by_label("Name:"), "Args")
     editor.wait("push button", "OK").click()
-    closed(app, "Run Profile")
+    journey.window_closed(app, "Run Profile")
     journey.wait_for(lambda: run_profile_rows(profiles) == before | {"Args"}, "the new profile listed",
                      describe=lambda: repr(run_profile_rows(profiles)))
     profiles.wait("push button", "Close").click()
-    closed(app, "Run Profiles")
+    journey.window_closed(app, "Run Profiles")
     project = journey.read(os.path.join(hello, "Hello.cpj"))
     expect('name="Args"' in project and 'mainclassparameter="one two"' in project,
            f"the project file holds the new profile once the list closes:\n{project}")
@@ -801,9 +788,9 @@ def a_run_profile_added_is_refused_without_a_name_and_kept_across_a_restart(s):
                  ("Args", "one two"), "the profile's name and arguments after a restart")
     s.screenshot("run-profile-after-restart", editor.extents())
     editor.wait("push button", "Cancel").click()
-    closed(app, "Run Profile")
+    journey.window_closed(app, "Run Profile")
     profiles.wait("push button", "Close").click()
-    closed(app, "Run Profiles")
+    journey.window_closed(app, "Run Profiles")
     app.exit(answers={"Save": "No"})
     s.check_stderr(app)
 
@@ -832,10 +819,10 @@ def a_web_projects_server_is_asked_for_and_an_external_one_kept_across_a_restart
     expect(any(w.name == "Project Properties" for w in app.windows()), "the dialog stays open")
     properties.wait("radio button", "External Server ").click()
     address = properties.edit_by_label("Domain Address:")
-    replace_text(s, address, "http://localhost:8181")
+    journey.replace_text(s, address, "http://localhost:8181")
     s.screenshot("web-server-external", properties.extents())
     properties.wait("push button", "OK").click()
-    closed(app, "Project Properties")
+    journey.window_closed(app, "Project Properties")
     project = journey.read(os.path.join(root, "Shop.cpj"))
     expect("http://localhost:8181" in project, f"the project file keeps the address:\n{project}")
     app.exit(answers={"Save": "No"})
@@ -849,7 +836,7 @@ def a_web_projects_server_is_asked_for_and_an_external_one_kept_across_a_restart
     expect_equal(properties.edit_by_label("Domain Address:").text(), "http://localhost:8181",
                  "the address after a restart")
     properties.wait("push button", "Cancel").click()
-    closed(app, "Project Properties")
+    journey.window_closed(app, "Project Properties")
     app.exit(answers={"Save": "No"})
     s.check_stderr(app)
 
@@ -889,7 +876,7 @@ def the_active_run_profile_can_be_deleted_and_run_takes_its_place(s):
     row("Run").click()
     expect(not profiles.wait("push button", "Delete").enabled, "the Delete button is greyed for Run")
     profiles.wait("push button", "Close").click()
-    closed(app, "Run Profiles")
+    journey.window_closed(app, "Run Profiles")
     journey.wait_for(lambda: "Copy(" not in journey.read(project_file), "the project file without the copies",
                      describe=lambda: journey.read(project_file))
     app.exit({"Save": "No"})
@@ -968,7 +955,7 @@ def the_run_profiles_menu_opens_by_right_click_and_by_keys(s):
                              describe=lambda: profiles.dump())
         # The dialog ended by keyboard: Escape, as its Close.
         s.key("Escape")
-        closed(app, "Run Profiles")
+        journey.window_closed(app, "Run Profiles")
         s.check_stderr(app)
     app.exit({"Save current workspace?": "No", "Save Project Hello?": "No", "Save": "No"})
     s.check_stderr(app)

@@ -9,28 +9,6 @@ import time
 import journey
 from journey import case, expect, expect_equal
 
-ROW_ROLES = ("list item", "table cell", "tree item", "icon")
-
-
-def dialog_closed(app, name):
-    journey.wait_for(lambda: not any(w.name == name for w in app.windows()), f"the {name} dialog to close",
-                     describe=app.describe)
-
-
-def row(container, name, timeout=journey.DEFAULT_TIMEOUT):
-    return journey.wait_for(
-        lambda: next((n for n in container.find_all(ROW_ROLES) if n.name == name), None), f"the row {name!r}",
-        timeout=timeout, describe=lambda: container.dump())
-
-
-def replace_text(s, edit, text):
-    edit.click()
-    s.key("ctrl+a", "BackSpace")
-    journey.type_text(s, text)
-    journey.wait_for(lambda: edit.text() == text, f"the edit to hold {text!r}", timeout=10,
-                     describe=lambda: f"it holds {edit.text()!r}")
-
-
 def labels(dialog):
     return [n.name for n in dialog.find_all("label") if n.name]
 
@@ -57,7 +35,7 @@ def message_with(app, words, timeout=60):
 def open_new_class_wizard(s, project_file, project_name):
     """Starts the program on the project and opens Create New Class on its row."""
     app = s.start(project_file)
-    row(app.main_window(), f"Project {project_name}", timeout=60).click(button=3)
+    journey.row(app.main_window(), f"Project {project_name}", timeout=60).click(button=3)
     app.context_menu().wait("menu item", "Create New Class").click()
     return app, app.dialog("New Class")
 
@@ -76,10 +54,10 @@ def new_project_name_refused(s):
                              "the sample's file in front", describe=app.describe)
     s.key("ctrl+shift+n")  # File > New > Project...
     wizard = app.dialog("New Project")
-    row(wizard, "Java Application").click()
+    journey.row(wizard, "Java Application").click()
     wizard.wait("push button", "Next >").click()
     name = wizard.edit_by_label("Name")
-    replace_text(s, name, 'Say "Hi" & <b>')
+    journey.replace_text(s, name, 'Say "Hi" & <b>')
     ok = wizard.wait("push button", "OK")
     reason = journey.wait_for(
         lambda: next((t for t in labels(wizard) if "digits, blanks" in t), None),
@@ -101,18 +79,18 @@ def new_project_name_refused(s):
     # A name with a character outside the rule, and one too long: the line names the rule it breaks.
     for typed, told in (("Gr\u00f6e:2", "':' is none of them"),
                         ("p" * 300, "at most 200 characters; this one has 300")):
-        replace_text(s, wizard.edit_by_label("Name"), typed)
+        journey.replace_text(s, wizard.edit_by_label("Name"), typed)
         journey.wait_for(lambda: any(told in t for t in labels(wizard)), f"the wizard to say {told!r}", timeout=10,
                          describe=lambda: "labels: " + repr(labels(wizard)))
         expect(not ok.enabled, f"OK stays greyed for {typed[:12]!r}")
     # A name the model takes enables OK again.
-    replace_text(s, wizard.edit_by_label("Name"), "Say Hi")
+    journey.replace_text(s, wizard.edit_by_label("Name"), "Say Hi")
     journey.wait_for(lambda: ok.enabled, "OK to be enabled for an allowed name", timeout=10,
                      describe=lambda: wizard.dump())
 
     # The web application's last page at the default font shows all of its rows above the buttons.
     wizard.wait("push button", "< Back").click()
-    row(wizard, "Web Application").click()
+    journey.row(wizard, "Web Application").click()
     for _ in range(6):
         if wizard.find("radio button", "External Server ") is not None:
             break
@@ -130,7 +108,7 @@ def new_project_name_refused(s):
     address = wizard.edit_by_label("Domain Address:")
     expect(address.extents()[3] >= 24, f"the address box is tall enough for its text ({shot.path})")
     wizard.wait("push button", "Cancel").click()
-    dialog_closed(app, "New Project")
+    journey.window_closed(app, "New Project")
     expect_equal(app.title(), title, "the main window's title after Cancel")
     app.exit(answers={"Save": "No"})
     s.check_stderr(app)
@@ -147,10 +125,10 @@ def new_project_where_no_folder_can_be_made(s):
     for place, named in (("/proc/nope/x", "/proc/nope/x"), (below_file, below_file)):
         s.key("ctrl+shift+n")  # File > New > Project...
         wizard = app.dialog("New Project")
-        row(wizard, "Java Application").click()
+        journey.row(wizard, "Java Application").click()
         wizard.wait("push button", "Next >").click()
-        replace_text(s, wizard.edit_by_label("Name"), "Probe")
-        replace_text(s, wizard.edit_by_label("Path"), place)
+        journey.replace_text(s, wizard.edit_by_label("Name"), "Probe")
+        journey.replace_text(s, wizard.edit_by_label("Path"), place)
         ok = wizard.wait("push button", "OK")
         journey.wait_for(lambda: ok.enabled, "OK enabled", timeout=10, describe=lambda: wizard.dump())
         ok.click()
@@ -169,7 +147,7 @@ def new_project_where_no_folder_can_be_made(s):
         box.press("OK")
         expect(any(w.name == "New Project" for w in app.windows()), "the wizard stays open for another path")
         wizard.wait("push button", "Cancel").click()
-        dialog_closed(app, "New Project")
+        journey.window_closed(app, "New Project")
         expect_equal(app.title(), title, "the main window's title after Cancel")
         expect(app.main_window().find("tree item", "Workspace Hello") is not None, "the workspace stays open")
     expect(os.path.isfile(os.path.join(taken, "src")), "the file in the way is left as it was")
@@ -193,27 +171,27 @@ def write_interface_project(folder):
 def a_class_implementing_a_project_interface_compiles(s):
     folder = s.path("Lab")
     app, wizard = open_new_class_wizard(s, write_interface_project(folder), "Lab")
-    replace_text(s, wizard.edit_by_label("Class name"), "Recorder")
-    replace_text(s, wizard.edit_by_label("Package"), "lab")
+    journey.replace_text(s, wizard.edit_by_label("Class name"), "Recorder")
+    journey.replace_text(s, wizard.edit_by_label("Package"), "lab")
     wizard.wait("push button", "Next >").click()
     # The tree fills while the page shows: a click made as rows come in can land on another row, and a
     # person clicks again.
     def lab_selected():
-        package = row(wizard, "lab", timeout=60)
+        package = journey.row(wizard, "lab", timeout=60)
         if not package.selected:
             package.click()
             journey.journey_pause(0.5)
         return package.selected
     journey.wait_for(lab_selected, "the package lab selected", timeout=60, describe=lambda: wizard.dump())
     s.key("Right")
-    listener = row(wizard, "TestRunListener", timeout=60)
+    listener = journey.row(wizard, "TestRunListener", timeout=60)
     listener.click()
     s.key("space")
     journey.journey_pause(0.5)
     ok = wizard.wait("push button", "OK")
     journey.wait_for(lambda: ok.enabled, "OK enabled", timeout=10, describe=lambda: wizard.dump())
     ok.click()
-    dialog_closed(app, "New Class")
+    journey.window_closed(app, "New Class")
     recorder = os.path.join(folder, "src", "lab", "Recorder.java")
     journey.wait_for(lambda: os.path.isfile(recorder), "Recorder.java to be written", timeout=20)
     text = journey.read(recorder)
@@ -268,23 +246,23 @@ def generic_supertypes_build(s):
     # the start on a busy machine), a person closes it and opens it again.
     deadline = time.monotonic() + 240
     while True:
-        row(app.main_window(), "Project Lab", timeout=60).click(button=3)
+        journey.row(app.main_window(), "Project Lab", timeout=60).click(button=3)
         app.context_menu().wait("menu item", "Create New Class").click()
         wizard = app.dialog("New Class")
-        replace_text(s, wizard.edit_by_label("Class name"), "Adder")
-        replace_text(s, wizard.edit_by_label("Package"), "lab")
-        replace_text(s, wizard.edit_by_label("Extends"), "lab.Shape")
+        journey.replace_text(s, wizard.edit_by_label("Class name"), "Adder")
+        journey.replace_text(s, wizard.edit_by_label("Package"), "lab")
+        journey.replace_text(s, wizard.edit_by_label("Extends"), "lab.Shape")
         wizard.wait("push button", "Next >").click()
-        row(wizard, "lab", timeout=60)
+        journey.row(wizard, "lab", timeout=60)
         if wizard.find("tree item", "java") is not None or time.monotonic() > deadline:
             break
         wizard.wait("push button", "Cancel").click()
-        dialog_closed(app, "New Class")
+        journey.window_closed(app, "New Class")
         journey.journey_pause(5)
     # java.lang lists the interfaces a class implements, not annotation types or what it cannot see.
-    row(wizard, "java", timeout=120).click()
+    journey.row(wizard, "java", timeout=120).click()
     s.key("Right")
-    lang = row(wizard, "lang", timeout=60)
+    lang = journey.row(wizard, "lang", timeout=60)
     lang.click()
     s.key("Right")
     # Its interfaces follow its sub-packages, below the tree's lower edge.
@@ -294,17 +272,17 @@ def generic_supertypes_build(s):
     for absent in ("Override", "Deprecated", "FunctionalInterface", "LiveStackFrame"):
         expect(absent not in shown, f"the interface page does not offer {absent}: {shown}")
     s.key("Left")
-    row(wizard, "java").click()
+    journey.row(wizard, "java").click()
     s.key("Left")
-    row(wizard, "lab", timeout=60).click()
+    journey.row(wizard, "lab", timeout=60).click()
     s.key("Right")
-    row(wizard, "Op", timeout=60).click()
+    journey.row(wizard, "Op", timeout=60).click()
     s.key("space")
     journey.journey_pause(0.5)
     ok = wizard.wait("push button", "OK")
     journey.wait_for(lambda: ok.enabled, "OK enabled", timeout=10, describe=lambda: wizard.dump())
     ok.click()
-    dialog_closed(app, "New Class")
+    journey.window_closed(app, "New Class")
     adder = os.path.join(folder, "src", "lab", "Adder.java")
     journey.wait_for(lambda: os.path.isfile(adder), "Adder.java to be written", timeout=20)
     text = journey.read(adder)
@@ -347,9 +325,9 @@ def write_project_with_base(folder):
 def new_class_compiles(s):
     folder = s.path("Shapes")
     app, wizard = open_new_class_wizard(s, write_project_with_base(folder), "Shapes")
-    replace_text(s, wizard.edit_by_label("Class name"), "Derived")
-    replace_text(s, wizard.edit_by_label("Package"), "com.acme.shapes")
-    replace_text(s, wizard.edit_by_label("Extends"), "com.acme.Base")
+    journey.replace_text(s, wizard.edit_by_label("Class name"), "Derived")
+    journey.replace_text(s, wizard.edit_by_label("Package"), "com.acme.shapes")
+    journey.replace_text(s, wizard.edit_by_label("Extends"), "com.acme.Base")
     constructors = wizard.wait("check box", "Create constructors from superclass")
     if not constructors.checked:
         constructors.click()
@@ -357,7 +335,7 @@ def new_class_compiles(s):
     ok = wizard.wait("push button", "OK")
     journey.wait_for(lambda: ok.enabled, "OK enabled", timeout=10, describe=lambda: wizard.dump())
     ok.click()
-    dialog_closed(app, "New Class")
+    journey.window_closed(app, "New Class")
     derived = os.path.join(folder, "src", "com", "acme", "shapes", "Derived.java")
     journey.wait_for(lambda: os.path.isfile(derived), "Derived.java to be written", timeout=20)
     text = journey.read(derived)
@@ -395,14 +373,14 @@ def a_class_named_like_its_superclass_builds(s):
     journey.write(os.path.join(folder, "src", "com", "acme", "Shape.java"), SHAPE_WITH_EQUALS)
     project = journey.write(os.path.join(folder, "Shapes.cpj"), journey.project_xml())
     app, wizard = open_new_class_wizard(s, project, "Shapes")
-    replace_text(s, wizard.edit_by_label("Class name"), "Shape")
-    replace_text(s, wizard.edit_by_label("Package"), "com.acme.round")
-    replace_text(s, wizard.edit_by_label("Extends"), "com.acme.Shape")
+    journey.replace_text(s, wizard.edit_by_label("Class name"), "Shape")
+    journey.replace_text(s, wizard.edit_by_label("Package"), "com.acme.round")
+    journey.replace_text(s, wizard.edit_by_label("Extends"), "com.acme.Shape")
     ok = wizard.wait("push button", "OK")
     journey.wait_for(lambda: ok.enabled, "OK enabled", timeout=10, describe=lambda: wizard.dump())
     shot = s.screenshot("class-named-like-its-superclass", wizard.extents())
     ok.click()
-    dialog_closed(app, "New Class")
+    journey.window_closed(app, "New Class")
     made = os.path.join(folder, "src", "com", "acme", "round", "Shape.java")
     journey.wait_for(lambda: os.path.isfile(made), "Shape.java to be written", timeout=60)
     text = journey.read(made)
@@ -426,19 +404,19 @@ def new_file_and_about(s):
     app = s.start()
     s.key("ctrl+n")  # File > New > File...
     wizard = app.dialog("New File")
-    row(wizard, "Java Source Code")
+    journey.row(wizard, "Java Source Code")
     journey.journey_pause(1.0)  # drawn
     shot = s.screenshot("new-file", wizard.extents())
     box = wizard.extents()
     for name in ("Java Source Code", "Text", "Web", "XML"):
-        expect(inside(row(wizard, name), box), f"the category {name!r} shows in the list ({shot.path})")
+        expect(inside(journey.row(wizard, name), box), f"the category {name!r} shows in the list ({shot.path})")
     # The header picture (blue-grey tile) and the lists' icons are drawn.
     picture = shot.count((70, 130, 180))
     expect(picture > 500, f"the header picture shows ({picture} pixels of its colour; {shot.path})")
     folder_icons = shot.count((230, 190, 70))
     expect(folder_icons > 4 * 60, f"each category shows its icon ({folder_icons} pixels; {shot.path})")
     wizard.wait("push button", "Cancel").click()
-    dialog_closed(app, "New File")
+    journey.window_closed(app, "New File")
 
     app.menu("Help", "About TALVOR...")
     about = app.dialog("About TALVOR")
@@ -467,7 +445,7 @@ def new_file_and_about(s):
            f"the log went to the default folder with its extension: {found}")
     expect(os.path.getsize(exported) > 0, "the exported log holds the log")
     about.wait("push button", "OK").click()
-    dialog_closed(app, "About TALVOR")
+    journey.window_closed(app, "About TALVOR")
     app.exit(answers={"Save": "No"})
     s.check_stderr(app)
 
@@ -479,14 +457,14 @@ def new_file_by_enter_on_a_template(s):
     before = app.document_tabs()
     s.key("ctrl+n")  # File > New > File...
     wizard = app.dialog("New File")
-    row(wizard, "Text").click()
+    journey.row(wizard, "Text").click()
     lists = journey.wait_for(lambda: (lambda found: found if len(found) == 2 and found[1].find("list item") else None)(
         wizard.find_all("list")), "the templates listed", describe=wizard.dump)
     template = lists[1].find("list item")
     template.click()
     journey.wait_for(lambda: template.selected, f"the template {template.name!r} chosen", describe=wizard.dump)
     s.key("Return")
-    dialog_closed(app, "New File")
+    journey.window_closed(app, "New File")
     journey.wait_for(lambda: len(app.document_tabs()) > len(before), "a document made from the template",
                      describe=app.describe)
     app.exit({"Save file": "No"})
@@ -508,16 +486,16 @@ def new_project_over_an_existing_tree(s):
     journey.wait_for(lambda: app.title().startswith("Hello.java"), "the sample's file in front", describe=app.describe)
     s.key("ctrl+shift+n")  # File > New > Project...
     wizard = app.dialog("New Project")
-    row(wizard, "Java Application").click()
+    journey.row(wizard, "Java Application").click()
     wizard.wait("push button", "Next >").click()
-    replace_text(s, wizard.edit_by_label("Name"), "Lib")
-    replace_text(s, wizard.edit_by_label("Path"), tree)
+    journey.replace_text(s, wizard.edit_by_label("Name"), "Lib")
+    journey.replace_text(s, wizard.edit_by_label("Path"), tree)
     wizard.wait("push button", "Next >").click()
     main_root = os.path.join(tree, "src", "main", "java")
     test_root = os.path.join(tree, "src", "test", "java")
-    row(wizard, main_root, timeout=30)
-    row(wizard, test_root)
-    shown = [n.name for n in wizard.find_all(ROW_ROLES) if n.name.startswith(tree)]
+    journey.row(wizard, main_root, timeout=30)
+    journey.row(wizard, test_root)
+    shown = [n.name for n in wizard.find_all(journey.ROW_ROLES) if n.name.startswith(tree)]
     expect(os.path.join(tree, "src") not in shown, f"the tree's src folder itself is not offered: {shown}")
     expect(any("hold the packages" in t for t in labels(wizard)), f"the page says what it offers: {labels(wizard)}")
     wizard.wait("push button", "OK").click()
@@ -527,7 +505,7 @@ def new_project_over_an_existing_tree(s):
     question.press("Leave Out")
     # The sample's workspace goes only when the user agrees.
     app.question_saying("Close current workspace?").press("OK")
-    dialog_closed(app, "New Project")
+    journey.window_closed(app, "New Project")
     project_file = os.path.join(tree, "Lib.cpj")
     journey.wait_for(lambda: os.path.isfile(project_file), "Lib.cpj written", timeout=30)
     text = journey.read(project_file)
@@ -546,10 +524,10 @@ def new_project_asks_before_the_open_workspace_closes(s):
                              "the sample's file in front", describe=app.describe)
     s.key("ctrl+shift+n")  # File > New > Project...
     wizard = app.dialog("New Project")
-    row(wizard, "Java Application").click()
+    journey.row(wizard, "Java Application").click()
     wizard.wait("push button", "Next >").click()
     # A name with a blank and letters beyond ASCII.
-    replace_text(s, wizard.edit_by_label("Name"), "Pr\u00fcf Eins")
+    journey.replace_text(s, wizard.edit_by_label("Name"), "Pr\u00fcf Eins")
     ok = wizard.wait("push button", "OK")
     journey.wait_for(lambda: ok.enabled, "OK enabled for the name", timeout=10, describe=lambda: wizard.dump())
     # Cancel keeps the workspace and the wizard; asked again, OK lets the workspace go.
@@ -562,7 +540,7 @@ def new_project_asks_before_the_open_workspace_closes(s):
             expect(any(w.name == "New Project" for w in app.windows()), "the wizard stays open after Cancel")
             expect_equal(app.title(), title, "the main window's title (the workspace stays open)")
             expect(app.main_window().find("tree item", "Workspace Hello") is not None, "the workspace stays open")
-    dialog_closed(app, "New Project")
+    journey.window_closed(app, "New Project")
     app.main_window().wait("tree item", "Project Pr\u00fcf Eins", timeout=60)
     expect(os.path.isfile(os.path.join(s.home, "TALVOR Pro", "projects", "Pr\u00fcf Eins", "Pr\u00fcf Eins.cpj")),
            "the project's file is written under its name")

@@ -18,7 +18,7 @@ The package's modules, each of one job: core (cases, waiting, checks), tree (the
 tree), app (the program and its dialogs), session (a case's session, standard error, screenshots),
 files (the projects and workspaces journeys set up), reading (a window as a screen reader and a
 keyboard user meet it: `journey.reading.walk`), listening (the events a screen reader hears:
-`journey.listening.Ear`) and runner (running the cases). Every name a
+`journey.listening.Ear`), steps (small steps several files take) and runner (running the cases). Every name a
 journey uses is here, as `journey.NAME`.
 """
 
@@ -29,4 +29,5 @@ from .app import App, Question, _has_menu_bar, type_into_chooser, type_text, wai
 from .session import GTK_WARNINGS, LOG_LINE, SANITIZER_REPORTS, Picture, Session, screen_size
 from .files import (HAMCREST, copy_tree, frame_grey, hamcrest, project_xml, read, write, write_workspace,
                     write_workspace_of)
+from .steps import ROW_ROLES, replace_text, row, window_closed
 from .runner import main

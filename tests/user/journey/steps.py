@@ -1,0 +1,28 @@
+"""Small steps several journey files take: a row found by its name, a window awaited gone, a field's
+text replaced as a person replaces it."""
+
+from .core import DEFAULT_TIMEOUT, wait_for
+from .app import type_text
+
+ROW_ROLES = ("list item", "table cell", "tree item", "icon")
+
+
+def row(container, name, timeout=DEFAULT_TIMEOUT):
+    """The row (list item, table cell, tree item or icon) named `name` in `container`, once there."""
+    return wait_for(lambda: next((n for n in container.find_all(ROW_ROLES) if n.name == name), None),
+                    f"the row {name!r}", timeout=timeout, describe=lambda: container.dump())
+
+
+def window_closed(app, name):
+    """Waits until no window of the program is named `name`."""
+    wait_for(lambda: not any(w.name == name for w in app.windows()), f"the {name} window to close",
+             describe=app.describe)
+
+
+def replace_text(s, edit, text):
+    """Clicks into the field, selects all it holds and types `text` over it."""
+    edit.click()
+    s.key("ctrl+a", "BackSpace")
+    type_text(s, text)
+    wait_for(lambda: edit.text() == text, f"the edit to hold {text!r}", timeout=20,
+             describe=lambda: f"it holds {edit.text()!r}")
