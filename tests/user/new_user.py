@@ -8,7 +8,7 @@ import os
 import journey
 from journey import case, expect, expect_equal, type_into_chooser
 from soak import corpus_path, unpack_junit
-from wizards import dialog_closed, message_with, replace_text, row
+from wizards import message_with
 
 SAMPLE_TEST = """package demo;
 
@@ -43,16 +43,16 @@ def junit_tree(s):
 def new_project_over(s, app, folder, jar):
     s.key("ctrl+shift+n")  # File > New > Project...
     wizard = app.dialog("New Project")
-    row(wizard, "Empty Project").click()
+    journey.row(wizard, "Empty Project").click()
     wizard.wait("push button", "Next >").click()
-    replace_text(s, wizard.edit_by_label("Name"), "JUnit")
-    replace_text(s, wizard.edit_by_label("Path"), folder)
+    journey.replace_text(s, wizard.edit_by_label("Name"), "JUnit")
+    journey.replace_text(s, wizard.edit_by_label("Path"), folder)
     wizard.wait("push button", "Next >").click()
     # The wizard offers the tree's package roots in place of src: the tests' root goes.
     main_root = os.path.join(folder, "src", "main", "java")
     test_root = os.path.join(folder, "src", "test", "java")
-    row(wizard, main_root, timeout=60)
-    row(wizard, test_root).click()
+    journey.row(wizard, main_root, timeout=60)
+    journey.row(wizard, test_root).click()
     wizard.wait("push button", "Exclude").click()
     journey.wait_for(lambda: wizard.find(("list item", "table cell", "tree item"), test_root) is None,
                      "the tests' root off the list", describe=wizard.dump)
@@ -62,13 +62,13 @@ def new_project_over(s, app, folder, jar):
                                "the archive chooser", describe=app.describe)
     type_into_chooser(s, chooser, jar, location=True)
     s.key("Return")
-    row(wizard, jar, timeout=60)
+    journey.row(wizard, jar, timeout=60)
     wizard.wait("push button", "Next >").click()
     wizard.wait("push button", "Profiles")  # the JDK page
     wizard.wait("push button", "OK").expect_enabled().click()
     # The sample's workspace goes only when the user agrees.
     app.question_saying("Close current workspace?").press("OK")
-    dialog_closed(app, "New Project")
+    journey.window_closed(app, "New Project")
     frame = app.main_window()
     for item in ("Project JUnit", f"Source {main_root}", f"Classpath {jar}"):
         frame.wait("tree item", item, timeout=120)
@@ -85,8 +85,8 @@ def build(app, ending):
 def replace_in_project(s, app, find, replacement):
     s.key("ctrl+h")  # Search > Replace...
     dialog = app.dialog("Search")
-    replace_text(s, dialog.edit_by_label("Find what:"), find)
-    replace_text(s, dialog.edit_by_label("Replace with:"), replacement)
+    journey.replace_text(s, dialog.edit_by_label("Find what:"), find)
+    journey.replace_text(s, dialog.edit_by_label("Replace with:"), replacement)
     look_in = dialog.find("combo box", "Look in")
     expect(look_in is not None and look_in.chosen == "Current Project",
            f"the dialog looks in the project: {look_in and look_in.chosen!r} in {dialog.dump()}")
@@ -96,7 +96,7 @@ def replace_in_project(s, app, find, replacement):
     expect(done.says("1 occurrence(s) replaced."), f"one place replaced: {done.text()!r}")
     done.press("OK")
     dialog.wait("push button", "Cancel").click()
-    dialog_closed(app, "Search")
+    journey.window_closed(app, "Search")
 
 
 def add_run_profile(s, app, name, main_class, parameter):
@@ -104,15 +104,15 @@ def add_run_profile(s, app, name, main_class, parameter):
     profiles = app.dialog("Run Profiles")
     profiles.wait("push button", "Add").click()
     editor = app.dialog("Run Profile")
-    replace_text(s, editor.edit_by_label("Name:"), name)
+    journey.replace_text(s, editor.edit_by_label("Name:"), name)
     main = editor.wait("combo box").wait("text")
-    replace_text(s, main, main_class)
-    replace_text(s, editor.edit_by_label("Class Parameter:"), parameter)
+    journey.replace_text(s, main, main_class)
+    journey.replace_text(s, editor.edit_by_label("Class Parameter:"), parameter)
     editor.wait("push button", "OK").click()
-    dialog_closed(app, "Run Profile")
-    row(profiles, name)
+    journey.window_closed(app, "Run Profile")
+    journey.row(profiles, name)
     profiles.wait("push button", "Close").click()
-    dialog_closed(app, "Run Profiles")
+    journey.window_closed(app, "Run Profiles")
 
 
 def exit_saving_workspace(s, app, name):
