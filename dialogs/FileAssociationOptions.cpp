@@ -14,8 +14,8 @@ void FileAssociationOptions::fillFrom(const AdmFileTypes& types) {
     rows_.clear();
     for (const auto& type : types.types()) {
         AdmFileType copy(type->getName(), type->getExtensions());
-        rows_.push_back(
-            {copy.getName(), copy.getExtensions(), copy.getAssociationState(desktop_), copy.isProductType()});
+        const int state = copy.getAssociationState(desktop_);
+        rows_.push_back({copy.getName(), copy.getExtensions(), state, copy.isProductType(), state});
     }
     std::stable_sort(
         rows_.begin(), rows_.end(),
@@ -81,12 +81,13 @@ unsigned FileAssociationOptions::applyTo(CGlobalSetting&) {
     std::vector<int> asked;
     for (const FileAssociationRow& row : rows_)
         asked.push_back(row.state);
+    // Only a row the user checked now: one checked before says nothing new at every OK.
     const auto checkedRowOfType = [&](const std::string& type) -> const FileAssociationRow* {
         for (std::size_t j = 0; j < rows_.size(); ++j) {
             const std::vector<std::string>& extensions = types[j]->getExtensionList();
-            if (asked[j] == 1 && std::any_of(extensions.begin(), extensions.end(), [&](const std::string& e) {
-                    return desktop_.fileTypeOf(e) == type;
-                }))
+            if (asked[j] == 1 && rows_[j].shownState != 1 &&
+                std::any_of(extensions.begin(), extensions.end(),
+                            [&](const std::string& e) { return desktop_.fileTypeOf(e) == type; }))
                 return &rows_[j];
         }
         return nullptr;
@@ -108,6 +109,8 @@ unsigned FileAssociationOptions::applyTo(CGlobalSetting&) {
             }
         }
     }
+    for (FileAssociationRow& row : rows_)
+        row.shownState = row.state;
     return kOptionsChangeFileTypes;
 }
 

@@ -17,6 +17,7 @@ struct FileAssociationRow {
     std::string extensions;
     int state = 0;         // 0 none associated, 1 all, 2 some (left as it is)
     bool readOnly = false; // the program's own types keep their extensions
+    int shownState = 0;    // the state the page showed before the user changed it
 };
 
 class FileAssociationOptions : public OptionsPageValues {
