@@ -73,11 +73,13 @@ void nameSpinOf(wxWindow& field, const wxString& name) {
 }
 
 // A browse button ("...") right of a field on its row is read by what it fills: "Browse" and the
-// field's label (or its own name).
+// field's label (or its own name). A name the dialog gave the button itself stays.
 void nameBrowseButtons(wxWindow& window, const std::unordered_map<wxWindow*, wxString>& labelOf) {
     for (wxWindow* button : window.GetChildren()) {
         auto* pressed = dynamic_cast<wxAnyButton*>(button);
         if (pressed == nullptr || pressed->GetLabel() != "...")
+            continue;
+        if (const wxString given = AccessibleName::of(*button); !given.empty() && given != "...")
             continue;
         const wxRect at = button->GetRect();
         wxWindow* field = nullptr;
