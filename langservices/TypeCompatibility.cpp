@@ -794,17 +794,6 @@ bool checkExpressionKind(ExpressionCheck& c, String& type) {
     }
     if (kind == tt::METHOD_CALL)
         return checkMethodCall(c, type);
-    // "this" and "Outer.this" are values of the class they stand in, so overloads bind by it. Where
-    // the class is unknown, or its name leads elsewhere from here (a local or anonymous class), the
-    // type stays unknown and fits everything.
-    if (const NodeRef right = rightOperand(c.expression); right && right->getType() == tt::LITERAL_this) {
-        const GenericType value = ExpressionValue::typeOfExpression(c.expression);
-        const String named = value.isClassValue() ? value.typeText() : String();
-        if (!named.isNull() &&
-            classOfTypeText(contextOfNode(c.expression, c.file), named).get() == value.cls.get())
-            type = named;
-        return true;
-    }
     if (kind == tt::IDENT || kind == tt::DOT)
         return checkFieldName(c, type);
     if (isLiteral(kind)) {
@@ -815,6 +804,9 @@ bool checkExpressionKind(ExpressionCheck& c, String& type) {
         type = text(u"boolean");
         return true;
     }
+    // The type of "this" is not computed here: unknown, so it fits everything.
+    if (kind == tt::LITERAL_this)
+        return true;
     if (kind == tt::INDEX_OP)
         return checkIndex(c, type);
     if (kind == tt::QUESTION)
@@ -837,6 +829,25 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const NodeRef&
     return finishExpressionType(file, result, parent, target, expression, wanted, local);
 }
 
+namespace {
+
+// An argument that is "this" or "Outer.this" is a value of the class it stands in, so overloads bind
+// by that class as the compiler binds them. Only the argument itself: inside a larger expression
+// "this" stays unknown and fits everything. Null where the class is unknown or its name leads
+// elsewhere from here (a local or anonymous class).
+String thisArgumentType(SourceFileInfo& file, const NodeRef& argument) {
+    const NodeRef right = rightOperand(argument);
+    if (!right || right->getType() != tt::LITERAL_this)
+        return String();
+    const GenericType value = ExpressionValue::typeOfExpression(argument);
+    const String named = value.isClassValue() ? value.typeText() : String();
+    if (named.isNull() || classOfTypeText(contextOfNode(argument, file), named).get() != value.cls.get())
+        return String();
+    return named;
+}
+
+} // namespace
+
 std::vector<String> argumentTypesOf(SourceFileInfo& file, const NodeRef& arguments) {
     std::vector<String> types;
     if (!arguments)
@@ -845,8 +856,9 @@ std::vector<String> argumentTypesOf(SourceFileInfo& file, const NodeRef& argumen
         NodeRef argument = wrapper->getFirstChild();
         if (!argument)
             break;
-        String argumentType;
-        checkExpressionTypes(file, argumentType, NodeRef(), NodeRef(), argument, makeEmptyString());
+        String argumentType = thisArgumentType(file, argument);
+        if (argumentType.isNull())
+            checkExpressionTypes(file, argumentType, NodeRef(), NodeRef(), argument, makeEmptyString());
         types.push_back(argumentType);
     }
     return types;

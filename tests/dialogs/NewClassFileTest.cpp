@@ -4,6 +4,7 @@
 
 #include "dialogs/NewClassFile.h"
 #include "WizardFixtureJar.h"
+#include "WizardIndex.h"
 #include "classpath/ClasspathOwner.h"
 #include "classpath/PackageManager.h"
 #include "core/FileUtils.h"
@@ -53,6 +54,8 @@ TEST(PackageIndexTypesTest, TheIndexListsAndFindsTheJarsTypes) {
     testsupport::TemporaryFolder folder;
     std::string jar;
     ASSERT_TRUE(buildFixtureJar(folder, jar));
+    // As in the program, the JDK's classes are there: a supertype's type parameters name them.
+    ASSERT_TRUE(WizardIndex::loadJdk()) << "the JDK's classes did not load";
     IndexOwner owner;
     PackageManager index{&owner};
     PathList entries{String(jar).value()};

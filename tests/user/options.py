@@ -271,6 +271,25 @@ def press_and_close(app, dialog, button):
     dialog_closed(app)
 
 
+def ok_told_of_a_shared_type(app, dialog):
+    """OK, and the dialog gone; a type checked here whose desktop type another row shares (XML File and
+    XML Schema Definition) is told once, and the message answered."""
+    dialog.wait("push button", "OK").click()
+
+    def settled():
+        windows = app.windows()
+        if not any(w.name == "Options" for w in windows):
+            return "closed"
+        return next((journey.Question(w) for w in windows
+                     if w.role == "alert" and "stays associated" in journey.Question(w).text()), None)
+
+    answer = journey.wait_for(settled, "the Options dialog to close or tell of a shared type",
+                              describe=app.describe)
+    if answer != "closed":
+        answer.press("OK")
+        dialog_closed(app)
+
+
 def page_values(s, app, dialog, tree):
     """{(page, name): what it shows} over the table's controls."""
     values = {}
@@ -451,7 +470,7 @@ def the_programs_own_types_keep_their_extensions_and_an_edited_one_is_kept(s):
     s.type(";xsl")
     journey.wait_for(lambda: extensions.text() == "xml;xsl", "the extension typed",
                      describe=lambda: repr(extensions.text()))
-    press_and_close(app, dialog, "OK")
+    ok_told_of_a_shared_type(app, dialog)
     settings = journey.read(os.path.join(s.config, "talvor", "settings.xml"))
     expect('<FileType name="XML File" extensions="xml;xsl"' in settings, "settings.xml keeps the typed extensions")
     app.exit()
