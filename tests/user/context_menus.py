@@ -120,7 +120,8 @@ def check_place(s, app, place, problems):
     s.click_at(*point, button=3)
     s.last_right_click = None
     try:
-        menu = journey.wait_for(lambda: menu_now(app), "a menu by right click", timeout=8)
+        # A menu's first showing in a window builds and registers it: seconds on a busy machine.
+        menu = journey.wait_for(lambda: menu_now(app), "a menu by right click", timeout=20 if place.has_menu else 8)
     except journey.JourneyFailure:
         menu = None
     by_click = entries(menu) if menu is not None else None
@@ -142,7 +143,7 @@ def check_place(s, app, place, problems):
         parked = park_pointer(s, app, box)
         s.key(keys)
         try:
-            menu = journey.wait_for(lambda: menu_now(app), f"a menu by {keys}", timeout=8 if place.has_menu else 3)
+            menu = journey.wait_for(lambda: menu_now(app), f"a menu by {keys}", timeout=20 if place.has_menu else 3)
         except journey.JourneyFailure:
             menu = None
         by_keys = entries(menu) if menu is not None else None
@@ -156,7 +157,7 @@ def check_place(s, app, place, problems):
         # The keys come back a moment after the menu goes.
         try:
             journey.wait_for(lambda: (lambda n: (n and identity(n)) == before)(focused(frame)), "the keys back",
-                             timeout=5)
+                             timeout=10)
         except journey.JourneyFailure:
             pass
         after = journey._safe(lambda: focused(frame), None)
