@@ -80,6 +80,9 @@ def main():
         if not 1 <= k <= n:
             parser.error(f"--share {options.share}: K must be 1 to N")
         names = names[k - 1::n]
+    if not names:
+        # A share past the cases named would pass having run nothing.
+        parser.error(f"--share {options.share} of {len(options.cases or by_name)} case(s) leaves none to run")
     unknown = [n for n in names if n not in by_name]
     if unknown:
         print(f"no such case: {', '.join(unknown)}; known: {', '.join(by_name)}", file=sys.stderr)
