@@ -142,6 +142,32 @@ std::optional<JdkLayout> describeJdkHome(const std::string& folder) {
     return layout;
 }
 
+std::size_t replaceMissingJmodsByImage(const std::string& home, std::vector<std::string>& entries) {
+    const std::optional<JdkLayout> layout = describeJdkHome(home);
+    if (!layout || layout->classArchives.size() != 1 ||
+        !layout->classArchives.front().ends_with("/lib/modules"))
+        return 0;
+    const std::string& image = layout->classArchives.front();
+    std::error_code error;
+    const fs::path jmods = fs::weakly_canonical(fs::path(home) / "jmods", error);
+    const bool listed = std::find(entries.begin(), entries.end(), image) != entries.end();
+    std::size_t replaced = 0;
+    std::vector<std::string> kept;
+    for (std::string& entry : entries) {
+        const fs::path path(entry);
+        const bool missingJmod = path.extension() == ".jmod" && !fs::exists(path, error) &&
+                                 fs::weakly_canonical(path.parent_path(), error) == jmods;
+        if (!missingJmod) {
+            kept.push_back(std::move(entry));
+            continue;
+        }
+        if (replaced++ == 0 && !listed)
+            kept.push_back(image);
+    }
+    entries = std::move(kept);
+    return replaced;
+}
+
 void findJdksOnPath(std::vector<std::string>& homes) {
     findJdksOnPath(homes, environment("JAVA_HOME"), environment("PATH"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ struct JdkLayout {
 // The layout of the folder when it is a JDK home; nothing otherwise.
 std::optional<JdkLayout> describeJdkHome(const std::string& folder);
 bool isJdkHome(const std::string& folder);
+
+// A profile saved while its JDK had jmods lists them one by one; the same home without them (a
+// runtime-only JDK installed over it) still has its classes in "lib/modules". Replaces the listed
+// jmods the home no longer has by that image, in the place of the first; answers how many were
+// replaced (none when the home has jmods or no image, or the entries are all there).
+std::size_t replaceMissingJmodsByImage(const std::string& home, std::vector<std::string>& entries);
 
 // Adds the JDK home of the environment, at most one: JAVA_HOME when it names a JDK, else the first
 // PATH entry ending exactly in "/bin" that holds an executable javac (followed through links, so the

@@ -55,8 +55,15 @@ void activateJdkAndServerProfiles(ProfileRegistry& registry, AdmCompiler* jdk, A
                                   const ProfileActivationTargets& targets) {
     if (jdk == nullptr)
         return;
+    std::vector<std::string> entries = jdk->getResolvedClasspath();
+    // The profile stays as saved: the same home may have its jmods again later.
+    if (const std::size_t replaced = replaceMissingJmodsByImage(jdk->getHomePath(), entries); replaced > 0)
+        reportToUser(ReportKind::Notice,
+                     "The JDK profile " + jdk->getName() + " lists " + std::to_string(replaced) +
+                         " jmods that its home " + jdk->getHomePath() +
+                         " no longer has: the JDK's classes are read from its lib/modules.");
     PathList paths;
-    for (const std::string& entry : jdk->getResolvedClasspath())
+    for (const std::string& entry : entries)
         paths.push_back(String(entry).value());
     if (paths.empty()) {
         // Nothing of java.lang would be known: code assistance and the wizards would quietly lack

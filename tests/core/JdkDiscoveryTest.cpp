@@ -87,6 +87,46 @@ TEST(JdkDiscoveryTest, DescribesBothLayouts) {
         EXPECT_FALSE(describeJdkHome(folder / notJdk)) << notJdk;
 }
 
+TEST(JdkDiscoveryTest, JmodsAHomeNoLongerHasAreReadFromItsImage) {
+    testsupport::TemporaryFolder folder;
+    const std::string home = makeJdk(folder, "jdk-17", true);
+    const std::string base = home + "/jmods/java.base.jmod";
+    const std::string sql = home + "/jmods/java.sql.jmod";
+    const std::string lib = folder.write("lib/extra.jar", "PK");
+    const std::string image = home + "/lib/modules";
+    struct Case {
+        const char* what;
+        bool jmodsGone;
+        bool imageThere;
+        std::vector<std::string> entries;
+        std::vector<std::string> expected;
+        std::size_t replaced;
+    };
+    const std::vector<Case> cases = {
+        {"jmods still there", false, true, {base, sql, lib}, {base, sql, lib}, 0},
+        {"jmods gone, image there", true, true, {lib, base, sql}, {lib, image}, 2},
+        {"jmods gone, image listed already", true, true, {image, base, lib}, {image, lib}, 1},
+        {"jmods gone, no image", true, false, {base, sql, lib}, {base, sql, lib}, 0},
+        {"another home's jmod is not ours",
+         true,
+         true,
+         {"/elsewhere/jmods/java.base.jmod"},
+         {"/elsewhere/jmods/java.base.jmod"},
+         0},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(home + "/jmods");
+        fs::remove(image);
+        if (!c.jmodsGone)
+            makeJdk(folder, "jdk-17", true);
+        if (c.imageThere)
+            folder.write("jdk-17/lib/modules", "\xCA\xFE\xDA\xDA");
+        std::vector<std::string> entries = c.entries;
+        EXPECT_EQ(replaceMissingJmodsByImage(home, entries), c.replaced) << c.what;
+        EXPECT_EQ(entries, c.expected) << c.what;
+    }
+}
+
 TEST(JdkDiscoveryTest, FindsTheEnvironmentsJdk) {
     testsupport::TemporaryFolder folder;
     const std::string first = makeJdk(folder, "a/jdk-17", true);

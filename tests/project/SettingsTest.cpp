@@ -467,6 +467,26 @@ TEST(ProfileLoadingTest, NoSettingsFileMakesTheDefaultJdkAndActivationHandsItsAr
     EXPECT_EQ(touches, 2);
     EXPECT_EQ(registry.activeCompiler(), jdk);
     EXPECT_EQ(registry.activeServer(), &added); // kept without a new one
+
+    // The same home later without its jmods, its classes in the runtime image alone: the image is
+    // handed in their place and the user told, while the profile keeps what it lists.
+    struct Reports : UserReporter {
+        std::vector<std::string> texts;
+        void report(ReportKind, const std::string& text) override { texts.push_back(text); }
+    } reports;
+    setUserReporter(&reports);
+    fs::remove_all(home + "/jmods");
+    folder.write("jdk/lib/modules", "image");
+    const std::vector<std::string> listed = jdk->getResolvedClasspath();
+    activateJdkAndServerProfiles(registry, jdk, nullptr, targets);
+    setUserReporter(nullptr);
+    ASSERT_EQ(handed.size(), 3u);
+    EXPECT_EQ(handed[2], PathList{String(home + "/lib/modules").value()});
+    EXPECT_EQ(jdk->getResolvedClasspath(), listed);
+    ASSERT_EQ(reports.texts.size(), 1u);
+    EXPECT_NE(reports.texts[0].find("lists 2 jmods that its home " + home + " no longer has"),
+              std::string::npos)
+        << reports.texts[0];
 }
 
 } // namespace
