@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""The questions and messages a start shows before its main window, under the accessibility bridge
-(as on any desktop where a screen reader may run): each is answered by a click, by Enter and by Esc,
-and the program goes on to its window."""
+"""The questions and messages a start shows before its main window, and those the exit shows on its
+way out, under the accessibility bridge (as on any desktop where a screen reader may run): each is
+answered by a click, by Enter and by Esc, and the program goes on to its window, or keeps the text
+the exit could not save."""
 import os
 
 import journey
@@ -103,6 +104,50 @@ def every_box_before_the_window_is_answered_by_click_enter_and_escape(s):
                 start_and_answer(s, [], shown, button, how, ordinary_user=True)
             finally:
                 os.chmod(config, 0o755)
+
+@case
+def a_save_refused_on_the_way_out_is_answered_by_click_enter_and_escape(s):
+    """Exit with a changed file whose folder became read-only: the Save Files dialog's OK meets the
+    refusal; the box is answered three ways and offers another name; cancelled, the program stays with
+    the text ("nothing was closed"), and ends when told to discard it."""
+    for how in ANSWERS:
+        root = s.path("work", "Out" + how)
+        cws = journey.write_workspace(root, "Out", {"A.java": "class A {}\n"}, ["src/A.java"])
+        app = s.start(cws, ordinary_user=True)
+        src = os.path.join(root, "src")
+        s.key("ctrl+End")
+        s.type("// kept\n")
+        journey.wait_for(lambda: "// kept" in app.document_text().text(), "the typed line in the editor", describe=app.describe)
+        os.chmod(os.path.join(src, "A.java"), 0o444)
+        os.chmod(src, 0o555)
+        try:
+            app.menu("File", "Exit")
+            app.dialog("Save Files").wait("push button", "OK").click()
+            question = app.question(timeout=60)
+            expect(question.says("cannot be saved in place: the file is read-only"),
+                   f"{how}: the box says why: {flat(question.text())!r}")
+            answer(s, question, how, "OK")
+            # The box offers another name: the chooser comes, and its Cancel leads back to the list.
+            chooser = app.window("Save A.java as", timeout=60)
+            expect(app.running(), f"{how}: the program still runs with the text it could not save:\n{app.describe()}")
+            chooser.wait("push button", "Cancel").click()
+            app.wait_closed("Save A.java as")
+            told = app.question(timeout=60)
+            expect(told.says("A.java was not saved; nothing was closed."), f"{how}: {flat(told.text())!r}")
+            answer(s, told, how, "OK")
+            journey.wait_for(lambda: not journey._safe(lambda: told.node.showing, False), f"{how}: the box answered",
+                             describe=app.describe)
+            files = journey._safe(lambda: app.dialog("Save Files", timeout=5), None)
+            if files is not None:
+                files.wait("push button", "Cancel").click()
+                app.wait_closed("Save Files")
+            expect("// kept" in app.document_text().text(), f"{how}: the text the exit could not save is in the editor")
+            expect_equal(app.exit_discarding_changes(), 0, f"{how}: the exit status")
+        finally:
+            os.chmod(src, 0o755)
+        expect_equal(journey.read(os.path.join(src, "A.java")), "class A {}\n", f"{how}: the file as it was")
+        s.check_stderr(app)
+
 
 if __name__ == "__main__":
     journey.main()
