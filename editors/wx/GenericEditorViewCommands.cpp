@@ -56,6 +56,9 @@ void GenericEditorView::addCommands() {
     EditorControl& c = control();
     const auto text = [&e] { return e.hasText(); };
     const auto selection = [&e] { return e.hasSelection(); };
+    // Keys typed in another text box (a field, a tree's label editor) are that box's: the commands
+    // that change this text by a key of theirs leave it alone then.
+    const auto ownSelection = [&e, &c] { return e.hasSelection() && !FocusedTextBox::otherThan(c); };
     addCommand(
         33006, [&e] { e.selectWord(); }, text);
     addCommand(
@@ -71,18 +74,18 @@ void GenericEditorView::addCommands() {
         33010, [&e] { e.duplicateSelection(); }, selection);
     for (const unsigned id : {32940u, 33233u})
         addCommand(
-            id, [&e] { e.changeCase(C::Upper); }, selection);
+            id, [&e] { e.changeCase(C::Upper); }, ownSelection);
     for (const unsigned id : {32941u, 33234u})
         addCommand(
-            id, [&e] { e.changeCase(C::Lower); }, selection);
+            id, [&e] { e.changeCase(C::Lower); }, ownSelection);
     for (const unsigned id : {32942u, 33235u})
         addCommand(
-            id, [&e] { e.changeCase(C::Capitalise); }, selection);
+            id, [&e] { e.changeCase(C::Capitalise); }, ownSelection);
     addCommand(
         33012, [&e] { e.increaseIndent(true); }, selection);
     addCommand(33230, [&e] { e.increaseIndent(true); });
     addCommand(
-        33013, [&e] { e.decreaseIndent(); }, selection);
+        33013, [&e] { e.decreaseIndent(); }, ownSelection);
     addCommand(33229, [&e] { e.decreaseIndent(); });
     addCommand(
         32987, [&e] { e.toggleFold(); }, text);

@@ -52,6 +52,7 @@
 #include "ui/wx/DlgGotoLine.h"
 #include "ui/wx/DlgProgressBar.h"
 #include "ui/wx/FramePlacement.h"
+#include "ui/wx/InputMethodFirst.h"
 
 #include <wx/app.h>
 #include <wx/menu.h>
@@ -219,6 +220,10 @@ bool CMainFrame::create() {
             buildCommands_->menuShown(*event.GetMenu(), false);
         }
         event.Skip();
+    });
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (!InputMethodFirst::offerCurrentKey(*this))
+            event.Skip();
     });
     Bind(wxEVT_IDLE, &CMainFrame::onIdle, this);
     Bind(wxEVT_TIMER, &CMainFrame::onTimer, this, kTimerId);

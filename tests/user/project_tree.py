@@ -253,6 +253,37 @@ def select_all_in_a_new_folders_label_selects_the_label(s):
 
 
 @case
+def a_name_in_any_script_is_typed_into_the_rename_box_and_the_text_behind_keeps_its_case(s):
+    """The rename box takes a letter typed by its code (Ctrl+Shift+U, as the input method takes it),
+    and Ctrl+U and Ctrl+L there leave the selected text of the document behind as it was."""
+    java = "package demo;\n\npublic class Shown {\n}\n"
+    path = journey.write_workspace(s.path("work", "Demo"), "Demo",
+                                   {"demo/Shown.java": java, "demo/Other.java": "package demo;\nclass Other {}\n"},
+                                   ["src/demo/Shown.java"])
+    app = s.start(path)
+    journey.wait_for(lambda: app.active_document_tab() == "Shown.java", "Shown.java in front", describe=app.describe)
+    app.focus_editor()
+    s.key("ctrl+a")
+    for name in (re.compile(r"^Source "), re.compile(r"^demo")):
+        expand(s, app, tree_item(app, name, timeout=60))
+    entries, menu = context_entries(app, tree_item(app, "Other.java"), "Rename")
+    menu.wait(None, "Rename").click()
+    journey.journey_pause(1.0)  # the label's edit is open
+    s.key("ctrl+a")
+    journey.type_text(s, "\u00dcbung")
+    for key in ("ctrl+u", "ctrl+l"):
+        s.key(key)
+    s.type(".java\n")
+    folder = s.path("work", "Demo", "src", "demo")
+    journey.wait_for(lambda: sorted(os.listdir(folder)) == ["Shown.java", "\u00dcbung.java"], "Other.java renamed",
+                     timeout=30, describe=lambda: repr(os.listdir(folder)))
+    expect_equal(app.document_text().text(), java, "the document's text")
+    expect_equal(app.active_document_tab(), "Shown.java", "the document's tab (unchanged)")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
 def context_menus_follow_their_rules(s):
     app = s.start()
     workspace = tree_item(app, "Workspace Hello")
