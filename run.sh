@@ -17,12 +17,5 @@ fi
 
 ./scripts/setup.sh --run
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-fi
-cmake -S . -B build/release -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
-  -DTALVOR_BUILD_TESTS=OFF -DTALVOR_SANITIZE= >/dev/null
-cmake --build build/release --target talvor
+./scripts/release-build.sh
 exec build/release/shell/wx/talvor "$@"

@@ -33,7 +33,16 @@ free_gb=$(df -P --block-size=1G . | awk 'NR == 2 { print $4 }')
 if [[ ! -d "$build" && "$free_gb" -lt 12 ]]; then
   echo "test.sh: only ${free_gb} GB free here; the test build needs about 5 GB, the fuzz and Release builds more" >&2
 fi
-stage "test build" ./scripts/build.sh "$@"
+# The journeys (label user) drive the Release program, which .ci/run starts afterwards anyway: a
+# person's paths through the program cost a fraction of the sanitizer build's CPU there, and every
+# unit, integration and GUI test keeps the sanitizers. The ThreadSanitizer run keeps its own program
+# under the journeys, where its races show.
+if [[ "${1:-}" == "--tsan" ]]; then
+  stage "test build" ./scripts/build.sh "$@"
+else
+  stage "release build" ./scripts/release-build.sh
+  TALVOR_JOURNEY_PROGRAM="$PWD/build/release/shell/wx/talvor" stage "test build" ./scripts/build.sh "$@"
+fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

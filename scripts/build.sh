@@ -2,6 +2,8 @@
 # Configures the test build as ./test.sh does and builds the targets named (all when none), without
 # running the tests: the quick loop while working on one library.
 #   scripts/build.sh [--tsan] [TARGET...]
+# TALVOR_JOURNEY_PROGRAM=PATH: the journeys (label user) drive that program (./test.sh gives them the
+# Release one); unset, they drive this build's own, so that they follow the code being worked on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,15 +15,13 @@ if [[ "${1:-}" == "--tsan" ]]; then
   shift
 fi
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-fi
+# shellcheck source=scripts/ccache.sh
+source scripts/ccache.sh
 
 cmake -S . -B "$build" -G Ninja "${launcher[@]}" \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
-  -DTALVOR_SANITIZE="$sanitize" -DTALVOR_WERROR=ON -DTALVOR_BUILD_TESTS=ON >/dev/null
+  -DTALVOR_SANITIZE="$sanitize" -DTALVOR_WERROR=ON -DTALVOR_BUILD_TESTS=ON \
+  -DTALVOR_JOURNEY_PROGRAM="${TALVOR_JOURNEY_PROGRAM:-}" >/dev/null
 if [[ $# -gt 0 ]]; then
   cmake --build "$build" --target "$@"
 else

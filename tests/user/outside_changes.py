@@ -158,7 +158,10 @@ def a_file_deleted_and_one_changed_while_the_window_keeps_the_focus(s):
     told = app.question(timeout=60)
     text = " ".join(told.text().split())
     expect(gone in text and "deleted" in text, f"the message names the deleted file: {text!r}")
+    # The tab is marked before the box shows: the box itself must go before another may be looked for.
+    box = told.node.name
     told.press("OK")
+    app.wait_closed(box)
     journey.wait_for(lambda: "Gone.java*" in app.document_tabs(), "the deleted file's tab marked as not saved",
                      describe=app.describe)
     again = app.question_within(5)
@@ -168,7 +171,9 @@ def a_file_deleted_and_one_changed_while_the_window_keeps_the_focus(s):
     question = app.question(timeout=60)
     text = " ".join(question.text().split())
     expect("modified externally, reload?" in text and kept in text, f"the question names the file: {text!r}")
+    box = question.node.name
     question.press("Yes")
+    app.wait_closed(box)
     journey.wait_for(lambda: "int added;" in app.focus_editor().text(), "the changed file's text in the editor",
                      describe=app.describe)
     again = app.question_within(5)

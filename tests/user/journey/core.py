@@ -23,10 +23,14 @@ def case(function):
     return function
 
 
-def wait_for(predicate, what, timeout=DEFAULT_TIMEOUT, interval=0.1, describe=None):
+def wait_for(predicate, what, timeout=DEFAULT_TIMEOUT, interval=None, describe=None):
     """Polls predicate until it returns something true, and returns that; fails after timeout with
-    what was awaited and, when given, what describe() says was there instead."""
-    deadline = time.monotonic() + timeout
+    what was awaited and, when given, what describe() says was there instead. Without an interval
+    the pause between tries is 0.1 s and a tenth of the time waited so far, at most 1 s: each try
+    walks the tree and has the program answer, and a long wait (a start, a build, a parse) tried
+    ten times a second kept the program and the bus a quarter busy with the asking alone."""
+    started = time.monotonic()
+    deadline = started + timeout
     last_error = None
     while True:
         try:
@@ -47,7 +51,7 @@ def wait_for(predicate, what, timeout=DEFAULT_TIMEOUT, interval=0.1, describe=No
                 except Exception as error:
                     message += f"\n(could not describe: {error!r})"
             raise JourneyFailure(message)
-        time.sleep(interval)
+        time.sleep(interval if interval is not None else min(1.0, 0.1 + (time.monotonic() - started) / 10))
 
 
 def journey_pause(seconds=0.3):

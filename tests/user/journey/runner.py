@@ -49,6 +49,9 @@ def main():
                         help="run the K-th of N equal shares of the cases (1-based), so a long file runs as N tests")
     parser.add_argument("cases", nargs="*")
     options = parser.parse_args()
+    if not os.access(options.program, os.X_OK):
+        # The Release program of ./test.sh's journeys is built by scripts/release-build.sh.
+        parser.error(f"--program {options.program}: no such program; build it first")
     if options.explore is not None:
         session = Session("explore", options.program, options.out, keep=options.keep)
         session.explore_args = options.explore

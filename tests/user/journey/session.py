@@ -20,7 +20,10 @@ GTK_WARNINGS = re.compile(r"\b(Gtk|Gdk|GLib|GLib-GObject|GLib-GIO|Atk|Pango|GdkP
                           r"pixman_\w+: |Negative content width|^\d\d:\d\d:\d\d: Debug: ")
 
 
-SANITIZER_REPORTS = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|WARNING: ThreadSanitizer")
+# A sanitizer's report, or the program's own lock-order check: the test build stops at a broken order,
+# the Release build only says so here and goes on.
+SANITIZER_REPORTS = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|WARNING: ThreadSanitizer|"
+                               r"^talvor: lock order broken: ")
 
 
 # The program's own log lines: "HH:MM:SS.mmm TID| ..." (errors and warnings also go to stderr).

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Configures and builds the Release program in build/release: what ./run.sh starts and what the
+# journeys of ./test.sh drive.
+#   scripts/release-build.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# shellcheck source=scripts/ccache.sh
+source scripts/ccache.sh
+cmake -S . -B build/release -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DTALVOR_BUILD_TESTS=OFF -DTALVOR_SANITIZE= >/dev/null
+cmake --build build/release --target talvor
