@@ -26,6 +26,7 @@ PanProperties::PanProperties(wxWindow* parent, UserPrompter& prompter, wxWindowI
                                       wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
     grid_->SetMinSize(least);
     AccessibleParts::nameWindow(*grid_->GetGrid(), "Properties");
+    AccessibleParts::readRowsWhole(*grid_->GetGrid());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid_, 1, wxEXPAND);
     SetSizer(sizer);

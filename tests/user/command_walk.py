@@ -384,6 +384,13 @@ def save_questions(s):
     choose_by_keys(s, app, "Exit")
     window = new_window(app, before_windows)
     meet(s, window, "Save Files", problems)
+    # A reader hears what the window asks, and the list is read by it.
+    asks = window.find("label", re.compile("checked files are saved"))
+    if asks is None:
+        problems.append(f"Save Files: no text says what it asks: {window.dump()}")
+    elif spoken_name(window.wait(("table", "tree table"))) != asks.name:
+        read = spoken_name(window.wait(("table", "tree table")))
+        problems.append(f"Save Files: the list is read {read!r}, not {asks.name!r}")
     # The keys rest on a row's file name, and Space checks and unchecks it.
     name = window.wait("table cell", "Main.java")
     cells = [c for c in name.parent().children() if c.role == "table cell"]

@@ -151,7 +151,7 @@ def context_menus_by_keys(s):
     app.focus_editor()
     app.go_to_line(3)
     frame.wait(("push button", "toggle button"), "Add new bookmark").click()
-    mark = frame.wait("list item", "Bookmarks1")
+    mark = frame.wait("list item", journey.whole_row("Bookmarks1"))
     mark.click()
     journey.wait_for(lambda: mark.selected, "the bookmark chosen", describe=app.describe)
     menu_by_keys(s, app, "the bookmark", re.compile("Rename"))
@@ -235,7 +235,7 @@ def pane_tabs_by_arrows_and_no_trap_at_the_bookmarks(s):
     marks = frame.wait("list", "Bookmarks")
 
     def into_the_list():
-        frame.wait("list item", "Bookmarks1").click()
+        frame.wait("list item", journey.whole_row("Bookmarks1")).click()
         journey.wait_for(lambda: (lambda n: n is not None and is_within(n, marks) or
                                   n is not None and n.acc == marks.acc)(focused(frame)),
                          "the bookmark list to take the keys", describe=app.describe)
@@ -290,13 +290,13 @@ def bookmark_list_keys(s):
         app.go_to_line(line)
         frame.wait(("push button", "toggle button"), "Add new bookmark").click()
     marks = frame.wait("list", "Bookmarks")
-    frame.wait("list item", "Bookmarks2")
+    frame.wait("list item", journey.whole_row("Bookmarks2"))
 
     def chosen():
-        rows = [n.name for n in marks.find_all("list item") if n.selected and n.name.startswith("Bookmarks")]
+        rows = [journey.caption_of(n) for n in marks.find_all("list item") if n.selected and n.name.startswith("Bookmarks")]
         return rows[0] if len(rows) == 1 else None
 
-    frame.wait("list item", "Bookmarks1").click()
+    frame.wait("list item", journey.whole_row("Bookmarks1")).click()
     journey.wait_for(lambda: chosen() == "Bookmarks1", "the first bookmark chosen", describe=marks.dump)
     for key, wanted in (("End", "Bookmarks2"), ("Home", "Bookmarks1"), ("End", "Bookmarks2")):
         s.key(key)

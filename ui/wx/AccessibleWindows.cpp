@@ -787,7 +787,7 @@ void announceCaret(wxStyledTextCtrl* control) {
         EditorTextAccessible::caretMoved(editor);
 }
 
-// Text in or out of the editor: the offsets follow every change; only the focused editor tells a reader.
+// Text in or out of the editor: the offsets follow every change; the focused editor or an output tells.
 void editorModified(wxStyledTextCtrl* control, const wxStyledTextEvent& event) {
     AtkObject* editor = editorObject(control);
     if (editor == nullptr)
@@ -795,7 +795,7 @@ void editorModified(wxStyledTextCtrl* control, const wxStyledTextEvent& event) {
     const int type = event.GetModificationType();
     EditorTextAccessible::textModified(editor, type, event.GetPosition(), event.GetLength());
     const bool inserted = (type & wxSTC_MOD_INSERTTEXT) != 0;
-    if ((inserted || (type & wxSTC_MOD_DELETETEXT) != 0) && control->HasFocus())
+    if ((inserted || (type & wxSTC_MOD_DELETETEXT) != 0) && EditorTextAccessible::tellsChanges(*control))
         EditorTextAccessible::textChanged(editor, inserted, event.GetPosition(), event.GetText());
 }
 
