@@ -342,6 +342,43 @@ def an_empty_bookmark_list_lets_the_keys_go(s):
     s.check_stderr(app)
 
 
+@case
+def the_properties_pane_lets_the_keys_go(s):
+    """In the Properties pane, on a row a click chose (its name's side and its value's, where a value
+    that can be changed opens its field), Tab, Shift+Tab and Escape each leave the pane; Escape gives
+    the keys to the document's text."""
+    app = open_demo(s)
+    frame = app.main_window()
+    app.menu("View", "Other Windows", "Properties")
+    app.page_tab("Properties")
+    app.focus_editor()
+    first = frame.wait("list item", journey.whole_row("File Name"))
+    pane = first.parent()
+
+    def in_the_pane():
+        n = focused(frame)
+        return n is not None and (n.acc == pane.acc or is_within(n, pane) or is_within(n, pane.parent()))
+
+    for caption, across in (("File Name", 0.25), ("File Name", 0.75), ("Modified", 0.75)):
+        for keys in ("Tab", "shift+Tab", "Escape"):
+            row = frame.wait("list item", journey.whole_row(caption))
+            x, y, w, h = row.extents()
+            s.click_at(x + int(w * across), y + h // 2)
+            journey.wait_for(in_the_pane, f"a click on {caption!r} to give the pane the keys", timeout=5,
+                             describe=app.describe)
+            journey.journey_pause(0.5)
+            s.key(keys)
+            now = journey.wait_for(lambda: (lambda n: n if n is not None and not in_the_pane() else None)(
+                focused(frame)), f"{keys} to leave the Properties pane from {caption!r} at {across:.0%}",
+                timeout=5, describe=app.describe)
+            expect(now.role not in BLANK, f"{keys} leaves the keys on a blank {now.role}")
+            if keys == "Escape":
+                expect(now.role == "text" and spoken_name(now) == "Main.java",
+                       f"Escape gives the keys to the document's text, not to {now!r}")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 def shown_tool_bars(frame):
     return [bar for bar in frame.find_all("tool bar")]
 
