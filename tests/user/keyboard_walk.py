@@ -216,6 +216,28 @@ def menus_fit_a_chinese_document_name(s):
     s.check_stderr(app)
 
 
+@case
+def window_menu_gives_the_document_the_keys(s):
+    """Window > "1 Main.java", the document in front chosen again from the Window menu, gives the keys
+    to its text, not to the tab strip above it."""
+    app = open_demo(s)
+    frame = app.main_window()
+    app.focus_editor()
+    entry = app.menu_entry("Window", "Split")
+    first = next((e for e in entry.parent().children() if e.name.startswith("1 ")), None)
+    expect(first is not None and "Main.java" in first.name,
+           f"the Window menu lists the document: {[e.name for e in entry.parent().children()]}")
+    first.click()
+    now = journey.wait_for(lambda: (lambda n: n if n is not None and n.role not in ("menu item", "menu") else None)(
+        focused(frame)), "the keys somewhere after the Window menu", describe=app.describe)
+    journey.journey_pause(0.5)
+    now = focused(frame)
+    expect(now is not None and now.role == "text" and spoken_name(now) == "Main.java",
+           f"the keys in Main.java's text, not in {now!r}")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 def chosen_tab(strip):
     return next((c.name for c in strip.children() if c.role == "page tab" and c.selected), None)
 
