@@ -3,6 +3,7 @@
 a reader speaks from) at each key in the project tree, the editor and its member list. Polling the
 tree would show every move; a reader only polls after an event, so a move without one is silent."""
 import re
+import time
 
 import journey
 from journey import case, expect
@@ -292,6 +293,39 @@ def call_tip_read(s):
     finally:
         ear.close()
     app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
+@case
+def hover_tip_read(s):
+    """The pointer resting on a field's name brings up its tip: a tool tip a reader reads, told as it
+    shows, by the declaration the screen shows."""
+    app = open_demo(s)
+    editor = app.editor()
+    text = editor.text()
+    cx, cy, cw, ch = editor.character_extents(text.index("total = Helper") + 2)
+    ear = Ear(app.pids(), TIP_KINDS)
+    try:
+        # Until the project's first parse is in, resting shows nothing: a person moves off and rests again.
+        deadline = time.monotonic() + 90
+        while True:
+            ear.clear()
+            s.point_at(cx - 15, cy + ch // 2)
+            time.sleep(0.2)
+            s.point_at(cx, cy + ch // 2)
+            try:
+                told = tip_told(ear, "total", "a tip shown for the field total")
+                break
+            except journey.JourneyFailure:
+                if time.monotonic() > deadline:
+                    raise
+        expect("int" in told, f"the tip read with the field's type: {told!r}")
+        tips = [n for w in app.windows() for n in ([w] + w.find_all("tool tip")) if n.role == "tool tip"]
+        expect(any(n.name == told for n in tips), f"the tip in the tree as a tool tip named {told!r}: "
+                                                   f"{[(n.role, n.name) for n in tips]}")
+    finally:
+        ear.close()
+    app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
 
