@@ -354,6 +354,15 @@ def new_file_package_class_interface(s):
     # Enter in New Package's name makes the package named.
     row = to_row(s, app, re.compile("^Project "))
     window = row_menu_by_keys(s, app, row, re.compile("^Create New Package"))
+    # A click into the proposed name, then typing, replaces it.
+    name = field_named(window, "Package Name")
+    name.click()
+    journey.journey_pause(0.5)
+    s.type("clicked")
+    try:
+        journey.wait_for(lambda: name.text() == "clicked", "the typed name in place of the proposed one", timeout=5)
+    except JourneyFailure:
+        problems.append(f"New Package: a click and typing leave {name.text()!r}, not 'clicked'")
     type_and_enter(s, app, window, field_named(window, "Package Name"), "keptpkg", "New Package, Enter in its name",
                    problems, made=lambda: os.path.isdir(os.path.join(folder, "src", "keptpkg")))
     fail_on(problems)
