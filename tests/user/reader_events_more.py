@@ -341,13 +341,7 @@ def search_results_read(s):
     Shift+Tab leave it."""
     app = open_demo(s)
     app.focus_editor()
-    app.menu("Search", "Find...")
-    dialog = app.dialog("Search")
-    page = dialog.wait("page tab", "Find Text").children()[0]
-    find_what = next(c for c in page.children() if c.role == "combo box")
-    find_what.click()
-    s.key("ctrl+a")
-    s.type("compute")
+    dialog = journey.search_for(s, app, "compute")
     ear = Ear(app.pids())
     try:
         ear.clear()

@@ -500,13 +500,7 @@ def a_result_lands_on_its_match_after_an_edit_above_it(s):
     app = s.start(path)
     journey.wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
     app.document_text().click_text("args.length")
-    app.menu("Search", "Find...")
-    dialog = app.dialog("Search")
-    page = dialog.wait("page tab", "Find Text").children()[0]
-    find_what = next(c for c in page.children() if c.role == "combo box")
-    find_what.click()
-    s.key("ctrl+a")
-    s.type("count")
+    dialog = journey.search_for(s, app, "count")
     dialog.wait("push button", "Find All").click()
     results = journey.wait_for(lambda: (lambda p: p if "int count = args.length" in p.text() else None)(
         results_pane(app)), "the match among the results", timeout=60, describe=app.describe)

@@ -25,6 +25,18 @@ def caption_of(node):
     return re.split(", |: ", node.name, maxsplit=1)[0]
 
 
+def search_for(s, app, words):
+    """Search > Find... with `words` typed into the Find Text page's field; answers the Search window."""
+    app.menu("Search", "Find...")
+    dialog = app.dialog("Search")
+    page = dialog.wait("page tab", "Find Text").children()[0]
+    field = next(c for c in page.children() if c.role == "combo box")
+    field.click()
+    s.key("ctrl+a")
+    s.type(words)
+    return dialog
+
+
 def window_closed(app, name):
     """Waits until no window of the program is named `name`."""
     wait_for(lambda: not any(w.name == name for w in app.windows()), f"the {name} window to close",
