@@ -194,6 +194,33 @@ def profile_lists_menus_by_keys(s):
 
 
 @case
+def server_profiles_add_opens_on_its_first_kind(s):
+    """Server Profiles' Add, pressed by Space, opens its pop-up of server kinds on the first one, told
+    to a reader as chosen: Enter takes it and the new profile's window opens."""
+    app = open_demo(s)
+    app.menu("Tools", "Server Profiles...")
+    profiles = app.dialog(re.compile("Server Profiles"))
+    add = profiles.wait("push button", "Add")
+    for _ in range(12):
+        if add.has("focused"):
+            break
+        s.key("Tab")
+        journey.journey_pause(0.3)
+    expect(add.has("focused"), "Tab reaches Add")
+    s.key("space")
+    menu = app.context_menu()
+    first = menu.wait("menu item", "Tomcat")
+    journey.wait_for(lambda: first.selected or first.has("focused"), "the first kind chosen as the pop-up opens",
+                     timeout=5, describe=menu.dump)
+    s.key("Return")
+    editor = app.dialog("Add Server Profile")
+    close_with_escape(s, app, editor.name)
+    close_with_escape(s, app, profiles.name)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
 def menus_fit_a_chinese_document_name(s):
     """With a document named in Chinese open (the Window menu lists it, the File menu's Close and Save
     entries name it), the File menu fits its entries: a click on Exit ends the program."""
