@@ -189,13 +189,7 @@ def find_all_in_method(app, s, editor, click_at, word, shown):
     """Find All of `word` in "Current Method" with the caret at `click_at`: the dialog and the results'
     text once it holds `shown`."""
     editor.click_text(click_at)
-    app.menu("Search", "Find...")
-    dialog = app.dialog("Search")
-    page = dialog.wait("page tab", "Find Text").children()[0]
-    find_what = next(c for c in page.children() if c.role == "combo box")
-    find_what.click()
-    s.key("ctrl+a")
-    s.type(word)
+    dialog = journey.search_for(s, app, word)
     choose_look_in(app, s, dialog, "Current Method")
     dialog.wait("push button", "Find All").click()
     results = journey.wait_for(lambda: (lambda p: p if shown in p.text() else None)(results_pane(app)),
