@@ -562,13 +562,7 @@ def a_long_mark_all_shows_its_bar_moving(s):
     """Mark All of "a" over 2,000,000 matches runs for seconds: its progress window shows a bar that
     grows."""
     app = open_big_text(s, s.path("work", "Big"), 200000)
-    app.menu("Search", "Find...")
-    dialog = app.dialog("Search")
-    page = dialog.wait("page tab", "Find Text").children()[0]
-    find_what = next(c for c in page.children() if c.role == "combo box")
-    find_what.click()
-    s.key("ctrl+a")
-    s.type("a")
+    dialog = journey.search_for(s, app, "a")
     dialog.wait("push button", "Mark All").click()
 
     box = journey.wait_for(lambda: progress_window(s), "the progress window", timeout=120)
