@@ -34,6 +34,18 @@ DlgPackage::DlgPackage(wxWindow* parent, AdmProject& project) : DlgWizardPane(pa
     name_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { onNameOrFolderChanged(); });
     folders_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { onNameOrFolderChanged(); });
     name_->ChangeValue("newPackage");
+    // The proposed name is chosen whole until it is edited, also after a click into it (as after Tab),
+    // so that what is typed replaces it rather than adding to it.
+    name_->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        event.Skip();
+        name_->CallAfter([this] {
+            long from = 0;
+            long to = 0;
+            name_->GetSelection(&from, &to);
+            if (from == to && name_->GetValue() == "newPackage")
+                name_->SelectAll();
+        });
+    });
     onNameOrFolderChanged();
 }
 

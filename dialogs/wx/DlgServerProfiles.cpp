@@ -5,6 +5,7 @@
 #include "dialogs/wx/DlgServerProfile.h"
 #include "resources/StringTable.h"
 #include "ui/CommandIds.h"
+#include "ui/wx/MenuFirstEntry.h"
 
 #include <wx/menu.h>
 
@@ -61,6 +62,7 @@ wxMenu* DlgServerProfiles::buildAddMenu() {
 
 void DlgServerProfiles::addProfile() {
     wxMenu* menu = buildAddMenu();
+    MenuFirstEntry::choose(*menu);
     const wxRect button = addButton()->GetRect();
     PopupMenu(menu, button.GetBottomLeft());
     delete menu;

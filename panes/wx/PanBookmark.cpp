@@ -8,10 +8,10 @@
 #include "ui/wx/AccessibleParts.h"
 #include "ui/wx/CommandArt.h"
 #include "ui/wx/CommandBars.h"
+#include "ui/wx/DocumentFocus.h"
 #include "ui/wx/HelpOpener.h"
 #include "ui/wx/ToolBarKeys.h"
 
-#include <wx/aui/tabmdi.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
@@ -95,6 +95,7 @@ void PanBookmark::createGrid() {
     grid_->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
     grid_->EnableEditing(false);
     AccessibleName::set(*grid_, "Bookmarks");
+    AccessibleParts::readRowsWhole(*grid_);
     // The keys go to the grid's cell window: a focusable grid around it took them back at every Tab
     // that left the cells, once the pane is among the group's Tab stops.
     grid_->SetCanFocus(false);
@@ -133,11 +134,7 @@ void PanBookmark::createGrid() {
             event.Skip();
             return;
         }
-        auto* frame = dynamic_cast<wxAuiMDIParentFrame*>(wxGetTopLevelParent(this));
-        if (wxAuiMDIChildFrame* child = frame != nullptr ? frame->GetActiveChild() : nullptr)
-            child->SetFocus();
-        else
-            grid_->Navigate(wxNavigationKeyEvent::IsForward);
+        DocumentFocus::giveBack(*grid_);
     });
     // A click below the last row (on an empty list, anywhere) gives it the keys as a click on a row does.
     grid_->GetGridWindow()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {

@@ -26,6 +26,7 @@ PanProperties::PanProperties(wxWindow* parent, UserPrompter& prompter, wxWindowI
                                       wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
     grid_->SetMinSize(least);
     AccessibleParts::nameWindow(*grid_->GetGrid(), "Properties");
+    AccessibleParts::readRowsWhole(*grid_->GetGrid());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid_, 1, wxEXPAND);
     SetSizer(sizer);
@@ -51,16 +52,6 @@ PanProperties::PanProperties(wxWindow* parent, UserPrompter& prompter, wxWindowI
     grid_->GetGrid()->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         grid_->GetGrid()->SetFocus();
         event.Skip();
-    });
-    // Tab and Shift+Tab go on to the frame's next and previous stops: the grid's own Tab looks for a
-    // sibling of its manager, which has none, and kept the keys.
-    grid_->GetGrid()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() != WXK_TAB || (event.GetModifiers() & ~wxMOD_SHIFT) != 0) {
-            event.Skip();
-            return;
-        }
-        grid_->GetGrid()->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
-                                                     : wxNavigationKeyEvent::IsForward);
     });
     PropertyGridKeys::watch(*grid_->GetGrid());
     bindHelpKey(*this, "Properties.html");

@@ -1,5 +1,6 @@
 #include "project/wx/SearchResultsView.h"
 
+#include "platform/wx/AccessibleName.h"
 #include "platform/wx/ContextMenuKey.h"
 #include "project/wx/OutputContextMenu.h"
 
@@ -22,6 +23,16 @@ SearchResultsView::SearchResultsView(wxWindow* parent, wxWindowID id)
     UsePopUp(wxSTC_POPUP_NEVER);
     Bind(wxEVT_CONTEXT_MENU, &SearchResultsView::onContextMenu, this);
     ContextMenuKey::watch(*this);
+    // Read-only, so no trap: Tab and Shift+Tab go on to the next and previous stops.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_TAB || event.ControlDown() || event.AltDown()) {
+            event.Skip();
+            return;
+        }
+        Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+    });
+    // Read by what it holds: it belongs to no document, whose name a text is read by otherwise.
+    AccessibleName::set(*this, "Search results");
 }
 
 void SearchResultsView::onContextMenu(wxContextMenuEvent& event) {

@@ -208,6 +208,10 @@ void PaneGroups::detach(int id) {
 void PaneGroups::apply(const DockLayout& layout) {
     applying_ = true;
     slideIn();
+    // Hidden first: a shown notebook whose chosen page goes chooses another and gives it the keys,
+    // and a reader heard the focus run over the pages of every group.
+    for (auto& [group, notebook] : notebooks_)
+        notebook->Hide();
     for (const auto& [id, pane] : panes_) {
         detach(id);
     }
@@ -216,7 +220,6 @@ void PaneGroups::apply(const DockLayout& layout) {
         if (manager_.GetPane(notebook).IsOk()) {
             manager_.DetachPane(notebook);
         }
-        notebook->Hide();
     }
     for (int group : layout.groups()) {
         wxAuiNotebook* notebook = notebookFor(group);
@@ -249,7 +252,9 @@ void PaneGroups::apply(const DockLayout& layout) {
             .MaximizeButton(false)
             .Show(notebook->GetPageCount() > 0);
         manager_.AddPane(notebook, info);
-        if (notebook->GetPageCount() > 0) {
+        // The notebook's own choice of a page chosen again gives its tab strip the keys, wherever they
+        // were: a reader heard the focus run over every strip the layout rebuilt.
+        if (notebook->GetPageCount() > 0 && notebook->GetSelection() != 0) {
             notebook->SetSelection(0);
         }
         nameShownPage(*notebook);
@@ -313,18 +318,21 @@ void PaneGroups::showPane(int id) {
         state->sideBar = false;
     }
     apply(layout);
+    // Made before its page is chosen: the notebook gives the chosen page the keys, and a holder with
+    // nothing in it yet took them itself.
+    made(id);
     const PaneState* state = current_.find(id);
     if (state != nullptr) {
         wxAuiNotebook* notebook = notebooks_[state->group];
         const int page = notebook->GetPageIndex(paneWindow(id));
         if (page != wxNOT_FOUND) {
-            notebook->SetSelection(static_cast<size_t>(page));
+            if (notebook->GetSelection() != page)
+                notebook->SetSelection(static_cast<size_t>(page));
             if (nameShownPage(*notebook))
                 manager_.Update();
             bringTabIntoView(*notebook, *paneWindow(id));
         }
     }
-    made(id);
 }
 
 void PaneGroups::hidePane(int id) {

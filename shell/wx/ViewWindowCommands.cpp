@@ -387,8 +387,11 @@ std::vector<wxAuiMDIChildFrame*> ViewWindowCommands::windows() const {
 
 void ViewWindowCommands::activateWindow(std::size_t index) {
     const std::vector<wxAuiMDIChildFrame*> frames = windows();
-    if (index < frames.size())
-        frames[index]->Activate();
+    if (index >= frames.size())
+        return;
+    frames[index]->Activate();
+    // The keys go to the document's text: the notebook gives a page chosen again its tab strip.
+    frames[index]->SetFocus();
 }
 
 wxAuiNotebook* ViewWindowCommands::tabs() const {

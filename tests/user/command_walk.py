@@ -354,6 +354,15 @@ def new_file_package_class_interface(s):
     # Enter in New Package's name makes the package named.
     row = to_row(s, app, re.compile("^Project "))
     window = row_menu_by_keys(s, app, row, re.compile("^Create New Package"))
+    # A click into the proposed name, then typing, replaces it.
+    name = field_named(window, "Package Name")
+    name.click()
+    journey.journey_pause(0.5)
+    s.type("clicked")
+    try:
+        journey.wait_for(lambda: name.text() == "clicked", "the typed name in place of the proposed one", timeout=5)
+    except JourneyFailure:
+        problems.append(f"New Package: a click and typing leave {name.text()!r}, not 'clicked'")
     type_and_enter(s, app, window, field_named(window, "Package Name"), "keptpkg", "New Package, Enter in its name",
                    problems, made=lambda: os.path.isdir(os.path.join(folder, "src", "keptpkg")))
     fail_on(problems)
@@ -384,6 +393,13 @@ def save_questions(s):
     choose_by_keys(s, app, "Exit")
     window = new_window(app, before_windows)
     meet(s, window, "Save Files", problems)
+    # A reader hears what the window asks, and the list is read by it.
+    asks = window.find("label", re.compile("checked files are saved"))
+    if asks is None:
+        problems.append(f"Save Files: no text says what it asks: {window.dump()}")
+    elif spoken_name(window.wait(("table", "tree table"))) != asks.name:
+        read = spoken_name(window.wait(("table", "tree table")))
+        problems.append(f"Save Files: the list is read {read!r}, not {asks.name!r}")
     # The keys rest on a row's file name, and Space checks and unchecks it.
     name = window.wait("table cell", "Main.java")
     cells = [c for c in name.parent().children() if c.role == "table cell"]

@@ -373,13 +373,13 @@ def panes(s):
         app.go_to_line(4)
         front_tab(app, "Bookmarks")
         frame.wait(("push button", "toggle button"), "Add new bookmark").click()
-        return choose_row(s, app, lambda: frame.find("list item", "Bookmarks1"))()
+        return choose_row(s, app, lambda: frame.find("list item", journey.whole_row("Bookmarks1")))()
 
     def renamed_bookmark():
         journey.journey_pause(0.5)
         s.type("Marked")
         s.key("Return")
-        frame.wait("list item", "Marked", timeout=15)
+        frame.wait("list item", journey.whole_row("Marked"), timeout=15)
 
     def output(name):
         def choose():
@@ -408,7 +408,7 @@ def panes(s):
     def property_row():
         app.menu("View", "Other Windows", "Properties")
         app.page_tab("Properties")
-        row = frame.wait("list item", "File Name")
+        row = frame.wait("list item", journey.whole_row("File Name"))
         x, y, w, h = row.extents()
         s.click_at(x + w // 4, y + h // 2)
         return x + w // 4, y + h // 2

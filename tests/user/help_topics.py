@@ -134,7 +134,7 @@ def f1_in_the_editor_and_the_panes(s):
 
     show_pane(app, "View", "Other Windows", "Properties")
     name = journey.wait_for(
-        lambda: frame.find("list item", match=lambda n: n.name in ("Project Name", "File Name", "Workspace Name")),
+        lambda: frame.find("list item", match=lambda n: journey.caption_of(n) in ("Project Name", "File Name", "Workspace Name")),
         "the Properties pane's rows", describe=app.describe)
     x, y, w, h = name.extents()
     s.click_at(x + w // 4, y + h // 2)

@@ -151,7 +151,7 @@ def context_menus_by_keys(s):
     app.focus_editor()
     app.go_to_line(3)
     frame.wait(("push button", "toggle button"), "Add new bookmark").click()
-    mark = frame.wait("list item", "Bookmarks1")
+    mark = frame.wait("list item", journey.whole_row("Bookmarks1"))
     mark.click()
     journey.wait_for(lambda: mark.selected, "the bookmark chosen", describe=app.describe)
     menu_by_keys(s, app, "the bookmark", re.compile("Rename"))
@@ -194,6 +194,33 @@ def profile_lists_menus_by_keys(s):
 
 
 @case
+def server_profiles_add_opens_on_its_first_kind(s):
+    """Server Profiles' Add, pressed by Space, opens its pop-up of server kinds on the first one, told
+    to a reader as chosen: Enter takes it and the new profile's window opens."""
+    app = open_demo(s)
+    app.menu("Tools", "Server Profiles...")
+    profiles = app.dialog(re.compile("Server Profiles"))
+    add = profiles.wait("push button", "Add")
+    for _ in range(12):
+        if add.has("focused"):
+            break
+        s.key("Tab")
+        journey.journey_pause(0.3)
+    expect(add.has("focused"), "Tab reaches Add")
+    s.key("space")
+    menu = app.context_menu()
+    first = menu.wait("menu item", "Tomcat")
+    journey.wait_for(lambda: first.selected or first.has("focused"), "the first kind chosen as the pop-up opens",
+                     timeout=5, describe=menu.dump)
+    s.key("Return")
+    editor = app.dialog("Add Server Profile")
+    close_with_escape(s, app, editor.name)
+    close_with_escape(s, app, profiles.name)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
 def menus_fit_a_chinese_document_name(s):
     """With a document named in Chinese open (the Window menu lists it, the File menu's Close and Save
     entries name it), the File menu fits its entries: a click on Exit ends the program."""
@@ -216,6 +243,28 @@ def menus_fit_a_chinese_document_name(s):
     s.check_stderr(app)
 
 
+@case
+def window_menu_gives_the_document_the_keys(s):
+    """Window > "1 Main.java", the document in front chosen again from the Window menu, gives the keys
+    to its text, not to the tab strip above it."""
+    app = open_demo(s)
+    frame = app.main_window()
+    app.focus_editor()
+    entry = app.menu_entry("Window", "Split")
+    first = next((e for e in entry.parent().children() if e.name.startswith("1 ")), None)
+    expect(first is not None and "Main.java" in first.name,
+           f"the Window menu lists the document: {[e.name for e in entry.parent().children()]}")
+    first.click()
+    now = journey.wait_for(lambda: (lambda n: n if n is not None and n.role not in ("menu item", "menu") else None)(
+        focused(frame)), "the keys somewhere after the Window menu", describe=app.describe)
+    journey.journey_pause(0.5)
+    now = focused(frame)
+    expect(now is not None and now.role == "text" and spoken_name(now) == "Main.java",
+           f"the keys in Main.java's text, not in {now!r}")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 def chosen_tab(strip):
     return next((c.name for c in strip.children() if c.role == "page tab" and c.selected), None)
 
@@ -235,7 +284,7 @@ def pane_tabs_by_arrows_and_no_trap_at_the_bookmarks(s):
     marks = frame.wait("list", "Bookmarks")
 
     def into_the_list():
-        frame.wait("list item", "Bookmarks1").click()
+        frame.wait("list item", journey.whole_row("Bookmarks1")).click()
         journey.wait_for(lambda: (lambda n: n is not None and is_within(n, marks) or
                                   n is not None and n.acc == marks.acc)(focused(frame)),
                          "the bookmark list to take the keys", describe=app.describe)
@@ -290,13 +339,13 @@ def bookmark_list_keys(s):
         app.go_to_line(line)
         frame.wait(("push button", "toggle button"), "Add new bookmark").click()
     marks = frame.wait("list", "Bookmarks")
-    frame.wait("list item", "Bookmarks2")
+    frame.wait("list item", journey.whole_row("Bookmarks2"))
 
     def chosen():
-        rows = [n.name for n in marks.find_all("list item") if n.selected and n.name.startswith("Bookmarks")]
+        rows = [journey.caption_of(n) for n in marks.find_all("list item") if n.selected and n.name.startswith("Bookmarks")]
         return rows[0] if len(rows) == 1 else None
 
-    frame.wait("list item", "Bookmarks1").click()
+    frame.wait("list item", journey.whole_row("Bookmarks1")).click()
     journey.wait_for(lambda: chosen() == "Bookmarks1", "the first bookmark chosen", describe=marks.dump)
     for key, wanted in (("End", "Bookmarks2"), ("Home", "Bookmarks1"), ("End", "Bookmarks2")):
         s.key(key)
@@ -338,6 +387,43 @@ def an_empty_bookmark_list_lets_the_keys_go(s):
         expect(now.role not in BLANK, f"{keys} leaves the keys on a blank {now.role}")
         if keys == "Escape":
             expect(now.role == "text", f"Escape gives the keys to the document's text, not to {now!r}")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def the_properties_pane_lets_the_keys_go(s):
+    """In the Properties pane, on a row a click chose (its name's side and its value's, where a value
+    that can be changed opens its field), Tab, Shift+Tab and Escape each leave the pane; Escape gives
+    the keys to the document's text."""
+    app = open_demo(s)
+    frame = app.main_window()
+    app.menu("View", "Other Windows", "Properties")
+    app.page_tab("Properties")
+    app.focus_editor()
+    first = frame.wait("list item", journey.whole_row("File Name"))
+    pane = first.parent()
+
+    def in_the_pane():
+        n = focused(frame)
+        return n is not None and (n.acc == pane.acc or is_within(n, pane) or is_within(n, pane.parent()))
+
+    for caption, across in (("File Name", 0.25), ("File Name", 0.75), ("Modified", 0.75)):
+        for keys in ("Tab", "shift+Tab", "Escape"):
+            row = frame.wait("list item", journey.whole_row(caption))
+            x, y, w, h = row.extents()
+            s.click_at(x + int(w * across), y + h // 2)
+            journey.wait_for(in_the_pane, f"a click on {caption!r} to give the pane the keys", timeout=5,
+                             describe=app.describe)
+            journey.journey_pause(0.5)
+            s.key(keys)
+            now = journey.wait_for(lambda: (lambda n: n if n is not None and not in_the_pane() else None)(
+                focused(frame)), f"{keys} to leave the Properties pane from {caption!r} at {across:.0%}",
+                timeout=5, describe=app.describe)
+            expect(now.role not in BLANK, f"{keys} leaves the keys on a blank {now.role}")
+            if keys == "Escape":
+                expect(now.role == "text" and spoken_name(now) == "Main.java",
+                       f"Escape gives the keys to the document's text, not to {now!r}")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 

@@ -92,7 +92,7 @@ def keys_after_a_click_on_a_pane_tab_reach_the_pane(s):
 
 def property_value(pane, caption):
     """The value a row of the Properties pane shows beside its caption (rows are named by it)."""
-    row = pane.find("list item", caption)
+    row = pane.find("list item", journey.whole_row(caption))
     return row.description if row is not None else None
 
 
@@ -113,7 +113,7 @@ def the_properties_modified_row_follows_typing_and_saving(s):
     pane = show_properties_of_hello(app)
     expect_equal(property_value(pane, "Modified"), "No", "Modified before any edit")
     # A chosen row is told in the description box below the rows: its caption and its help.
-    x, y, w, h = pane.find("list item", "File Name").extents()
+    x, y, w, h = pane.find("list item", journey.whole_row("File Name")).extents()
     s.click_at(x + w // 4, y + h // 2)
 
     def described():
@@ -168,7 +168,7 @@ def a_rename_refused_in_the_properties_pane_is_told_once_and_keeps_the_name(s):
                 raise
     journey.wait_for(lambda: property_value(frame, "File Name") == "Hello.java",
                      "the Properties pane to show Hello.java", timeout=60, describe=app.describe)
-    x, y, w, h = frame.find("list item", "File Name").extents()
+    x, y, w, h = frame.find("list item", journey.whole_row("File Name")).extents()
     s.click_at(x + w * 3 // 4, y + h // 2)
     journey.journey_pause(0.8)
     s.key("ctrl+a")
@@ -195,12 +195,12 @@ def described(frame):
     """What the Properties pane's description box tells: the help texts shown under the rows (every
     row's help starts "Specifies"), and the captions shown there beside them."""
     helps = {n.name for n in frame.find_all("label") if n.name.startswith("Specifies")}
-    captions = {n.name for n in frame.find_all("list item")} | {"File Path", "File Name", "Project Path"}
+    captions = {journey.caption_of(n) for n in frame.find_all("list item")} | {"File Path", "File Name", "Project Path"}
     return sorted(helps), sorted({n.name for n in frame.find_all("label") if n.name in captions})
 
 
 def choose_property_row(s, frame, caption):
-    x, y, w, h = frame.find("list item", caption).extents()
+    x, y, w, h = frame.find("list item", journey.whole_row(caption)).extents()
     s.click_at(x + w // 4, y + h // 2)
 
 
@@ -226,7 +226,7 @@ def the_properties_description_follows_the_chosen_row_of_the_item_shown(s):
 
     # No workspace: an empty grid, and an empty box.
     app.menu("File", "Close All")
-    journey.wait_for(lambda: frame.find("list item", "Project Name") is None, "the grid to empty",
+    journey.wait_for(lambda: frame.find("list item", journey.whole_row("Project Name")) is None, "the grid to empty",
                      timeout=60, describe=app.describe)
     journey.journey_pause(1)
     expect_equal(described(frame), ([], []), "the description box beside the empty grid")
@@ -263,7 +263,7 @@ def properties_and_maximized_edit_keep_the_panes_as_edge_tabs(s):
     # The first start: the properties wait as a tab on the right edge.
     journey.wait_for(lambda: edge_tabs(app) == {"Properties": "right"}, "the Properties tab on the right edge",
                      describe=lambda: repr(edge_tabs(app)))
-    expect(frame.find("list item", "File Name") is None, "the properties are not shown before the tab is clicked")
+    expect(frame.find("list item", journey.whole_row("File Name")) is None, "the properties are not shown before the tab is clicked")
     # A click slides them out; the focus back in the editor takes them in again, the tab stays.
     app.focus_editor()
     frame.wait("push button", "Properties").click()
@@ -271,7 +271,7 @@ def properties_and_maximized_edit_keep_the_panes_as_edge_tabs(s):
                      "the properties of Hello.java slid out", describe=app.describe)
     s.screenshot("properties-slid-out")
     app.focus_editor()
-    journey.wait_for(lambda: frame.find("list item", "File Name") is None, "the properties to slide back in",
+    journey.wait_for(lambda: frame.find("list item", journey.whole_row("File Name")) is None, "the properties to slide back in",
                      describe=app.describe)
     expect_equal(edge_tabs(app), {"Properties": "right"}, "the edge tabs after the properties slid in")
 
@@ -369,7 +369,7 @@ def bookmark_rows(frame):
     rows = [n for n in frame.find_all("list item") if n.name.startswith(("Bookmarks", "Start"))
             and "\t" in (n.description or "")]
     rows.sort(key=lambda n: n.extents()[1])
-    return [(n.name, n.description.split("\t")[-1]) for n in rows]
+    return [(journey.caption_of(n), n.description.split("\t")[-1]) for n in rows]
 
 
 @case
@@ -394,7 +394,7 @@ def the_bookmark_panes_buttons_and_menu_act_on_its_rows(s):
     journey.wait_for(lambda: bookmark_rows(frame) == [("Bookmarks1", "3"), ("Bookmarks2", "6")],
                      "a row for each added bookmark", describe=lambda: repr(bookmark_rows(frame)))
     # The first row moved down: the list's order follows.
-    first = frame.wait("list item", "Bookmarks1")
+    first = frame.wait("list item", journey.whole_row("Bookmarks1"))
     first.click()
     journey.wait_for(lambda: first.selected, "the first row chosen", describe=app.describe)
     tool("Move downward").click()
@@ -409,16 +409,16 @@ def the_bookmark_panes_buttons_and_menu_act_on_its_rows(s):
     tool("Go to next bookmark").click()
     journey.wait_for(lambda: editor.caret_line()[0] == 6, "the next bookmark's line", describe=lambda: repr(editor.caret_line()))
     # A double-click on a row goes to its line.
-    frame.wait("list item", "Bookmarks1").click(count=2)
+    frame.wait("list item", journey.whole_row("Bookmarks1")).click(count=2)
     journey.wait_for(lambda: editor.caret_line()[0] == 3, "the double-clicked bookmark's line",
                      describe=lambda: repr(editor.caret_line()))
     # Renamed from its menu; then, after a click on the row's file (the grid scrolls to it), again.
     for old, new in (("Bookmarks1", "Start"), ("Start", "Started")):
         if old == "Start":
-            x, y, w, h = frame.wait("list item", old).extents()
+            x, y, w, h = frame.wait("list item", journey.whole_row(old)).extents()
             s.click_at(x + w - 20, y + h // 2)
             journey.journey_pause(0.5)
-        frame.wait("list item", old).click(button=3)
+        frame.wait("list item", journey.whole_row(old)).click(button=3)
         app.context_menu().wait(None, "Rename").click()
         journey.journey_pause(0.8)
         s.key("ctrl+a")
@@ -428,7 +428,7 @@ def the_bookmark_panes_buttons_and_menu_act_on_its_rows(s):
                          describe=lambda: repr(bookmark_rows(frame)))
     s.screenshot("bookmarks-renamed")
     # Deleted with its button: the other row stays.
-    start = frame.wait("list item", "Started")
+    start = frame.wait("list item", journey.whole_row("Started"))
     start.click()
     journey.wait_for(lambda: start.selected, "the Started row chosen", describe=app.describe)
     tool("Delete bookmark").click()
@@ -492,7 +492,7 @@ def a_new_documents_bookmark_joins_the_workspace_when_saved(s):
     journey.wait_for(lambda: os.path.isfile(target), "the saved file", describe=app.describe)
     journey.wait_for(lambda: bookmark_rows(frame) == [("Bookmarks1", "3")], "the bookmark's row, at its moved line",
                      describe=lambda: repr(bookmark_rows(frame)))
-    row = frame.wait("list item", "Bookmarks1")
+    row = frame.wait("list item", journey.whole_row("Bookmarks1"))
     expect("Nötes Two.java" in (row.description or ""), f"the row names the saved file: {row.description!r}")
     # The saved workspace keeps it.
     app.exit({"Save current workspace?": "Yes"})
@@ -688,7 +688,7 @@ def tag_view_jumps_to_the_tag_and_its_keypad_keys_fold_the_tree(s):
 def flyout_box(app, frame):
     """The slid-out pane's box: the widest window around the Properties rows that still lies right of the
     editor (the flyout holds the pane's grid, its bar and its help area)."""
-    row = frame.find("list item", "File Name")
+    row = frame.find("list item", journey.whole_row("File Name"))
     node, box = row, row.extents()
     while True:
         parent = node.parent()

@@ -3,6 +3,7 @@
 a reader speaks from) at each key in the project tree, the editor and its member list. Polling the
 tree would show every move; a reader only polls after an event, so a move without one is silent."""
 import re
+import time
 
 import journey
 from journey import case, expect
@@ -232,6 +233,37 @@ def search_window_opens_on_its_field(s):
     s.check_stderr(app)
 
 
+MENUS = ("menu", "menu item", "menu bar", "check menu item", "radio menu item")
+
+
+@case
+def package_view_shown_from_the_view_menu(s):
+    """View > Package View: the pane comes up with the keys in it, and a reader hears the focus land
+    once, on a named place in the pane, not a burst of focus on the objects the layout moves about."""
+    app = open_demo(s)
+    app.focus_editor()
+    ear = Ear(app.pids())
+    try:
+        ear.clear()
+        app.show_pane("Package View")
+        frame = app.main_window()
+        journey.wait_for(lambda: (lambda n: n is not None and n.role != "text")(reading.focused(frame)),
+                         "the keys in the Package View", describe=app.describe)
+        ear.pump(2.0)
+        landed = [(role_of(source), named(source)) for kind, d, source, data in ear.heard
+                  if kind == "object:state-changed:focused" and d == 1 and role_of(source) not in MENUS]
+        silent = reading.unnamed_told(s, ear.heard)
+    finally:
+        ear.close()
+    print("focus told:", landed)
+    expect(not silent, f"no focus told on an object without a name: {silent}")
+    # The keys leave the document for the pane: its text's focus back from the menu, then the pane.
+    away = [place for place in landed if place[0] != "text"]
+    expect(1 <= len(away) <= 2, f"the focus told once where the keys land, not a burst: {landed}")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
 @case
 def call_tip_read(s):
     """The call tip after "(" is a tool tip a reader reads: told as it shows, by the text the screen
@@ -261,6 +293,39 @@ def call_tip_read(s):
     finally:
         ear.close()
     app.exit_discarding_changes()
+    s.check_stderr(app)
+
+
+@case
+def hover_tip_read(s):
+    """The pointer resting on a field's name brings up its tip: a tool tip a reader reads, told as it
+    shows, by the declaration the screen shows."""
+    app = open_demo(s)
+    editor = app.editor()
+    text = editor.text()
+    cx, cy, cw, ch = editor.character_extents(text.index("total = Helper") + 2)
+    ear = Ear(app.pids(), TIP_KINDS)
+    try:
+        # Until the project's first parse is in, resting shows nothing: a person moves off and rests again.
+        deadline = time.monotonic() + 90
+        while True:
+            ear.clear()
+            s.point_at(cx - 15, cy + ch // 2)
+            time.sleep(0.2)
+            s.point_at(cx, cy + ch // 2)
+            try:
+                told = tip_told(ear, "total", "a tip shown for the field total")
+                break
+            except journey.JourneyFailure:
+                if time.monotonic() > deadline:
+                    raise
+        expect("int" in told, f"the tip read with the field's type: {told!r}")
+        tips = [n for w in app.windows() for n in ([w] + w.find_all("tool tip")) if n.role == "tool tip"]
+        expect(any(n.name == told for n in tips), f"the tip in the tree as a tool tip named {told!r}: "
+                                                   f"{[(n.role, n.name) for n in tips]}")
+    finally:
+        ear.close()
+    app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
 

@@ -303,16 +303,22 @@ def bookmarks_and_properties(s):
         frame.wait(("push button", "toggle button"), "Add new bookmark").click()
     marks = frame.wait("list", "Bookmarks")
     journey.wait_for(lambda: len(marks.find_all("list item")) == 2, "two bookmarks listed", describe=marks.dump)
+    # Each row is read with the file and line the pane shows beside its name.
+    read = [r.name for r in marks.find_all("list item")]
+    expect(len(read) == 2 and all(re.fullmatch(rf"Bookmarks{n}, File Location /.*/demo/Helper\.java, Line Number {line}",
+                                               name) for (n, line), name in zip(((1, 3), (2, 6)), read)),
+           f"the bookmarks read with their file and line: {read}")
     faults = []
     ear = Ear(app.pids())
     try:
-        take_keys_at(s, marks.wait("list item", "Bookmarks1"))
+        take_keys_at(s, marks.wait("list item", journey.whole_row("Bookmarks1")))
         told_moves(s, ear, "the Bookmarks list", ("Down", "Up"), lambda: selected_in(marks, ("list item",)), faults)
 
         app.menu("View", "Other Windows", "Properties")
         app.page_tab("Properties")
         app.focus_editor()
-        row = frame.wait("list item", "File Name")
+        row = frame.wait("list item", journey.whole_row("File Name"))
+        expect(row.name == "File Name: Helper.java", f"the property read with its value: {row.name!r}")
         properties = row.parent()
         take_keys_at(s, row)
         told_moves(s, ear, "the Properties pane", ("Down", "Down", "Up"),
@@ -326,6 +332,41 @@ def bookmarks_and_properties(s):
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
     judge(faults)
+
+
+@case
+def search_results_read(s):
+    """Find All in the Search window: the results arrive in the Search pane as a text a reader reads,
+    named by what it holds, told as the lines come in, with the match among its text; Tab and
+    Shift+Tab leave it."""
+    app = open_demo(s)
+    app.focus_editor()
+    dialog = journey.search_for(s, app, "compute")
+    ear = Ear(app.pids())
+    try:
+        ear.clear()
+        dialog.wait("push button", "Find All").click()
+        heard = ear.wait(lambda kind, d, source, data: kind == "object:text-changed:insert" and
+                         "int compute()" in (journey._safe(lambda: source.queryText().getText(0, -1), "") or ""),
+                         "the results told as they arrive")
+        told = named(heard[2])
+    finally:
+        ear.close()
+    if any(w.name == "Search" for w in app.windows()):
+        dialog.wait("push button", "Cancel").click()
+    expect(told == "Search results", f"the results are read as the Search results, not {told!r}")
+    frame = app.main_window()
+    results = frame.wait("text", "Search results")
+    expect("public static int compute()" in results.text(), f"the match among the results: {results.text()!r}")
+    results.click()
+    for key in ("Tab", "shift+Tab"):
+        results.click()
+        journey.wait_for(lambda: results.has("focused"), "the results to take the keys", describe=app.describe)
+        s.key(key)
+        journey.wait_for(lambda: not results.has("focused"), f"{key} to leave the results", timeout=5,
+                         describe=app.describe)
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
 
 
 def chosen_tab(strip):

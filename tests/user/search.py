@@ -189,13 +189,7 @@ def find_all_in_method(app, s, editor, click_at, word, shown):
     """Find All of `word` in "Current Method" with the caret at `click_at`: the dialog and the results'
     text once it holds `shown`."""
     editor.click_text(click_at)
-    app.menu("Search", "Find...")
-    dialog = app.dialog("Search")
-    page = dialog.wait("page tab", "Find Text").children()[0]
-    find_what = next(c for c in page.children() if c.role == "combo box")
-    find_what.click()
-    s.key("ctrl+a")
-    s.type(word)
+    dialog = journey.search_for(s, app, word)
     choose_look_in(app, s, dialog, "Current Method")
     dialog.wait("push button", "Find All").click()
     results = journey.wait_for(lambda: (lambda p: p if shown in p.text() else None)(results_pane(app)),
@@ -500,13 +494,7 @@ def a_result_lands_on_its_match_after_an_edit_above_it(s):
     app = s.start(path)
     journey.wait_for(lambda: app.active_document_tab() == "Main.java", "Main.java in front", describe=app.describe)
     app.document_text().click_text("args.length")
-    app.menu("Search", "Find...")
-    dialog = app.dialog("Search")
-    page = dialog.wait("page tab", "Find Text").children()[0]
-    find_what = next(c for c in page.children() if c.role == "combo box")
-    find_what.click()
-    s.key("ctrl+a")
-    s.type("count")
+    dialog = journey.search_for(s, app, "count")
     dialog.wait("push button", "Find All").click()
     results = journey.wait_for(lambda: (lambda p: p if "int count = args.length" in p.text() else None)(
         results_pane(app)), "the match among the results", timeout=60, describe=app.describe)
@@ -574,13 +562,7 @@ def a_long_mark_all_shows_its_bar_moving(s):
     """Mark All of "a" over 2,000,000 matches runs for seconds: its progress window shows a bar that
     grows."""
     app = open_big_text(s, s.path("work", "Big"), 200000)
-    app.menu("Search", "Find...")
-    dialog = app.dialog("Search")
-    page = dialog.wait("page tab", "Find Text").children()[0]
-    find_what = next(c for c in page.children() if c.role == "combo box")
-    find_what.click()
-    s.key("ctrl+a")
-    s.type("a")
+    dialog = journey.search_for(s, app, "a")
     dialog.wait("push button", "Mark All").click()
 
     box = journey.wait_for(lambda: progress_window(s), "the progress window", timeout=120)

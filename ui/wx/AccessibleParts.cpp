@@ -55,6 +55,8 @@ struct ReadingTraits : wxClientData {
     // The item states whose images are a check box, set and clear; -1 where none are.
     int checked = -1;
     int cleared = -1;
+    // Rows of cells read whole: each later cell after its column's heading.
+    bool wholeRows = false;
 };
 
 ReadingTraits& readingTraitsOf(wxWindow& window) {
@@ -68,6 +70,11 @@ ReadingTraits& readingTraitsOf(wxWindow& window) {
 wxString givenName(const wxWindow& window) {
     const auto* given = dynamic_cast<const ReadingTraits*>(window.GetClientObject());
     return given != nullptr ? given->name : wxString();
+}
+
+bool readsRowsWhole(const wxWindow& window) {
+    const auto* given = dynamic_cast<const ReadingTraits*>(window.GetClientObject());
+    return given != nullptr && given->wholeRows;
 }
 
 // Parts that are rows or tabs of one level, keyed by their index + 1.
@@ -236,10 +243,19 @@ public:
         Part part;
         const long row = indexOfKey(key);
         part.name = cell(row, 0);
+        const bool whole = readsRowsWhole(*window());
         for (int column = 1; column < columns(); ++column) {
             if (column > 1)
                 part.description += '\t';
-            part.description += cell(row, column);
+            const wxString value = cell(row, column);
+            part.description += value;
+            // A reader reads the row's name alone: where the row is more than its first cell (a
+            // bookmark's file and line, a property's value), the name holds all of it.
+            if (whole && !value.empty()) {
+                const wxString title = heading(column);
+                part.name << (title.empty() && column == 1 ? ": " : ", ") << title
+                          << (title.empty() ? "" : " ") << value;
+            }
         }
         describeRow(row, part);
         return part;
@@ -248,6 +264,11 @@ public:
 protected:
     virtual int columns() const = 0;
     virtual wxString cell(long row, int column) const = 0;
+    // The column's heading as the window shows it; empty where it shows none.
+    virtual wxString heading(int column) const {
+        (void)column;
+        return {};
+    }
     // The row's states and where it is drawn.
     virtual void describeRow(long row, Part& part) const = 0;
 };
@@ -266,6 +287,11 @@ public:
 protected:
     int columns() const override { return list_->GetColumnCount(); }
     wxString cell(long row, int column) const override { return list_->GetItemText(row, column); }
+    wxString heading(int column) const override {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        return list_->GetColumn(column, item) ? item.GetText() : wxString();
+    }
     void describeRow(long row, Part& part) const override {
         part.selected = list_->GetItemState(row, wxLIST_STATE_SELECTED) != 0;
         part.focused = list_->GetItemState(row, wxLIST_STATE_FOCUSED) != 0 && holdsFocus(list_);
@@ -293,6 +319,9 @@ protected:
     int columns() const override { return grid_->GetNumberCols(); }
     wxString cell(long row, int column) const override {
         return grid_->GetCellValue(static_cast<int>(row), column);
+    }
+    wxString heading(int column) const override {
+        return grid_->GetColLabelSize() > 0 ? grid_->GetColLabelValue(column) : wxString();
     }
     void describeRow(long row, Part& part) const override {
         const int at = static_cast<int>(row);
@@ -525,6 +554,12 @@ public:
             return part;
         const LinkHtmlWindow::Link& link = links[static_cast<std::size_t>(index)];
         part.name = link.text;
+        // A link drawn as a check ("[x] Show this page") sets an option: a check box named by its words.
+        if (link.text.StartsWith("[x] ") || link.text.StartsWith("[ ] ")) {
+            part.checkable = true;
+            part.checked = link.text[1] == 'x';
+            part.name = link.text.Mid(4);
+        }
         part.description = link.description;
         part.focused = page_->focusedLink() == index && page_->HasFocus();
         if (link.rect.Intersects(wxRect(page_->GetClientSize())))
@@ -566,6 +601,10 @@ wxString AccessibleParts::completionListName() {
 
 void AccessibleParts::nameWindow(wxWindow& window, const wxString& name) {
     readingTraitsOf(window).name = name;
+}
+
+void AccessibleParts::readRowsWhole(wxWindow& window) {
+    readingTraitsOf(window).wholeRows = true;
 }
 
 void AccessibleParts::markChecks(wxTreeCtrl& tree, int checkedState, int clearedState) {

@@ -48,6 +48,10 @@ public:
     static void nameBlankFields(wxStatusBar& bar, std::vector<wxString> names);
     // The name a tool bar is read by: what its tools are for.
     static void nameToolBar(wxAuiToolBar& bar, const wxString& name);
+    // A list's, grid's or property grid's rows are read whole: named by their first cell, then each
+    // other cell after its column's heading (a property as "name: value"). Otherwise a row is named by
+    // its first cell and described by the others.
+    static void readRowsWhole(wxWindow& window);
     // The item states whose state images are a check box, set and clear: such items are read as
     // checkable, and checked when set (the tree's client object).
     static void markChecks(wxTreeCtrl& tree, int checkedState, int clearedState);

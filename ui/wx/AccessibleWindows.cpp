@@ -74,6 +74,7 @@ struct PartsAccessible {
     GHashTable* objects;          // key -> PartAccessible, made as tools ask
     gint told;                    // the parts a tool was last told of (the count last answered)
     AccessibleParts::Key current; // the part tools were last told the keyboard is on
+    gboolean keyed;               // tools were told the keyboard came in, and not yet that it left
 };
 struct PartsAccessibleClass {
     GtkContainerAccessibleClass parent;
@@ -99,7 +100,8 @@ AccessibleParts* partsOf(PartAccessible* part) {
     return part->owner->parts;
 }
 
-AtkRole roleOfParts(AccessibleParts::Kind kind) {
+// A check tool is a toggle button, a link that sets an option a check box; a row keeps its role.
+AtkRole roleOfParts(AccessibleParts::Kind kind, bool checkable) {
     switch (kind) {
     case AccessibleParts::Kind::Tabs:
         return ATK_ROLE_PAGE_TAB;
@@ -110,9 +112,9 @@ AtkRole roleOfParts(AccessibleParts::Kind kind) {
     case AccessibleParts::Kind::Fields:
         return ATK_ROLE_LABEL;
     case AccessibleParts::Kind::Tools:
-        return ATK_ROLE_PUSH_BUTTON;
+        return checkable ? ATK_ROLE_TOGGLE_BUTTON : ATK_ROLE_PUSH_BUTTON;
     case AccessibleParts::Kind::Links:
-        return ATK_ROLE_LINK;
+        return checkable ? ATK_ROLE_CHECK_BOX : ATK_ROLE_LINK;
     case AccessibleParts::Kind::Choice:
         return ATK_ROLE_LIST_ITEM;
     }
@@ -155,10 +157,7 @@ AtkObject* objectOf(PartsAccessible* owner, AccessibleParts::Key key) {
     part->shownAt = -1;
     part->checked = owner->parts->describe(key).checked;
     AtkObject* object = ATK_OBJECT(part);
-    // A check tool is a toggle button.
-    const bool toggle =
-        owner->parts->kind() == AccessibleParts::Kind::Tools && owner->parts->describe(key).checkable;
-    atk_object_set_role(object, toggle ? ATK_ROLE_TOGGLE_BUTTON : roleOfParts(owner->parts->kind()));
+    atk_object_set_role(object, roleOfParts(owner->parts->kind(), owner->parts->describe(key).checkable));
     g_hash_table_insert(owner->objects, reinterpret_cast<gpointer>(key), part);
     return object;
 }
@@ -730,23 +729,25 @@ void announceCurrent(wxWindow* window, bool onlyMoved) {
     AtkObject* part = objectOf(owner, now);
     const AccessibleParts::Part described = parts.describe(now);
     atk_object_notify_state_change(part, ATK_STATE_SELECTED, described.selected);
-    // A part without a name (a row not filled yet) gives a reader nothing to say: it is not told as
-    // the one the keys are on.
-    if (described.name.empty() || !AccessibleParts::followed(*window))
+    // A part without a name (a row not filled yet) gives a reader nothing to say, one chosen again
+    // nothing new (a pane refilled): neither is told as the one the keys are on.
+    if (described.name.empty() || !AccessibleParts::followed(*window) || now == before)
         return;
     if (described.focused)
         atk_object_notify_state_change(part, ATK_STATE_FOCUSED, TRUE);
     g_signal_emit_by_name(owner, "active-descendant-changed", part);
 }
 
-// The keyboard came into a window of parts: its current part is the focused one now.
+// The keyboard came into a window of parts: its current part is the focused one now. Given the keys
+// again while it has them (a pane shown by a command), it has nothing new to tell.
 void announceFocusIn(wxWindow* window) {
     PartsAccessible* owner = partsObject(window, true);
-    if (owner == nullptr)
+    if (owner == nullptr || (owner->keyed && owner->current == owner->parts->current()))
         return;
     if (wxWindow* focus = wxWindow::FindFocus();
         keysInsideList(window) || (focus != nullptr && focus->GetParent() == window))
         atk_object_notify_state_change(ATK_OBJECT(owner), ATK_STATE_FOCUSED, TRUE);
+    owner->keyed = TRUE;
     owner->current = owner->parts->current();
     if (owner->current == 0 || owner->parts->describe(owner->current).name.empty())
         return;
@@ -760,6 +761,7 @@ void announceFocusOut(wxWindow* window) {
     PartsAccessible* owner = partsObject(window, false);
     if (owner == nullptr)
         return;
+    owner->keyed = FALSE;
     atk_object_notify_state_change(ATK_OBJECT(owner), ATK_STATE_FOCUSED, FALSE);
     if (owner->current == 0 || !owner->parts->exists(owner->current))
         return;
@@ -787,7 +789,7 @@ void announceCaret(wxStyledTextCtrl* control) {
         EditorTextAccessible::caretMoved(editor);
 }
 
-// Text in or out of the editor: the offsets follow every change; only the focused editor tells a reader.
+// Text in or out of the editor: the offsets follow every change; the focused editor or an output tells.
 void editorModified(wxStyledTextCtrl* control, const wxStyledTextEvent& event) {
     AtkObject* editor = editorObject(control);
     if (editor == nullptr)
@@ -795,12 +797,11 @@ void editorModified(wxStyledTextCtrl* control, const wxStyledTextEvent& event) {
     const int type = event.GetModificationType();
     EditorTextAccessible::textModified(editor, type, event.GetPosition(), event.GetLength());
     const bool inserted = (type & wxSTC_MOD_INSERTTEXT) != 0;
-    if ((inserted || (type & wxSTC_MOD_DELETETEXT) != 0) && control->HasFocus())
+    if ((inserted || (type & wxSTC_MOD_DELETETEXT) != 0) && EditorTextAccessible::tellsChanges(*control))
         EditorTextAccessible::textChanged(editor, inserted, event.GetPosition(), event.GetText());
 }
 
-// The entry the keyboard is on in an editor's open completion list; the pop-up holding the list is
-// read by the list's name.
+// The entry the keys are on in an editor's open completion list; its pop-up is read by the list's name.
 void announceCompletion(wxStyledTextCtrl* control) {
     if (!control->AutoCompActive())
         return;
@@ -838,8 +839,7 @@ void later(Window* window, Action action) {
     });
 }
 
-// Sees every event before its handlers: tells tools what the toolkit's self-drawn controls leave
-// untold.
+// Sees every event before its handlers: tells what the toolkit's self-drawn controls leave untold.
 class AccessibleEvents : public wxEventFilter {
 public:
     int FilterEvent(wxEvent& event) override {

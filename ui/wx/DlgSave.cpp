@@ -5,6 +5,7 @@
 #include "ui/wx/CMessageBoxDialog.h"
 
 #include <gtk/gtk.h>
+#include <wx/stattext.h>
 #include <wx/tooltip.h>
 
 namespace talvor {
@@ -31,16 +32,19 @@ void focusNames(wxCheckListBox& list) {
 } // namespace
 
 DlgSave::DlgSave(wxWindow* parent, DocumentHost& host) : ZemitDialog(parent, "Save Files"), plan_(host) {
+    // What the window asks, above the list it names: without it a reader hears a title and a table.
+    auto* prompt =
+        new wxStaticText(this, wxID_ANY, "The checked files are saved; the others lose their changes.");
     list_ = new wxCheckListBox(this, 1284);
-    // No label stands above the list: it is read by the window's title.
-    AccessibleName::set(*list_, GetTitle());
+    AccessibleName::set(*list_, prompt->GetLabel());
     auto* selectAll = new wxButton(this, 1285, "Select All");
     auto* deselectAll = new wxButton(this, 1286, "Deselect All");
     auto* discardAll = new wxButton(this, 316, "Discard All");
     auto* ok = new wxButton(this, wxID_OK);
     auto* cancel = new wxButton(this, wxID_CANCEL);
     setClientSizeDlu(300, 150);
-    placeControlDlu(list_, 7, 7, 228, 136, 15);
+    placeControlDlu(prompt, 7, 7, 228, 9, 0);
+    placeControlDlu(list_, 7, 19, 228, 124, 15);
     placeControlDlu(ok, 243, 7, 50, 14, 6);
     placeControlDlu(cancel, 243, 25, 50, 14, 6);
     placeControlDlu(selectAll, 243, 57, 50, 14, 6);

@@ -216,6 +216,15 @@ AtkStateSet* editorStates(AtkObject* object) {
     return states;
 }
 
+// The document frame holding the control, or null for a text in none (an output).
+wxWindow* documentFrameOf(const wxStyledTextCtrl& control) {
+    for (wxWindow* up = control.GetParent(); up != nullptr && !up->IsTopLevel(); up = up->GetParent()) {
+        if (dynamic_cast<wxDocChildFrameAnyBase*>(up) != nullptr)
+            return up;
+    }
+    return nullptr;
+}
+
 // A document's text is read by the document's name, unless it was given a name of its own.
 const gchar* editorName(AtkObject* object) {
     const gchar* given =
@@ -223,26 +232,21 @@ const gchar* editorName(AtkObject* object) {
     wxStyledTextCtrl* control = reinterpret_cast<EditorAccessible*>(object)->control;
     if ((given != nullptr && *given != '\0') || control == nullptr)
         return given;
-    for (wxWindow* up = control->GetParent(); up != nullptr && !up->IsTopLevel(); up = up->GetParent()) {
-        // The frame keeps pointing at its document after a failed open deleted the document with its
-        // view, until the frame itself goes on the next idle; the bridge may ask in between. The
-        // view alone says whether a document is still there.
-        auto* frame = dynamic_cast<wxDocChildFrameAnyBase*>(up);
-        if (frame == nullptr)
-            continue;
-        wxView* view = frame->GetView();
-        if (up->IsBeingDeleted() || view == nullptr || view->GetDocument() == nullptr)
-            return given;
-        static const char kDocumentName[] = "talvor-document-name";
-        const std::string name = view->GetDocument()->GetUserReadableName().utf8_string();
-        gchar* kept = static_cast<gchar*>(g_object_get_data(G_OBJECT(object), kDocumentName));
-        if (kept == nullptr || name != kept) {
-            kept = g_strdup(name.c_str());
-            g_object_set_data_full(G_OBJECT(object), kDocumentName, kept, g_free);
-        }
-        return kept;
+    wxWindow* frame = documentFrameOf(*control);
+    // The frame keeps pointing at its document after a failed open deleted the document with its
+    // view, until the frame itself goes on the next idle; the bridge may ask in between. The view
+    // alone says whether a document is still there.
+    wxView* view = frame != nullptr ? dynamic_cast<wxDocChildFrameAnyBase*>(frame)->GetView() : nullptr;
+    if (frame == nullptr || frame->IsBeingDeleted() || view == nullptr || view->GetDocument() == nullptr)
+        return given;
+    static const char kDocumentName[] = "talvor-document-name";
+    const std::string name = view->GetDocument()->GetUserReadableName().utf8_string();
+    gchar* kept = static_cast<gchar*>(g_object_get_data(G_OBJECT(object), kDocumentName));
+    if (kept == nullptr || name != kept) {
+        kept = g_strdup(name.c_str());
+        g_object_set_data_full(G_OBJECT(object), kDocumentName, kept, g_free);
     }
-    return given;
+    return kept;
 }
 
 void editorClassInit(gpointer klass, gpointer) {
@@ -297,6 +301,10 @@ void EditorTextAccessible::attach(AtkObject* object, wxStyledTextCtrl* control) 
 
 wxStyledTextCtrl* EditorTextAccessible::control(AtkObject* object) {
     return reinterpret_cast<EditorAccessible*>(object)->control;
+}
+
+bool EditorTextAccessible::tellsChanges(const wxStyledTextCtrl& control) {
+    return control.HasFocus() || documentFrameOf(control) == nullptr;
 }
 
 void EditorTextAccessible::caretMoved(AtkObject* object) {

@@ -24,6 +24,9 @@ public:
     // Any change of the control's text (the control's modification type, its position and length in
     // bytes), told to assistive tools or not: the character offsets follow it.
     static void textModified(AtkObject* object, int modificationType, int position, int length);
+    // Whether changes of the control's text are told: while it has the keys, and a text in no document
+    // (the search results) also while another window has them, as the native output texts do.
+    static bool tellsChanges(const wxStyledTextCtrl& control);
     // Text put in (or taken out) at the control position `position`.
     static void textChanged(AtkObject* object, bool inserted, int position, const wxString& text);
 };

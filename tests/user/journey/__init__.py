@@ -29,5 +29,5 @@ from .app import App, Question, _has_menu_bar, type_into_chooser, type_text, wai
 from .session import GTK_WARNINGS, LOG_LINE, SANITIZER_REPORTS, Picture, Session, screen_size
 from .files import (HAMCREST, copy_tree, frame_grey, hamcrest, project_xml, read, write, write_workspace,
                     write_workspace_of)
-from .steps import ROW_ROLES, replace_text, row, window_closed
+from .steps import ROW_ROLES, caption_of, replace_text, row, search_for, whole_row, window_closed
 from .runner import main
