@@ -1,7 +1,9 @@
 #pragma once
 
-// The classes the wizard tests name, compiled at test time into one jar with the machine's JDK.
+// The classes the wizard tests name, compiled at test time into one jar with the machine's JDK (through
+// the process's tool service).
 
+#include "support/JdkToolService.h"
 #include "support/ProgramRun.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
@@ -18,15 +20,14 @@ inline const std::string kWizardFixtures = std::string(TALVOR_FIXTURES_DIR) + "/
 inline bool buildJarOf(const testsupport::TemporaryFolder& folder, const std::string& name,
                        const std::vector<std::string>& sources, std::string& jar,
                        const std::vector<std::string>& options = {}) {
-    const std::string bin = testsupport::machineJdk()->home + "/bin/";
-    std::vector<std::string> javac{bin + "javac", "-d", folder / name};
+    std::vector<std::string> javac{"-d", folder / name};
     javac.insert(javac.end(), options.begin(), options.end());
     javac.insert(javac.end(), sources.begin(), sources.end());
-    const testsupport::ProgramRun compiled = testsupport::runProgram(javac, 120000);
+    const testsupport::ProgramRun compiled = testsupport::runJdkTool("javac", javac, 120000);
     EXPECT_TRUE(compiled.succeeded()) << compiled.errors;
     jar = folder / (name + ".jar");
     const testsupport::ProgramRun packed =
-        testsupport::runProgram({bin + "jar", "cf", jar, "-C", folder / name, "."}, 120000);
+        testsupport::runJdkTool("jar", {"cf", jar, "-C", folder / name, "."}, 120000);
     EXPECT_TRUE(packed.succeeded()) << packed.errors;
     return compiled.succeeded() && packed.succeeded();
 }

@@ -178,13 +178,13 @@ std::map<std::string, TypeBlock> stubBlocks(const std::string& stub) {
 // javap's blocks of the classes named, in one run, by binary name.
 std::map<std::string, TypeBlock> javapBlocks(const std::string& classPath,
                                              const std::vector<std::string>& names) {
-    std::vector<std::string> argv{"javap", "-p"};
+    std::vector<std::string> arguments{"-p"};
     if (!classPath.empty()) {
-        argv.push_back("-cp");
-        argv.push_back(classPath);
+        arguments.push_back("-cp");
+        arguments.push_back(classPath);
     }
-    argv.insert(argv.end(), names.begin(), names.end());
-    const testsupport::ProgramRun run = testsupport::runProgram(argv, 300000);
+    arguments.insert(arguments.end(), names.begin(), names.end());
+    const testsupport::ProgramRun run = testsupport::runJdkTool("javap", arguments, 300000);
     EXPECT_TRUE(run.succeeded()) << run.errors;
     std::map<std::string, TypeBlock> blocks;
     std::string current;

@@ -236,7 +236,8 @@ protected:
         loaded = loadBootstrapJdk(jdkHome().string(), kBootstrapLoadTimeoutMs);
         workspace = new testsupport::TemporaryFolder();
         const std::string messages = talvor::runProcessCaptureOutput(
-            {(jdkHome() / "bin/javac").string(), "-d", *workspace / "oracle", TALVOR_JAVAC_BINDINGS_SOURCE},
+            {(jdkHome() / "bin/javac").string(), "-J-XX:+UseSerialGC", "-J-XX:TieredStopAtLevel=1", "-d",
+             *workspace / "oracle", TALVOR_JAVAC_BINDINGS_SOURCE},
             120000);
         compiled = fs::exists(fs::path(*workspace / "oracle") / "JavacBindings.class");
         if (!compiled)
@@ -273,10 +274,13 @@ protected:
             list += SourcePathModel::absolutePath(source) + "\n";
         const std::string listFile = workspace->write(corpus + ".list", list);
         const std::string rowsFile = *workspace / (corpus + ".tsv");
-        const std::string messages =
-            talvor::runProcessCaptureOutput({(jdkHome() / "bin/java").string(), "-cp", *workspace / "oracle",
-                                             "JavacBindings", listFile, rowsFile},
-                                            600000);
+        // One compiler thread of the first tier and one collector thread spend a quarter of the CPU of
+        // the default ones on one compile; javac binds the same. (Run from its source file instead, the
+        // program sees some members inherited twice as declared by the other supertype.)
+        const std::string messages = talvor::runProcessCaptureOutput(
+            {(jdkHome() / "bin/java").string(), "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-cp",
+             *workspace / "oracle", "JavacBindings", listFile, rowsFile},
+            600000);
         const std::vector<Binding> bindings = readBindings(rowsFile);
         EXPECT_FALSE(bindings.empty()) << messages;
 

@@ -3,6 +3,7 @@
 // Real Java for the tests of commands that change code: JUnit 4's sources from tests/corpora, their
 // files, and what javac says about a tree of them.
 
+#include "support/JdkToolService.h"
 #include "support/ProgramRun.h"
 #include "support/TemporaryFolder.h"
 #include "support/TextLines.h"
@@ -87,25 +88,10 @@ struct JavacJob {
     std::vector<std::string> options;
 };
 
-// javac's errors over each tree as "relative/File.java: message" (no line: the commands move lines).
-// The trees are compiled one after the other in one virtual machine (tests/support/JavacBatch.java),
-// each by a compiler of its own as the javac command runs it; the machine runs one compiler thread
-// and one collector thread, since the tests run beside others.
+// javac's errors over each tree as "relative/File.java: message" (no line: the commands move lines),
+// each tree compiled as the javac command compiles it, by the process's tool server.
 inline std::vector<std::multiset<std::string>> javacErrorsOfEach(const std::vector<JavacJob>& jobs) {
-    if (jobs.empty())
-        return {};
-    const auto quoted = [](const std::string& argument) {
-        std::string text = "\"";
-        for (const char c : argument) {
-            if (c == '"' || c == '\\')
-                text += '\\';
-            text += c;
-        }
-        return text + "\"\n";
-    };
-    std::vector<std::string> argv{
-        "java", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1",
-        (std::filesystem::path(TALVOR_FIXTURES_DIR).parent_path() / "support" / "JavacBatch.java").string()};
+    std::vector<std::multiset<std::string>> errorsOfEach;
     for (const JavacJob& job : jobs) {
         std::filesystem::create_directories(job.classes);
         std::vector<std::string> arguments{"-nowarn", "-encoding",          "UTF-8", "-Xmaxerrs",  "10000",
@@ -113,24 +99,10 @@ inline std::vector<std::multiset<std::string>> javacErrorsOfEach(const std::vect
         arguments.insert(arguments.end(), job.options.begin(), job.options.end());
         for (const std::string& file : javaFilesBelow(job.root))
             arguments.push_back(file);
-        std::string text;
-        for (const std::string& argument : arguments)
-            text += quoted(argument);
-        const std::string argumentFile = job.classes.string() + ".args";
-        writeFileBytes(argumentFile, text);
-        argv.push_back(argumentFile);
-    }
-    const ProgramRun run = runProgram(argv, 600000 * static_cast<int>(std::max<std::size_t>(jobs.size(), 1)));
-    EXPECT_TRUE(run.succeeded()) << run.output << run.errors;
-    std::vector<std::multiset<std::string>> errorsOfEach;
-    for (const JavacJob& job : jobs) {
-        const std::string log = readFileBytes(job.classes.string() + ".args.log");
+        const ProgramRun run = JdkToolService::shared().run("javac", arguments);
         std::multiset<std::string> errors;
-        std::string status;
         // "path/File.java:LINE: error: message"
-        for (const std::string& line : linesOf(log)) {
-            if (line.starts_with("exit "))
-                status = line;
+        for (const std::string& line : linesOf(run.output + run.errors)) {
             const std::size_t file = line.find(".java:");
             const std::size_t error = line.find(": error: ");
             if (file == std::string::npos || error == std::string::npos || error < file)
@@ -139,7 +111,7 @@ inline std::vector<std::multiset<std::string>> javacErrorsOfEach(const std::vect
             errors.insert(std::filesystem::relative(path, job.root).string() + ": " + line.substr(error + 9));
         }
         if (errors.empty()) {
-            EXPECT_EQ(status, "exit 0") << job.root << ":\n" << log;
+            EXPECT_TRUE(run.succeeded()) << job.root << ":\n" << run.output << run.errors;
         }
         errorsOfEach.push_back(std::move(errors));
     }

@@ -3,6 +3,7 @@
 // where it comes from (the project's own, the JDK's, a class path's), javac compiling what was
 // written; and a reason in the Build pane for every name no import was written for.
 
+#include "support/JdkToolService.h"
 #include "support/ProgramRun.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
@@ -19,6 +20,7 @@ namespace talvor {
 namespace {
 
 using testsupport::ProgramRun;
+using testsupport::runJdkTool;
 using testsupport::runProgram;
 
 constexpr int kToolTimeoutMs = 600000;
@@ -141,15 +143,14 @@ const std::vector<Case>& cases() {
 TEST(OrganizeImportsChoiceTest, MembersUsedChooseTheClassAndEveryNameNotImportedIsTold) {
     TALVOR_REQUIRE_JDK();
     testsupport::TemporaryFolder folder;
-    const std::string bin = testsupport::machineJdk()->home + "/bin/";
     std::vector<std::string> jarSources;
     for (const auto& [path, text] : kJar)
         jarSources.push_back(folder.write("jar-src/" + path, text));
-    std::vector<std::string> javac{bin + "javac", "-d", folder / "jar-classes"};
+    std::vector<std::string> javac{"-d", folder / "jar-classes"};
     javac.insert(javac.end(), jarSources.begin(), jarSources.end());
-    ASSERT_TRUE(runProgram(javac, kToolTimeoutMs).succeeded());
+    ASSERT_TRUE(runJdkTool("javac", javac, kToolTimeoutMs).succeeded());
     ASSERT_TRUE(
-        runProgram({bin + "jar", "cf", folder / "lib.jar", "-C", folder / "jar-classes", "."}, kToolTimeoutMs)
+        runJdkTool("jar", {"cf", folder / "lib.jar", "-C", folder / "jar-classes", "."}, kToolTimeoutMs)
             .succeeded());
     for (const auto& [path, text] : kProject)
         folder.write("src/" + path, text);
@@ -178,9 +179,10 @@ TEST(OrganizeImportsChoiceTest, MembersUsedChooseTheClassAndEveryNameNotImported
         if (!c.compiles)
             continue;
         const std::string written = folder.write(std::string("out/") + c.path, run.output);
-        const ProgramRun compiled = runProgram({bin + "javac", "-d", folder / "classes", "-cp",
-                                                folder / "lib.jar", "-sourcepath", folder / "src", written},
-                                               kToolTimeoutMs);
+        const ProgramRun compiled = runJdkTool(
+            "javac",
+            {"-d", folder / "classes", "-cp", folder / "lib.jar", "-sourcepath", folder / "src", written},
+            kToolTimeoutMs);
         EXPECT_TRUE(compiled.succeeded()) << compiled.errors << run.output;
     }
 }

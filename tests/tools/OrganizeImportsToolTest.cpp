@@ -29,6 +29,7 @@ using testsupport::javaFilesBelow;
 using testsupport::linesOf;
 using testsupport::ProgramRun;
 using testsupport::readFileBytes;
+using testsupport::runJdkTool;
 using testsupport::runProgram;
 using testsupport::writeFileBytes;
 
@@ -130,7 +131,7 @@ TEST_F(OrganizeImportsToolTest, TheClassesADeveloperMeans) {
     fs::create_directories(written.parent_path());
     writeFileBytes(written, run.output);
     const ProgramRun javac =
-        runProgram({"javac", "-d", (folder.path() / "classes").string(), "-cp", kHamcrest, written.string()});
+        runJdkTool("javac", {"-d", (folder.path() / "classes").string(), "-cp", kHamcrest, written.string()});
     EXPECT_TRUE(javac.succeeded()) << javac.errors << run.output;
 }
 
@@ -191,8 +192,8 @@ TEST_F(OrganizeImportsToolTest, OfTwoClassesOfOneNameTheProjectsChoiceComesFirst
         fs::create_directories(written.parent_path());
         writeFileBytes(written, run.output);
         const ProgramRun javac =
-            runProgram({"javac", "-d", (folder.path() / "classes").string(), "-sourcepath",
-                        (folder.path() / "src").string(), written.string()});
+            runJdkTool("javac", {"-d", (folder.path() / "classes").string(), "-sourcepath",
+                                 (folder.path() / "src").string(), written.string()});
         EXPECT_TRUE(javac.succeeded()) << c.file << ": " << javac.errors << run.output;
     }
 }
@@ -237,7 +238,7 @@ TEST_F(OrganizeImportsToolTest, TypeParametersAreNoMissingNamesAndTwiceIsOnce) {
     const ProgramRun twice = organize(organized);
     ASSERT_EQ(twice.status.exitCode, 0) << twice.errors;
     EXPECT_EQ(twice.output, once.output) << "a second run changed the text";
-    const ProgramRun javac = runProgram({"javac", "-d", (folder.path() / "classes").string(), organized});
+    const ProgramRun javac = runJdkTool("javac", {"-d", (folder.path() / "classes").string(), organized});
     EXPECT_TRUE(javac.succeeded()) << javac.errors << once.output;
 }
 

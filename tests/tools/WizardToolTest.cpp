@@ -17,6 +17,7 @@ namespace {
 
 using testsupport::ProgramRun;
 using testsupport::readFileBytes;
+using testsupport::runJdkTool;
 using testsupport::runProgram;
 
 const std::string kDate = "13-12-2026 05:13 PM";
@@ -71,24 +72,23 @@ TEST_F(WizardToolTest, EachTemplateMakesItsProject) {
     for (const char* made : {"empty/src", "empty/output", "application/output", "web/web/WEB-INF", "web/src"})
         EXPECT_TRUE(std::filesystem::is_directory(folder / made)) << made;
     // The application builds and prints its name.
-    const ProgramRun built = runProgram(
-        {jdkTool("javac"), "-d", folder / "application/output/classes", folder / "application/src/Main.java"},
-        120000);
+    const ProgramRun built = runJdkTool(
+        "javac", {"-d", folder / "application/output/classes", folder / "application/src/Main.java"}, 120000);
     ASSERT_TRUE(built.succeeded()) << built.errors;
     const ProgramRun ran =
         runProgram({jdkTool("java"), "-cp", folder / "application/output/classes", "Main"}, 120000);
     EXPECT_TRUE(ran.succeeded()) << ran.errors;
     EXPECT_EQ(ran.output, "Hello World\n");
-    const ProgramRun applet = runProgram({jdkTool("javac"), "-Xlint:-removal", "-d",
-                                          folder / "applet/output/classes", folder / "applet/src/Main.java"},
-                                         120000);
+    const ProgramRun applet = runJdkTool(
+        "javac", {"-Xlint:-removal", "-d", folder / "applet/output/classes", folder / "applet/src/Main.java"},
+        120000);
     EXPECT_TRUE(applet.succeeded()) << applet.errors;
 
     // The web application packs into an archive with its start page and a well-formed descriptor.
-    const ProgramRun packed = runProgram(
-        {jdkTool("jar"), "cf", folder / "web/output/Shop.war", "-C", folder / "web/web", "."}, 120000);
+    const ProgramRun packed =
+        runJdkTool("jar", {"cf", folder / "web/output/Shop.war", "-C", folder / "web/web", "."}, 120000);
     ASSERT_TRUE(packed.succeeded()) << packed.errors;
-    const ProgramRun listed = runProgram({jdkTool("jar"), "tf", folder / "web/output/Shop.war"}, 120000);
+    const ProgramRun listed = runJdkTool("jar", {"tf", folder / "web/output/Shop.war"}, 120000);
     EXPECT_NE(listed.output.find("index.jsp\n"), std::string::npos) << listed.output;
     EXPECT_NE(listed.output.find("WEB-INF/web.xml\n"), std::string::npos) << listed.output;
     TiXmlDocument descriptor;
