@@ -11,6 +11,8 @@
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolKinds.h"
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 namespace talvor {
@@ -42,10 +44,12 @@ int argumentCount(const ModelNode* callee) {
     return count;
 }
 
+using MethodTest = std::function<bool(MethodInfo&)>;
+
 // Whether the class or one of its supertypes declares a method of the name that takes `arguments`
-// (any number when -1).
+// (any number when -1) and, when given, passes `accepts`.
 bool declaresMethod(ClassInfo& cls, const std::u16string& name, int arguments, int depth,
-                    std::set<const ClassInfo*>& met) {
+                    std::set<const ClassInfo*>& met, const MethodTest& accepts = {}) {
     if (depth > kMaxSupertypeDepth || !met.insert(&cls).second)
         return false;
     const ArrayBase methods = cls.getMethodsArray();
@@ -54,16 +58,191 @@ bool declaresMethod(ClassInfo& cls, const std::u16string& name, int arguments, i
         if (method == nullptr || method->name.isNull() || method->name.value() != name)
             continue;
         const int count = method->getParameterCount();
-        if (arguments < 0 || count == arguments || (method->isVariableArity() && arguments >= count - 1))
+        if ((arguments < 0 || count == arguments || (method->isVariableArity() && arguments >= count - 1)) &&
+            (!accepts || accepts(*method)))
             return true;
     }
     for (const GenericType& super : directSupertypes(cls, {}))
-        if (super.cls && declaresMethod(*super.cls, name, arguments, depth + 1, met))
+        if (super.cls && declaresMethod(*super.cls, name, arguments, depth + 1, met, accepts))
             return true;
     // An interface's members include Object's; a class file without a Signature names its own.
     if (ClassInfo* superclass = classOfSymbol(cls.getSuperClass().get()))
-        return declaresMethod(*superclass, name, arguments, depth + 1, met);
+        return declaresMethod(*superclass, name, arguments, depth + 1, met, accepts);
     return false;
+}
+
+// The box of a primitive kind, and the kinds a primitive widens to (JLS 5.1.2).
+std::u16string boxOf(int kind) {
+    switch (kind) {
+    case TypeSpec::Boolean:
+        return u"Boolean";
+    case TypeSpec::Byte:
+        return u"Byte";
+    case TypeSpec::Char:
+        return u"Character";
+    case TypeSpec::Short:
+        return u"Short";
+    case TypeSpec::Int:
+        return u"Integer";
+    case TypeSpec::Float:
+        return u"Float";
+    case TypeSpec::Long:
+        return u"Long";
+    case TypeSpec::Double:
+        return u"Double";
+    default:
+        return u"";
+    }
+}
+
+bool widens(int from, int to) {
+    if (from == to)
+        return true;
+    switch (from) {
+    case TypeSpec::Byte:
+        return to == TypeSpec::Short || to == TypeSpec::Int || to == TypeSpec::Long ||
+               to == TypeSpec::Float || to == TypeSpec::Double;
+    case TypeSpec::Short:
+    case TypeSpec::Char:
+        return to == TypeSpec::Int || to == TypeSpec::Long || to == TypeSpec::Float || to == TypeSpec::Double;
+    case TypeSpec::Int:
+        return to == TypeSpec::Long || to == TypeSpec::Float || to == TypeSpec::Double;
+    case TypeSpec::Long:
+        return to == TypeSpec::Float || to == TypeSpec::Double;
+    case TypeSpec::Float:
+        return to == TypeSpec::Double;
+    default:
+        return false;
+    }
+}
+
+bool isPrimitive(int kind) {
+    return kind >= TypeSpec::Boolean && kind <= TypeSpec::Double;
+}
+
+std::u16string lastNameOf(const TypeSpec& type) {
+    return type.name().empty() ? std::u16string() : std::u16string(type.name().parts().back());
+}
+
+// Whether a parameter of type `parameter` may take the argument (assignment, boxing and unboxing
+// allowed). A reference argument of another class than the parameter's is not held against it: its
+// supertypes are not looked at.
+// A parameter whose type names no class (a type variable of a source method) is not held against it.
+bool mayTake(MethodInfo& method, const TypeSpec& parameter, const ImportMemberUses::Argument& argument) {
+    if (argument.kind == TypeSpec::None && !argument.null)
+        return true;
+    const int kind = parameter.kind();
+    const std::u16string name = lastNameOf(parameter);
+    const bool anything = kind == TypeSpec::Reference && parameter.dimensions() == 0 &&
+                          (name == u"Object" || name == u"Serializable" ||
+                           !classOfSymbol(classOfTypeName(&method, parameter.name()).get()));
+    if (argument.null)
+        return kind == TypeSpec::Reference || parameter.dimensions() > 0;
+    if (argument.dimensions > 0 || parameter.dimensions() > 0)
+        return anything || name == u"Cloneable" ||
+               (parameter.dimensions() == argument.dimensions &&
+                (isPrimitive(argument.kind) ? kind == argument.kind : kind == TypeSpec::Reference));
+    if (isPrimitive(argument.kind)) {
+        if (isPrimitive(kind))
+            return widens(argument.kind, kind);
+        return kind == TypeSpec::Reference && (anything || name == boxOf(argument.kind) ||
+                                               (name == u"Number" && argument.kind != TypeSpec::Boolean &&
+                                                argument.kind != TypeSpec::Char) ||
+                                               name == u"Comparable");
+    }
+    if (isPrimitive(kind)) {
+        for (int from = TypeSpec::Boolean; from <= TypeSpec::Double; ++from)
+            if (boxOf(from) == argument.name)
+                return widens(from, kind);
+        return false;
+    }
+    if (argument.name == u"String")
+        return anything || name == u"String" || name == u"CharSequence" || name == u"Comparable";
+    return true;
+}
+
+// The argument's type where its expression shows it: a literal, or a variable in scope declared of a
+// type.
+ImportMemberUses::Argument argumentTypeOf(SourceFileInfo& file, const ModelNode* argument) {
+    ImportMemberUses::Argument type;
+    if (argument != nullptr && argument->getType() == tt::EXPR && argument->getFirstChild() &&
+        !argument->getFirstChild()->getNextSibling())
+        argument = argument->getFirstChild().get();
+    if (argument == nullptr)
+        return type;
+    switch (argument->getType()) {
+    case tt::STRING_LITERAL:
+        type.kind = TypeSpec::Reference;
+        type.name = u"String";
+        return type;
+    case tt::NUM_INT:
+        type.kind = TypeSpec::Int;
+        return type;
+    case tt::NUM_LONG:
+        type.kind = TypeSpec::Long;
+        return type;
+    case tt::NUM_FLOAT:
+        type.kind = TypeSpec::Float;
+        return type;
+    case tt::NUM_DOUBLE:
+        type.kind = TypeSpec::Double;
+        return type;
+    case tt::CHAR_LITERAL:
+        type.kind = TypeSpec::Char;
+        return type;
+    case tt::LITERAL_true:
+    case tt::LITERAL_false:
+        type.kind = TypeSpec::Boolean;
+        return type;
+    case tt::LITERAL_null:
+        type.null = true;
+        return type;
+    case tt::IDENT:
+        break;
+    default:
+        return type;
+    }
+    const NodeRef node(const_cast<ModelNode*>(argument));
+    const CodeUnit::SymbolRef variable = ImportMemberUses::lookupAt(file, node, symbolkind::kVariable);
+    const auto* field = dynamic_cast<const FieldInfo*>(variable.get());
+    if (field == nullptr || field->type.kind() == TypeSpec::None)
+        return type;
+    type.kind = field->type.kind();
+    type.dimensions = field->type.dimensions();
+    type.name = lastNameOf(field->type);
+    return type;
+}
+
+// The argument types of the call or creation whose argument list is `list`.
+std::vector<ImportMemberUses::Argument> argumentTypesOf(SourceFileInfo& file, const ModelNode* list) {
+    std::vector<ImportMemberUses::Argument> types;
+    if (list == nullptr || list->getType() != tt::ELIST)
+        return types;
+    for (const ModelNode* argument = list->getFirstChild().get(); argument != nullptr;
+         argument = argument->getNextSibling().get())
+        types.push_back(argumentTypeOf(file, argument));
+    return types;
+}
+
+// Whether the method's parameters may take the arguments, a variable arity's last one as its
+// element type too.
+bool takes(MethodInfo& method, const std::vector<ImportMemberUses::Argument>& arguments) {
+    const int count = method.getParameterCount();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const int index = std::min(static_cast<int>(i), count - 1);
+        const MethodInfo::FieldRef parameter =
+            index >= 0 ? method.getParameter(index) : MethodInfo::FieldRef();
+        if (!parameter)
+            return true;
+        TypeSpec type = parameter->type;
+        const bool spread = method.isVariableArity() && index == count - 1 &&
+                            (static_cast<int>(arguments.size()) != count || arguments[i].dimensions == 0);
+        if (spread && type.dimensions() > 0)
+            type.setDimensions(type.dimensions() - 1);
+        if (!mayTake(method, type, arguments[i]))
+            return false;
+    }
+    return true;
 }
 
 // Whether every supertype of the class, and theirs, is known: a call the class's own members do not
@@ -103,12 +282,14 @@ void ImportMemberUses::record(SourceFileInfo& file, const NodeRef& node) {
             return;
         typeName = std::u16string(field->type.name().parts().back());
     }
-    if (use.call)
+    if (use.call) {
         use.arguments = argumentCount(dot);
+        use.argumentTypes = argumentTypesOf(file, dot->getNextSibling().get());
+    }
     uses_[typeName].push_back(std::move(use));
 }
 
-void ImportMemberUses::recordCreation(const NodeRef& node) {
+void ImportMemberUses::recordCreation(SourceFileInfo& file, const NodeRef& node) {
     const String name(node->getText());
     const ModelNode* after = node->getNextSibling().get();
     if (after != nullptr && after->getType() == tt::TYPE_ARGUMENTS)
@@ -120,17 +301,16 @@ void ImportMemberUses::recordCreation(const NodeRef& node) {
         return;
     Use use;
     use.creation = true;
-    use.arguments = 0;
-    for (const ModelNode* argument = after->getFirstChild().get(); argument != nullptr;
-         argument = argument->getNextSibling().get())
-        ++use.arguments;
+    use.argumentTypes = argumentTypesOf(file, after);
+    use.arguments = static_cast<int>(use.argumentTypes.size());
     uses_[name.value()].push_back(std::move(use));
 }
 
 namespace {
 
-// Whether the class has a constructor taking `arguments`; one without any has the default one.
-bool constructs(ClassInfo& cls, int arguments) {
+// Whether the class has a constructor taking `arguments` (and, when given, passing `accepts`); one
+// without any has the default one.
+bool constructs(ClassInfo& cls, int arguments, const MethodTest& accepts = {}) {
     // An inner class's constructors take its outer instance first, as its class file declares them.
     const auto* outer = dynamic_cast<const ClassInfo*>(cls.owner);
     if (outer != nullptr && !cls.getModifiers().test(JavaModifiers::Static))
@@ -143,7 +323,8 @@ bool constructs(ClassInfo& cls, int arguments) {
             continue;
         any = true;
         const int count = method->getParameterCount();
-        if (count == arguments || (method->isVariableArity() && arguments >= count - 1))
+        if ((count == arguments || (method->isVariableArity() && arguments >= count - 1)) &&
+            (!accepts || accepts(*method)))
             return true;
     }
     return !any && arguments == 0;
@@ -171,6 +352,30 @@ bool ImportMemberUses::fits(ClassInfo* cls, const std::u16string& name) const {
                                      lookupflag::kOwnClassOnly, true, String(use.member))) {
             return false;
         }
+    }
+    return true;
+}
+
+bool ImportMemberUses::takesArguments(ClassInfo* cls, const std::u16string& name) const {
+    const auto uses = uses_.find(name);
+    if (cls == nullptr || uses == uses_.end())
+        return true;
+    for (const Use& use : uses->second) {
+        if (use.argumentTypes.empty() || (!use.call && !use.creation) ||
+            (use.call && everyClassHas(use.member)))
+            continue;
+        const MethodTest accepts = [&use](MethodInfo& method) { return takes(method, use.argumentTypes); };
+        // A member the class lacks altogether is for fits() to judge.
+        if (use.creation) {
+            if (constructs(*cls, use.arguments) && !constructs(*cls, use.arguments, accepts))
+                return false;
+            continue;
+        }
+        std::set<const ClassInfo*> met;
+        std::set<const ClassInfo*> metAgain;
+        if (declaresMethod(*cls, use.member, use.arguments, 0, met) &&
+            !declaresMethod(*cls, use.member, use.arguments, 0, metAgain, accepts))
+            return false;
     }
     return true;
 }

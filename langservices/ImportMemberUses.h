@@ -19,11 +19,19 @@ class SourceFileInfo;
 // Callers hold the database write mutex.
 class ImportMemberUses {
 public:
+    // An argument's type as its expression shows it: a primitive kind, or a reference type by the
+    // last part of its name ("String" for a string literal); kind none when it does not show.
+    struct Argument {
+        int kind = 9;
+        int dimensions = 0;
+        std::u16string name;
+        bool null = false;
+    };
     // Records the member reached through `node`, the first part of a dotted name.
     void record(SourceFileInfo& file, const NodeRef& node);
     // Records the creation `new Name(...)` whose class name is `node` (an anonymous class's is none:
     // it may implement an interface).
-    void recordCreation(const NodeRef& node);
+    void recordCreation(SourceFileInfo& file, const NodeRef& node);
     // Whether the file reaches members through the simple class name.
     bool uses(const std::u16string& name) const { return uses_.count(name) != 0; }
     // Whether the class (with its supertypes) has every member the file reaches through the name: a
@@ -31,6 +39,11 @@ public:
     // constructor taking the creation's.
     // True when the class is null (not read) or nothing is reached.
     bool fits(ClassInfo* cls, const std::u16string& name) const;
+    // Whether the class's methods and constructors of those uses also take the types of the
+    // arguments where the calls show them (literals, variables declared of a type): of two classes that
+    // both fit, `print("a")` calls the one whose `print` takes a String. True when the class is null
+    // or nothing tells.
+    bool takesArguments(ClassInfo* cls, const std::u16string& name) const;
     void clear() { uses_.clear(); }
 
     // The declaration of one of `kinds` the name at `node` denotes where it stands; empty outside a
@@ -43,6 +56,7 @@ public:
 private:
     struct Use {
         std::u16string member;
+        std::vector<Argument> argumentTypes;
         bool call = false;
         // A call's arguments; -1 when unknown.
         int arguments = -1;

@@ -20,6 +20,7 @@
 #include "symbols/TypeParameterInfo.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -234,7 +235,7 @@ int OrganizeImports::buildMissingImports(std::string& text) {
         if (first && above->getType() == tt::DOT)
             receivers.push_back(node);
         if (above != nullptr && above->getType() == tt::LITERAL_new)
-            memberUses_.recordCreation(node);
+            memberUses_.recordCreation(file_, node);
         if (!namesImportableType(node))
             return;
         names.push_back(node);
@@ -520,6 +521,15 @@ void OrganizeImports::keepCandidatesThatFit(const String& name, EntrySet& entrie
             fitting.insert(entry);
     if (!fitting.empty())
         entries = std::move(fitting);
+    // Of several that have the members, those whose methods take the arguments the calls pass.
+    if (entries.size() > 1) {
+        EntrySet taking;
+        for (const CodeUnit::SymbolRef& entry : entries)
+            if (memberUses_.takesArguments(classOf(entry), name.value()))
+                taking.insert(entry);
+        if (!taking.empty())
+            entries = std::move(taking);
+    }
 }
 
 int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::ImportCandidates& candidates) {
@@ -542,7 +552,15 @@ int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::Imp
                                       : CodeUnit::SymbolRef();
     // Nor when it has the members the file uses on the name; else a class of another package that
     // has them is imported (a subpackage's class of the name).
-    if (own && !lacksOverridden(own) && fitsUses(own, name))
+    // Where overrides name the class meant, it is one of those.
+    std::set<std::u16string> witnessed;
+    for (ClassInfo* witness : overrideWitnesses_.of(name.value()))
+        witnessed.insert(importTextOf(*witness));
+    const auto isWitnessed = [&witnessed](const CodeUnit::SymbolRef& entry) {
+        return witnessed.empty() || witnessed.count(importTextOf(*entry)) != 0;
+    };
+    const bool ownWitnessed = own && isWitnessed(own);
+    if (own && ownWitnessed && !lacksOverridden(own) && fitsUses(own, name))
         return kNoImportNeeded;
 
     const CodeUnit::SymbolRef found = lookupIdentifier(symbolkind::kAny, &file_, 0, 0, 0, true, name);
@@ -560,18 +578,26 @@ int OrganizeImports::addImportCandidates(const String& name, SourceFileInfo::Imp
         const bool ownLacks = lacksOverridden(own);
         std::erase_if(entries, [&](const CodeUnit::SymbolRef& entry) {
             return entry->getPackage() == ownPackage || lacksOverridden(entry) ||
-                   (!ownLacks && !fitsUses(entry, name));
+                   (ownWitnessed && !ownLacks && !fitsUses(entry, name));
         });
         if (entries.empty())
             return kNoImportNeeded;
     }
+    if (entries.size() > 1 && !witnessed.empty()) {
+        EntrySet kept;
+        std::copy_if(entries.begin(), entries.end(), std::inserter(kept, kept.end()), isWitnessed);
+        if (!kept.empty())
+            entries = std::move(kept);
+    }
     if (!entries.empty()) {
         if (entries.size() > 1 && genericNames_.count(name.value()) != 0)
             keepGenericCandidates(entries);
-        if (entries.size() > 1)
-            keepCandidatesOfItsUses(name, entries);
+        // The members the file uses decide before a qualified name elsewhere does: a file may write both
+        // classes of a name qualified somewhere and still mean one by the simple name.
         if (entries.size() > 1)
             keepCandidatesThatFit(name, entries);
+        if (entries.size() > 1)
+            keepCandidatesOfItsUses(name, entries);
         candidates[String(importTextOf(*ranked(entries).front()))] = entries;
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include "core/String.h"
 #include "langservices/ImportMemberUses.h"
+#include "langservices/ImportOverrideWitnesses.h"
 #include "symbols/SourceFileInfo.h"
 
 #include <map>
@@ -30,7 +31,8 @@ public:
     static constexpr int kSyntaxErrors = 16;        // the file has syntax errors: no import may go
     static constexpr int kMemberUnbound = 32;       // an unqualified call binds to nothing
 
-    OrganizeImports(SourceFileInfo& file, PackageManager& manager) : file_(file), manager_(manager) {}
+    OrganizeImports(SourceFileInfo& file, PackageManager& manager)
+        : file_(file), manager_(manager), overrideWitnesses_(file, manager) {}
 
     // The import statements the file needs (UTF-8, lines ended by "\r\n"); empty when it needs none.
     int buildMissingImports(std::string& text);
@@ -144,6 +146,7 @@ private:
     std::vector<std::string> keptImports_;
     std::vector<std::string> unboundMembers_;
     ImportMemberUses memberUses_;
+    ImportOverrideWitnesses overrideWitnesses_;
     int syntaxLine_ = 0;
     std::string syntaxText_;
     mutable std::optional<std::unordered_map<std::u16string, ImportUse>> projectImports_;

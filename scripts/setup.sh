@@ -29,8 +29,8 @@ packages=("${run_packages[@]}"
   desktop-file-utils unzip geany
   libxml2-utils openjdk-17-doc libjs-jquery libjs-jquery-ui tomcat10-examples
   # The soak journey's project of JUnit 4's sources builds against it; Joda-Time's main sources against
-  # joda-convert, its tests against JUnit.
-  libhamcrest-java libjoda-convert-java junit4
+  # joda-convert, its tests against JUnit; JDOM's against jaxen.
+  libhamcrest-java libjoda-convert-java junit4 libjaxen-java
 )
 if [[ "${1:-}" == "--run" ]]; then
   packages=("${run_packages[@]}")

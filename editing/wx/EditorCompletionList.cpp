@@ -1,5 +1,6 @@
 #include "editing/wx/EditorCompletionList.h"
 
+#include "core/CaseFolding.h"
 #include "editing/CompletionListSize.h"
 #include "editing/FillUpChoice.h"
 #include "editing/wx/CompletionListGrip.h"
@@ -7,10 +8,53 @@
 #include "editing/wx/EditorControlEvent.h"
 
 #include <wx/popupwin.h>
+#include <wx/vlbox.h>
 
 #include <algorithm>
 
 namespace talvor {
+
+namespace {
+
+// Highlights the entry the typed word (from `wordStart` to the caret) begins as the list's entries are
+// matched, ignoring case for every letter (Unicode simple case folding), where the stock list compares
+// ASCII letters only; closes the list when the word begins none.
+void followTypedWord(EditorControl& control, const std::vector<std::string>& entries, int wordStart) {
+    if (!control.AutoCompActive())
+        return;
+    const int caret = control.GetCurrentPos();
+    // Before the word's start the stock list has closed itself.
+    if (caret < wordStart)
+        return;
+    const std::string typed =
+        caret > wordStart ? control.textModel().textRange(wordStart, caret) : std::string();
+    const int current = control.AutoCompGetCurrent();
+    // The stock choice stands where it fits: among entries alike but for case it prefers the exact one.
+    if (current >= 0 && current < static_cast<int>(entries.size()) &&
+        CaseFolding::startsWith(entries[static_cast<std::size_t>(current)], typed))
+        return;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!CaseFolding::startsWith(entries[i], typed))
+            continue;
+        // The stock selection by text compares as the stock list does; its list box takes the row.
+        for (wxWindow* child : control.GetChildren()) {
+            if (dynamic_cast<wxPopupWindow*>(child) == nullptr || !child->IsShown())
+                continue;
+            for (wxWindow* inner : child->GetChildren()) {
+                if (auto* rows = dynamic_cast<wxVListBox*>(inner);
+                    rows != nullptr && i < rows->GetItemCount()) {
+                    rows->SetSelection(static_cast<int>(i));
+                    return;
+                }
+            }
+        }
+        control.AutoCompSelect(wxString::FromUTF8(entries[i]));
+        return;
+    }
+    control.AutoCompCancel();
+}
+
+} // namespace
 
 EditorCompletionList::EditorCompletionList(EditorControl& control) : control_(control) {}
 
@@ -34,7 +78,11 @@ void EditorCompletionList::show(int lengthEntered, const wxString& items) {
     }
     control_.AutoCompSetMaxWidth(0);
     control_.AutoCompSetMaxHeight(5);
+    // The stock list would close, or not open, for a word whose letters it matches by ASCII only
+    // (typed "üb" before "Übung"): followTypedWord closes it instead.
+    control_.AutoCompSetAutoHide(false);
     control_.AutoCompShow(lengthEntered, items);
+    followTypedWord(control_, entries_, wordStart_);
     wxWindow* list = popup();
     if (list == nullptr)
         return;
@@ -95,6 +143,9 @@ void EditorCompletionList::onChar(wxKeyEvent& event) {
         event.GetUnicodeKey() != WXK_NONE ? static_cast<int>(event.GetUnicodeKey()) : event.GetKeyCode();
     const bool fillUp = ch > 0 && ch < 128 && fillUps_.find(static_cast<char>(ch)) != std::string::npos;
     if (!fillUp || !control_.AutoCompActive()) {
+        // Once the stock list has handled the character; queued on the control, so dropped with it.
+        if (control_.AutoCompActive())
+            control_.CallAfter([this] { followTypedWord(control_, entries_, wordStart_); });
         event.Skip();
         return;
     }

@@ -79,6 +79,12 @@ void EditorControl::onKeyDownFirst(wxKeyEvent& event) {
     // The stock handling, then the caret is kept out of collapsed blocks.
     const int anchor = GetAnchor();
     wxStyledTextCtrl::OnKeyDown(event);
+    if ((key == WXK_BACK || key == WXK_DELETE) && AutoCompActive()) {
+        // The completion list follows a shortened word as it follows one typed on.
+        wxKeyEvent shortened(wxEVT_CHAR);
+        shortened.m_keyCode = key;
+        completion_.onChar(shortened);
+    }
     const int moved = GetCurrentPos();
     if (moved == caret)
         return;

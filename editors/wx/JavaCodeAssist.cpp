@@ -26,9 +26,36 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace talvor {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Where the time of a member list typed for goes, written to the log when it shows: the "." typed,
+// the request handed to the worker, its answer back on the UI thread, the list shown. One list is
+// typed for at a time, on the UI thread; `owner` tells whose.
+struct ListTiming {
+    const void* owner = nullptr;
+    Clock::time_point typed;
+    Clock::time_point asked;
+    Clock::time_point answered;
+};
+
+ListTiming& listTiming() {
+    static ListTiming timing;
+    return timing;
+}
+
+std::string millisecondsSince(Clock::time_point from, Clock::time_point to) {
+    const auto tenths = std::chrono::duration_cast<std::chrono::microseconds>(to - from).count() / 100;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+} // namespace
 
 class JavaCodeAssist::ReadyWatch : public wxTimer {
 public:
@@ -44,6 +71,8 @@ JavaCodeAssist::JavaCodeAssist(GenericEditorView& view, CallTipScanner::StylePre
     : view_(view), styles_(std::move(styles)), showTip_(std::move(showTip)), page_(page) {}
 
 JavaCodeAssist::~JavaCodeAssist() {
+    if (listTiming().owner == this)
+        listTiming().owner = nullptr;
     stop();
 }
 
@@ -243,6 +272,7 @@ void JavaCodeAssist::charAdded(int ch) {
     scanner();
     if (!styles_.isCode(c.GetStyleAt(caret - 1)) || !hasModel())
         return;
+    listTiming() = {this, Clock::now(), {}, {}};
     requestMemberList(caret);
 }
 
@@ -292,6 +322,8 @@ void JavaCodeAssist::requestMemberList(int caret, int wordStart, bool scopeOnly,
     completionCaret_ = caret;
     completionWordStart_ = wordStart < 0 ? caret : wordStart;
     completionScopeOnly_ = scopeOnly;
+    if (listTiming().owner == this)
+        listTiming().asked = Clock::now();
     if (!requests_->startMemberList(std::move(place->snapshot),
                                     [this, request, retries](const AssistRequests::Outcome& o) {
                                         memberListDone(o, request, retries);
@@ -308,6 +340,8 @@ void JavaCodeAssist::memberListDone(const AssistRequests::Outcome& outcome, std:
                                     int retries) {
     if (stopped_)
         return;
+    if (listTiming().owner == this)
+        listTiming().answered = Clock::now();
     sayReadyWhenRead();
     // The answer of an earlier request (the user typed on meanwhile) is not this list; the request
     // asked since answers in its turn.
@@ -359,6 +393,15 @@ void JavaCodeAssist::memberListDone(const AssistRequests::Outcome& outcome, std:
     c.AutoCompSetTypeSeparator(previous);
     // What an entry chosen from this list inserts, whatever requests answer after it.
     shownSuggestions_ = list->suggestions;
+    if (ListTiming& timing = listTiming(); timing.owner == this) {
+        const Clock::time_point shown = Clock::now();
+        TLOG_INFO(logcat::UserTriggerCodeSensing,
+                  "member list of " + std::to_string(shownSuggestions_.size()) + " entries shown " +
+                      millisecondsSince(timing.typed, shown) + " ms after the \".\": asked after " +
+                      millisecondsSince(timing.typed, timing.asked) + " ms, answered after " +
+                      millisecondsSince(timing.typed, timing.answered) + " ms");
+        timing.owner = nullptr;
+    }
 }
 
 void JavaCodeAssist::askPendingList() {

@@ -94,6 +94,54 @@ TEST_F(CompletionListTest, FillUpsTabEnterAndCommandsCloseTheListAsTheTableSays)
     }
 }
 
+// The typed word highlights the entry it begins ignoring case for every letter, as the list's
+// entries are matched (ü and Ü alike), when the list opens and as the word is typed on or shortened;
+// a word no entry begins closes the list.
+TEST_F(CompletionListTest, TheTypedWordHighlightsItsEntryIgnoringCaseInAnyScript) {
+    const struct {
+        const char* name;
+        const char* typed;     // the word before the caret when the list opens
+        const char* typedOn;   // then typed, a character at a time (UTF-8)
+        int backs;             // then Backspace pressed
+        const char* highlight; // the entry highlighted; null: the list closed
+    } cases[] = {
+        {"opened on a lower-case word", "üb", "", 0, "Übung"},
+        {"opened on an upper-case word", "ÜBE", "", 0, "über"},
+        {"typed on", "", "üb", 0, "Übung"},
+        {"typed on past the capital", "", "Übe", 0, "über"},
+        {"shortened", "", "übe", 1, "Übung"},
+        {"Greek", "", "σ", 0, "Σίσυφος"},
+        {"ASCII as before", "", "ze", 0, "zeta"},
+        {"no entry begins it", "", "üx", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorControl& control = newEditor(std::string("x = ") + c.typed);
+        control.SetFocus();
+        control.GotoPos(control.GetLength());
+        control.AutoCompSetIgnoreCase(true);
+        control.showCompletionList(static_cast<int>(std::string(c.typed).size()),
+                                   wxString::FromUTF8("Abend Übung zeta über Σίσυφος"));
+        const wxString typedOn = wxString::FromUTF8(c.typedOn);
+        for (const wxUniChar ch : typedOn) {
+            typeChar(control, static_cast<int>(ch.GetValue()));
+            guitest::settle();
+        }
+        for (int i = 0; i < c.backs; ++i) {
+            pressKey(control, WXK_BACK);
+            guitest::settle();
+        }
+        guitest::settle();
+        if (c.highlight == nullptr) {
+            EXPECT_FALSE(control.AutoCompActive());
+            continue;
+        }
+        ASSERT_TRUE(control.AutoCompActive());
+        EXPECT_EQ(std::string(control.AutoCompGetCurrentText().utf8_str()), c.highlight);
+        control.AutoCompCancel();
+    }
+}
+
 TEST_F(CompletionListTest, TheWheelOverTheTextMovesTheList) {
     EditorControl& control = newEditor("x = ");
     control.GotoPos(control.GetLength());

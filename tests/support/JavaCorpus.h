@@ -28,6 +28,8 @@ inline const char* const kHamcrestJar = "/usr/share/java/hamcrest.jar";
 // compile against them.
 inline const char* const kJodaConvertJar = "/usr/share/java/joda-convert.jar";
 inline const char* const kJunit4Jar = "/usr/share/java/junit4.jar";
+// Debian's jaxen (libjaxen-java): JDOM's XPath class compiles against it.
+inline const char* const kJaxenJar = "/usr/share/java/jaxen.jar";
 
 // The top-level classes of a jar, qualified with dots, in the jar's order (no member, local or
 // anonymous classes, no module-info or package-info).
@@ -60,6 +62,15 @@ inline std::string junitCorpusArchive(const std::filesystem::path& sourceDir) {
 // Joda-Time 2.10.14 as Debian ships its sources.
 inline std::string jodaCorpusArchive(const std::filesystem::path& sourceDir) {
     return corpusArchive(sourceDir, "joda-time-2.10.14.tar.xz");
+}
+
+// Commons Lang 2.6's and JDOM 1.1.3's main sources as Debian ships them.
+inline std::string commonsLangCorpusArchive(const std::filesystem::path& sourceDir) {
+    return corpusArchive(sourceDir, "commons-lang-2.6.tar.xz");
+}
+
+inline std::string jdomCorpusArchive(const std::filesystem::path& sourceDir) {
+    return corpusArchive(sourceDir, "jdom-1.1.3.tar.xz");
 }
 
 // Unpacks the corpus into `folder`; answers the folder of JUnit's main sources.

@@ -45,6 +45,17 @@ const std::map<std::string, std::string> kProject = {
     {"app/model/Document.java", "package app.model;\npublic class Document {\n    public String title;\n}\n"},
     {"app/model/Element.java",
      "package app.model;\npublic class Element {\n    public String getName() { return \"\"; }\n}\n"},
+    // Same members, other parameter types: the arguments passed choose.
+    {"text/plain/Printer.java", "package text.plain;\npublic class Printer {\n    public static String "
+                                "print(String s) { return s; }\n}\n"},
+    {"text/wide/Printer.java", "package text.wide;\npublic class Printer {\n    public static String "
+                               "print(int n) { return \"\"; }\n}\n"},
+    {"shape/a/Label.java", "package shape.a;\npublic class Label {\n    public Label(String text) {}\n}\n"},
+    {"shape/b/Label.java", "package shape.b;\npublic class Label {\n    public Label(int width) {}\n}\n"},
+    // A source of DOM documents: the interface without imports is a case below.
+    {"app/dom/DomSource.java", "package app.dom;\nimport org.w3c.dom.Document;\n"
+                               "public class DomSource implements Source {\n"
+                               "    public Document load(String path) { return null; }\n}\n"},
 };
 
 struct Case {
@@ -115,6 +126,58 @@ const std::vector<Case>& cases() {
          {"import javabean.Element;", "import javabean.Bean;"},
          {"import app.model.Element;"},
          {"Organize Imports done."}},
+        // Both Printers have a one-argument print, both Labels (and java.awt's) a one-argument
+        // constructor: the types of the arguments passed choose, a literal's or a variable's.
+        {"AStringArgumentChooses",
+         "app/Memo.java",
+         "package app;\n\npublic class Memo {\n    String of() { return Printer.print(\"memo\"); }\n}\n",
+         {"import text.plain.Printer;"},
+         {"import text.wide.Printer;"},
+         {"Organize Imports done."}},
+        {"AnIntArgumentChooses",
+         "app/Count.java",
+         "package app;\n\npublic class Count {\n    String of() { return Printer.print(42); }\n}\n",
+         {"import text.wide.Printer;"},
+         {"import text.plain.Printer;"},
+         {"Organize Imports done."}},
+        {"AVariablesTypeChoosesWithWidening",
+         "app/Letter.java",
+         "package app;\n\npublic class Letter {\n"
+         "    String of(char c) { return Printer.print(c); }\n}\n",
+         {"import text.wide.Printer;"},
+         {"import text.plain.Printer;"},
+         {"Organize Imports done."}},
+        {"TheConstructorsParameterTypesChoose",
+         "app/Sized.java",
+         "package app;\n\npublic class Sized {\n    Object make() { return new Label(12); }\n}\n",
+         {"import shape.b.Label;"},
+         {"import shape.a.Label;", "import java.awt.Label;"},
+         {"Organize Imports done."}},
+        // Overrides name the class: the interface that DomSource implements returns org.w3c.dom's
+        // Document, and so does the class that overrides DomSource's method.
+        {"ImplementationsNameTheInterfacesTypes",
+         "app/dom/Source.java",
+         "package app.dom;\n\npublic interface Source {\n    Document load(String path);\n}\n",
+         {"import org.w3c.dom.Document;"},
+         {"import app.model.Document;"},
+         {"Organize Imports done."}},
+        {"TheOverriddenMethodNamesTheType",
+         "app/dom/CachedSource.java",
+         "package app.dom;\n\npublic class CachedSource extends DomSource {\n"
+         "    public Document load(String path) { return super.load(path); }\n}\n",
+         {"import org.w3c.dom.Document;"},
+         {"import app.model.Document;"},
+         {"Organize Imports done."}},
+        // Both the project's and the JDK's Element are written qualified: the members used on the
+        // simple name still choose between them, not the jar's class nobody named.
+        {"MembersChooseAmongClassesWrittenQualified",
+         "app/xml/Copier.java",
+         "package app.xml;\n\npublic class Copier {\n"
+         "    public app.model.Element copy(org.w3c.dom.Element from) { return null; }\n"
+         "    String id(Element element) { return element.getTagName(); }\n}\n",
+         {"import org.w3c.dom.Element;"},
+         {"import javabean.Element;", "import app.model.Element;"},
+         {}},
         // A call a static import supplied, and a class nobody has: each named, though nothing is imported.
         {"StaticMemberAndUnknownClassAreTold",
          "app/Checks.java",
@@ -179,10 +242,12 @@ TEST(OrganizeImportsChoiceTest, MembersUsedChooseTheClassAndEveryNameNotImported
         if (!c.compiles)
             continue;
         const std::string written = folder.write(std::string("out/") + c.path, run.output);
-        const ProgramRun compiled = runJdkTool(
-            "javac",
-            {"-d", folder / "classes", "-cp", folder / "lib.jar", "-sourcepath", folder / "src", written},
-            kToolTimeoutMs);
+        // The files organized before it stand in for their sources as written.
+        const ProgramRun compiled =
+            runJdkTool("javac",
+                       {"-d", folder / "classes", "-cp", folder / "lib.jar", "-sourcepath",
+                        folder / "out" + ":" + folder / "src", written},
+                       kToolTimeoutMs);
         EXPECT_TRUE(compiled.succeeded()) << compiled.errors << run.output;
     }
 }

@@ -335,18 +335,37 @@ struct Library {
     std::string archive;
     std::vector<std::string> sourceFolders;
     std::vector<std::string> classPath;
+    // Fewer files than this means the archive is not the one meant.
+    std::size_t leastFiles;
 };
 
-// Every file of both libraries with its plain imports deleted, the rest of the library as it is (as a
+// Every file of each library with its plain imports deleted, the rest of the library as it is (as a
 // developer deletes one file's imports), organized: javac compiles each as it compiled the file with
 // its own imports. Static imports stay: the command never writes them.
 TEST_F(OrganizeImportsToolTest, EveryFileOfBothLibrariesCompilesFromNothing) {
+    // Commons Lang has NumberUtils both in its own package and in a subpackage; JDOM has its own Document
+    // and Element beside org.w3c.dom's, in files that use both.
     const std::vector<Library> libraries{
-        {"JUnit", testsupport::junitCorpusArchive(TALVOR_SOURCE_DIR), {"junit4/src/main/java"}, {kHamcrest}},
+        {"JUnit",
+         testsupport::junitCorpusArchive(TALVOR_SOURCE_DIR),
+         {"junit4/src/main/java"},
+         {kHamcrest},
+         200},
         {"Joda-Time",
          testsupport::jodaCorpusArchive(TALVOR_SOURCE_DIR),
          {"joda-time-2.10.14/src/main/java", "joda-time-2.10.14/src/test/java"},
-         {testsupport::kJodaConvertJar, testsupport::kJunit4Jar}},
+         {testsupport::kJodaConvertJar, testsupport::kJunit4Jar},
+         200},
+        {"Commons-Lang",
+         testsupport::commonsLangCorpusArchive(TALVOR_SOURCE_DIR),
+         {"commons-lang-2.6/src/main/java"},
+         {},
+         80},
+        {"JDOM",
+         testsupport::jdomCorpusArchive(TALVOR_SOURCE_DIR),
+         {"jdom-1.1.3/core/src/java"},
+         {testsupport::kJaxenJar},
+         60},
     };
     testsupport::TemporaryFolder folder;
     std::vector<testsupport::JavacJob> jobs;
@@ -380,7 +399,7 @@ TEST_F(OrganizeImportsToolTest, EveryFileOfBothLibrariesCompilesFromNothing) {
             fs::create_directories((alone / relative).parent_path());
             writeFileBytes(alone / relative, withoutPlainImports(readFileBytes(file)));
         }
-        ASSERT_GT(relatives.size(), 200u) << library.name;
+        ASSERT_GT(relatives.size(), library.leastFiles) << library.name;
         organizeTree(alone, sourcePath, classPath);
         jobs.push_back({original, folder.path() / (std::string(library.name) + "-classes"), classPath, {}});
         jobs.push_back(
