@@ -6,6 +6,7 @@
 #include "core/Version.h"
 #include "platform/SafeFileWrite.h"
 #include "platform/UserFolders.h"
+#include "resources/StringTable.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -61,13 +62,13 @@ std::string AboutInformation::osName(const std::string& osRelease, const std::st
 
 std::string AboutInformation::buildSystemInformation(const AboutEnvironment& e) {
     std::string text;
-    text += loadResourceString(33807) + ":\t\t\t" + kProductVersion + "\n";
-    text += loadResourceString(33631) + "\t\t\t" + osName(e.osRelease, e.kernel) + "\n";
-    text += loadResourceString(33632) + "\t" + e.defaultJdkHome + "\n";
-    text += loadResourceString(33633) + "\t\t" + e.javaHome.value_or("") + "\n";
-    text += loadResourceString(33634) + "\t" + e.configFolder + "\n";
-    text += loadResourceString(33635) + "\t" + e.installFolder + "\n";
-    text += loadResourceString(33636) + "\t\t" + e.locale;
+    text += loadResourceString(resources::IDS_BUILD) + ":\t\t\t" + kProductVersion + "\n";
+    text += loadResourceString(resources::IDS_OS) + "\t\t\t" + osName(e.osRelease, e.kernel) + "\n";
+    text += loadResourceString(resources::IDS_DEFAULT_JDK_PROFILE) + "\t" + e.defaultJdkHome + "\n";
+    text += loadResourceString(resources::IDS_JAVA_HOME) + "\t\t" + e.javaHome.value_or("") + "\n";
+    text += loadResourceString(resources::IDS_ENVIRONMENT_PATH) + "\t" + e.configFolder + "\n";
+    text += loadResourceString(resources::IDS_INSTALLATION_PATH) + "\t" + e.installFolder + "\n";
+    text += loadResourceString(resources::IDS_SYSTEM_LOCALE) + "\t\t" + e.locale;
     return text;
 }
 

@@ -117,10 +117,9 @@ void OpenDocumentRegistry::remove(DocumentId document) {
         for (AdmFile* item : entry->items) {
             const auto& model = item->getSourceModel();
             AdmProject* project = item->getProject();
-            if (item->getKind() != AdmFile::kSourceFile || !model || !model->parsedFromEditor ||
-                project == nullptr)
+            if (item->getKind() != AdmFile::kSourceFile || !model || project == nullptr ||
+                !model->leaveEditorText())
                 continue;
-            model->parsedFromEditor = false;
             project->getParseThreads().start(
                 {ProjectParseThreads::Target{item->getPath(), model, nullptr, 0}});
         }

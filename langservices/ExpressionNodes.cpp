@@ -5,6 +5,7 @@
 #include "symbols/LSymbol.h"
 #include "symbols/ModelNode.h"
 #include "symbols/ModelTokenTypes.h"
+#include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolKinds.h"
 
 #include <string>
@@ -131,6 +132,27 @@ int modeOfNode(const NodeRef& node) {
 
 bool isInNewExpression(const NodeRef& node) {
     return typeOf(firstNonDotAncestor(node.get())) == T::LITERAL_new;
+}
+
+NodeRef rightOperand(const NodeRef& node) {
+    if (node && node->getType() == T::DOT) {
+        NodeRef left = node->getFirstChild();
+        return left ? left->getNextSibling() : NodeRef();
+    }
+    return node;
+}
+
+antlr_improved::RefCount<LSymbol> resolveNameAt(const NodeRef& node, SymbolResultSet* results) {
+    if (!node)
+        return antlr_improved::RefCount<LSymbol>();
+    ExpressionValue value;
+    ExpressionValue::initContext(node, value);
+    return value.resolveNode(node, results);
+}
+
+CodeUnit* contextOfNode(const NodeRef& node, SourceFileInfo& file) {
+    LSymbol* scope = scopeOfNode(node);
+    return scope != nullptr ? static_cast<CodeUnit*>(scope) : static_cast<CodeUnit*>(&file);
 }
 
 } // namespace talvor

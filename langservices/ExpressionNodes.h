@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RefCount.h"
 #include "core/String.h"
 #include "symbols/ModelNode.h"
 
@@ -7,6 +8,8 @@ namespace talvor {
 
 class CodeUnit;
 class LSymbol;
+class SourceFileInfo;
+class SymbolResultSet;
 
 // Where an expression's node stands in the syntax tree: its dotted name, the declaration owning it,
 // and the kind of name it is read as.
@@ -23,6 +26,13 @@ LSymbol* scopeOfNode(const NodeRef& node);
 int modeOfNode(const NodeRef& node);
 // The first ancestor that is not a DOT is the keyword new.
 bool isInNewExpression(const NodeRef& node);
+// The name after a ".", or the node itself.
+NodeRef rightOperand(const NodeRef& node);
+// What the name at the node resolves to where it is written; every candidate also into `results`
+// when given.
+antlr_improved::RefCount<LSymbol> resolveNameAt(const NodeRef& node, SymbolResultSet* results);
+// The unit in which type names written at the node are resolved: its scope, else the file.
+CodeUnit* contextOfNode(const NodeRef& node, SourceFileInfo& file);
 
 // Steps over the tree that null nodes end.
 namespace expressionnodes {

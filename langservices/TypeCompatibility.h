@@ -3,26 +3,40 @@
 #include "core/RefCount.h"
 #include "core/String.h"
 #include "symbols/ClassInfo.h"
-
 #include "symbols/ModelNode.h"
-
-#include <vector>
 
 namespace talvor {
 
 class CodeUnit;
-class MethodInfo;
 class SourceFileInfo;
 
-// The type checks behind overload choice: the static type of an argument expression as a type text
-// (a primitive keyword, a dotted or simple class name, "[]" per dimension; empty when unknown, and
-// an unknown type fits everything), and the rules by which such texts fit each other. What the walk
-// finds wrong on the way goes to the file's diagnostics. Callers hold the database write mutex.
+// The rules by which type texts fit each other: a type text is a primitive keyword, a dotted or
+// simple class name, "[]" per dimension; empty when unknown, and an unknown type fits everything.
+// Overload choice (OverloadChoice.h) and the expression check (ExpressionTypeCheck.h) are built on
+// them. Callers hold the database write mutex.
 
 // The literal code that stands for a value of type short (the other codes are token types).
 inline constexpr int kShortValueLiteral = 1000;
 // Appended to a type text that only a narrowing conversion would make fit.
 inline constexpr const char16_t* kLossOfPrecisionSuffix = u"\npossible loss of precision";
+
+// A type text of these characters.
+String typeTextOf(const char16_t* value);
+// Whether the type text is `expected` (a null text is no text).
+bool isTypeText(const String& value, const char16_t* expected);
+// Whether the type text ends with `name` on a name boundary ("java.lang.String" and "String", not
+// "MyString").
+bool endsWithTypeName(const String& value, const char16_t* name);
+// The class a type text names as seen from `context`; type arguments are not part of the name.
+antlr_improved::RefCount<ClassInfo> classOfTypeText(CodeUnit* context, const String& typeText);
+// Cuts the "[]" (or a variable arity's "...") suffixes off a type text; answers how many there were.
+int cutDimensions(String& typeText);
+// Whether a parameter of type text `parameter` accepts an argument of type text `argument`; with
+// `boxing` also by boxing or unboxing the argument. The parameter's type is named where the method
+// is declared (its type variables are the method's and its class's), the argument's where the call
+// is written.
+bool parameterAccepts(const String& parameter, CodeUnit* declaration, const String& argument,
+                      CodeUnit* context, bool boxing = true);
 
 // One of "int", "double", "float", "short", "long", "boolean", "char", "byte", "void".
 bool isPrimitiveTypeName(const String& text);
@@ -48,12 +62,6 @@ antlr_improved::RefCount<ClassInfo> targetClassOfNode(const NodeRef& target, Sou
 // The class of the value at `source`: a class itself, a method's result class, a field's type class.
 antlr_improved::RefCount<ClassInfo> valueClassOfNode(const NodeRef& source, SourceFileInfo& file);
 
-// The static type of `expression` where `expected` is wanted (also left in `result`). `parent`
-// (may be empty) is where findings about the whole expression are placed; `target` (may be
-// empty) the node that receives the value.
-String checkExpressionTypes(SourceFileInfo& file, String& result, const NodeRef& parent,
-                            const NodeRef& target, const NodeRef& expression, const String& expected);
-
 // The type text of a conditional expression whose branches have these type texts ("null" for the
 // null literal): a primitive and its box give the primitive, numeric types their promotion, null
 // and a type that type (boxed), references the one the other is assignable to, else
@@ -61,19 +69,8 @@ String checkExpressionTypes(SourceFileInfo& file, String& result, const NodeRef&
 // `context`.
 String conditionalResultType(const String& whenTrue, const String& whenFalse, CodeUnit* context);
 
-// Whether a candidate method of the called name fits the call's arguments, in the compiler's three
-// phases (fixed arity without boxing, with boxing, variable arity); the most specific of the first
-// phase that has any is handed back in `chosen` when given. Without `chosen`, a call that fits
-// none is reported.
-bool checkNodeTypes(SourceFileInfo& file, const NodeRef& call,
-                    antlr_improved::RefCount<MethodInfo>* chosen = nullptr);
-
-// The type texts of the arguments of an argument list (ELIST), in order.
-std::vector<String> argumentTypesOf(SourceFileInfo& file, const NodeRef& arguments);
-
-// Of the candidates (methods of one name, or constructors of one class), the one the compiler
-// binds for arguments of those types, as checkNodeTypes chooses; empty when none fits.
-antlr_improved::RefCount<MethodInfo>
-chooseOverload(std::vector<MethodInfo*> methods, const std::vector<String>& argumentTypes, CodeUnit* context);
-
 } // namespace talvor
+
+// The checks built on these rules, for the callers that reach them through this header.
+#include "langservices/ExpressionTypeCheck.h"
+#include "langservices/OverloadChoice.h"

@@ -241,7 +241,8 @@ std::vector<std::string> FileTransfer::importFiles(const std::vector<std::string
         if (destination == file)
             continue; // already there
         if (entryExists(destination)) {
-            const std::string question = loadResourceStringWithName(33444, destination);
+            const std::string question =
+                loadResourceStringWithName(resources::IDS_CONFIRMATION_OVERWRITE_S, destination);
             if (prompter_.ask(question, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
                 continue;
         }

@@ -1,5 +1,6 @@
 #include "panes/OutlineCommands.h"
 
+#include "resources/StringTable.h"
 #include "symbols/JavaModifiers.h"
 
 namespace talvor {
@@ -32,25 +33,34 @@ std::vector<OutlineCommands::MenuEntry> OutlineCommands::classViewMenu(ItemKind 
     std::vector<MenuEntry> menu;
     if (kind != ItemKind::Class && kind != ItemKind::Method && kind != ItemKind::Field)
         return menu;
-    menu.push_back({kGoToDefinition, 33536, true});
+    menu.push_back({kGoToDefinition, resources::IDS_GO_TO_DEFINITION_33536, true});
     if (kind == ItemKind::Class) {
-        menu.insert(menu.end(), {kSeparator, entry(kShowOnlyPublic, 33615), entry(kShowStatic, 33616),
-                                 entry(kShowFields, 33617), entry(kClassifiedView, 33618), kSeparator,
-                                 entry(kSortByName, 33619), entry(kSortBySource, 33620), kSeparator,
-                                 entry(kSwitchToProjectManager, 33623)});
-        menu.push_back(inPackagePane ? entry(kSwitchToOutline, 33621) : entry(kSwitchToPackageView, 33433));
+        menu.insert(menu.end(),
+                    {kSeparator, entry(kShowOnlyPublic, resources::IDS_CONTEXT_SHOW_ONLY_PUBLIC_MEMBERS),
+                     entry(kShowStatic, resources::IDS_CONTEXT_SHOW_STATIC_MEMBERS),
+                     entry(kShowFields, resources::IDS_CONTEXT_SHOW_FIELDS),
+                     entry(kClassifiedView, resources::IDS_CONTEXT_CLASSIFIED_VIEW), kSeparator,
+                     entry(kSortByName, resources::IDS_CONTEXT_SORT_BY_NAME),
+                     entry(kSortBySource, resources::IDS_CONTEXT_SORT_BY_SOURCE), kSeparator,
+                     entry(kSwitchToProjectManager, resources::IDS_CONTEXT_SWITCH_TO_PROJECT_MANAGER)});
+        menu.push_back(inPackagePane
+                           ? entry(kSwitchToOutline, resources::IDS_CONTEXT_SWITCH_TO_OUTLINE)
+                           : entry(kSwitchToPackageView, resources::IDS_SWITCH_TO_PACKAGE_VIEW_33433));
         return menu;
     }
     if (!inPackagePane) {
         menu.push_back(kSeparator);
         if (kind == ItemKind::Method)
-            menu.insert(menu.end(), {entry(kCollapseDefinition, 33624), entry(kExpandDefinition, 33625)});
+            menu.insert(menu.end(), {entry(kCollapseDefinition, resources::IDS_CONTEXT_COLLAPSE_DEFINITION),
+                                     entry(kExpandDefinition, resources::IDS_CONTEXT_EXPAND_DEFINITION)});
         else
-            menu.push_back(entry(kGenerateAccessors, 33622));
+            menu.push_back(entry(kGenerateAccessors, resources::IDS_CONTEXT_GENERATE_GETTERS_AND_SETTERS));
     }
-    menu.insert(menu.end(), {kSeparator, entry(kSortByName, 33619), entry(kSortBySource, 33620)});
+    menu.insert(menu.end(), {kSeparator, entry(kSortByName, resources::IDS_CONTEXT_SORT_BY_NAME),
+                             entry(kSortBySource, resources::IDS_CONTEXT_SORT_BY_SOURCE)});
     if (inPackagePane)
-        menu.insert(menu.end(), {kSeparator, entry(kSwitchToOutline, 33621)});
+        menu.insert(menu.end(),
+                    {kSeparator, entry(kSwitchToOutline, resources::IDS_CONTEXT_SWITCH_TO_OUTLINE)});
     return menu;
 }
 
@@ -91,21 +101,23 @@ CommandState OutlineCommands::classViewState(unsigned command, const ClassTreeMo
 }
 
 std::vector<OutlineCommands::MenuEntry> OutlineCommands::packagePaneMenu(PackageItemKind kind) {
-    const std::vector<MenuEntry> creating{entry(kNewClass, 33656), entry(kNewInterface, 33657), kSeparator};
+    const std::vector<MenuEntry> creating{entry(kNewClass, resources::IDS_NEW_CLASS),
+                                          entry(kNewInterface, resources::IDS_NEW_INTERFACE), kSeparator};
     switch (kind) {
     case PackageItemKind::Project: {
         std::vector<MenuEntry> menu = creating;
         menu.insert(menu.end(),
-                    {entry(kRefreshPackages, 33426), kSeparator, entry(kSwitchToProjectManager, 33623)});
+                    {entry(kRefreshPackages, resources::IDS_REFRESH_33426), kSeparator,
+                     entry(kSwitchToProjectManager, resources::IDS_CONTEXT_SWITCH_TO_PROJECT_MANAGER)});
         return menu;
     }
     case PackageItemKind::PackageWithFolder: {
         std::vector<MenuEntry> menu = creating;
-        menu.push_back(entry(kSwitchToProjectManager, 33623));
+        menu.push_back(entry(kSwitchToProjectManager, resources::IDS_CONTEXT_SWITCH_TO_PROJECT_MANAGER));
         return menu;
     }
     case PackageItemKind::Package:
-        return {entry(kSwitchToProjectManager, 33623)};
+        return {entry(kSwitchToProjectManager, resources::IDS_CONTEXT_SWITCH_TO_PROJECT_MANAGER)};
     case PackageItemKind::Other:
         break;
     }

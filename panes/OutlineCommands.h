@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panes/ClassTreeModel.h"
+#include "resources/CommandId.h"
 #include "ui/CommandState.h"
 
 #include <vector>
@@ -12,24 +13,24 @@ namespace talvor {
 class OutlineCommands {
 public:
     enum Command : unsigned {
-        kNewClass = 33037,
-        kNewInterface = 33038,
-        kGenerateAccessors = 33269,
-        kShowOnlyPublic = 33271,
-        kGoToDefinition = 33273,
-        kCollapseDefinition = 33274,
-        kExpandDefinition = 33275,
-        kSwitchToProjectManager = 33335,
-        kSwitchToOutline = 33336,
-        kSwitchToPackageView = 33337,
-        kShowFields = 33338,
-        kShowStatic = 33339,
-        kSortByName = 33340,
-        kSortBySource = 33341,
-        kClassifiedView = 33342,
-        kExpandAll = 33402,
-        kCollapseAll = 33403,
-        kRefreshPackages = 32790,
+        kNewClass = resources::kCmdCreateNewClass,
+        kNewInterface = resources::kCmdCreateNewInterface,
+        kGenerateAccessors = resources::kCmdGenerateGettersAndSetters,
+        kShowOnlyPublic = resources::kCmdShowOnlyPublicMembers,
+        kGoToDefinition = resources::kCmdOutlineGoToDefinition,
+        kCollapseDefinition = resources::kCmdCollapseDefinition,
+        kExpandDefinition = resources::kCmdExpandDefinition,
+        kSwitchToProjectManager = resources::kCmdSwitchToProjectManager,
+        kSwitchToOutline = resources::kCmdSwitchToOutline,
+        kSwitchToPackageView = resources::kCmdSwitchToPackageView,
+        kShowFields = resources::kCmdShowFields,
+        kShowStatic = resources::kCmdShowStaticMembers,
+        kSortByName = resources::kCmdSortByName,
+        kSortBySource = resources::kCmdSortBySource,
+        kClassifiedView = resources::kCmdShowClassifiedView,
+        kExpandAll = resources::kCmdOutlineExpandAll,
+        kCollapseAll = resources::kCmdOutlineCollapseAll,
+        kRefreshPackages = resources::kCmdRefreshPackages,
     };
 
     // One entry of a context menu: command 0 is a separator; label is a string-table id.

@@ -8,6 +8,7 @@
 #include "project/model/AdmFile.h"
 #include "project/model/AdmProject.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "resources/StringTable.h"
 
 namespace talvor {
 
@@ -28,11 +29,14 @@ CommandState withText(bool enabled, std::string text) {
 
 // An untitled workspace has no file name: the menu names its kind instead.
 std::string saveText(const std::string& fileName) {
-    return loadResourceString(33428) + " " + (fileName.empty() ? loadResourceString(33771) : fileName);
+    return loadResourceString(resources::IDS_SAVE_33428) + " " +
+           (fileName.empty() ? loadResourceString(resources::IDS_TREE_WORKSPACE) : fileName);
 }
 
 std::string saveAsText(const std::string& fileName) {
-    return loadResourceStringWithName(33733, fileName.empty() ? loadResourceString(33771) : fileName);
+    return loadResourceStringWithName(resources::IDS_SAVE_S_AS,
+                                      fileName.empty() ? loadResourceString(resources::IDS_TREE_WORKSPACE)
+                                                       : fileName);
 }
 
 // Exactly one item; a project unless read-only; anything else when on disk.

@@ -13,6 +13,7 @@
 #include "project/model/UserPrompter.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "project/workspace/DocumentHost.h"
+#include "resources/StringTable.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -42,7 +43,7 @@ bool isExternal(const AdmBase* item) {
 }
 
 std::string confirmExclude(const std::string& name) {
-    return loadResourceStringWithName(33489, name);
+    return loadResourceStringWithName(resources::IDS_CONFIRMATION_EXCLUDE_S, name);
 }
 
 bool folderExists(const std::string& path) {

@@ -10,6 +10,7 @@
 #include "project/model/AdmSource.h"
 #include "project/model/AdmWeb.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "resources/StringTable.h"
 
 #include <typeinfo>
 
@@ -53,98 +54,120 @@ bool hasExtension(const std::string& fileName, std::initializer_list<const char*
 }
 
 std::vector<Entry> workspaceMenu() {
-    return {{kCmdAddNewProject, 33435},    {kCmdAddExistingProject, 33436}, kSeparator,
-            {kCmdSaveWorkspace, 33428},    {kCmdSaveWorkspaceAs, 33429},    kSeparator,
-            {kCmdRefreshWorkspace, 33426}, {kCmdCloseWorkspace, 33427}};
+    return {{kCmdAddNewProject, resources::IDS_ADD_NEW_PROJECT},
+            {kCmdAddExistingProject, resources::IDS_ADD_EXISTING_PROJECT},
+            kSeparator,
+            {kCmdSaveWorkspace, resources::IDS_SAVE_33428},
+            {kCmdSaveWorkspaceAs, resources::IDS_SAVE_AS_33429},
+            kSeparator,
+            {kCmdRefreshWorkspace, resources::IDS_REFRESH_33426},
+            {kCmdCloseWorkspace, resources::IDS_CLOSE_33427}};
 }
 
 std::vector<Entry> projectMenu(bool valid) {
     if (!valid)
-        return {{kCmdRemoveProject, 33432}};
-    return {{kCmdNewClass, 33414},
-            {kCmdNewInterface, 33415},
-            {kCmdCreatePackage, 33416},
+        return {{kCmdRemoveProject, resources::IDS_REMOVE_FROM_WORKSPACE_33432}};
+    return {{kCmdNewClass, resources::IDS_CREATE_NEW_CLASS_33414},
+            {kCmdNewInterface, resources::IDS_CREATE_NEW_INTERFACE_33415},
+            {kCmdCreatePackage, resources::IDS_CREATE_NEW_PACKAGE},
             kSeparator,
-            {kCmdCompileProject, 33419},
-            {kCmdRun, 33417},
-            {kCmdGenerateAntScript, 33450},
+            {kCmdCompileProject, resources::IDS_BUILD_PROJECT_33419},
+            {kCmdRun, resources::IDS_RUN_33417},
+            {kCmdGenerateAntScript, resources::IDS_GENERATE_ANT_SCRIPT},
             kSeparator,
-            {kCmdSetAsActive, 33451},
+            {kCmdSetAsActive, resources::IDS_SET_AS_ACTIVE},
             kSeparator,
-            {kCmdSaveProject, 33428},
-            {kCmdSaveProjectAs, 33429},
-            {kCmdRemoveProject, 33432},
+            {kCmdSaveProject, resources::IDS_SAVE_33428},
+            {kCmdSaveProjectAs, resources::IDS_SAVE_AS_33429},
+            {kCmdRemoveProject, resources::IDS_REMOVE_FROM_WORKSPACE_33432},
             kSeparator,
-            {kCmdLocateInPackageView, 33433},
+            {kCmdLocateInPackageView, resources::IDS_SWITCH_TO_PACKAGE_VIEW_33433},
             kSeparator,
-            {kCmdProperties, 33434}};
+            {kCmdProperties, resources::IDS_PROPERTIES_33434}};
 }
 
 std::vector<Entry> sourceFolderMenu() {
-    return {{kCmdCompileFile, 33431},
+    return {{kCmdCompileFile, resources::IDS_COMPILE_33431},
             kSeparator,
-            {kCmdNewFolder, 33420},
-            {kCmdNewFile, 33421},
-            {kCmdNewClass, 33414},
-            {kCmdNewInterface, 33415},
+            {kCmdNewFolder, resources::IDS_CREATE_NEW_FOLDER_33420},
+            {kCmdNewFile, resources::IDS_CREATE_NEW_FILE_33421},
+            {kCmdNewClass, resources::IDS_CREATE_NEW_CLASS_33414},
+            {kCmdNewInterface, resources::IDS_CREATE_NEW_INTERFACE_33415},
             kSeparator,
-            {kCmdImportFolder, 33422},
-            {kCmdImportFiles, 33423},
+            {kCmdImportFolder, resources::IDS_IMPORT_FOLDER_33422},
+            {kCmdImportFiles, resources::IDS_IMPORT_FILES_33423},
             kSeparator,
-            {kCmdPaste, 33413},
-            {kCmdDelete, 33412},
-            {kCmdExclude, 33425},
+            {kCmdPaste, resources::IDS_PASTE_33413},
+            {kCmdDelete, resources::IDS_DELETE_33412},
+            {kCmdExclude, resources::IDS_EXCLUDE_33425},
             kSeparator,
-            {kCmdLocateInPackageView, 33433}};
+            {kCmdLocateInPackageView, resources::IDS_SWITCH_TO_PACKAGE_VIEW_33433}};
 }
 
 std::vector<Entry> outputFolderMenu() {
-    return {{kCmdNewFolder, 33420},   {kCmdNewFile, 33421}, kSeparator,        {kCmdImportFolder, 33422},
-            {kCmdImportFiles, 33423}, kSeparator,           {kCmdPaste, 33413}};
+    return {{kCmdNewFolder, resources::IDS_CREATE_NEW_FOLDER_33420},
+            {kCmdNewFile, resources::IDS_CREATE_NEW_FILE_33421},
+            kSeparator,
+            {kCmdImportFolder, resources::IDS_IMPORT_FOLDER_33422},
+            {kCmdImportFiles, resources::IDS_IMPORT_FILES_33423},
+            kSeparator,
+            {kCmdPaste, resources::IDS_PASTE_33413}};
 }
 
 std::vector<Entry> folderMenu(bool inSourceTree) {
-    std::vector<Entry> menu{{kCmdNewFolder, 33420}, {kCmdNewFile, 33421}};
+    std::vector<Entry> menu{{kCmdNewFolder, resources::IDS_CREATE_NEW_FOLDER_33420},
+                            {kCmdNewFile, resources::IDS_CREATE_NEW_FILE_33421}};
     if (inSourceTree)
-        menu.push_back({kCmdNewInterface, 33415});
+        menu.push_back({kCmdNewInterface, resources::IDS_CREATE_NEW_INTERFACE_33415});
     menu.insert(menu.end(), {kSeparator,
-                             {kCmdImportFolder, 33422},
-                             {kCmdImportFiles, 33423},
+                             {kCmdImportFolder, resources::IDS_IMPORT_FOLDER_33422},
+                             {kCmdImportFiles, resources::IDS_IMPORT_FILES_33423},
                              kSeparator,
-                             {kCmdCopy, 33411},
-                             {kCmdCut, 33410},
-                             {kCmdPaste, 33413},
-                             {kCmdDelete, 33412},
-                             {kCmdRename, 33424}});
+                             {kCmdCopy, resources::IDS_COPY_33411},
+                             {kCmdCut, resources::IDS_CUT_33410},
+                             {kCmdPaste, resources::IDS_PASTE_33413},
+                             {kCmdDelete, resources::IDS_DELETE_33412},
+                             {kCmdRename, resources::IDS_RENAME_33424}});
     if (inSourceTree)
-        menu.insert(menu.end(), {kSeparator, {kCmdLocateInPackageView, 33433}});
+        menu.insert(menu.end(),
+                    {kSeparator, {kCmdLocateInPackageView, resources::IDS_SWITCH_TO_PACKAGE_VIEW_33433}});
     return menu;
 }
 
 std::vector<Entry> fileMenu(const ProjectSelectionFacts& facts) {
-    const Entry copy{kCmdCopy, 33411}, cut{kCmdCut, 33410}, del{kCmdDelete, 33412}, rename{kCmdRename, 33424};
-    const Entry outline{kCmdOpenAndShowOutline, 33437};
+    const Entry copy{kCmdCopy, resources::IDS_COPY_33411}, cut{kCmdCut, resources::IDS_CUT_33410},
+        del{kCmdDelete, resources::IDS_DELETE_33412}, rename{kCmdRename, resources::IDS_RENAME_33424};
+    const Entry outline{kCmdOpenAndShowOutline, resources::IDS_SWITCH_TO_OUTLINE_VIEW_33437};
     if (facts.count >= 2) {
         std::vector<Entry> menu;
         if (!facts.anyExternal && hasExtension(facts.fileName, {".java"}))
-            menu.insert(menu.end(), {{kCmdCompileFile, 33431}, kSeparator});
+            menu.insert(menu.end(), {{kCmdCompileFile, resources::IDS_COMPILE_33431}, kSeparator});
         menu.insert(menu.end(), {copy, cut, del});
         return menu;
     }
     if (facts.fileKind == AdmFile::kExternalFile)
-        return {copy, cut, del, kSeparator, {kCmdExclude, 33425}};
+        return {copy, cut, del, kSeparator, {kCmdExclude, resources::IDS_EXCLUDE_33425}};
     if (hasExtension(facts.fileName, {".java"}))
-        return {{kCmdCompileFile, 33431}, kSeparator, copy, cut, del, rename, kSeparator, outline};
+        return {{kCmdCompileFile, resources::IDS_COMPILE_33431},
+                kSeparator,
+                copy,
+                cut,
+                del,
+                rename,
+                kSeparator,
+                outline};
     std::vector<Entry> menu;
     if (hasExtension(facts.fileName, {".jsp"}) && facts.fileKind == AdmFile::kWebFile)
-        menu.push_back({kCmdViewDynamicPage, 34044});
+        menu.push_back({kCmdViewDynamicPage, resources::IDS_VIEW_AS_DYNAMIC_PAGE_34044});
     if (hasExtension(facts.fileName, {".htm", ".html", ".jsp"}))
-        menu.insert(menu.end(), {{kCmdOpenInBrowser, 33438}, kSeparator});
+        menu.insert(menu.end(), {{kCmdOpenInBrowser, resources::IDS_VIEW_AS_STATIC_PAGE_33438}, kSeparator});
     if (hasExtension(facts.fileName, {".class"}) && facts.projectType == 1 &&
         facts.fileKind == AdmFile::kOutputFile)
-        menu.insert(menu.end(), {{kCmdGenerateHtmlFile, 33440}, kSeparator});
+        menu.insert(menu.end(),
+                    {{kCmdGenerateHtmlFile, resources::IDS_GENERATE_HTML_FILE_33440}, kSeparator});
     if (facts.fileName == "build.xml")
-        menu.insert(menu.end(), {{kCmdRunDefaultTarget, 34045}, kSeparator});
+        menu.insert(menu.end(),
+                    {{kCmdRunDefaultTarget, resources::IDS_RUN_DEFAULT_TARGET_34045}, kSeparator});
     menu.insert(menu.end(), {copy, cut, del, rename});
     if (hasExtension(facts.fileName, {".htm", ".html", ".jsp", ".xml"}))
         menu.insert(menu.end(), {kSeparator, outline});
@@ -196,9 +219,9 @@ std::vector<ProjectMenuBuilder::MenuEntry> ProjectMenuBuilder::buildMenu(const P
     case Kind::Folder:
         return folderMenu(facts.folderInSourceTree);
     case Kind::Classpath:
-        return {{kCmdExcludeClasspath, 33425}};
+        return {{kCmdExcludeClasspath, resources::IDS_EXCLUDE_33425}};
     case Kind::ExternalGroup:
-        return {{kCmdHideExternalFiles, 33776}};
+        return {{kCmdHideExternalFiles, resources::IDS_HIDE_EXTERNAL_FILES_33776}};
     case Kind::File:
         return fileMenu(facts);
     case Kind::None:

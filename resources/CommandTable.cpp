@@ -1,8 +1,13 @@
 #include "resources/CommandTable.h"
 
+#include "resources/CommandId.h"
+#include "resources/StringTable.h"
+
 namespace talvor {
 
 namespace {
+
+using namespace resources;
 
 constexpr CommandRow kRows[] = {
 #define TALVOR_COMMAND(id, parent, labelId, accelerator, kind)                                               \

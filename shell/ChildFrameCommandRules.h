@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/CommandId.h"
 #include "ui/UiState.h"
 
 #include <vector>
@@ -11,13 +12,13 @@ namespace talvor {
 
 class ChildFrameCommandRules {
 public:
-    static constexpr unsigned kComment = 32789;
-    static constexpr unsigned kUncomment = 33286;
-    static constexpr unsigned kOutdent = 33229;
-    static constexpr unsigned kIndent = 33230;
-    static constexpr unsigned kToggleBookmark = 32996;
-    static constexpr unsigned kCollapseComments = 33295;
-    static constexpr unsigned kExpandComments = 33254;
+    static constexpr unsigned kComment = resources::kCmdComment;
+    static constexpr unsigned kUncomment = resources::kCmdUncomment;
+    static constexpr unsigned kOutdent = resources::kCmdDecreaseIndentButton;
+    static constexpr unsigned kIndent = resources::kCmdIncreaseIndentButton;
+    static constexpr unsigned kToggleBookmark = resources::kCmdToggleBookmark;
+    static constexpr unsigned kCollapseComments = resources::kCmdCollapseAllComment;
+    static constexpr unsigned kExpandComments = resources::kCmdExpandAllComment;
     // The comment fold kinds' mask (block comment 4, doc comment 8).
     static constexpr int kCommentFoldMask = 12;
 

@@ -3,6 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "platform/ProfileStore.h"
 #include "project/model/UserPrompter.h"
+#include "resources/StringTable.h"
 
 #include <cstdio>
 
@@ -39,7 +40,8 @@ bool CustomCommandConsent::allow(const std::string& projectFile, const std::stri
     if (profile_.getString(kSection, key, "") == command) {
         return true;
     }
-    const std::string question = formatResourceString(36062, {profileName, projectFile, command});
+    const std::string question =
+        formatResourceString(resources::IDS_CONFIRM_CUSTOM_RUN_COMMAND, {profileName, projectFile, command});
     if (prompter_.ask(question, PromptButtons::YesNo, PromptIcon::Exclamation) != PromptAnswer::Yes) {
         return false;
     }

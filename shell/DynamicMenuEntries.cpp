@@ -5,6 +5,7 @@
 #include "project/model/AdmJspProject.h"
 #include "project/model/AdmProject.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "resources/StringTable.h"
 
 namespace talvor {
 
@@ -12,7 +13,7 @@ std::vector<DynamicMenuEntry> DynamicMenuEntries::runProfiles(const AdmWorkspace
                                                               bool runPaneRunning) {
     AdmProject* project = workspace != nullptr ? workspace->getActiveProject() : nullptr;
     if (project == nullptr || project->getRunProfiles().empty()) {
-        return {DynamicMenuEntry{0, loadResourceString(36061), false, false}};
+        return {DynamicMenuEntry{0, loadResourceString(resources::IDS_PROFILES_PLACEHOLDER), false, false}};
     }
     const auto* web = dynamic_cast<const AdmJspProject*>(project);
     const bool busy = web != nullptr && web->isRunInProgress();

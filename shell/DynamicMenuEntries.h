@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/CommandId.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,9 +24,9 @@ struct DynamicMenuEntry {
 
 class DynamicMenuEntries {
 public:
-    static constexpr unsigned kFirstRunProfile = 12000;
+    static constexpr unsigned kFirstRunProfile = resources::kCmdRunProfileFirst;
     static constexpr unsigned kLastRunProfile = 12999;
-    static constexpr unsigned kFirstLanguage = 28416;
+    static constexpr unsigned kFirstLanguage = resources::kCmdLanguageFirst;
     static constexpr unsigned kLastLanguage = 28671;
 
     // One entry per run profile of the workspace's active project, the active one checked; all

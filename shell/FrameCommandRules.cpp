@@ -1,6 +1,8 @@
 #include "shell/FrameCommandRules.h"
 
 #include "core/ResourceStrings.h"
+#include "resources/CommandId.h"
+#include "resources/StringTable.h"
 
 #include <algorithm>
 #include <functional>
@@ -51,55 +53,65 @@ bool projectEditable(const UiState& ui) {
 const std::map<unsigned, Rule>& rules() {
     static const std::map<unsigned, Rule> table = {
         // File
-        {32982, [](const UiState&) { return enabledWhen(true); }},
-        {33268, [](const UiState&) { return enabledWhen(true); }},
-        {33247, [](const UiState&) { return enabledWhen(true); }},
-        {33299, [](const UiState&) { return enabledWhen(true); }},
-        {32983, [](const UiState&) { return enabledWhen(true); }},
-        {33253, [](const UiState&) { return enabledWhen(true); }},
-        {33302, [](const UiState&) { return enabledWhen(true); }},
-        {33252, [](const UiState&) { return enabledWhen(true); }},
-        {32973, &FrameCommandRules::save},
-        {32986, &FrameCommandRules::saveAs},
-        {33183, &FrameCommandRules::close},
-        {32985, [](const UiState& ui) { return enabledWhen(ui.workspaceOpen); }},
-        {32931,
+        {resources::kCmdNewProject, [](const UiState&) { return enabledWhen(true); }},
+        {resources::kCmdNewFileFromTemplate, [](const UiState&) { return enabledWhen(true); }},
+        {resources::kCmdNewFile, [](const UiState&) { return enabledWhen(true); }},
+        {resources::kCmdOpen, [](const UiState&) { return enabledWhen(true); }},
+        {resources::kCmdOpenWorkspace, [](const UiState&) { return enabledWhen(true); }},
+        {resources::kCmdNewTextDocument, [](const UiState&) { return enabledWhen(true); }},
+        {resources::kCmdNewHtmlFile, [](const UiState&) { return enabledWhen(true); }},
+        {resources::kCmdNewJavaSource, [](const UiState&) { return enabledWhen(true); }},
+        {resources::kCmdSave, &FrameCommandRules::save},
+        {resources::kCmdSaveAs, &FrameCommandRules::saveAs},
+        {resources::kCmdClose, &FrameCommandRules::close},
+        {resources::kCmdCloseAll, [](const UiState& ui) { return enabledWhen(ui.workspaceOpen); }},
+        {resources::kCmdSaveAll,
          [](const UiState& ui) {
              return enabledWhen(ui.workspaceOpen &&
                                 (ui.workspaceModified || ui.projectsModified || ui.anyDocumentModified));
          }},
-        {33037, [](const UiState& ui) { return enabledWhen(projectEditable(ui)); }},
-        {33038, [](const UiState& ui) { return enabledWhen(projectEditable(ui)); }},
+        {resources::kCmdCreateNewClass, [](const UiState& ui) { return enabledWhen(projectEditable(ui)); }},
+        {resources::kCmdCreateNewInterface,
+         [](const UiState& ui) { return enabledWhen(projectEditable(ui)); }},
         // Build
         // A read-only project is not built here, as the project tree's Build Project says.
-        {32850, [](const UiState& ui) { return enabledWhen(projectEditable(ui) && idleBuild(ui)); }},
-        {33198, [](const UiState& ui) { return enabledWhen(projectEditable(ui) && idleBuild(ui)); }},
-        {33181, [](const UiState& ui) { return enabledWhen(projectEditable(ui) && idleBuild(ui)); }},
-        {33182, [](const UiState& ui) { return enabledWhen(ui.workspaceHasProjects && idleBuild(ui)); }},
-        {33168, [](const UiState& ui) { return enabledWhen(ui.workspaceHasProjects && idleBuild(ui)); }},
-        {33184, [](const UiState& ui) { return enabledWhen(ui.workspaceHasProjects && idleBuild(ui)); }},
-        {32851, &FrameCommandRules::compileFile},
-        {33291, [](const UiState& ui) { return enabledWhen(ui.building); }},
+        {resources::kCmdBuildProject,
+         [](const UiState& ui) { return enabledWhen(projectEditable(ui) && idleBuild(ui)); }},
+        {resources::kCmdRebuildProject,
+         [](const UiState& ui) { return enabledWhen(projectEditable(ui) && idleBuild(ui)); }},
+        {resources::kCmdCleanProject,
+         [](const UiState& ui) { return enabledWhen(projectEditable(ui) && idleBuild(ui)); }},
+        {resources::kCmdBuildWorkspace,
+         [](const UiState& ui) { return enabledWhen(ui.workspaceHasProjects && idleBuild(ui)); }},
+        {resources::kCmdRebuildWorkspace,
+         [](const UiState& ui) { return enabledWhen(ui.workspaceHasProjects && idleBuild(ui)); }},
+        {resources::kCmdCleanWorkspace,
+         [](const UiState& ui) { return enabledWhen(ui.workspaceHasProjects && idleBuild(ui)); }},
+        {resources::kCmdCompileFile, &FrameCommandRules::compileFile},
+        {resources::kCmdCancelBuild, [](const UiState& ui) { return enabledWhen(ui.building); }},
         // Run
-        {33078, &FrameCommandRules::execute},
-        {33028, &FrameCommandRules::execute},
+        {resources::kCmdExecute, &FrameCommandRules::execute},
+        {resources::kCmdRun, &FrameCommandRules::execute},
         // The last build's copy runs without the class check: not while it is being made, and only
         // when it holds a class, so a half-copied or empty folder never runs.
-        {33384,
+        {resources::kCmdExecuteLastBuild,
          [](const UiState& ui) {
              return enabledWhen(!ui.running && ui.projectActive && ui.projectIsApplication &&
                                 ui.projectHasRunProfile && !ui.backupRunning && ui.backupHasClasses);
          }},
-        {33102, [](const UiState& ui) { return enabledWhen(ui.running && !ui.debugging); }},
-        {33289, [](const UiState& ui) { return enabledWhen(ui.running && !ui.debugging); }},
-        {33287, [](const UiState& ui) { return enabledWhen(ui.debugging || ui.running); }},
-        {33288, [](const UiState& ui) { return enabledWhen(ui.debugging && ui.running); }},
-        {33371,
+        {resources::kCmdTerminate,
+         [](const UiState& ui) { return enabledWhen(ui.running && !ui.debugging); }},
+        {resources::kCmdRestart, [](const UiState& ui) { return enabledWhen(ui.running && !ui.debugging); }},
+        {resources::kCmdDebugTerminate,
+         [](const UiState& ui) { return enabledWhen(ui.debugging || ui.running); }},
+        {resources::kCmdDebugRestart,
+         [](const UiState& ui) { return enabledWhen(ui.debugging && ui.running); }},
+        {resources::kCmdExecuteAntScript,
          [](const UiState& ui) { return enabledWhen(projectEditable(ui) && !ui.running && !ui.antRunning); }},
-        {33367, [](const UiState& ui) { return enabledWhen(ui.antRunning); }},
-        {33053, [](const UiState& ui) { return enabledWhen(projectEditable(ui)); }},
-        {32859, [](const UiState&) { return enabledWhen(true); }},
-        {34004, [](const UiState&) { return enabledWhen(true); }},
+        {resources::kCmdStopAnt, [](const UiState& ui) { return enabledWhen(ui.antRunning); }},
+        {resources::kCmdProfiles, [](const UiState& ui) { return enabledWhen(projectEditable(ui)); }},
+        {resources::kCmdJdkProfiles, [](const UiState&) { return enabledWhen(true); }},
+        {resources::kCmdServerProfiles, [](const UiState&) { return enabledWhen(true); }},
     };
     return table;
 }
@@ -137,39 +149,44 @@ CommandState FrameCommandRules::disabled(const UiState&) {
 CommandState FrameCommandRules::save(const UiState& ui) {
     if (ui.focus == UiState::Focus::ProjectTree && savableTreeItem(ui)) {
         const std::string& name = ui.treeSelection.fileName;
-        return withText(ui.treeSelection.modified, text(33428) + " " + (name.empty() ? text(33771) : name));
+        return withText(ui.treeSelection.modified,
+                        text(resources::IDS_SAVE_33428) + " " +
+                            (name.empty() ? text(resources::IDS_TREE_WORKSPACE) : name));
     }
     if (ui.document.kind == DocKind::Editor) {
-        return withText(ui.documentModified, text(33428) + " " + ui.document.title);
+        return withText(ui.documentModified, text(resources::IDS_SAVE_33428) + " " + ui.document.title);
     }
-    return withText(false, text(33736) + "...");
+    return withText(false, text(resources::IDS_SAVE_SELECTED_ITEM) + "...");
 }
 
 CommandState FrameCommandRules::saveAs(const UiState& ui) {
     if (ui.focus == UiState::Focus::ProjectTree && savableTreeItem(ui)) {
         const std::string& name = ui.treeSelection.fileName;
-        return withText(true, name.empty() ? text(33735) + "..." : loadResourceStringWithName(33733, name));
+        return withText(true, name.empty() ? text(resources::IDS_SAVE_WORKSPACE_AS) + "..."
+                                           : loadResourceStringWithName(resources::IDS_SAVE_S_AS, name));
     }
     if (ui.document.kind == DocKind::Editor) {
-        return withText(true, loadResourceStringWithName(33733, ui.document.title));
+        return withText(true, loadResourceStringWithName(resources::IDS_SAVE_S_AS, ui.document.title));
     }
-    return withText(false, text(33732) + "...");
+    return withText(false, text(resources::IDS_SAVE_SELECTED_ITEM_AS) + "...");
 }
 
 CommandState FrameCommandRules::close(const UiState& ui) {
     if (treeDecides(ui)) {
         if (ui.treeSelection.kind == TreeKind::Workspace) {
-            return withText(true, text(33427) + " " + text(33771));
+            return withText(true,
+                            text(resources::IDS_CLOSE_33427) + " " + text(resources::IDS_TREE_WORKSPACE));
         }
         if (ui.treeSelection.kind == TreeKind::File) {
-            return withText(ui.treeSelection.hasOpenDocument, text(33427) + " " + ui.treeSelection.fileName);
+            return withText(ui.treeSelection.hasOpenDocument,
+                            text(resources::IDS_CLOSE_33427) + " " + ui.treeSelection.fileName);
         }
-        return withText(false, text(33793) + "...");
+        return withText(false, text(resources::IDS_CLOSE_SELECTED_ITEM) + "...");
     }
     if (ui.document.kind != DocKind::None) {
-        return withText(true, text(33427) + " " + ui.document.title);
+        return withText(true, text(resources::IDS_CLOSE_33427) + " " + ui.document.title);
     }
-    return withText(false, text(33793) + "...");
+    return withText(false, text(resources::IDS_CLOSE_SELECTED_ITEM) + "...");
 }
 
 CommandState FrameCommandRules::execute(const UiState& ui) {
@@ -179,15 +196,15 @@ CommandState FrameCommandRules::execute(const UiState& ui) {
     if (ui.projectIsWeb) {
         return enabledWhen(!ui.webLaunching);
     }
-    return withText(!ui.debugging && !ui.running, text(33792));
+    return withText(!ui.debugging && !ui.running, text(resources::IDS_EXECUTE_33792));
 }
 
 CommandState FrameCommandRules::compileFile(const UiState& ui) {
     if (ui.document.kind == DocKind::Editor && ui.document.isJava && ui.document.hasJavaSourceItem) {
         return withText(ui.workspaceOpen && ui.document.hasPath && idleBuild(ui),
-                        text(32774) + " " + ui.document.title);
+                        text(resources::IDS_COMPILE) + " " + ui.document.title);
     }
-    return withText(false, text(32851));
+    return withText(false, text(resources::IDS_COMPILE_FILE));
 }
 
 } // namespace talvor

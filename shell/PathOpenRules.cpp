@@ -63,7 +63,7 @@ std::string PathOpenRules::notOpenedText(const std::string& path, const std::str
     if (const std::string why = whyNotAFile(path); !why.empty())
         return formatResourceString(resources::IDS_FILE_NOT_OPENED, {path, why});
     if (!fileExists(path) || reason.empty())
-        return formatMessageString(loadResourceString(33493), {path});
+        return formatMessageString(loadResourceString(resources::IDS_ERROR_1_NOT_FOUND), {path});
     return formatResourceString(resources::IDS_FILE_NOT_OPENED, {path, reason});
 }
 

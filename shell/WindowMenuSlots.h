@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/CommandId.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,7 +13,7 @@ namespace talvor {
 
 class WindowMenuSlots {
 public:
-    static constexpr int kFirstId = 32861;
+    static constexpr int kFirstId = resources::kCmdWindowFirst;
     static constexpr int kSlotCount = 10;
 
     struct Slot {

@@ -156,7 +156,7 @@ LSymbol* JavaSourceFile::getPackage() const {
 
 void JavaSourceFile::finishHeader() {
     SourceFileInfo::finishHeader();
-    if (parsedFromEditor && packageManager != nullptr)
+    if (parsedFromEditor() && packageManager != nullptr)
         packageManager->startLoading();
 }
 

@@ -534,7 +534,7 @@ void SourceFileInfo::parseFile(int tabSize, const talvor::ThreadStopSync* stop, 
     (void)stamp;
     if (parseStream(in, fileName, tabSize, stop, 0, 0)) {
         recordParsedFile(time, size);
-        parsedFromEditor = false;
+        parsedFromEditor_ = false;
     }
 }
 
@@ -547,13 +547,13 @@ void SourceFileInfo::parseEditorText(std::istream& in, int tabSize, const talvor
         std::istringstream empty;
         if (parseStream(empty, fileName, tabSize, stop, stamp, tick)) {
             recordParsedFile(-1, -1);
-            parsedFromEditor = true;
+            parsedFromEditor_ = true;
         }
         return;
     }
     if (parseStream(in, fileName, tabSize, stop, stamp, tick)) {
         recordParsedFile(-1, -1); // the model no longer follows the file on disk
-        parsedFromEditor = true;
+        parsedFromEditor_ = true;
     }
 }
 

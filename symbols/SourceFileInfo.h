@@ -176,6 +176,14 @@ public:
     // would take over the classes the new item's model declares, and they would go with this model.
     void markDropped() { dropped_.store(true); }
     bool dropped() const { return dropped_.load(); }
+    // Whether the model was last parsed from an editor's text rather than from its file, so that
+    // the file must be parsed again once the editor lets go. Only the parses change it:
+    // parseEditorText sets it and parseFile clears it; leaveEditorText is the one other way out.
+    bool parsedFromEditor() const { return parsedFromEditor_.load(); }
+    // The editor's text stops standing for the file (its editor closed, or the model now names
+    // another file). Answers whether the model was last parsed from that text; whoever gets true
+    // has the file parsed again.
+    bool leaveEditorText() { return parsedFromEditor_.exchange(false); }
 
     String path;
     // Code page of the file's text, used to turn node texts into Strings.
@@ -185,8 +193,6 @@ public:
     std::int64_t lastParseStamp = 0;
     std::int64_t parseStamp = 0;
     bool isStandalone = false;
-    // Last parsed from an editor's text, not from the file: closing the editor parses the file again.
-    std::atomic<bool> parsedFromEditor{false};
 
     QualifiedName packageName;
     bool packageSet = false;
@@ -260,6 +266,7 @@ private:
     std::int64_t parsedSize = -1;
     std::atomic<std::uint64_t> treeGeneration_{0};
     std::atomic<bool> dropped_{false};
+    std::atomic<bool> parsedFromEditor_{false};
 };
 
 } // namespace talvor

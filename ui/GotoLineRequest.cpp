@@ -1,6 +1,7 @@
 #include "ui/GotoLineRequest.h"
 
 #include "core/ResourceStrings.h"
+#include "resources/StringTable.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +12,8 @@ namespace talvor {
 
 namespace {
 
-constexpr unsigned kPrompt = 32956;
-constexpr unsigned kRange = 36052;
+constexpr unsigned kPrompt = resources::IDS_PLEASE_ENTER_LINE_NUMBER_1;
+constexpr unsigned kRange = resources::IDS_PLEASE_ENTER_AN_INTEGER_BETWEEN;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
+#include "resources/StringTable.h"
 
 #include <cctype>
 #include <cerrno>
@@ -14,12 +15,12 @@ namespace talvor {
 
 namespace {
 
-constexpr unsigned kInvalidPath = 33446;
-constexpr unsigned kCreateFolder = 33447;
-constexpr unsigned kInvalidFileType = 33448;
-constexpr unsigned kArchiveMissing = 33449;
-constexpr unsigned kClasspathCollision = 33452;
-constexpr unsigned kSourcesCollision = 33523;
+constexpr unsigned kInvalidPath = resources::IDS_ERROR_INVALID_PATH;
+constexpr unsigned kCreateFolder = resources::IDS_DIRECTORY_PATH_NOT_EXIST_CREATE;
+constexpr unsigned kInvalidFileType = resources::IDS_ERROR_INVALID_FILE_TYPE;
+constexpr unsigned kArchiveMissing = resources::IDS_JAR_FILE_NOT_EXIST;
+constexpr unsigned kClasspathCollision = resources::IDS_ERROR_CANNOT_ADD_THE_FOLDER;
+constexpr unsigned kSourcesCollision = resources::IDS_ERROR_CANNOT_ADD_THE_FOLDER_33523;
 
 enum class PathState { Exists, Missing, Impossible };
 

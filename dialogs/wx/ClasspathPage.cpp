@@ -2,11 +2,12 @@
 
 #include "core/ResourceStrings.h"
 #include "platform/wx/AccessibleName.h"
+#include "resources/StringTable.h"
 
 namespace talvor {
 
 ClasspathPage::ClasspathPage(wxWindow* parent, const std::string& defaultFolder) : DlgWizardPane(parent) {
-    setCaption(wxString::FromUTF8(loadResourceString(33651)));
+    setCaption(wxString::FromUTF8(loadResourceString(resources::IDS_CLASS_PATH)));
     setHelpTopic("JDKProClass.html");
     list_ = new ZemitListBox(this, 1184, PathListMode::Classpath);
     list_->setDefaultFolder(defaultFolder);

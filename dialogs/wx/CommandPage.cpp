@@ -2,13 +2,14 @@
 
 #include "core/ResourceStrings.h"
 #include "platform/wx/AccessibleName.h"
+#include "resources/StringTable.h"
 
 namespace talvor {
 
 CommandPage::CommandPage(wxWindow* parent, int editId, int boxId, const std::string& helpTopic,
                          std::function<void()> onCustomEdit)
     : DlgWizardPane(parent) {
-    setCaption(wxString::FromUTF8(loadResourceString(33652)));
+    setCaption(wxString::FromUTF8(loadResourceString(resources::IDS_COMMAND)));
     setHelpTopic(helpTopic);
     setClientSizeDlu(300, 200);
     edit_ = new wxTextCtrl(this, editId, wxString(), wxDefaultPosition, wxDefaultSize,

@@ -91,8 +91,9 @@ void DlgAboutBox::onCopy(wxCommandEvent&) {
         return;
     }
     if (!wxTheClipboard->SetData(new wxTextDataObject(information_->GetValue()))) {
-        CMessageBoxDialog(this, wxString::FromUTF8(loadResourceString(33453)), {}, PromptIcon::Error,
-                          MessageBoxButtons::Ok)
+        CMessageBoxDialog(
+            this, wxString::FromUTF8(loadResourceString(resources::IDS_ERROR_UNABLE_TO_SET_CLIPBOARD)), {},
+            PromptIcon::Error, MessageBoxButtons::Ok)
             .ShowModal();
     }
 }
@@ -119,8 +120,10 @@ bool DlgAboutBox::exportLogTo(const std::string& target) {
     if (AboutInformation::exportLog(logPath_, target, &error)) {
         return true;
     }
-    CMessageBoxDialog(this, wxString::FromUTF8(loadResourceString(33456) + "\n" + error), {},
-                      PromptIcon::Error, MessageBoxButtons::Ok)
+    CMessageBoxDialog(
+        this,
+        wxString::FromUTF8(loadResourceString(resources::IDS_ERROR_CANNOT_CREATE_LOG_FILE) + "\n" + error),
+        {}, PromptIcon::Error, MessageBoxButtons::Ok)
         .ShowModal();
     return false;
 }

@@ -9,6 +9,7 @@
 #include "platform/wx/AccessibleName.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
+#include "resources/StringTable.h"
 
 #include <algorithm>
 
@@ -49,10 +50,12 @@ const AdmSource* rootOf(const AdmFolder& folder) {
 DlgClassGeneral::DlgClassGeneral(wxWindow* parent, bool isInterface, AdmFolder& target,
                                  PackageCatalog* catalog)
     : DlgWizardPane(parent), isInterface_(isInterface), project_(*target.getProject()), catalog_(catalog) {
-    setCaption(text(33641));
-    setDescription(text(isInterface ? 33640 : 33638));
+    setCaption(text(resources::IDS_GENERAL));
+    setDescription(text(isInterface ? resources::IDS_CREATE_A_NEW_JAVA_INTERFACE
+                                    : resources::IDS_CREATE_A_NEW_JAVA_CLASS));
     setHelpTopic(isInterface ? "CreateInterface.html" : "CreateClass.html");
-    auto* nameLabel = new wxStaticText(this, 225, text(isInterface ? 33639 : 33637));
+    auto* nameLabel = new wxStaticText(
+        this, 225, text(isInterface ? resources::IDS_INTERFACE_NAME : resources::IDS_CLASS_NAME));
     auto* folderLabel = new wxStaticText(this, 1107, "Source Folder");
     auto* packageLabel = new wxStaticText(this, 1106, "Package");
     auto* extendsLabel = new wxStaticText(this, 1112, "Extends");

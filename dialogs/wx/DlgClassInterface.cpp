@@ -3,6 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "platform/wx/AccessibleName.h"
+#include "resources/StringTable.h"
 
 #include <wx/utils.h>
 
@@ -11,8 +12,9 @@
 namespace talvor {
 
 DlgClassInterface::DlgClassInterface(wxWindow* parent, PackageCatalog* catalog) : DlgWizardPane(parent) {
-    setCaption(wxString::FromUTF8(loadResourceString(33642)));
-    setDescription(wxString::FromUTF8(loadResourceString(33643)));
+    setCaption(wxString::FromUTF8(loadResourceString(resources::IDS_INTERFACE)));
+    setDescription(
+        wxString::FromUTF8(loadResourceString(resources::IDS_CHOOSE_INTERFACES_TO_BE_IMPLEMENTED)));
     setHelpTopic("CreateClassInt.html");
     tree_ = new CheckBoxTreeCtrl(
         this, 301, [this](const wxTreeItemId& item) { return model_->toggle(WxTreePort::nodeOf(item)); });

@@ -3,6 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "platform/wx/AccessibleName.h"
+#include "resources/StringTable.h"
 
 namespace talvor {
 
@@ -23,17 +24,17 @@ wxString text(unsigned id) {
 
 DlgFileGeneral::DlgFileGeneral(wxWindow* parent, const FileTemplateCatalog& catalog)
     : DlgWizardPane(parent), catalog_(catalog) {
-    setCaption(text(33247));
-    setDescription(text(33658));
+    setCaption(text(resources::IDS_NEW_FILE));
+    setDescription(text(resources::IDS_CREATE_NEW_FILE_33658));
     setHelpTopic("CreateFile.html");
     categoryList_ = new ZemitListCtrl(this, kCategoryListId);
     templateList_ = new ZemitListCtrl(this, kTemplateListId);
     description_ = new wxStaticText(this, kDescriptionId, wxEmptyString);
-    categoryList_->AppendColumn(text(33794), wxLIST_FORMAT_LEFT, FromDIP(210));
-    templateList_->AppendColumn(text(33796), wxLIST_FORMAT_LEFT, FromDIP(210));
+    categoryList_->AppendColumn(text(resources::IDS_CATEGORIES), wxLIST_FORMAT_LEFT, FromDIP(210));
+    templateList_->AppendColumn(text(resources::IDS_FILE_TEMPLATE), wxLIST_FORMAT_LEFT, FromDIP(210));
     // Each list is read by its column's heading, the only words above it.
-    AccessibleName::set(*categoryList_, text(33794));
-    AccessibleName::set(*templateList_, text(33796));
+    AccessibleName::set(*categoryList_, text(resources::IDS_CATEGORIES));
+    AccessibleName::set(*templateList_, text(resources::IDS_FILE_TEMPLATE));
     // One icon list for both: the categories' folder, the templates' kinds.
     categoryList_->AssignImageList(makeFileListImages(), wxIMAGE_LIST_SMALL);
     templateList_->SetImageList(categoryList_->GetImageList(wxIMAGE_LIST_SMALL), wxIMAGE_LIST_SMALL);

@@ -5,6 +5,7 @@
 #include "dialogs/wx/DlgFindReplace.h"
 #include "dialogs/wx/DlgFindSymbol.h"
 #include "platform/wx/AccessibleName.h"
+#include "resources/StringTable.h"
 #include "ui/wx/InitialFocus.h"
 #include "ui/wx/LabelTies.h"
 
@@ -18,14 +19,15 @@ namespace talvor {
 DlgFindBase::DlgFindBase(wxWindow* parent, FindOptions& findOptions, SymbolSearchOptions& symbolOptions,
                          TargetProvider& targets, UserPrompter& prompter, SearchResultsModel& results,
                          platform::UiPoster* poster, FindDialogHost host)
-    : ZemitDialog(parent, wxString::FromUTF8(loadResourceString(33647)),
+    : ZemitDialog(parent, wxString::FromUTF8(loadResourceString(resources::IDS_SEARCH_33647)),
                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       findOptions_(findOptions), symbolOptions_(symbolOptions), host_(std::move(host)) {
     notebook_ = new wxNotebook(this, 253);
     findPage_ = new DlgFindReplace(*this, findOptions_, targets, prompter, results, poster);
     symbolPage_ = new DlgFindSymbol(*this, symbolOptions_, targets, prompter, results, poster);
-    notebook_->AddPage(findPage_, wxString::FromUTF8(loadResourceString(33648)), true);
-    notebook_->AddPage(symbolPage_, wxString::FromUTF8(loadResourceString(33649)), false);
+    notebook_->AddPage(findPage_, wxString::FromUTF8(loadResourceString(resources::IDS_FIND_TEXT)), true);
+    notebook_->AddPage(symbolPage_, wxString::FromUTF8(loadResourceString(resources::IDS_FIND_SYMBOL)),
+                       false);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(notebook_, 1, wxEXPAND | wxALL, 6);
     SetSizerAndFit(column);

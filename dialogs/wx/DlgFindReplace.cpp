@@ -8,6 +8,7 @@
 #include "editors/search/SearchView.h"
 #include "editors/search/ViewSearch.h"
 #include "project/model/UserPrompter.h"
+#include "resources/StringTable.h"
 #include <wx/notebook.h>
 
 #include <wx/button.h>
@@ -33,15 +34,15 @@ const char* const kFileTypes[] = {"*.*",   "*.html;*.htm;*.dhtml",    "*.java", 
 unsigned scopeText(SearchScope scope) {
     switch (scope) {
     case SearchScope::Workspace:
-        return 33823;
+        return resources::IDS_CURRENT_WORKSPACE;
     case SearchScope::Project:
-        return 33821;
+        return resources::IDS_CURRENT_PROJECT;
     case SearchScope::Method:
-        return 33824;
+        return resources::IDS_CURRENT_METHOD;
     case SearchScope::OpenDocuments:
-        return 33820;
+        return resources::IDS_OPENED_DOCUMENTS;
     case SearchScope::Document:
-        return 33819;
+        return resources::IDS_CURRENT_DOCUMENT;
     case SearchScope::Selection:
         break;
     }
@@ -300,7 +301,8 @@ void DlgFindReplace::replace() {
                                                                 static_cast<std::size_t>(end - start)));
     if (!selected.empty() && options_.scope != SearchScope::Selection) {
         if (!SearchDialogRules::selectionMatches(selected, options_)) {
-            prompter_.inform(loadResourceString(34046), PromptIcon::Information);
+            prompter_.inform(loadResourceString(resources::IDS_THE_SELECTED_TEXT_IS_NOT),
+                             PromptIcon::Information);
             return;
         }
         if (view->readOnly())
@@ -330,7 +332,8 @@ void DlgFindReplace::replaceAll() {
     engine_.prepareSearch(options_);
     if (SearchDialogRules::replaceAllAsks(options_.scope)) {
         const std::string question =
-            fillPlaceholders(loadResourceString(33470), {options_.findText, options_.replaceText});
+            fillPlaceholders(loadResourceString(resources::IDS_WARNING_REPLACE_ALL_ON_ALL),
+                             {options_.findText, options_.replaceText});
         if (prompter_.ask(question, PromptButtons::YesNo, PromptIcon::Exclamation) != PromptAnswer::Yes)
             return;
     }

@@ -4,6 +4,7 @@
 #include "dialogs/SearchDialogRules.h"
 #include "dialogs/wx/DlgFindBase.h"
 #include "platform/wx/AccessibleName.h"
+#include "resources/StringTable.h"
 
 #include <wx/notebook.h>
 
@@ -30,8 +31,8 @@ DlgFindSymbol::DlgFindSymbol(DlgFindBase& dialog, SymbolSearchOptions& options, 
     kinds_[2] = new wxCheckBox(this, 1316, "Include Method");
     kinds_[3] = new wxCheckBox(this, 1318, "Include Field");
     lookIn_ = new wxChoice(this, 1320);
-    lookIn_->Append(wxString::FromUTF8(loadResourceString(33823)));
-    lookIn_->Append(wxString::FromUTF8(loadResourceString(33821)));
+    lookIn_->Append(wxString::FromUTF8(loadResourceString(resources::IDS_CURRENT_WORKSPACE)));
+    lookIn_->Append(wxString::FromUTF8(loadResourceString(resources::IDS_CURRENT_PROJECT)));
     lookIn_->SetSelection(1);
     // The symbol search always covers the active project.
     lookIn_->Disable();

@@ -3,6 +3,7 @@
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "project/model/UserPrompter.h"
+#include "resources/StringTable.h"
 
 #include <wx/dirdlg.h>
 #include <wx/stattext.h>
@@ -19,12 +20,13 @@ wxString text(unsigned id) {
 
 DlgJDKProfile::DlgJDKProfile(wxWindow* parent, const ProfileRegistry& registry, AdmCompiler* profile,
                              UserPrompter& prompter, const std::string& defaultFolder)
-    : DlgWizard3(parent, text(33650)), registry_(registry), profile_(profile), prompter_(prompter) {
+    : DlgWizard3(parent, text(resources::IDS_JDK_PROFILE)), registry_(registry), profile_(profile),
+      prompter_(prompter) {
     const JdkProfileForm initial =
         profile != nullptr ? JdkProfileForm::of(*profile) : JdkProfileForm::blank(registry.defaultCompiler());
 
     general_ = new DlgWizardPane(pageParent());
-    general_->setCaption(text(33641));
+    general_->setCaption(text(resources::IDS_GENERAL));
     general_->setHelpTopic("JDKProGen.html");
     general_->setClientSizeDlu(288, 166);
     auto* nameLabel = new wxStaticText(general_, 209, "Name");
@@ -38,7 +40,8 @@ DlgJDKProfile::DlgJDKProfile(wxWindow* parent, const ProfileRegistry& registry, 
     general_->placeControlDlu(home_, 80, 22, 188, 14, kKeepLeft | kKeepTop);
     general_->placeControlDlu(browse_, 268, 22, 16, 14, kKeepLeft | kKeepTop);
     browse_->Bind(wxEVT_BUTTON, [this, defaultFolder](wxCommandEvent&) {
-        wxDirDialog chooser(this, text(33646), wxString::FromUTF8(getNearestExistingFolder(defaultFolder)));
+        wxDirDialog chooser(this, text(resources::IDS_SELECT_THE_FOLDER),
+                            wxString::FromUTF8(getNearestExistingFolder(defaultFolder)));
         if (chooser.ShowModal() == wxID_OK)
             home_->SetValue(chooser.GetPath());
     });
@@ -116,8 +119,8 @@ void DlgJDKProfile::OnCustomEdit() {
         command_->SetValue(wxString::FromUTF8(blank ? buildDefaultCompileCommand() : customText_));
         return;
     }
-    if (prompter_.ask(loadResourceString(33473), PromptButtons::YesNo, PromptIcon::Question) !=
-        PromptAnswer::Yes) {
+    if (prompter_.ask(loadResourceString(resources::IDS_CONFIRMATION_ARE_YOU_SURE_RESTORE),
+                      PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
         custom_->SetValue(true);
         return;
     }

@@ -21,7 +21,9 @@ wxString text(unsigned id) {
 
 DlgJDKProfiles::DlgJDKProfiles(wxWindow* parent, ProfileRegistry& registry, CGlobalSetting& settings,
                                UserPrompter& prompter)
-    : ProfileListDialog(parent, text(33653), {{text(33654), 100}, {text(33655), 0}}, true, prompter),
+    : ProfileListDialog(parent, text(resources::IDS_JDK_PROFILES_33653),
+                        {{text(resources::IDS_NAME), 100}, {text(resources::IDS_HOME_PATH), 0}}, true,
+                        prompter),
       registry_(registry), settings_(settings) {
     setHelpTopic("JDKProfile.html");
     if (registry_.compilers().empty() && createDefaultJdkProfile(registry_, settings_) != nullptr)

@@ -6,13 +6,15 @@
 #include "dialogs/wx/PageFit.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "project/model/AdmSource.h"
+#include "resources/StringTable.h"
 #include "ui/wx/CMessageBoxDialog.h"
 
 namespace talvor {
 
 DlgNewClass::DlgNewClass(wxWindow* parent, bool isInterface, AdmFolder& target, TypeLookup& types,
                          PackageCatalog* catalog, std::string templateFolder, Written written)
-    : DlgWizard1(parent, wxString::FromUTF8(loadResourceString(isInterface ? 33657 : 33656))),
+    : DlgWizard1(parent, wxString::FromUTF8(loadResourceString(isInterface ? resources::IDS_NEW_INTERFACE
+                                                                           : resources::IDS_NEW_CLASS))),
       isInterface_(isInterface), types_(types), templateFolder_(std::move(templateFolder)),
       written_(std::move(written)) {
     setHelpTopic(isInterface ? "CreateInterface.html" : "CreateClass.html");

@@ -3,12 +3,13 @@
 #include "core/ResourceStrings.h"
 #include "dialogs/wx/PageFit.h"
 #include "dialogs/wx/WizardPictures.h"
+#include "resources/StringTable.h"
 
 namespace talvor {
 
 DlgNewFile::DlgNewFile(wxWindow* parent, FileTemplateCatalog catalog, Create create)
-    : DlgWizard1(parent, wxString::FromUTF8(loadResourceString(33247))), catalog_(std::move(catalog)),
-      create_(std::move(create)) {
+    : DlgWizard1(parent, wxString::FromUTF8(loadResourceString(resources::IDS_NEW_FILE))),
+      catalog_(std::move(catalog)), create_(std::move(create)) {
     setHelpTopic("SetFileTemp.html");
     page_ = new DlgFileGeneral(pageParent(), catalog_);
     page_->setOnChoose([this] { choose(); });

@@ -5,12 +5,14 @@
 #include "dialogs/wx/PageFit.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "project/model/AdmSource.h"
+#include "resources/StringTable.h"
 #include "ui/wx/CMessageBoxDialog.h"
 
 namespace talvor {
 
 DlgNewPackage::DlgNewPackage(wxWindow* parent, AdmProject& project, Created created)
-    : DlgWizard1(parent, wxString::FromUTF8(loadResourceString(33778))), created_(std::move(created)) {
+    : DlgWizard1(parent, wxString::FromUTF8(loadResourceString(resources::IDS_NEW_PACKAGE))),
+      created_(std::move(created)) {
     setHelpTopic("CreatePackage.html");
     page_ = new DlgPackage(pageParent(), project);
     page_->setOnValidity([this](bool valid) { okButton()->Enable(valid); });

@@ -16,7 +16,7 @@ namespace talvor {
 
 DlgNewProject::DlgNewProject(wxWindow* parent, std::string templatesFolder, std::string defaultFolder,
                              ProjectServices& services, Create create)
-    : DlgWizard1(parent, wxString::FromUTF8(loadResourceString(33659))),
+    : DlgWizard1(parent, wxString::FromUTF8(loadResourceString(resources::IDS_NEW_PROJECT))),
       defaultFolder_(std::move(defaultFolder)), services_(services), create_(std::move(create)) {
     setHelpTopic("CreateProject.html");
     template_ = new DlgProjectTemplate(pageParent(), std::move(templatesFolder));
@@ -197,7 +197,7 @@ bool DlgNewProject::onOK() {
     const NewProjectPlan::Request asked = request();
     NewProjectPlan plan;
     if (template_->selectedTemplate() == nullptr) {
-        lastError_ = loadResourceString(34025);
+        lastError_ = loadResourceString(resources::IDS_PLEASE_SELECT_A_PROJECT_TEMPLATE);
     } else if (plan.prepare(asked, &lastError_)) {
         // A tree that is there already: the template's Main.java goes into it only when asked for.
         if (const std::vector<std::string> into = plan.sourcesIntoExistingTree();

@@ -4,12 +4,13 @@
 #include "dialogs/NewPackagePath.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
+#include "resources/StringTable.h"
 
 namespace talvor {
 
 DlgPackage::DlgPackage(wxWindow* parent, AdmProject& project) : DlgWizardPane(parent), project_(project) {
-    setCaption(wxString::FromUTF8(loadResourceString(33416)));
-    setDescription(wxString::FromUTF8(loadResourceString(33779)));
+    setCaption(wxString::FromUTF8(loadResourceString(resources::IDS_CREATE_NEW_PACKAGE)));
+    setDescription(wxString::FromUTF8(loadResourceString(resources::IDS_CREATE_A_NEW_JAVA_PACKAGE)));
     setHelpTopic("CreatePackage.html");
     auto* nameLabel = new wxStaticText(this, 1237, "Package Name: ");
     auto* folderLabel = new wxStaticText(this, 1236, "Source Folder:");
@@ -68,7 +69,7 @@ void DlgPackage::onNameOrFolderChanged() {
     if (root == nullptr)
         error = "Choose a source folder.";
     else if (name.empty() || name == NewPackagePath::defaultPackageText())
-        error = loadResourceString(33534);
+        error = loadResourceString(resources::IDS_ERROR_PACKAGE_NAME_NOT_VALID);
     else
         NewPackagePath::folderFor(root->getPath(), name, folder, &error);
     valid_ = error.empty();

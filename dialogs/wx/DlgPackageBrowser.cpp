@@ -3,6 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "platform/wx/AccessibleName.h"
+#include "resources/StringTable.h"
 
 #include <wx/utils.h>
 
@@ -18,8 +19,8 @@ DlgPackageBrowser::DlgPackageBrowser(wxWindow* parent, PackageCatalog* catalog, 
     ok_ = new wxButton(this, wxID_OK);
     auto* cancel = new wxButton(this, wxID_CANCEL);
     if (mode == PackageBrowserModel::kInterfaceMode) {
-        ok_->SetLabel(wxString::FromUTF8(loadResourceString(33783)));
-        cancel->SetLabel(wxString::FromUTF8(loadResourceString(33427)));
+        ok_->SetLabel(wxString::FromUTF8(loadResourceString(resources::IDS_ADD_33783)));
+        cancel->SetLabel(wxString::FromUTF8(loadResourceString(resources::IDS_CLOSE_33427)));
     }
     setClientSizeDlu(220, 250);
     placeControlDlu(label_, 4, 4, 212, 14, 3);

@@ -3,6 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "platform/wx/AccessibleName.h"
+#include "resources/StringTable.h"
 
 #include <algorithm>
 
@@ -20,8 +21,8 @@ std::string lower(std::string text) {
 
 DlgProjectTemplate::DlgProjectTemplate(wxWindow* parent, std::string templatesFolder)
     : DlgWizardPane(parent), folder_(std::move(templatesFolder)) {
-    setCaption(wxString::FromUTF8(loadResourceString(33784)));
-    setDescription(wxString::FromUTF8(loadResourceString(33799)));
+    setCaption(wxString::FromUTF8(loadResourceString(resources::IDS_TEMPLATE)));
+    setDescription(wxString::FromUTF8(loadResourceString(resources::IDS_TEMPLATE_DESCRIPTION)));
     setHelpTopic("CreateProjectTemp.html");
     list_ = new ZemitListCtrl(this, 1098, wxLC_ICON | wxLC_SINGLE_SEL | wxLC_AUTOARRANGE);
     list_->AssignImageList(makeTemplateIcons(), wxIMAGE_LIST_NORMAL);

@@ -34,8 +34,8 @@ constexpr const char* kSearching = "(searching...)";
 
 DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfile* profile,
                              UserPrompter& prompter, std::string defaultFolder)
-    : DlgWizard3(parent, text(33789)), project_(project), profile_(profile), prompter_(prompter),
-      defaultFolder_(std::move(defaultFolder)) {
+    : DlgWizard3(parent, text(resources::IDS_RUN_PROFILE)), project_(project), profile_(profile),
+      prompter_(prompter), defaultFolder_(std::move(defaultFolder)) {
     setHelpTopic("RunProfile.html");
     if (profile_ == nullptr) {
         created_ = project.newRunProfile();
@@ -48,7 +48,7 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
     const bool editable = !profile_->isBuiltIn();
 
     auto* general = new DlgWizardPane(pageParent());
-    general->setCaption(text(33641));
+    general->setCaption(text(resources::IDS_GENERAL));
     general->setHelpTopic("RunProGen.html");
     general->setClientSizeDlu(300, 200);
     const int keep = kKeepLeft | kKeepTop;
@@ -103,7 +103,8 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
     }
     // Read-only with a reason: the built-in profile is changed through a copy of it.
     if (!editable) {
-        auto* why = new wxStaticText(general, wxID_ANY, wxString::FromUTF8(text(36143)));
+        auto* why = new wxStaticText(general, wxID_ANY,
+                                     wxString::FromUTF8(text(resources::IDS_BUILT_IN_RUN_PROFILE)));
         general->placeControlDlu(why, 4, 64, 280, 40, keep);
         why->Wrap(why->GetSize().GetWidth());
     }
@@ -111,7 +112,7 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
 
     if (kind_ != 2) {
         auto* advanced = new DlgWizardPane(pageParent());
-        advanced->setCaption(text(33790));
+        advanced->setCaption(text(resources::IDS_ADVANCED));
         advanced->setHelpTopic("RunProAdv.html");
         advanced->setClientSizeDlu(300, 200);
         advanced->placeControlDlu(new wxStaticText(advanced, kind_ == 0 ? 1163 : 248,
@@ -337,8 +338,8 @@ void DlgRunProfile::OnCustomEdit() {
             wxString::FromUTF8(replaceEvery(offered, kDefaultMainClassText, "REPLACE_TO_CLASSNAME")));
         return;
     }
-    if (prompter_.ask(loadResourceString(33473), PromptButtons::YesNo, PromptIcon::Question) !=
-        PromptAnswer::Yes) {
+    if (prompter_.ask(loadResourceString(resources::IDS_CONFIRMATION_ARE_YOU_SURE_RESTORE),
+                      PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
         custom_->SetValue(true);
         return;
     }

@@ -28,8 +28,9 @@ DlgRunProfiles::DlgRunProfiles(wxWindow* parent, AdmProject& project, UserPrompt
                                std::string defaultFolder)
     : ProfileListDialog(
           parent, "Run Profiles",
-          {{text(33654), 150}, {webProject(project) ? wxString("Directory Index") : text(33652), 250}}, false,
-          prompter),
+          {{text(resources::IDS_NAME), 150},
+           {webProject(project) ? wxString("Directory Index") : text(resources::IDS_COMMAND), 250}},
+          false, prompter),
       project_(project), defaultFolder_(std::move(defaultFolder)) {
     setHelpTopic("RunProfile.html");
     fillList();

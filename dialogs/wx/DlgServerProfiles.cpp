@@ -34,8 +34,11 @@ std::string typeText(int type) {
 
 DlgServerProfiles::DlgServerProfiles(wxWindow* parent, ProfileRegistry& registry, CGlobalSetting& settings,
                                      UserPrompter& prompter)
-    : ProfileListDialog(parent, text(33836), {{text(33654), 100}, {text(33837), 70}, {text(33655), 0}}, true,
-                        prompter),
+    : ProfileListDialog(parent, text(resources::IDS_SERVER_PROFILES),
+                        {{text(resources::IDS_NAME), 100},
+                         {text(resources::IDS_TYPE), 70},
+                         {text(resources::IDS_HOME_PATH), 0}},
+                        true, prompter),
       registry_(registry), settings_(settings) {
     setHelpTopic("ServerProfile.html");
     Bind(
@@ -55,8 +58,8 @@ std::vector<ProfileListDialog::Row> DlgServerProfiles::rows() const {
 
 wxMenu* DlgServerProfiles::buildAddMenu() {
     auto* menu = new wxMenu;
-    menu->Append(windowIdOfCommand(kAddTomcat), text(34010));
-    menu->Append(windowIdOfCommand(kAddGlassFish), text(34011));
+    menu->Append(windowIdOfCommand(kAddTomcat), text(resources::IDS_TOMCAT));
+    menu->Append(windowIdOfCommand(kAddGlassFish), text(resources::IDS_GLASSFISH));
     return menu;
 }
 

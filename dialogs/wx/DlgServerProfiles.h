@@ -3,6 +3,7 @@
 #include "dialogs/wx/ProfileListDialog.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/settings/ProfileRegistry.h"
+#include "resources/CommandId.h"
 
 #include <functional>
 
@@ -13,8 +14,8 @@ namespace talvor {
 
 class DlgServerProfiles : public ProfileListDialog {
 public:
-    static constexpr int kAddTomcat = 34010;
-    static constexpr int kAddGlassFish = 34011;
+    static constexpr int kAddTomcat = resources::kCmdAddTomcat;
+    static constexpr int kAddGlassFish = resources::kCmdAddGlassFish;
 
     DlgServerProfiles(wxWindow* parent, ProfileRegistry& registry, CGlobalSetting& settings,
                       UserPrompter& prompter);

@@ -3,6 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "platform/wx/AccessibleName.h"
 #include "project/model/UserPrompter.h"
+#include "resources/StringTable.h"
 #include "ui/CommandIds.h"
 #include "ui/wx/CSeparator.h"
 
@@ -17,9 +18,9 @@ ProfileListDialog::ProfileListDialog(wxWindow* parent, const wxString& title,
     list_ = new ZemitListCtrl(this, 1029,
                               wxLC_REPORT | wxBORDER_SUNKEN | (multipleSelection ? 0 : wxLC_SINGLE_SEL));
     list_->setOwner(this);
-    add_ = new wxButton(this, 1024, wxString::FromUTF8(loadResourceString(33303)));
+    add_ = new wxButton(this, 1024, wxString::FromUTF8(loadResourceString(resources::IDS_ADD)));
     edit_ = new wxButton(this, 1025, "Edit");
-    delete_ = new wxButton(this, 1030, wxString::FromUTF8(loadResourceString(33412)));
+    delete_ = new wxButton(this, 1030, wxString::FromUTF8(loadResourceString(resources::IDS_DELETE_33412)));
     auto* separator = new CSeparator(this, 1183);
     close_ = new wxButton(this, wxID_CLOSE);
     setDefaultButton(close_);
@@ -184,9 +185,12 @@ void ProfileListDialog::OnClose() {
 
 wxMenu* ProfileListDialog::buildContextMenu() {
     auto* menu = new wxMenu;
-    menu->Append(windowIdOfCommand(kDuplicate), wxString::FromUTF8(loadResourceString(34022)));
-    menu->Append(windowIdOfCommand(kDelete), wxString::FromUTF8(loadResourceString(33412)));
-    menu->Append(windowIdOfCommand(kSetDefault), wxString::FromUTF8(loadResourceString(34023)));
+    menu->Append(windowIdOfCommand(kDuplicate),
+                 wxString::FromUTF8(loadResourceString(resources::IDS_DUPLICATE_34022)));
+    menu->Append(windowIdOfCommand(kDelete),
+                 wxString::FromUTF8(loadResourceString(resources::IDS_DELETE_33412)));
+    menu->Append(windowIdOfCommand(kSetDefault),
+                 wxString::FromUTF8(loadResourceString(resources::IDS_SET_AS_DEFAULT_34023)));
     // Set here, not left to an update event: a popup menu's updates need not reach the dialog.
     const std::vector<std::size_t> selected = selectedProfiles();
     menu->Enable(windowIdOfCommand(kDelete), !selected.empty() && canDelete(selected.front()));

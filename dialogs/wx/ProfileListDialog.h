@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/ProfileListRules.h"
+#include "resources/CommandId.h"
 #include "ui/wx/ZemitDialog.h"
 #include "ui/wx/ZemitEventContainer.h"
 #include "ui/wx/ZemitListCtrl.h"
@@ -22,9 +23,9 @@ class UserPrompter;
 class ProfileListDialog : public ZemitDialog, public ZemitEventContainer {
 public:
     // The context menu's commands.
-    static constexpr int kDuplicate = 34003;
-    static constexpr int kDelete = 34005;
-    static constexpr int kSetDefault = 34006;
+    static constexpr int kDuplicate = resources::kCmdProfileDuplicate;
+    static constexpr int kDelete = resources::kCmdProfileDelete;
+    static constexpr int kSetDefault = resources::kCmdProfileSetDefault;
 
     struct Column {
         wxString title;

@@ -7,6 +7,7 @@
 #include "editing/FoldKind.h"
 #include "editing/LongLines.h"
 #include "editing/MarkupFolder.h"
+#include "editing/PositionRuns.h"
 #include "editing/wx/EditorControlEvent.h"
 #include "editing/wx/FoldPainter.h"
 #include "editing/wx/TagBandPainter.h"
@@ -56,40 +57,6 @@ int shifted(int position, const TextChange& change) {
     if (change.inserted)
         return position + change.length;
     return std::max(change.position, position - change.length);
-}
-
-// Sorted runs, overlapping or touching ones joined, empty ones dropped: as an indicator holds them.
-EditorControl::Runs merged(EditorControl::Runs runs) {
-    std::sort(runs.begin(), runs.end());
-    EditorControl::Runs joined;
-    for (const auto& [start, end] : runs) {
-        if (end <= start)
-            continue;
-        if (!joined.empty() && start <= joined.back().second)
-            joined.back().second = std::max(joined.back().second, end);
-        else
-            joined.emplace_back(start, end);
-    }
-    return joined;
-}
-
-// The parts of the runs that no cut covers; both sorted and joined.
-EditorControl::Runs without(const EditorControl::Runs& runs, const EditorControl::Runs& cuts) {
-    EditorControl::Runs left;
-    for (auto [start, end] : runs) {
-        for (const auto& [cutStart, cutEnd] : cuts) {
-            if (cutEnd <= start || cutStart >= end)
-                continue;
-            if (cutStart > start)
-                left.emplace_back(start, cutStart);
-            start = std::max(start, cutEnd);
-            if (start >= end)
-                break;
-        }
-        if (start < end)
-            left.emplace_back(start, end);
-    }
-    return left;
 }
 
 } // namespace
@@ -482,13 +449,13 @@ void EditorControl::paintRanges() {
         for (const HighlightRange& range : {range1_, range2_})
             if (range.start >= 0)
                 tag.emplace_back(std::clamp(range.start, 0, length), std::clamp(range.end, 0, length));
-        tag = merged(std::move(tag));
+        tag = mergedRuns(std::move(tag));
         // An opaque band would hide the selection; the selection takes the place of a style's
         // background, so the band leaves the selected characters to it.
         Runs selected;
         for (int n = 0; n < GetSelections(); ++n)
             selected.emplace_back(GetSelectionNStart(n), GetSelectionNEnd(n));
-        band = without(tag, merged(std::move(selected)));
+        band = runsWithout(tag, mergedRuns(std::move(selected)));
     }
     const std::size_t kind = highlightStyle_ == kTagBadStyle ? 1 : 0;
     const struct {

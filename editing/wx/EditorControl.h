@@ -5,6 +5,7 @@
 #include "editing/FoldRowLayout.h"
 #include "editing/JavaDocumentStyler.h"
 #include "editing/LexerProperties.h"
+#include "editing/PositionRuns.h"
 #include "editing/WordRestyler.h"
 #include "editing/wx/ControlLooks.h"
 #include "editing/wx/EditorCompletionList.h"
@@ -112,7 +113,7 @@ public:
     };
     HighlightRange tagRange(int which) const { return which == 0 ? range1_ : range2_; }
     // Runs [start, end) of a position range, in order.
-    using Runs = std::vector<std::pair<int, int>>;
+    using Runs = PositionRuns;
 
     // Folding, the one path for margin clicks, commands and views (the stock automatic folding is off).
     // A collapse boxes the placeholder and the block's tail after the header (when placeholders are on)

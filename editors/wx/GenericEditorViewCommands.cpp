@@ -4,6 +4,7 @@
 #include "editors/EditorShell.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "editors/wx/EditorDoc.h"
+#include "resources/CommandId.h"
 #include "resources/StringTable.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
@@ -60,79 +61,84 @@ void GenericEditorView::addCommands() {
     // that change this text by a key of theirs leave it alone then.
     const auto ownSelection = [&e, &c] { return e.hasSelection() && !FocusedTextBox::otherThan(c); };
     addCommand(
-        33006, [&e] { e.selectWord(); }, text);
+        resources::kCmdSelectWord, [&e] { e.selectWord(); }, text);
     addCommand(
-        32775, [&e] { e.selectLine(); }, text);
-    addCommand(32777, [&e] { e.selectToClosestBraces(); });
+        resources::kCmdSelectLine, [&e] { e.selectLine(); }, text);
+    addCommand(resources::kCmdSelectToClosestBraces, [&e] { e.selectToClosestBraces(); });
     addCommand(
-        33407, [&e] { e.selectToFoldEdge(true); }, text);
+        resources::kCmdSelectToPreviousFoldingEdge, [&e] { e.selectToFoldEdge(true); }, text);
     addCommand(
-        33408, [&e] { e.selectToFoldEdge(false); }, text);
+        resources::kCmdSelectToNextFoldingEdge, [&e] { e.selectToFoldEdge(false); }, text);
     addCommand(
-        32779, [&e] { e.duplicateLine(); }, text);
+        resources::kCmdDuplicateLine, [&e] { e.duplicateLine(); }, text);
     addCommand(
-        33010, [&e] { e.duplicateSelection(); }, selection);
-    for (const unsigned id : {32940u, 33233u})
+        resources::kCmdDuplicateSelection, [&e] { e.duplicateSelection(); }, selection);
+    for (const unsigned id : {resources::kCmdUpperCase, resources::kCmdUpperCaseContext})
         addCommand(
             id, [&e] { e.changeCase(C::Upper); }, ownSelection);
-    for (const unsigned id : {32941u, 33234u})
+    for (const unsigned id : {resources::kCmdLowerCase, resources::kCmdLowerCaseContext})
         addCommand(
             id, [&e] { e.changeCase(C::Lower); }, ownSelection);
-    for (const unsigned id : {32942u, 33235u})
+    for (const unsigned id : {resources::kCmdCapitalize, resources::kCmdCapitalizeContext})
         addCommand(
             id, [&e] { e.changeCase(C::Capitalise); }, ownSelection);
     addCommand(
-        33012, [&e] { e.increaseIndent(true); }, selection);
-    addCommand(33230, [&e] { e.increaseIndent(true); });
+        resources::kCmdIncreaseIndent, [&e] { e.increaseIndent(true); }, selection);
+    addCommand(resources::kCmdIncreaseIndentButton, [&e] { e.increaseIndent(true); });
     addCommand(
-        33013, [&e] { e.decreaseIndent(); }, ownSelection);
-    addCommand(33229, [&e] { e.decreaseIndent(); });
+        resources::kCmdDecreaseIndent, [&e] { e.decreaseIndent(); }, ownSelection);
+    addCommand(resources::kCmdDecreaseIndentButton, [&e] { e.decreaseIndent(); });
     addCommand(
-        32987, [&e] { e.toggleFold(); }, text);
+        resources::kCmdToggleFold, [&e] { e.toggleFold(); }, text);
     addCommand(
-        32988, [&e] { e.expandAll(); }, text);
+        resources::kCmdExpandAll, [&e] { e.expandAll(); }, text);
     addCommand(
-        32989, [&e] { e.collapseAll(); }, text);
+        resources::kCmdCollapseAll, [&e] { e.collapseAll(); }, text);
     addCommand(
-        32995, [this] { gotoLineDialog(); }, text);
+        resources::kCmdGoToLine, [this] { gotoLineDialog(); }, text);
     addCommand(
-        33011, [&e] { e.gotoLastChanged(); }, [this] { return marks_.lastChangePos >= 0; });
+        resources::kCmdGoToLastChanged, [&e] { e.gotoLastChanged(); },
+        [this] { return marks_.lastChangePos >= 0; });
     addCommand(
-        32951, [&e] { e.gotoMatchingBrace(); }, [this] { return marks_.bracePos != -1; });
+        resources::kCmdGoToMatchingBrace, [&e] { e.gotoMatchingBrace(); },
+        [this] { return marks_.bracePos != -1; });
     addCommand(
-        32952, [&e] { e.gotoMatchingTag(); }, [this] { return marks_.tagRange1Start != -1; });
-    addCommand(33387, [&e] { e.gotoLeftBrace(); });
-    addCommand(33388, [&e] { e.gotoRightBrace(); });
-    addCommand(33393, [&e] { e.moveToFoldEdge(true); });
-    addCommand(33394, [&e] { e.moveToFoldEdge(false); });
-    addCommand(33395, [this] { paragraphUp(); });
-    addCommand(33389, [this] { paragraphDown(); });
+        resources::kCmdGoToMatchingTag, [&e] { e.gotoMatchingTag(); },
+        [this] { return marks_.tagRange1Start != -1; });
+    addCommand(resources::kCmdGoToLeftMatchingBrace, [&e] { e.gotoLeftBrace(); });
+    addCommand(resources::kCmdGoToRightMatchingBrace, [&e] { e.gotoRightBrace(); });
+    addCommand(resources::kCmdPreviousFoldingEdge, [&e] { e.moveToFoldEdge(true); });
+    addCommand(resources::kCmdNextFoldingEdge, [&e] { e.moveToFoldEdge(false); });
+    addCommand(resources::kCmdPreviousParagraph, [this] { paragraphUp(); });
+    addCommand(resources::kCmdNextParagraph, [this] { paragraphDown(); });
     const auto canBookmark = [this] {
         EditorDoc* doc = editorDoc();
         return doc != nullptr && services().registry.canToggleBookmark(doc->id());
     };
-    for (const unsigned id : {32996u, 33186u})
+    for (const unsigned id : {resources::kCmdToggleBookmark, resources::kCmdToggleBookmarkContext})
         addCommand(
             id, [this, &c] { toggleBookmarkAt(c.LineFromPosition(c.GetCurrentPos()) + 1); }, canBookmark);
-    addCommand(33189, [this] {
+    addCommand(resources::kCmdToggleLineNumberContext, [this] {
         if (services().shell != nullptr)
-            services().shell->runFrameCommand(32943);
+            services().shell->runFrameCommand(resources::kCmdLineNumber);
         else
             showLineNumbers(!showLineNumbers_);
     });
     // Ctrl+Z and Ctrl+Y in another text box (a field, a label editor) are that box's own.
     addCommand(
-        57643, [&c] { c.Undo(); }, [&c] { return c.CanUndo() && !FocusedTextBox::otherThan(c); });
+        resources::kCmdUndo, [&c] { c.Undo(); },
+        [&c] { return c.CanUndo() && !FocusedTextBox::otherThan(c); });
     addCommand(
-        57644, [&c] { c.Redo(); }, [&c] { return c.CanRedo() && !FocusedTextBox::otherThan(c); });
+        resources::kCmdRedo, [&c] { c.Redo(); },
+        [&c] { return c.CanRedo() && !FocusedTextBox::otherThan(c); });
     addCommand(
-        57635, [&c] { c.Cut(); }, selection);
+        resources::kCmdEditCut, [&c] { c.Cut(); }, selection);
     addCommand(
-        57634, [&c] { c.Copy(); }, selection);
+        resources::kCmdEditCopy, [&c] { c.Copy(); }, selection);
     addCommand(
-        57637, [&c] { c.Paste(); }, [&c] { return c.CanPaste(); });
+        resources::kCmdEditPaste, [&c] { c.Paste(); }, [&c] { return c.CanPaste(); });
     addCommand(
-        57632, [&c] { c.Clear(); },
+        resources::kCmdEditClear, [&c] { c.Clear(); },
         [&c] { return c.GetLength() > 0 && c.GetSelectionStart() != c.GetLength(); });
 }
 
@@ -174,16 +180,16 @@ std::unique_ptr<wxMenu> GenericEditorView::buildContextMenu(const wxPoint& point
         const int end = c.GetSelectionEnd();
         if (position < start || position > end || start == end)
             c.GotoPos(position);
-        item(57635, resources::IDS_CUT_33410);
-        item(57634, resources::IDS_COPY_33411);
-        item(57637, resources::IDS_PASTE_33413);
+        item(resources::kCmdEditCut, resources::IDS_CUT_33410);
+        item(resources::kCmdEditCopy, resources::IDS_COPY_33411);
+        item(resources::kCmdEditPaste, resources::IDS_PASTE_33413);
         appendContextMenuItems(*menu);
     } else {
         c.GotoPos(position);
         appendMarginContextMenuItems(*menu);
-        item(33186, resources::IDS_CONTEXT_TOGGLE_BOOKMARK);
+        item(resources::kCmdToggleBookmarkContext, resources::IDS_CONTEXT_TOGGLE_BOOKMARK);
         menu->AppendSeparator();
-        item(33189, resources::IDS_CONTEXT_TOGGLE_LINE_NUMBER);
+        item(resources::kCmdToggleLineNumberContext, resources::IDS_CONTEXT_TOGGLE_LINE_NUMBER);
     }
     return menu;
 }

@@ -3,6 +3,7 @@
 #include "editors/wx/JavaCodeAssist.h"
 #include "editors/wx/LanguageEditorView.h"
 #include "editors/wx/SyntaxErrorMarks.h"
+#include "resources/CommandId.h"
 
 #include <wx/timer.h>
 
@@ -22,10 +23,10 @@ class OverviewRuler;
 class JavaBaseView : public LanguageEditorView {
 public:
     // The commands the Java-aware views add (Search > Goto > Go To Definition; the context menu's).
-    static constexpr unsigned kGoToDefinitionCommand = 33115;
-    static constexpr unsigned kCallTipCommand = 33350;
+    static constexpr unsigned kGoToDefinitionCommand = resources::kCmdGoToDefinition;
+    static constexpr unsigned kCallTipCommand = resources::kCmdCallTip;
     // Alt+/ in a page: the word characters of prefixed names in a tag (TagCompletionAtCaret).
-    static constexpr unsigned kTagCompletionCommand = 33118;
+    static constexpr unsigned kTagCompletionCommand = resources::kCmdTagCompletion;
 
     explicit JavaBaseView(LanguageView language) : LanguageEditorView(language) {}
     ~JavaBaseView() override;

@@ -17,6 +17,7 @@
 #include "platform/SingleLock.h"
 #include "project/model/AdmFile.h"
 #include "project/settings/CGlobalSetting.h"
+#include "resources/CommandId.h"
 #include "resources/StringTable.h"
 #include "sourcemodel/JavaSourceFile.h"
 #include "symbols/SourceFileInfo.h"
@@ -177,10 +178,10 @@ void JavaEditorView::addCommands() {
         bool collapse;
         int mask;
     } folds[] = {
-        {33163, true, FoldByKind::kDocComments},
-        {33165, false, FoldByKind::kDocComments},
-        {33166, true, FoldByKind::kDocComments | FoldByKind::kComments},
-        {33167, false, FoldByKind::kDocComments | FoldByKind::kComments},
+        {resources::kCmdCollapseAllJavadoc, true, FoldByKind::kDocComments},
+        {resources::kCmdExpandAllJavadoc, false, FoldByKind::kDocComments},
+        {resources::kCmdCollapseAllJavaComment, true, FoldByKind::kDocComments | FoldByKind::kComments},
+        {resources::kCmdExpandAllJavaComment, false, FoldByKind::kDocComments | FoldByKind::kComments},
     };
     for (const auto& fold : folds)
         addCommand(

@@ -5,6 +5,7 @@
 #include "editors/language/SyntaxCheck.h"
 #include "editors/wx/JavaBaseView.h"
 #include "editors/wx/JavaFoldingController.h"
+#include "resources/CommandId.h"
 
 #include <memory>
 #include <optional>
@@ -55,9 +56,9 @@ public:
     // names (empty when it names none).
     ApiDocPage::Page getApiDocPageAtCaret();
 
-    static constexpr unsigned kOrganizeImportsCommand = 33169;
-    static constexpr unsigned kPreviousMethodCommand = 33391;
-    static constexpr unsigned kNextMethodCommand = 33392;
+    static constexpr unsigned kOrganizeImportsCommand = resources::kCmdOrganizeImports;
+    static constexpr unsigned kPreviousMethodCommand = resources::kCmdPreviousMethod;
+    static constexpr unsigned kNextMethodCommand = resources::kCmdNextMethod;
 
 protected:
     void addCommands() override;

@@ -4,6 +4,7 @@
 #include "panes/wx/PackageManagerTreeCtrl.h"
 #include "project/workspace/DocumentHost.h"
 #include "project/workspace/FileStamp.h"
+#include "resources/CommandId.h"
 
 #include <wx/imaglist.h>
 #include <wx/panel.h>
@@ -27,9 +28,9 @@ class AdmProject;
 class PanAntView : public wxPanel {
 public:
     static constexpr int kTreeId = 324;
-    static constexpr unsigned kRunTarget = 33369;
-    static constexpr unsigned kGoToDefinition = 33368;
-    static constexpr unsigned kRefresh = 33370;
+    static constexpr unsigned kRunTarget = resources::kCmdAntRunTarget;
+    static constexpr unsigned kGoToDefinition = resources::kCmdAntGoToDefinition;
+    static constexpr unsigned kRefresh = resources::kCmdAntRefresh;
 
     struct Hooks {
         // The open workspace's active project, nullptr for none.

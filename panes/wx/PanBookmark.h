@@ -3,6 +3,7 @@
 #include "editors/EditorPaneLinks.h"
 #include "editors/OpenDocumentRegistry.h"
 #include "panes/BookmarkList.h"
+#include "resources/CommandId.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/grid.h>
@@ -21,13 +22,13 @@ class PanBookmark : public wxPanel, public EditorPaneLinks {
 public:
     static constexpr int kGridId = 1357;
     // The pane's commands (the toolbar in this order, then Rename of the popup).
-    static constexpr unsigned kAdd = 33195;
-    static constexpr unsigned kPrevious = 33197;
-    static constexpr unsigned kNext = 33204;
-    static constexpr unsigned kMoveUp = 33203;
-    static constexpr unsigned kMoveDown = 33202;
-    static constexpr unsigned kDelete = 33196;
-    static constexpr unsigned kRename = 33409;
+    static constexpr unsigned kAdd = resources::kCmdBookmarkAdd;
+    static constexpr unsigned kPrevious = resources::kCmdBookmarkPrevious;
+    static constexpr unsigned kNext = resources::kCmdBookmarkNext;
+    static constexpr unsigned kMoveUp = resources::kCmdBookmarkMoveUp;
+    static constexpr unsigned kMoveDown = resources::kCmdBookmarkMoveDown;
+    static constexpr unsigned kDelete = resources::kCmdBookmarkDelete;
+    static constexpr unsigned kRename = resources::kCmdBookmarkRename;
 
     // toggleInEditor runs Toggle Bookmark in the active editor (the Add button).
     PanBookmark(wxWindow* parent, OpenDocumentRegistry& documents, std::function<void()> toggleInEditor);

@@ -33,7 +33,8 @@ PanClassView::PanClassView(wxWindow* parent, bool inPackagePane, wxWindowID id)
     port_ = std::make_unique<WxTreePort>(*tree_, [this](TreePort::Node node, const auto& compare) {
         tree_->sortChildrenBy(WxTreePort::itemOf(node), compare);
     });
-    model_ = std::make_unique<ClassTreeModel>(*port_, loadResourceString(33627));
+    model_ = std::make_unique<ClassTreeModel>(*port_,
+                                              loadResourceString(resources::IDS_NO_VALID_DOCUMENT_SELECTED));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(toolbar_, 0, wxEXPAND);
     sizer->Add(tree_, 1, wxEXPAND);

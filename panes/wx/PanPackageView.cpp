@@ -28,7 +28,8 @@ PanPackageView::PanPackageView(wxWindow* parent, PanOutlines& outline, wxWindowI
     tree_->AssignImageList(makeOutlineImages(OutlineStrip::PackagePane));
     port_ = std::make_unique<WxTreePort>(*tree_, nullptr);
     model_ = std::make_unique<PackageTreeModel>(*port_, loadResourceString(resources::IDS_DEFAULT_PACKAGE),
-                                                loadResourceString(33628), loadResourceString(33812));
+                                                loadResourceString(resources::IDS_NO_VALID_PACKAGE_SELECTED),
+                                                loadResourceString(resources::IDS_NO_ACTIVE_PROJECT));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(tree_, 1, wxEXPAND);
     SetSizer(sizer);
@@ -161,8 +162,9 @@ void PanPackageView::runCommand(unsigned command) {
             newType_(command == OutlineCommands::kNewInterface, *target);
         else
             wxLogStatus("%s: the project has no source folder.",
-                        wxString::FromUTF8(
-                            loadResourceString(command == OutlineCommands::kNewClass ? 33656 : 33657)));
+                        wxString::FromUTF8(loadResourceString(command == OutlineCommands::kNewClass
+                                                                  ? resources::IDS_NEW_CLASS
+                                                                  : resources::IDS_NEW_INTERFACE)));
         break;
     default:
         break;

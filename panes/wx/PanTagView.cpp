@@ -16,7 +16,7 @@ PanTagView::PanTagView(wxWindow* parent, wxWindowID id) : wxPanel(parent, id) {
     AccessibleParts::nameWindow(*tree_, "Outline");
     tree_->AssignImageList(makeOutlineImages(OutlineStrip::TagView));
     port_ = std::make_unique<WxTreePort>(*tree_, nullptr);
-    const char* placeholder = resources::findBuiltinString(33627);
+    const char* placeholder = resources::findBuiltinString(resources::IDS_NO_VALID_DOCUMENT_SELECTED);
     model_ = std::make_unique<TagTreeModel>(*port_, placeholder != nullptr ? placeholder : "???");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(tree_, 1, wxEXPAND);

@@ -400,7 +400,8 @@ void ProjectTreeCommands::newItem(bool file) {
     const std::string base = file ? "NewFile" : "NewFolder";
     const std::optional<std::string> name = freeNewItemName(folder->getPath(), base, file);
     if (!name) {
-        host_.services.prompter.inform(formatResourceString(36075, {folder->getPath(), base, base + "99"}),
+        host_.services.prompter.inform(formatResourceString(resources::IDS_NO_FREE_NEW_ITEM_NAME,
+                                                            {folder->getPath(), base, base + "99"}),
                                        PromptIcon::Error);
         return;
     }
@@ -419,8 +420,8 @@ void ProjectTreeCommands::importFolder() {
     if (chooseFolder_) {
         chosen = chooseFolder_(start);
     } else {
-        wxDirDialog dialog(&pane_, wxString::FromUTF8(loadResourceString(33646)), wxString::FromUTF8(start),
-                           wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        wxDirDialog dialog(&pane_, wxString::FromUTF8(loadResourceString(resources::IDS_SELECT_THE_FOLDER)),
+                           wxString::FromUTF8(start), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
         if (dialog.ShowModal() == wxID_OK)
             chosen = dialog.GetPath().utf8_string();
     }
@@ -436,7 +437,7 @@ void ProjectTreeCommands::importFiles() {
     auto* folder = selected.empty() ? nullptr : dynamic_cast<AdmFolder*>(selected.front());
     if (folder == nullptr)
         return;
-    wxFileDialog dialog(&pane_, wxString::FromUTF8(loadResourceString(33423)),
+    wxFileDialog dialog(&pane_, wxString::FromUTF8(loadResourceString(resources::IDS_IMPORT_FILES_33423)),
                         wxString::FromUTF8(getNearestExistingFolder(host_.settings.getDefaultFolder())),
                         wxEmptyString, "All Files (*)|*", wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
@@ -454,8 +455,8 @@ void ProjectTreeCommands::deleteSelection() {
     const auto plan = ProjectItemWalks::deletePlan(pane_.builder().selectedItems());
     if (workspace == nullptr || plan.empty())
         return;
-    if (host_.services.prompter.ask(loadResourceString(33488), PromptButtons::YesNo, PromptIcon::Question) !=
-        PromptAnswer::Yes)
+    if (host_.services.prompter.ask(loadResourceString(resources::IDS_CONFIRMATION_SEND_THE_SELECTED_OBJECTS),
+                                    PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
         return;
     ProjectItemWalks::Outcome outcome;
     {
@@ -513,8 +514,8 @@ void ProjectTreeCommands::generateHtmlFile() {
     const std::string page = project->getOutputPath() + "/" + getFileBaseName(file->getFileName()) + ".html";
     std::error_code error;
     if (std::filesystem::exists(page, error) &&
-        host_.services.prompter.ask(loadResourceStringWithName(33444, page), PromptButtons::YesNo,
-                                    PromptIcon::Question) != PromptAnswer::Yes)
+        host_.services.prompter.ask(loadResourceStringWithName(resources::IDS_CONFIRMATION_OVERWRITE_S, page),
+                                    PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes)
         return;
     // Classes lie below the classes folder; the package is the path from there.
     std::string className = appletClassName(project->getClassesDir(), file->getPath());
@@ -523,7 +524,11 @@ void ProjectTreeCommands::generateHtmlFile() {
     std::string reason;
     const std::string written = AppletPageWriter().generate(*project, className, false, &reason);
     host_.output.append(OutputPane::Build,
-                        ">" + (written.empty() ? reason : written + loadResourceString(33723)) + "\n",
+                        ">" +
+                            (written.empty()
+                                 ? reason
+                                 : written + loadResourceString(resources::IDS_IS_GENERATED_SUCCESSFULLY)) +
+                            "\n",
                         TextKind::Success);
     if (written.empty())
         return;

@@ -14,6 +14,7 @@
 #include "project/model/UserPrompter.h"
 #include "project/servers/AdmServer.h"
 #include "project/settings/CGlobalSetting.h"
+#include "resources/StringTable.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -190,8 +191,8 @@ bool AntBuild::runBuildFile(const std::string& buildFile, const AntSettings& set
     panes_.clear(OutputPane::Ant);
     panes_.show(OutputPane::Ant);
     panes_.append(OutputPane::Ant,
-                  ">" + loadResourceString(33713) + " [" + buildFile.substr(buildFile.rfind('/') + 1) +
-                      "] ...\n",
+                  ">" + loadResourceString(resources::IDS_START_EXECUTING_ANT_SCRIPT) + " [" +
+                      buildFile.substr(buildFile.rfind('/') + 1) + "] ...\n",
                   TextKind::Success);
     panes_.append(OutputPane::Ant,
                   ">Ant JAVA_HOME: " + std::string(inherited != nullptr ? inherited : "") + "\n",

@@ -101,7 +101,7 @@ bool AdmFile::rebindModelPath() {
     if (sourceModel_) {
         platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
         sourceModel_->setPath(String(getPath()));
-        sourceModel_->parsedFromEditor = false;
+        sourceModel_->leaveEditorText();
     }
     return true;
 }

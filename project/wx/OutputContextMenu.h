@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/CommandId.h"
+
 #include <functional>
 
 class wxPoint;
@@ -14,12 +16,12 @@ class OutputContextMenu {
 public:
     // The commands, by their numbers in the command table.
     enum Command : unsigned {
-        kClear = 33064,
-        kCopy = 33047,
-        kCut = 33048,
-        kPaste = 33050,
-        kDelete = 33051,
-        kSelectAll = 33052,
+        kClear = resources::kCmdOutputClear,
+        kCopy = resources::kCmdOutputCopy,
+        kCut = resources::kCmdOutputCut,
+        kPaste = resources::kCmdOutputPaste,
+        kDelete = resources::kCmdOutputDelete,
+        kSelectAll = resources::kCmdOutputSelectAll,
     };
     struct Target {
         std::function<bool(Command)> enabled;

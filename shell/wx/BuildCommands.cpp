@@ -13,6 +13,7 @@
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "project/workspace/WorkspaceTaskQueue.h"
+#include "resources/CommandId.h"
 #include "resources/StringTable.h"
 #include "shell/FrameCommandRules.h"
 #include "shell/wx/CMainFrame.h"
@@ -40,44 +41,47 @@ BuildCommands::BuildCommands(CMainFrame& frame, ShellContext& context, FileComma
       consent_(context.profile, context.prompter) {
     const auto rule = &FrameCommandRules::update;
     addCommand(
-        32850, [this] { buildProject(); }, rule(32850));
+        resources::kCmdBuildProject, [this] { buildProject(); }, rule(resources::kCmdBuildProject));
     addCommand(
-        33198, [this] { rebuildProject(); }, rule(33198));
+        resources::kCmdRebuildProject, [this] { rebuildProject(); }, rule(resources::kCmdRebuildProject));
     addCommand(
-        33181, [this] { cleanProject(); }, rule(33181));
+        resources::kCmdCleanProject, [this] { cleanProject(); }, rule(resources::kCmdCleanProject));
     addCommand(
-        33182, [this] { buildWorkspace(false); }, rule(33182));
+        resources::kCmdBuildWorkspace, [this] { buildWorkspace(false); },
+        rule(resources::kCmdBuildWorkspace));
     addCommand(
-        33168, [this] { buildWorkspace(true); }, rule(33168));
+        resources::kCmdRebuildWorkspace, [this] { buildWorkspace(true); },
+        rule(resources::kCmdRebuildWorkspace));
     addCommand(
-        33184, [this] { cleanWorkspace(); }, rule(33184));
+        resources::kCmdCleanWorkspace, [this] { cleanWorkspace(); }, rule(resources::kCmdCleanWorkspace));
     addCommand(
-        32851, [this] { compileFile(); }, rule(32851));
+        resources::kCmdCompileFile, [this] { compileFile(); }, rule(resources::kCmdCompileFile));
     addCommand(
-        33291, [this] { cancelBuild(); }, rule(33291));
+        resources::kCmdCancelBuild, [this] { cancelBuild(); }, rule(resources::kCmdCancelBuild));
     addCommand(
-        33078, [this] { execute(-1, false); }, rule(33078));
+        resources::kCmdExecute, [this] { execute(-1, false); }, rule(resources::kCmdExecute));
     addCommand(
-        33028, [this] { execute(-1, false); }, rule(33028));
-    addCommand(34013, [this] {
-        if (FrameCommandRules::state(33078, frame_.uiState()).enabled) {
+        resources::kCmdRun, [this] { execute(-1, false); }, rule(resources::kCmdRun));
+    addCommand(resources::kCmdExecuteWhenEnabled, [this] {
+        if (FrameCommandRules::state(resources::kCmdExecute, frame_.uiState()).enabled) {
             execute(-1, false);
         }
     });
     addCommand(
-        33384, [this] { execute(-1, true); }, rule(33384));
+        resources::kCmdExecuteLastBuild, [this] { execute(-1, true); },
+        rule(resources::kCmdExecuteLastBuild));
     addCommand(
-        33102, [this] { terminate(); }, rule(33102));
+        resources::kCmdTerminate, [this] { terminate(); }, rule(resources::kCmdTerminate));
     addCommand(
-        33289, [this] { restart(); }, rule(33289));
+        resources::kCmdRestart, [this] { restart(); }, rule(resources::kCmdRestart));
     addCommand(
-        33287, [this] { terminate(); }, rule(33287));
+        resources::kCmdDebugTerminate, [this] { terminate(); }, rule(resources::kCmdDebugTerminate));
     addCommand(
-        33288, [this] { restart(); }, rule(33288));
+        resources::kCmdDebugRestart, [this] { restart(); }, rule(resources::kCmdDebugRestart));
     addCommand(
-        33371, [this] { runAnt(); }, rule(33371));
+        resources::kCmdExecuteAntScript, [this] { runAnt(); }, rule(resources::kCmdExecuteAntScript));
     addCommand(
-        33367, [this] { stopAnt(); }, rule(33367));
+        resources::kCmdStopAnt, [this] { stopAnt(); }, rule(resources::kCmdStopAnt));
     ProcessEndRouter::Frame ends;
     ends.closing = [this] { return frame_.isClosing(); };
     ends.workspace = [this] { return frame_.workspace(); };
@@ -167,11 +171,11 @@ void BuildCommands::updateBuildMenu(wxMenuBar& bar) {
     // The Build menu is the one that holds Compile File.
     for (std::size_t index = 0; index < bar.GetMenuCount(); ++index) {
         wxMenu* menu = bar.GetMenu(index);
-        if (menu == nullptr || menu->FindChildItem(windowIdOfCommand(32851)) == nullptr)
+        if (menu == nullptr || menu->FindChildItem(windowIdOfCommand(resources::kCmdCompileFile)) == nullptr)
             continue;
         const bool building = this->building();
         std::size_t position = 0;
-        wxMenuItem* cancel = menu->FindChildItem(windowIdOfCommand(33291), &position);
+        wxMenuItem* cancel = menu->FindChildItem(windowIdOfCommand(resources::kCmdCancelBuild), &position);
         if ((cancel != nullptr) == building)
             return;
         // Changed only while the menu is closed: a menu's window keeps the size it was shown with.
@@ -195,7 +199,7 @@ void BuildCommands::updateBuildMenu(wxMenuBar& bar) {
 }
 
 void BuildCommands::menuShown(wxMenu& menu, bool shown) {
-    if (menu.FindChildItem(windowIdOfCommand(32851)) != nullptr)
+    if (menu.FindChildItem(windowIdOfCommand(resources::kCmdCompileFile)) != nullptr)
         buildMenuOpen_ = shown;
 }
 
@@ -268,11 +272,13 @@ void BuildCommands::rebuildProject() {
 void BuildCommands::cleanProject() {
     AdmProject* project = activeProject();
     if (project == nullptr ||
-        context_.prompter.ask(text(33518), PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
+        context_.prompter.ask(text(resources::IDS_CONFIRMATION_ALL_CLASS_FILES_UNDER), PromptButtons::YesNo,
+                              PromptIcon::Question) != PromptAnswer::Yes) {
         return;
     }
     const bool cleaned = context_.tools.builder().clean(*project);
-    appendBuildLine(text(cleaned ? 33526 : 33527), !cleaned);
+    appendBuildLine(text(cleaned ? resources::IDS_PROCESS_COMPLETED : resources::IDS_PROCESS_FAILED),
+                    !cleaned);
 }
 
 void BuildCommands::buildWorkspace(bool rebuild) {
@@ -291,11 +297,13 @@ void BuildCommands::buildWorkspace(bool rebuild) {
 void BuildCommands::cleanWorkspace() {
     AdmWorkspace* workspace = frame_.workspace();
     if (workspace == nullptr ||
-        context_.prompter.ask(text(33518), PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
+        context_.prompter.ask(text(resources::IDS_CONFIRMATION_ALL_CLASS_FILES_UNDER), PromptButtons::YesNo,
+                              PromptIcon::Question) != PromptAnswer::Yes) {
         return;
     }
     const bool cleaned = workspace->tasks().cleanAll();
-    appendBuildLine(text(cleaned ? 33526 : 33527), !cleaned);
+    appendBuildLine(text(cleaned ? resources::IDS_PROCESS_COMPLETED : resources::IDS_PROCESS_FAILED),
+                    !cleaned);
 }
 
 void BuildCommands::compileFile() {
@@ -310,7 +318,7 @@ void BuildCommands::compileFile() {
     }
     const UiState& state = frame_.uiState();
     if (active == 0 || !state.document.isJava) {
-        context_.prompter.inform(text(33520), PromptIcon::Error);
+        context_.prompter.inform(text(resources::IDS_ERROR_NOT_A_COMPILABLE_DOCUMENT), PromptIcon::Error);
         return;
     }
     if (!documents.save(active, false)) {
@@ -338,7 +346,7 @@ void BuildCommands::compileFile() {
     }
     AdmCompiler* jdk = context_.model.profiles().defaultCompiler();
     if (jdk == nullptr) {
-        context_.prompter.inform(text(33519), PromptIcon::Error);
+        context_.prompter.inform(text(resources::IDS_ERROR_NO_DEFAULT_JDK_IS), PromptIcon::Error);
         return;
     }
     CompileFileCommand::start(*jdk, documents.path(active), context_.tools.runner(), context_.prompter);
@@ -395,7 +403,8 @@ void BuildCommands::restart() {
         return;
     }
     context_.tools.output().clear(OutputPane::Run);
-    context_.tools.output().append(OutputPane::Run, text(33705) + "\n", TextKind::Success);
+    context_.tools.output().append(OutputPane::Run, text(resources::IDS_RESTARTING) + "\n",
+                                   TextKind::Success);
     workspace->tasks().append(
         {WorkspaceTask::kRun, project, project->getActiveRunProfile(), nullptr, nullptr});
     terminate();

@@ -4,6 +4,7 @@
 #include "core/LogLine.h"
 #include "core/Logger.h"
 #include "core/ResourceStrings.h"
+#include "resources/StringTable.h"
 #include "shell/wx/WebEngine.h"
 #include "ui/CommandIds.h"
 #include "ui/wx/AccessibleParts.h"
@@ -33,13 +34,15 @@ CBrowserFrm::CBrowserFrm(wxDocument* document, wxView* view, wxAuiMDIParentFrame
     toolbar_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT);
     AccessibleParts::nameToolBar(*toolbar_, "Browser");
     ToolBarKeys::watch(*toolbar_);
-    toolbar_->AddTool(windowIdOfCommand(kRefresh), wxString::FromUTF8(loadResourceString(33426)),
+    toolbar_->AddTool(windowIdOfCommand(kRefresh),
+                      wxString::FromUTF8(loadResourceString(resources::IDS_REFRESH_33426)),
                       wxArtProvider::GetBitmapBundle(wxART_REFRESH, wxART_TOOLBAR),
-                      wxString::FromUTF8(loadResourceString(33426)));
-    toolbar_->AddTool(windowIdOfCommand(kStop), wxString::FromUTF8(loadResourceString(36080)),
+                      wxString::FromUTF8(loadResourceString(resources::IDS_REFRESH_33426)));
+    toolbar_->AddTool(windowIdOfCommand(kStop),
+                      wxString::FromUTF8(loadResourceString(resources::IDS_STOP_LOADING)),
                       wxArtProvider::GetBitmapBundle(wxART_STOP, wxART_TOOLBAR),
-                      wxString::FromUTF8(loadResourceString(36080)));
-    toolbar_->AddLabel(wxID_ANY, wxString::FromUTF8(loadResourceString(33800)));
+                      wxString::FromUTF8(loadResourceString(resources::IDS_STOP_LOADING)));
+    toolbar_->AddLabel(wxID_ANY, wxString::FromUTF8(loadResourceString(resources::IDS_ADDRESS)));
     address_ = new wxTextCtrl(toolbar_, windowIdOfCommand(kAddress), wxEmptyString, wxDefaultPosition,
                               wxSize(500, -1), wxTE_READONLY);
     toolbar_->AddControl(address_);
@@ -113,7 +116,8 @@ bool CBrowserFrm::handleKey(wxWindow& window, int keyCode, int modifiers) {
 
 std::unique_ptr<wxMenu> CBrowserFrm::contextMenu() const {
     auto menu = std::make_unique<wxMenu>();
-    menu->Append(windowIdOfCommand(kRefresh), wxString::FromUTF8(loadResourceString(33426)));
+    menu->Append(windowIdOfCommand(kRefresh),
+                 wxString::FromUTF8(loadResourceString(resources::IDS_REFRESH_33426)));
     return menu;
 }
 
@@ -133,7 +137,7 @@ void CBrowserFrm::setBusy(bool busy) {
 void CBrowserFrm::navigate(const std::string& path) {
     path_ = path;
     if (web_ == nullptr) {
-        noEngine_->SetLabel(wxString::FromUTF8(formatResourceString(36081, {path})));
+        noEngine_->SetLabel(wxString::FromUTF8(formatResourceString(resources::IDS_NO_WEB_ENGINE, {path})));
         pageShown(wxString::FromUTF8(path), path);
         return;
     }

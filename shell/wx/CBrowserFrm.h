@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/wx/DocumentChildFrame.h"
+#include "resources/CommandId.h"
 #include "shell/wx/WebPage.h"
 
 #include <wx/aui/aui.h>
@@ -20,8 +21,8 @@ namespace talvor {
 
 class CBrowserFrm : public DocumentChildFrame {
 public:
-    static constexpr unsigned kRefresh = 33161;
-    static constexpr unsigned kStop = 33381;
+    static constexpr unsigned kRefresh = resources::kCmdRefreshPage;
+    static constexpr unsigned kStop = resources::kCmdStopLoading;
     static constexpr unsigned kAddress = 1348;
 
     CBrowserFrm(wxDocument* document, wxView* view, wxAuiMDIParentFrame* parent,

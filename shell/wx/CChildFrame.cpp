@@ -10,6 +10,7 @@
 #include "editors/wx/JavaEditorWindow.h"
 #include "editors/wx/OverviewRuler.h"
 #include "project/settings/CGlobalSetting.h"
+#include "resources/CommandId.h"
 #include "resources/StringTable.h"
 #include "shell/ChildFrameCommandRules.h"
 #include "shell/NavigationHistory.h"
@@ -29,14 +30,14 @@ namespace talvor {
 namespace {
 
 namespace cmd {
-constexpr unsigned kBack = 33297;
-constexpr unsigned kForward = 33298;
-constexpr unsigned kBackFirst = 33311;
-constexpr unsigned kForwardFirst = 33321;
-constexpr unsigned kSearchNext = 33236;
-constexpr unsigned kSearchPrevious = 33237;
-constexpr unsigned kFindCommand = 32991; // Search > Find: the search dialog
-constexpr unsigned kSplit = 57653;
+constexpr unsigned kBack = resources::kCmdNavigateBackward;
+constexpr unsigned kForward = resources::kCmdNavigateForward;
+constexpr unsigned kBackFirst = resources::kCmdBackFirst;
+constexpr unsigned kForwardFirst = resources::kCmdForwardFirst;
+constexpr unsigned kSearchNext = resources::kCmdSearchNext;
+constexpr unsigned kSearchPrevious = resources::kCmdSearchPrevious;
+constexpr unsigned kFindCommand = resources::kCmdFind; // Search > Find: the search dialog
+constexpr unsigned kSplit = resources::kCmdSplit;
 } // namespace cmd
 
 } // namespace

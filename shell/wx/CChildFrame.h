@@ -4,6 +4,7 @@
 #include "editing/wx/EditorControl.h"
 #include "editors/wx/DocumentChildFrame.h"
 #include "editors/wx/EditorFrameHost.h"
+#include "resources/CommandId.h"
 #include "ui/UiState.h"
 #include "ui/wx/CommandBars.h"
 
@@ -30,7 +31,7 @@ class NavigationHistory;
 class CChildFrame : public DocumentChildFrame, public EditorFrameHost {
 public:
     static constexpr int kRulerWidth = 7;
-    static constexpr unsigned kFindCombo = 1264;
+    static constexpr unsigned kFindCombo = resources::kCmdFindBox;
     // The background of the ruler column.
     static const wxColour kRulerBackground;
     // The find box's colour after a text was not found.

@@ -27,6 +27,7 @@
 #include "project/workspace/AdmWorkspace.h"
 #include "project/wx/OutputsView.h"
 #include "project/wx/SearchResultsView.h"
+#include "resources/CommandId.h"
 #include "resources/CommandTable.h"
 #include "resources/StringTable.h"
 #include "shell/wx/BuildCommands.h"
@@ -292,8 +293,9 @@ void CMainFrame::addCommandAreas() {
         [this](wxWindow&, bool addToWorkspace) { wizardCommands_->runNewProjectDialog(addToWorkspace); });
     profileCommands_ = std::make_unique<ProfileCommands>(*this, context_);
     projectProperties_ = std::make_unique<ProjectPropertiesCommand>(*this, context_);
-    bars_.setDropDownMenuFactory(
-        [this](unsigned id) -> wxMenu* { return id == 33028 ? dynamicMenus_->createRunMenu() : nullptr; });
+    bars_.setDropDownMenuFactory([this](unsigned id) -> wxMenu* {
+        return id == resources::kCmdRun ? dynamicMenus_->createRunMenu() : nullptr;
+    });
     if (wxTheApp != nullptr) {
         wxTheApp->Bind(wxEVT_ACTIVATE_APP, &CMainFrame::onActivateApp, this);
     }
@@ -337,7 +339,7 @@ void CMainFrame::addCommandAreas() {
                         wizardCommands_->runNewClassDialog(isInterface, *target);
                 },
             .newPackage = [this](AdmProject& project) { wizardCommands_->runNewPackageDialog(project); },
-            .properties = [this] { runFrameCommand(32791); },
+            .properties = [this] { runFrameCommand(resources::kCmdProjectProperties); },
             .openPage = [this](const std::string& path) { viewCommands_->openInBrowser(path); },
         };
         projectCommands_ = std::make_unique<ProjectTreeCommands>(*projectManager_, std::move(host));
@@ -548,7 +550,7 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         // Asked to stop; the wait shows as it goes.
         shownWait = [this, &workers] {
             DlgProgressBar progress(this);
-            progress.setMessage(wxString::FromUTF8(text(34051)));
+            progress.setMessage(wxString::FromUTF8(text(resources::IDS_CLOSING_PROJECT)));
             BusyWindowPaint::show(progress);
             progress.runReleaseSteps([&workers] { return !workers.waitUntilEmpty(200); });
         };

@@ -20,6 +20,8 @@
 #include "project/workspace/AdmWorkspace.h"
 #include "project/wx/OutputsView.h"
 #include "project/wx/SearchResultsView.h"
+#include "resources/CommandId.h"
+#include "resources/StringTable.h"
 #include "shell/wx/BuildCommands.h"
 #include "shell/wx/FileCommands.h"
 #include "shell/wx/OutlineSwitches.h"
@@ -44,9 +46,14 @@ struct PaneTitle {
     unsigned title;
 };
 constexpr PaneTitle kPaneTitles[] = {
-    {pane::kProjectManager, 33752}, {pane::kOutline, 34017}, {pane::kPackageView, 33755},
-    {pane::kProperties, 33434},     {pane::kSearch, 33757},  {pane::kBookmarks, 33761},
-    {pane::kAntView, 33754},        {pane::kOutputs, 33762},
+    {pane::kProjectManager, resources::IDS_PROJECT_MANAGER_33752},
+    {pane::kOutline, resources::IDS_OUTLINE_34017},
+    {pane::kPackageView, resources::IDS_PACKAGE_VIEW_33755},
+    {pane::kProperties, resources::IDS_PROPERTIES_33434},
+    {pane::kSearch, resources::IDS_SEARCH_33757},
+    {pane::kBookmarks, resources::IDS_BOOKMARKS_33761},
+    {pane::kAntView, resources::IDS_ANT_VIEW_33754},
+    {pane::kOutputs, resources::IDS_OUTPUTS_33762},
 };
 
 std::string text(unsigned id) {
@@ -209,7 +216,8 @@ wxWindow* CMainFrame::makeSearchResults(wxWindow& parent) {
 }
 
 wxWindow* CMainFrame::makeBookmarks(wxWindow& parent) {
-    bookmarks_ = new PanBookmark(&parent, context_.documents, [this] { context_.commands.execute(32996); });
+    bookmarks_ = new PanBookmark(&parent, context_.documents,
+                                 [this] { context_.commands.execute(resources::kCmdToggleBookmark); });
     bookmarks_->setWorkspace(workspace());
     return bookmarks_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/CommandId.h"
 #include "shell/RecentList.h"
 #include "shell/StartPhases.h"
 #include "shell/StartupArguments.h"
@@ -93,7 +94,7 @@ private:
     // The frame's turn on the journal of unsaved text.
     void onJournalTimer(wxTimerEvent& event);
     // Help > About.
-    static constexpr unsigned kAboutCommand = 57664;
+    static constexpr unsigned kAboutCommand = resources::kCmdAbout;
 
     StartupArguments arguments_;
     StartPhases phases_;

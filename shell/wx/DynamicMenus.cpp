@@ -2,6 +2,7 @@
 
 #include "core/ResourceStrings.h"
 #include "core/UiLanguageSelector.h"
+#include "resources/StringTable.h"
 #include "shell/wx/BuildCommands.h"
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/ProjectTools.h"
@@ -136,7 +137,7 @@ void DynamicMenus::menuOpened(wxMenu& menu) {
 wxMenu* DynamicMenus::createRunMenu() {
     auto* menu = new wxMenu;
     menu->AppendCheckItem(windowIdOfCommand(Entries::kFirstRunProfile),
-                          wxString::FromUTF8(loadResourceString(36061)));
+                          wxString::FromUTF8(loadResourceString(resources::IDS_PROFILES_PLACEHOLDER)));
     fill(*menu, Entries::kFirstRunProfile, Entries::kLastRunProfile, runEntries());
     return menu;
 }

@@ -16,6 +16,7 @@
 #include "project/model/AdmFolder.h"
 #include "project/model/AdmProject.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "resources/CommandId.h"
 #include "shell/FrameCommandRules.h"
 #include "shell/wx/CBrowserDoc.h"
 #include "shell/wx/CMainFrame.h"
@@ -44,25 +45,29 @@ FileCommands::FileCommands(CMainFrame& frame, ShellContext& context)
       templateRoot_(FileTemplateCatalog::defaultRoot()) {
     const auto rule = &FrameCommandRules::update;
     addCommand(
-        33268, [this] { runNewFileDialog(); }, rule(33268));
+        resources::kCmdNewFileFromTemplate, [this] { runNewFileDialog(); },
+        rule(resources::kCmdNewFileFromTemplate));
     addCommand(
-        33247, [this] { runNewFileDialog(); }, rule(33247));
+        resources::kCmdNewFile, [this] { runNewFileDialog(); }, rule(resources::kCmdNewFile));
     addCommand(
-        33252, [this] { newUntitledDocument(NewDocumentKind::Java, ".java"); }, rule(33252));
+        resources::kCmdNewJavaSource, [this] { newUntitledDocument(NewDocumentKind::Java, ".java"); },
+        rule(resources::kCmdNewJavaSource));
     addCommand(
-        33253, [this] { newUntitledDocument(NewDocumentKind::Text, ".txt"); }, rule(33253));
+        resources::kCmdNewTextDocument, [this] { newUntitledDocument(NewDocumentKind::Text, ".txt"); },
+        rule(resources::kCmdNewTextDocument));
     addCommand(
-        33302, [this] { newUntitledDocument(NewDocumentKind::Html, ".html"); }, rule(33302));
+        resources::kCmdNewHtmlFile, [this] { newUntitledDocument(NewDocumentKind::Html, ".html"); },
+        rule(resources::kCmdNewHtmlFile));
     addCommand(
-        32973, [this] { saveCurrentItem(); }, rule(32973));
+        resources::kCmdSave, [this] { saveCurrentItem(); }, rule(resources::kCmdSave));
     addCommand(
-        32986, [this] { saveAs(); }, rule(32986));
+        resources::kCmdSaveAs, [this] { saveAs(); }, rule(resources::kCmdSaveAs));
     addCommand(
-        33183, [this] { closeCurrentItem(); }, rule(33183));
+        resources::kCmdClose, [this] { closeCurrentItem(); }, rule(resources::kCmdClose));
     addCommand(
-        32931, [this] { saveAll(false); }, rule(32931));
+        resources::kCmdSaveAll, [this] { saveAll(false); }, rule(resources::kCmdSaveAll));
     addCommand(
-        32985, [this] { frame_.closeWorkspace(); }, rule(32985));
+        resources::kCmdCloseAll, [this] { frame_.closeWorkspace(); }, rule(resources::kCmdCloseAll));
 }
 
 bool FileCommands::treeHasFocus() const {

@@ -77,8 +77,8 @@ bool FrameWorkspace::agreesToClose() {
     if (open == nullptr || context_.settings.saveBeforeExit ||
         (!open->isModified() && !regularFileExists(open->getPath())))
         return true;
-    return context_.prompter.ask(loadResourceString(33515), PromptButtons::OkCancel, PromptIcon::Question) ==
-           PromptAnswer::Ok;
+    return context_.prompter.ask(loadResourceString(resources::IDS_CLOSE_CURRENT_WORKSPACE),
+                                 PromptButtons::OkCancel, PromptIcon::Question) == PromptAnswer::Ok;
 }
 
 bool FrameWorkspace::open(const std::string& requested) {
@@ -220,7 +220,7 @@ void FrameWorkspace::addExistingProjects() {
     if (workspace() == nullptr) {
         return;
     }
-    wxFileDialog dialog(&parent_, wxString::FromUTF8(loadResourceString(33436)),
+    wxFileDialog dialog(&parent_, wxString::FromUTF8(loadResourceString(resources::IDS_ADD_EXISTING_PROJECT)),
                         wxString::FromUTF8(context_.settings.getDefaultFolder()), wxEmptyString,
                         "Text Files (*.cpj)|*.cpj", wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     if (dialog.ShowModal() != wxID_OK) {

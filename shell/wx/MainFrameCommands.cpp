@@ -5,6 +5,8 @@
 #include "panes/wx/PanBookmark.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "resources/CommandId.h"
+#include "resources/StringTable.h"
 #include "shell/PathOpenRules.h"
 #include "shell/RecentList.h"
 #include "shell/wx/CMainFrame.h"
@@ -24,18 +26,18 @@ namespace {
 
 // The commands' ids in the table.
 namespace cmd {
-constexpr unsigned kOpen = 33299;
-constexpr unsigned kOpenWorkspace = 32983;
-constexpr unsigned kExit = 57665;
-constexpr unsigned kMaximizedEdit = 33170;
-constexpr unsigned kRestoreDefaultLayout = 33192;
-constexpr unsigned kRecentWorkspaceFirst = 101;
+constexpr unsigned kOpen = resources::kCmdOpen;
+constexpr unsigned kOpenWorkspace = resources::kCmdOpenWorkspace;
+constexpr unsigned kExit = resources::kCmdExit;
+constexpr unsigned kMaximizedEdit = resources::kCmdMaximizedEdit;
+constexpr unsigned kRestoreDefaultLayout = resources::kCmdRestoreDefaultLayout;
+constexpr unsigned kRecentWorkspaceFirst = resources::kCmdRecentProjectFirst;
 constexpr unsigned kRecentWorkspaceLast = 116;
-constexpr unsigned kRecentFileFirst = 33123;
-constexpr unsigned kRecentFileLast = 33138;
-constexpr unsigned kNextBookmark = 32997;
-constexpr unsigned kPreviousBookmark = 32998;
-constexpr unsigned kRemoveAllBookmarks = 32999;
+constexpr unsigned kRecentFileFirst = resources::kCmdRecentFileFirst;
+constexpr unsigned kRecentFileLast = resources::kCmdRecentFileLast;
+constexpr unsigned kNextBookmark = resources::kCmdNextBookmark;
+constexpr unsigned kPreviousBookmark = resources::kCmdPreviousBookmark;
+constexpr unsigned kRemoveAllBookmarks = resources::kCmdRemoveAllBookmarks;
 } // namespace cmd
 
 CommandState enabledWhen(bool enabled, bool checked = false) {
@@ -58,7 +60,7 @@ MainFrameCommands::MainFrameCommands(CMainFrame& frame, ShellContext& context)
         cmd::kOpen,
         [this] {
             // Titled as the command, without the menu's "...".
-            wxString title = wxString::FromUTF8(text(33299));
+            wxString title = wxString::FromUTF8(text(resources::IDS_OPEN));
             title.EndsWith("...", &title);
             wxFileDialog dialog(&frame_, title, wxString::FromUTF8(context_.settings.getDefaultFolder()),
                                 wxEmptyString,
@@ -79,7 +81,8 @@ MainFrameCommands::MainFrameCommands(CMainFrame& frame, ShellContext& context)
     addCommand(
         cmd::kOpenWorkspace,
         [this] {
-            wxFileDialog dialog(&frame_, wxString::FromUTF8(text(32983)),
+            wxFileDialog dialog(&frame_,
+                                wxString::FromUTF8(text(resources::IDS_OPEN_EXISTING_PROJECT_WORKSPACE)),
                                 wxString::FromUTF8(context_.settings.getDefaultFolder()), wxEmptyString,
                                 "Text Files (*.cws,*.cpj)|*.cws;*.cpj", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
             if (dialog.ShowModal() == wxID_OK) {
@@ -163,11 +166,11 @@ MainFrameCommands::MainFrameCommands(CMainFrame& frame, ShellContext& context)
 void MainFrameCommands::menuOpened(wxMenu& menu) {
     if (menu.FindItem(windowIdOfCommand(cmd::kRecentWorkspaceFirst)) != nullptr) {
         fillRecentMenu(menu, cmd::kRecentWorkspaceFirst, cmd::kRecentWorkspaceLast, context_.recentWorkspaces,
-                       context_.settings.maxRecentWorkspace, text(33710));
+                       context_.settings.maxRecentWorkspace, text(resources::IDS_RECENT_PROJECT));
     }
     if (menu.FindItem(windowIdOfCommand(cmd::kRecentFileFirst)) != nullptr) {
         fillRecentMenu(menu, cmd::kRecentFileFirst, cmd::kRecentFileLast, context_.recentFiles,
-                       context_.settings.maxRecentFile, text(36013));
+                       context_.settings.maxRecentFile, text(resources::IDS_RECENT_FILE));
     }
 }
 

@@ -208,8 +208,9 @@ void PathOpener::reopenRecovered(const RecoveryOffer::Entry& entry) {
     }
     OpenEditor* editor = context_.documents.editor(id);
     if (editor == nullptr) {
-        context_.prompter.inform(formatMessageString(loadResourceString(33493), {document.path}),
-                                 PromptIcon::Error);
+        context_.prompter.inform(
+            formatMessageString(loadResourceString(resources::IDS_ERROR_1_NOT_FOUND), {document.path}),
+            PromptIcon::Error);
         return;
     }
     // The kept text replaces the file's as one change, which Undo takes back.

@@ -7,6 +7,7 @@
 #include "project/model/ProjectModelRoot.h"
 #include "project/settings/JdkProfileActivation.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "resources/CommandId.h"
 #include "shell/FrameCommandRules.h"
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/ProjectTools.h"
@@ -17,11 +18,11 @@ ProfileCommands::ProfileCommands(CMainFrame& frame, ShellContext& context)
     : CommandArea(context.commands), frame_(frame), context_(context) {
     const auto rule = &FrameCommandRules::update;
     addCommand(
-        32859, [this] { showJdkProfiles(); }, rule(32859));
+        resources::kCmdJdkProfiles, [this] { showJdkProfiles(); }, rule(resources::kCmdJdkProfiles));
     addCommand(
-        34004, [this] { showServerProfiles(); }, rule(34004));
+        resources::kCmdServerProfiles, [this] { showServerProfiles(); }, rule(resources::kCmdServerProfiles));
     addCommand(
-        33053, [this] { showRunProfiles(); }, rule(33053));
+        resources::kCmdProfiles, [this] { showRunProfiles(); }, rule(resources::kCmdProfiles));
 }
 
 bool ProfileCommands::showJdkProfiles(wxWindow* parent) {

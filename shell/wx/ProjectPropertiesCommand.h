@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/CommandId.h"
 #include "ui/CommandRegistry.h"
 
 #include <functional>
@@ -16,7 +17,7 @@ struct ShellContext;
 
 class ProjectPropertiesCommand : public CommandArea {
 public:
-    static constexpr unsigned kCommandId = 32791;
+    static constexpr unsigned kCommandId = resources::kCmdProjectProperties;
 
     ProjectPropertiesCommand(CMainFrame& frame, ShellContext& context);
     ~ProjectPropertiesCommand() override;

@@ -1,6 +1,8 @@
 #include "shell/wx/StartPageFrame.h"
 
 #include "core/ResourceStrings.h"
+#include "resources/CommandId.h"
+#include "resources/StringTable.h"
 #include "shell/wx/CBrowserFrm.h"
 #include "ui/CommandIds.h"
 #include "ui/wx/LinkHtmlWindow.h"
@@ -18,7 +20,7 @@ namespace talvor {
 
 namespace {
 
-const int kRefreshId = windowIdOfCommand(33161);
+const int kRefreshId = windowIdOfCommand(resources::kCmdRefreshPage);
 
 // The page's links run commands, from a click or from the keyboard; a mouse drag selects nothing.
 class StartPageHtml : public LinkHtmlWindow {
@@ -66,7 +68,7 @@ StartPageFrame::StartPageFrame(wxDocument* document, wxView* view, wxAuiMDIParen
     SetSizer(column);
     html_->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
         wxMenu menu;
-        menu.Append(kRefreshId, wxString::FromUTF8(loadResourceString(33426)));
+        menu.Append(kRefreshId, wxString::FromUTF8(loadResourceString(resources::IDS_REFRESH_33426)));
         // From the keyboard (no position): below the focused link, else at the page's corner; never
         // wherever the pointer happens to rest.
         wxPoint at = event.GetPosition();

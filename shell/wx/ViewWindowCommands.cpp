@@ -23,6 +23,8 @@
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/PlatformDesktopIntegration.h"
 #include "project/wx/SearchResultsView.h"
+#include "resources/CommandId.h"
+#include "resources/StringTable.h"
 #include "shell/WindowMenuSlots.h"
 #include "shell/wx/BrowserDocTemplate.h"
 #include "shell/wx/CBrowserFrm.h"
@@ -54,27 +56,32 @@ namespace talvor {
 namespace {
 
 namespace cmd {
-constexpr unsigned kCopy = 33042;
-constexpr unsigned kPaste = 33043;
-constexpr unsigned kCut = 33041;
-constexpr unsigned kDelete = 33044;
-constexpr unsigned kSelectAll = 33056;
-constexpr unsigned kTabSelect = 33357;
-constexpr unsigned kTabClose = 33027;
-constexpr unsigned kTabCloseAll = 33084;
-constexpr unsigned kTabCloseOthers = 33087;
-constexpr unsigned kTabSave = 33086;
-constexpr unsigned kHelpContents = 33363;
-constexpr unsigned kJdkReference = 34002;
-constexpr unsigned kReportBug = 33361;
-constexpr unsigned kSupportCenter = 33362;
-constexpr unsigned kFeedback = 33386;
+constexpr unsigned kCopy = resources::kCmdCopy;
+constexpr unsigned kPaste = resources::kCmdPaste;
+constexpr unsigned kCut = resources::kCmdCut;
+constexpr unsigned kDelete = resources::kCmdDelete;
+constexpr unsigned kSelectAll = resources::kCmdSelectAll;
+constexpr unsigned kTabSelect = resources::kCmdTabSelect;
+constexpr unsigned kTabClose = resources::kCmdTabClose;
+constexpr unsigned kTabCloseAll = resources::kCmdTabCloseAll;
+constexpr unsigned kTabCloseOthers = resources::kCmdCloseAllButThis;
+constexpr unsigned kTabSave = resources::kCmdTabSave;
+constexpr unsigned kHelpContents = resources::kCmdHelpContents;
+constexpr unsigned kJdkReference = resources::kCmdJdkReference;
+constexpr unsigned kReportBug = resources::kCmdReportBug;
+constexpr unsigned kSupportCenter = resources::kCmdSupportCenter;
+constexpr unsigned kFeedback = resources::kCmdFeedback;
 } // namespace cmd
 
 constexpr std::pair<unsigned, int> kPaneToggles[] = {
-    {33082, pane::kProjectManager}, {34016, pane::kOutline},    {33173, pane::kPackageView},
-    {33364, pane::kAntView},        {33374, pane::kOutputs},    {33065, pane::kSearch},
-    {33201, pane::kBookmarks},      {32857, pane::kProperties},
+    {resources::kCmdProjectManagerPane, pane::kProjectManager},
+    {resources::kCmdOutlinePane, pane::kOutline},
+    {resources::kCmdPackageViewPane, pane::kPackageView},
+    {resources::kCmdAntViewPane, pane::kAntView},
+    {resources::kCmdOutputsPane, pane::kOutputs},
+    {resources::kCmdSearchPane, pane::kSearch},
+    {resources::kCmdBookmarksPane, pane::kBookmarks},
+    {resources::kCmdPropertiesPane, pane::kProperties},
 };
 
 bool isWithin(wxWindow* window, wxWindow* ancestor) {
@@ -255,8 +262,9 @@ ViewWindowCommands::ViewWindowCommands(CMainFrame& frame, ShellContext& context,
               return true;
           },
           [this](const std::string& path) {
-              context_.prompter.inform(formatMessageString(loadResourceString(33493), {path}),
-                                       PromptIcon::Error);
+              context_.prompter.inform(
+                  formatMessageString(loadResourceString(resources::IDS_ERROR_1_NOT_FOUND), {path}),
+                  PromptIcon::Error);
           },
       }),
       editorTarget_(std::make_unique<EditorTarget>()), textBoxTarget_(std::make_unique<TextBoxTarget>()) {
@@ -649,7 +657,7 @@ bool ViewWindowCommands::generateStartPage(const std::string& path) {
     };
     std::ifstream in(source / "startTemplate.htm", std::ios::binary);
     if (!in)
-        return fail(loadResourceString(33818));
+        return fail(loadResourceString(resources::IDS_STARTPAGE_TEMPLATE_NOT_FOUND));
     const std::string pageTemplate((std::istreambuf_iterator<char>(in)), {});
     StartPageSettings settings;
     settings.maxRecentFiles = context_.settings.maxRecentFile;
@@ -734,22 +742,23 @@ void ViewWindowCommands::runStartPageCommand(const StartPageCommand& command) {
     switch (command.kind) {
     case Kind::DoNotShowStartUpPage:
         context_.settings.showStartUpPage = false;
-        context_.prompter.inform(loadResourceString(33487), PromptIcon::Information);
+        context_.prompter.inform(loadResourceString(resources::IDS_STARTUP_PAGE_WILL_NOT_APPEAR),
+                                 PromptIcon::Information);
         break;
     case Kind::ShowStartUpPage:
         context_.settings.showStartUpPage = true;
         break;
     case Kind::FileOpenExisting:
-        context_.commands.execute(33299);
+        context_.commands.execute(resources::kCmdOpen);
         break;
     case Kind::ProjectOpenExisting:
-        context_.commands.execute(32983);
+        context_.commands.execute(resources::kCmdOpenWorkspace);
         break;
     case Kind::FileNew:
-        context_.commands.execute(33268);
+        context_.commands.execute(resources::kCmdNewFileFromTemplate);
         break;
     case Kind::ProjectNew:
-        context_.commands.execute(32982);
+        context_.commands.execute(resources::kCmdNewProject);
         break;
     case Kind::OpenFile:
         // As from File > Recent Files: the file leaves the list while it is open and comes back
@@ -768,15 +777,15 @@ void ViewWindowCommands::runStartPageCommand(const StartPageCommand& command) {
 }
 
 void ViewWindowCommands::addCommands() {
-    addCommand(33111, [this] { showStartPage(); });
+    addCommand(resources::kCmdStartPage, [this] { showStartPage(); });
     // The Window menu's first slot is a row of the menu table; the others are added as it opens.
     addCommand(
         WindowMenuSlots::kFirstId, [this] { activateWindow(0); },
         [this](const UiState&) {
             return CommandState{tabs() != nullptr && tabs()->GetPageCount() > 0, false, {}};
         });
-    addCommand(32991, [this] { find(); });
-    addCommand(32994, [this] { find(true); });
+    addCommand(resources::kCmdFind, [this] { find(); });
+    addCommand(resources::kCmdReplace, [this] { find(true); });
     for (const auto& [command, paneId] : kPaneToggles) {
         const int id = paneId;
         addCommand(
@@ -787,9 +796,11 @@ void ViewWindowCommands::addCommands() {
     }
     CGlobalSetting& s = context_.settings;
     const std::pair<unsigned, bool CGlobalSetting::*> flags[] = {
-        {32944, &CGlobalSetting::showTabsAndSpace}, {32945, &CGlobalSetting::showLineBreak},
-        {32943, &CGlobalSetting::showLineNumber},   {33024, &CGlobalSetting::showOccurrenceMarker},
-        {33375, &CGlobalSetting::markCurrentLine},
+        {resources::kCmdTabsAndSpaces, &CGlobalSetting::showTabsAndSpace},
+        {resources::kCmdLineBreaks, &CGlobalSetting::showLineBreak},
+        {resources::kCmdLineNumber, &CGlobalSetting::showLineNumber},
+        {resources::kCmdOccurrenceMarker, &CGlobalSetting::showOccurrenceMarker},
+        {resources::kCmdCurrentLineMarker, &CGlobalSetting::markCurrentLine},
     };
     for (const auto& [command, member] : flags) {
         bool CGlobalSetting::*flag = member;
@@ -877,7 +888,7 @@ void ViewWindowCommands::addCommands() {
         desktop->openUrl(ApiDocPage::address(page, jdk != nullptr ? jdk->getHomePath() : std::string()),
                          nullptr);
     });
-    addCommand(32856, [this] { showOptions(); });
+    addCommand(resources::kCmdOptions, [this] { showOptions(); });
     addCommand(cmd::kReportBug, [] { openHelpTopic("ReportBug.html"); });
     addCommand(cmd::kSupportCenter, [] { openHelpTopic("SupportCenter.html"); });
     addCommand(cmd::kFeedback, [] { openHelpTopic("Feedback.html"); });

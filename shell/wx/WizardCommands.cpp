@@ -13,6 +13,7 @@
 #include "project/model/AdmSource.h"
 #include "project/settings/CGlobalSetting.h"
 #include "project/workspace/AdmWorkspace.h"
+#include "resources/CommandId.h"
 #include "resources/StringTable.h"
 #include "shell/FrameCommandRules.h"
 #include "shell/wx/CMainFrame.h"
@@ -25,22 +26,26 @@ namespace talvor {
 
 WizardCommands::WizardCommands(CMainFrame& frame, ShellContext& context)
     : CommandArea(context.commands), frame_(frame), context_(context), templateFolder_(dataFolder()) {
-    for (const unsigned id : {33037u, 33038u}) {
+    for (const unsigned id : {resources::kCmdCreateNewClass, resources::kCmdCreateNewInterface}) {
         addCommand(
             id,
             [this, id] {
                 if (AdmFolder* target = newTypeTarget())
-                    runNewClassDialog(id == 33038u, *target);
+                    runNewClassDialog(id == resources::kCmdCreateNewInterface, *target);
                 else
-                    CMessageBoxDialog(&frame_, "The project has no source folder.",
-                                      wxString::FromUTF8(loadResourceString(id == 33038u ? 33657 : 33656)),
-                                      PromptIcon::Error, MessageBoxButtons::Ok)
+                    CMessageBoxDialog(
+                        &frame_, "The project has no source folder.",
+                        wxString::FromUTF8(loadResourceString(id == resources::IDS_CREATE_NEW_INTERFACE
+                                                                  ? resources::IDS_NEW_INTERFACE
+                                                                  : resources::IDS_NEW_CLASS)),
+                        PromptIcon::Error, MessageBoxButtons::Ok)
                         .ShowModal();
             },
             FrameCommandRules::update(id));
     }
     addCommand(
-        32982, [this] { frame_.runNewProjectDialog(false); }, FrameCommandRules::update(32982));
+        resources::kCmdNewProject, [this] { frame_.runNewProjectDialog(false); },
+        FrameCommandRules::update(resources::kCmdNewProject));
 }
 
 void WizardCommands::attachPackagePane(PanPackageFrame& pane) {

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <filesystem>
 #include <list>
+#include <sstream>
 
 namespace talvor {
 
@@ -422,10 +423,12 @@ TEST(OpenDocumentRegistryTest, CloseReparsesAModelParsedFromTheEditor) {
     AdmFile* item = f.registry.item(id);
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->getSourceModel());
-    item->getSourceModel()->parsedFromEditor = true;
+    std::istringstream typed("<html><body><p>typed</p></body></html>\n");
+    item->getSourceModel()->parseEditorText(typed, 8, nullptr, 0, 0);
+    ASSERT_TRUE(item->getSourceModel()->parsedFromEditor());
     f.registry.close(id);
     project.getParseThreads().waitUntilDone();
-    EXPECT_FALSE(item->getSourceModel()->parsedFromEditor);
+    EXPECT_FALSE(item->getSourceModel()->parsedFromEditor());
     EXPECT_EQ(project.getParseThreads().counts().parsed, 1u);
     EXPECT_EQ(item->getDocument(), 0u);
     f.registry.setWorkspace(nullptr);

@@ -129,14 +129,14 @@ TEST_F(JavaSourcePackageTest, AnEditorsParseIsMarkedUntilTheFileIsParsedAgain) {
         return names;
     };
     file->parseFile(8, nullptr, 0);
-    EXPECT_FALSE(file->parsedFromEditor);
+    EXPECT_FALSE(file->parsedFromEditor());
     std::istringstream typed(
         "package p;\nclass Find { int alpha() { return 1; } int gamma() { return 3; } }\n");
     file->parseEditorText(typed, 8, nullptr, 0, 0);
-    EXPECT_TRUE(file->parsedFromEditor);
+    EXPECT_TRUE(file->parsedFromEditor());
     EXPECT_EQ(methods(), (std::set<std::string>{"alpha", "gamma"}));
     file->parseFile(8, nullptr, 0);
-    EXPECT_FALSE(file->parsedFromEditor);
+    EXPECT_FALSE(file->parsedFromEditor());
     EXPECT_EQ(methods(), (std::set<std::string>{"alpha"}));
 }
 
@@ -386,7 +386,12 @@ TEST_F(JavaSourceOverClassFilesTest, EditorParseStartsLoadingImportedPackages) {
     file->loadImports = true;
     for (const bool fromEditor : {false, true}) {
         SCOPED_TRACE(fromEditor);
-        file->parsedFromEditor = fromEditor;
+        // The editor's parses follow one that came from it: the first of them only sets the mark.
+        if (fromEditor) {
+            std::istringstream first("package p;\nclass B {}\n");
+            file->parseEditorText(first, 8, nullptr, 0, 0);
+        }
+        ASSERT_EQ(file->parsedFromEditor(), fromEditor);
         std::istringstream in("package p;\nimport q.*;\nclass B {}\n");
         if (fromEditor)
             file->parseEditorText(in, 8, nullptr, 0, 0);

@@ -3,6 +3,7 @@
 #include "platform/wx/AccessibleName.h"
 
 #include "core/ResourceStrings.h"
+#include "resources/StringTable.h"
 
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -55,7 +56,7 @@ wxString labelOfAnswer(int answer) {
     case kAnswerNo:
         return wxGetStockLabel(wxID_NO);
     case kAnswerNoToAll:
-        return wxString::FromUTF8(loadResourceString(36053));
+        return wxString::FromUTF8(loadResourceString(resources::IDS_NO_TO_ALL));
     default:
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include "core/ResourceStrings.h"
 #include "platform/wx/AccessibleName.h"
+#include "resources/StringTable.h"
 #include "ui/wx/CMessageBoxDialog.h"
 
 #include <gtk/gtk.h>
@@ -12,7 +13,7 @@ namespace talvor {
 
 namespace {
 
-constexpr unsigned kNotSaved = 36051;
+constexpr unsigned kNotSaved = resources::IDS_ERROR_1_WAS_NOT_SAVED;
 
 // The check column's cells carry no text, so a reader has nothing to read where the keys rest: the
 // keys rest on the row's name (its check read with the row), and Space checks it from there.

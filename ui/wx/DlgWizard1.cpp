@@ -1,6 +1,7 @@
 #include "ui/wx/DlgWizard1.h"
 
 #include "core/ResourceStrings.h"
+#include "resources/StringTable.h"
 #include "ui/WizardButtonState.h"
 
 #include <algorithm>
@@ -9,8 +10,8 @@ namespace talvor {
 
 namespace {
 
-constexpr unsigned kBackLabel = 36054;
-constexpr unsigned kNextLabel = 36055;
+constexpr unsigned kBackLabel = resources::IDS_BACK;
+constexpr unsigned kNextLabel = resources::IDS_NEXT;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
+#include "resources/StringTable.h"
 #include "ui/wx/CMessageBoxDialog.h"
 
 #include <wx/filedlg.h>
@@ -14,7 +15,7 @@ namespace talvor {
 
 namespace {
 
-constexpr unsigned kConfirmOverwrite = 33455;
+constexpr unsigned kConfirmOverwrite = resources::IDS_CONFIRM_OVERWRITE;
 
 } // namespace
 

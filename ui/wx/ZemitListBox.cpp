@@ -3,6 +3,7 @@
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "project/model/ModelPaths.h"
+#include "resources/CommandId.h"
 #include "resources/CommandTable.h"
 #include "resources/StringTable.h"
 #include "ui/CommandIds.h"
@@ -26,15 +27,15 @@ namespace talvor {
 
 namespace {
 
-const int kAddFolder = windowIdOfCommand(33303);
-const int kNew = windowIdOfCommand(33304);
-const int kBrowse = windowIdOfCommand(33305);
-const int kCopy = windowIdOfCommand(33306);
-const int kAddArchive = windowIdOfCommand(36032);
-constexpr unsigned kClipboardFailed = 33453;
-constexpr unsigned kSelectFolder = 33646;
-constexpr unsigned kSelectArchive = 36033;
-constexpr unsigned kArchiveFilter = 36034;
+const int kAddFolder = windowIdOfCommand(resources::kCmdPathListAdd);
+const int kNew = windowIdOfCommand(resources::kCmdPathListNew);
+const int kBrowse = windowIdOfCommand(resources::kCmdPathListBrowse);
+const int kCopy = windowIdOfCommand(resources::kCmdPathListCopy);
+const int kAddArchive = windowIdOfCommand(resources::kCmdPathListAddArchive);
+constexpr unsigned kClipboardFailed = resources::IDS_ERROR_UNABLE_TO_SET_CLIPBOARD;
+constexpr unsigned kSelectFolder = resources::IDS_SELECT_THE_FOLDER;
+constexpr unsigned kSelectArchive = resources::IDS_SELECT_THE_ARCHIVE;
+constexpr unsigned kArchiveFilter = resources::IDS_JAVA_ARCHIVES_JAR_ZIP_JAR;
 
 wxString text(unsigned id) {
     return wxString::FromUTF8(loadResourceString(id));
