@@ -3,8 +3,8 @@
 #include "core/ResourceStrings.h"
 #include "platform/wx/AccessibleName.h"
 #include "ui/wx/CMessageBoxDialog.h"
+#include "ui/wx/CheckListKeys.h"
 
-#include <gtk/gtk.h>
 #include <wx/tooltip.h>
 
 namespace talvor {
@@ -12,21 +12,6 @@ namespace talvor {
 namespace {
 
 constexpr unsigned kNotSaved = 36051;
-
-// The check column's cells carry no text, so a reader has nothing to read where the keys rest: the
-// keys rest on the row's name (its check read with the row), and Space checks it from there.
-void focusNames(wxCheckListBox& list) {
-    GtkTreeView* view = list.m_treeview;
-    GtkTreeViewColumn* names = view != nullptr ? gtk_tree_view_get_column(view, 1) : nullptr;
-    if (names == nullptr || list.IsEmpty())
-        return;
-    GtkTreePath* row = nullptr;
-    gtk_tree_view_get_cursor(view, &row, nullptr);
-    if (row == nullptr)
-        row = gtk_tree_path_new_first();
-    gtk_tree_view_set_cursor(view, row, names, FALSE);
-    gtk_tree_path_free(row);
-}
 
 } // namespace
 
@@ -69,7 +54,7 @@ DlgSave::DlgSave(wxWindow* parent, DocumentHost& host) : ZemitDialog(parent, "Sa
     list_->Bind(wxEVT_MOTION, &DlgSave::onMotion, this);
     list_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
-        focusNames(*list_);
+        CheckListKeys::restOnNames(*list_);
     });
     list_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
         const int row = list_->GetSelection();

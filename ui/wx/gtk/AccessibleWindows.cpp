@@ -2,10 +2,10 @@
 
 #include "platform/wx/AccessibleName.h"
 #include "ui/wx/AccessibleParts.h"
-#include "ui/wx/AccessibleTip.h"
-#include "ui/wx/EditorTextAccessible.h"
 #include "ui/wx/LabelTies.h"
-#include "ui/wx/NotebookPageAccessible.h"
+#include "ui/wx/gtk/AccessibleTip.h"
+#include "ui/wx/gtk/EditorTextAccessible.h"
+#include "ui/wx/gtk/NotebookPageAccessible.h"
 
 #include "editing/wx/EditorControl.h"
 #include "editing/wx/EditorControlEvent.h"
