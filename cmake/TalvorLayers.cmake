@@ -22,7 +22,8 @@ set(TALVOR_LAYERS
     tools)
 
 # The folders whose code may include wx headers: each layer's wx/ subfolder. Every other library
-# folder is headless, and may not include these folders' headers either.
+# folder is headless, and may not include these folders' headers either. Inside them, only gtk/
+# folders include GTK, ATK or GLib headers (tests/layering holds that rule too).
 set(TALVOR_WX_FOLDERS)
 foreach(layer IN LISTS TALVOR_LAYERS)
   list(APPEND TALVOR_WX_FOLDERS ${layer}/wx)

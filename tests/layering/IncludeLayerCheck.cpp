@@ -33,6 +33,18 @@ bool isCheckedSource(const std::filesystem::path& file) {
     return std::find(extensions.begin(), extensions.end(), file.extension().string()) != extensions.end();
 }
 
+// A header of GTK or of the libraries under it (ATK, GDK, GLib, GObject, GIO, Pango), or wx's own
+// private headers of its GTK port, which include GTK's.
+bool isGtkHeader(std::string_view target) {
+    static const std::vector<std::string_view> folders = {"gtk", "gdk",   "atk",        "glib",   "gobject",
+                                                          "gio", "pango", "gdk-pixbuf", "webkit2"};
+    const std::string_view first = target.substr(0, target.find('/'));
+    if (first != target && std::find(folders.begin(), folders.end(), first) != folders.end())
+        return true;
+    return (target.starts_with("glib") && target.ends_with(".h")) || target == "gmodule.h" ||
+           target == "atk-bridge.h" || isWithin(target, "wx/gtk/private") || target == "wx/gtk/private.h";
+}
+
 // Reads `#include "x"` or `#include <x>`, with blanks allowed around the '#'.
 bool parseInclude(std::string_view line, char& opener, std::string& target) {
     size_t at = line.find_first_not_of(" \t");
@@ -133,11 +145,27 @@ bool IncludeLayerCheck::mayUseWx(std::string_view path) const {
     return deepestFolder(wxFolders_, path) != std::string::npos;
 }
 
+bool IncludeLayerCheck::mayUseGtk(std::string_view path) const {
+    size_t index = deepestFolder(wxFolders_, path);
+    if (index == std::string::npos)
+        return false;
+    std::string_view below = path.substr(wxFolders_[index].size());
+    for (size_t at = below.find("/gtk"); at != std::string_view::npos; at = below.find("/gtk", at + 1))
+        if (at + 4 < below.size() && below[at + 4] == '/')
+            return true;
+    return false;
+}
+
 std::string IncludeLayerCheck::checkInclude(const std::string& file, char opener,
                                             const std::string& target) const {
     int fileLayer = layerOf(file);
     bool fileMayUseWx = mayUseWx(file);
     std::string folder = layers_[static_cast<size_t>(fileLayer)];
+    const bool fileMayUseGtk = mayUseGtk(file);
+    const std::string fileFolder = file.substr(0, file.rfind('/') + 1);
+    if (isGtkHeader(target) && !fileMayUseGtk)
+        return "GTK header <" + target + "> in " + fileFolder +
+               ": only a gtk/ folder inside a wx/ folder includes GTK, ATK or GLib";
     if (isWithin(target, "wx") && !fileMayUseWx)
         return "wx header <" + target + "> in headless " + folder + "/";
     if (opener != '"')
@@ -153,6 +181,9 @@ std::string IncludeLayerCheck::checkInclude(const std::string& file, char opener
                "\"), which is above it in the layer order";
     if (mayUseWx(target) && !fileMayUseWx)
         return "headless " + folder + "/ includes \"" + target + "\" of a folder that uses wx";
+    if (mayUseGtk(target) && !fileMayUseGtk)
+        return fileFolder + " includes \"" + target +
+               "\" of a gtk/ folder: outside gtk/ folders, reach the toolkit through a header of ours";
     return {};
 }
 

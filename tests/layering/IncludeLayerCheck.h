@@ -21,7 +21,9 @@ struct LayerViolation {
 
 // Checks the library folders against the layer order: a library may include its own layer and those
 // below it, never one above it, never test or benchmark code; a headless folder includes no wx header
-// and no header of a folder that may use wx. Nor may a library forward-declare a class that only a
+// and no header of a folder that may use wx. GTK, ATK and GLib headers go only into a gtk/ folder
+// inside a wx/ folder, and only gtk/ folders include those folders' headers: the rest of the wx code
+// reaches the toolkit through headers of ours. Nor may a library forward-declare a class that only a
 // layer above it defines: that carries the higher layer's type down as surely as an include.
 class IncludeLayerCheck {
 public:
@@ -45,6 +47,8 @@ public:
     // The index in the layer order of the layer holding path, or -1 outside every layer.
     int layerOf(std::string_view path) const;
     bool mayUseWx(std::string_view path) const;
+    // Inside a folder named gtk below a folder that may use wx.
+    bool mayUseGtk(std::string_view path) const;
 
 private:
     std::string checkInclude(const std::string& file, char opener, const std::string& target) const;

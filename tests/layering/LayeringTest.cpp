@@ -135,6 +135,45 @@ TEST(LayeringTest, UiFoundationSitsBelowTheEditors) {
     expectRules(check, cases);
 }
 
+// GTK, ATK and GLib stay in the gtk/ folders of the wx/ folders, however deep below them; the other wx
+// code, a gtk/ folder outside a wx/ folder and the headless folders reach the toolkit only through
+// headers of ours, never through a gtk/ folder's own headers.
+TEST(LayeringTest, ToolkitHeadersOnlyInGtkFolders) {
+    const IncludeLayerCheck check({"platform", "ui", "shell"}, {"platform/wx", "ui/wx", "shell/wx"});
+    const IncludeCase cases[] = {
+        {"ui/wx/gtk/TipHook.cpp", "#include <gtk/gtk.h>", ""},
+        {"ui/wx/gtk/TipHook.cpp", "#include <gtk/gtk-a11y.h>", ""},
+        {"ui/wx/gtk/TextObject.h", "#include <atk/atk.h>", ""},
+        {"platform/wx/gtk/Name.cpp", "#include <glib.h>", ""},
+        {"shell/wx/web/gtk/Menu.cpp", "#include <gdk/gdk.h>", ""},
+        {"shell/wx/web/gtk/Menu.cpp", "#include <glib-object.h>", ""},
+        {"ui/wx/gtk/TipHook.cpp", "#include \"ui/wx/gtk/TextObject.h\"", ""},
+        {"ui/wx/gtk/TipHook.cpp", "#include \"ui/wx/TipHook.h\"", ""},
+        {"ui/wx/TipHook.cpp", "#include \"ui/wx/TipHook.h\"", ""},
+        {"ui/wx/TipHook.cpp", "#include <wx/window.h>", ""},
+        {"ui/wx/TipHook.cpp", "#include <gtkmm-free/header.h>", ""},
+        {"ui/wx/TipHook.cpp", "#include <gtk/gtk.h>",
+         "GTK header <gtk/gtk.h> in ui/wx/: only a gtk/ folder inside a wx/ folder includes GTK, ATK or "
+         "GLib"},
+        {"ui/wx/TipHook.cpp", "#include \"gtk/gtk.h\"", "GTK header"},
+        {"ui/wx/gtkhooks/TipHook.cpp", "#include <gtk/gtk.h>", "GTK header"},
+        {"ui/wx/TipHook.h", "#include <atk/atk.h>", "GTK header <atk/atk.h> in ui/wx/"},
+        {"platform/wx/Name.cpp", "#include <gdk/gdkx.h>", "GTK header"},
+        {"shell/wx/web/Page.cpp", "#include <glib-object.h>", "GTK header <glib-object.h> in shell/wx/web/"},
+        {"shell/wx/web/Page.cpp", "#include <gobject/gsignal.h>", "GTK header"},
+        {"shell/wx/web/Page.cpp", "#include <gio/gio.h>", "GTK header"},
+        {"shell/wx/web/Page.cpp", "#include <webkit2/webkit2.h>", "GTK header"},
+        {"ui/wx/TipHook.cpp", "#include <wx/gtk/private/wrapgtk.h>", "GTK header"},
+        {"ui/gtk/Hook.cpp", "#include <gtk/gtk.h>", "GTK header <gtk/gtk.h> in ui/gtk/"},
+        {"ui/Registry.cpp", "#include <glib.h>", "GTK header <glib.h> in ui/"},
+        {"ui/wx/TipHook.cpp", "#include \"ui/wx/gtk/TextObject.h\"",
+         "ui/wx/ includes \"ui/wx/gtk/TextObject.h\" of a gtk/ folder"},
+        {"shell/wx/Frame.cpp", "#include \"ui/wx/gtk/TextObject.h\"", "of a gtk/ folder"},
+        {"tests/gui/TipTest.cpp", "#include <gtk/gtk.h>", ""},
+    };
+    expectRules(check, cases);
+}
+
 // A scratch tree with one upward include among clean files: the report names that file, line and rule.
 TEST(LayeringTest, TreeReportNamesFileLineAndRule) {
     testsupport::TemporaryFolder root;

@@ -4,8 +4,8 @@
 #include "platform/wx/AccessibleName.h"
 #include "resources/StringTable.h"
 #include "ui/wx/CMessageBoxDialog.h"
+#include "ui/wx/CheckListKeys.h"
 
-#include <gtk/gtk.h>
 #include <wx/stattext.h>
 #include <wx/tooltip.h>
 
@@ -14,21 +14,6 @@ namespace talvor {
 namespace {
 
 constexpr unsigned kNotSaved = resources::IDS_ERROR_1_WAS_NOT_SAVED;
-
-// The check column's cells carry no text, so a reader has nothing to read where the keys rest: the
-// keys rest on the row's name (its check read with the row), and Space checks it from there.
-void focusNames(wxCheckListBox& list) {
-    GtkTreeView* view = list.m_treeview;
-    GtkTreeViewColumn* names = view != nullptr ? gtk_tree_view_get_column(view, 1) : nullptr;
-    if (names == nullptr || list.IsEmpty())
-        return;
-    GtkTreePath* row = nullptr;
-    gtk_tree_view_get_cursor(view, &row, nullptr);
-    if (row == nullptr)
-        row = gtk_tree_path_new_first();
-    gtk_tree_view_set_cursor(view, row, names, FALSE);
-    gtk_tree_path_free(row);
-}
 
 } // namespace
 
@@ -74,7 +59,7 @@ DlgSave::DlgSave(wxWindow* parent, DocumentHost& host) : ZemitDialog(parent, "Sa
     list_->Bind(wxEVT_MOTION, &DlgSave::onMotion, this);
     list_->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
-        focusNames(*list_);
+        CheckListKeys::restOnNames(*list_);
     });
     list_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
         const int row = list_->GetSelection();

@@ -1,6 +1,7 @@
 #include "ui/wx/ToolBarKeys.h"
 
 #include "ui/wx/AccessibleWindows.h"
+#include "ui/wx/TabFocusHook.h"
 #include "ui/wx/ToolBarArt.h"
 
 #include <wx/app.h>
@@ -8,8 +9,6 @@
 #include <wx/aui/framemanager.h>
 #include <wx/control.h>
 #include <wx/weakref.h>
-
-#include <gtk/gtk.h>
 
 #include <vector>
 
@@ -131,14 +130,11 @@ bool within(wxWindow* focus, wxWindow* control) {
 // GTK's Tab goes into a widget that takes the focus itself, never on into its children: the bar holds
 // the keys first, then each of its controls; Shift+Tab the other way round. Out of the last stop (the
 // first, backwards) Tab goes on beyond the bar, not back to its tools.
-gboolean tabFocus(GtkWidget* widget, GtkDirectionType direction, gpointer data) {
-    auto& bar = *static_cast<wxAuiToolBar*>(data);
-    if (direction != GTK_DIR_TAB_FORWARD && direction != GTK_DIR_TAB_BACKWARD)
-        return FALSE;
+TabFocusHook::Move tabFocus(wxAuiToolBar& bar, bool forward) {
+    using Move = TabFocusHook::Move;
     const std::vector<wxWindow*> stops = controlStops(bar);
     if (stops.empty())
-        return FALSE;
-    const bool forward = direction == GTK_DIR_TAB_FORWARD;
+        return Move::Toolkit;
     wxWindow* focus = wxWindow::FindFocus();
     int in = -1;
     for (int i = 0; i < static_cast<int>(stops.size()); ++i) {
@@ -149,37 +145,35 @@ gboolean tabFocus(GtkWidget* widget, GtkDirectionType direction, gpointer data) 
     if (in < 0 && focus != &bar) {
         // Coming in: forwards the bar takes the keys (GTK's own way), backwards its last control.
         if (forward)
-            return FALSE;
+            return Move::Toolkit;
         stops.back()->SetFocus();
-        return TRUE;
+        return Move::Done;
     }
     if (in < 0) {
         // On the tools: forwards into the first control, backwards out of the bar.
         if (!forward)
-            return FALSE;
+            return Move::Toolkit;
         stops.front()->SetFocus();
-        return TRUE;
+        return Move::Done;
     }
     const int next = in + (forward ? 1 : -1);
     if (next >= 0 && next <= last) {
         stops[next]->SetFocus();
-        return TRUE;
+        return Move::Done;
     }
     if (!forward && bar.IsEnabled()) {
         bar.SetFocus();
-        return TRUE;
+        return Move::Done;
     }
     // Out past the bar: its own handler would take the keys back to the tools.
-    g_signal_stop_emission_by_name(widget, "focus");
-    return FALSE;
+    return Move::Beyond;
 }
 
 } // namespace
 
 void ToolBarKeys::watch(wxAuiToolBar& bar) {
     bar.SetArtProvider(new ToolBarArt);
-    if (GtkWidget* widget = bar.GetHandle())
-        g_signal_connect(widget, "focus", G_CALLBACK(tabFocus), &bar);
+    TabFocusHook::watch(bar, [&bar](bool forward) { return tabFocus(bar, forward); });
     bar.Bind(wxEVT_KEY_DOWN, [&bar](wxKeyEvent& event) { onKey(bar, event); });
     // The keys come in on the tool they were last on, else on the first; told once the bar has them.
     bar.Bind(wxEVT_SET_FOCUS, [&bar](wxFocusEvent& event) {

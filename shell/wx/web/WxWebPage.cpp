@@ -1,34 +1,12 @@
 #include "shell/wx/web/WxWebPage.h"
 
-#include <wx/utils.h>
-#include <wx/webview.h>
+#include "shell/wx/web/EngineMenu.h"
 
-#include <gdk/gdk.h>
-#include <glib-object.h>
+#include <wx/webview.h>
 
 #include <type_traits>
 
 namespace talvor {
-
-namespace {
-
-// WebKit's "context-menu" signal: the engine's own menu never shows. The page's window hears a
-// context-menu request in its place, after the signal, which its frame answers with its own menu.
-// Asked for by the keyboard (Shift+F10, the Menu key), the request has no position, as a window's
-// from the keyboard has: the menu opens at the page, not wherever the pointer rests.
-gboolean refuseEngineMenu(GObject*, gpointer, gpointer trigger, gpointer, gpointer data) {
-    auto* web = static_cast<wxWebView*>(data);
-    auto* event = static_cast<GdkEvent*>(trigger);
-    const GdkEventType type = event != nullptr ? gdk_event_get_event_type(event) : GDK_NOTHING;
-    const bool byKeys = type == GDK_KEY_PRESS || type == GDK_NOTHING;
-    wxContextMenuEvent request(wxEVT_CONTEXT_MENU, web->GetId(),
-                               byKeys ? wxDefaultPosition : wxGetMousePosition());
-    request.SetEventObject(web);
-    web->GetEventHandler()->AddPendingEvent(request);
-    return TRUE;
-}
-
-} // namespace
 
 WxWebPage* WxWebPage::create(wxWindow* parent, const wxString& url, const Listener& listener) {
     if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault))
@@ -42,9 +20,7 @@ WxWebPage::WxWebPage(wxWebView* web, const Listener& listener) : web_(web), list
     // refusal of the engine's menu ends the signal before any other handler: the menu is refused
     // here, where the request can be handed on.
     web_->EnableContextMenu(true);
-    if (auto* engine = static_cast<GObject*>(web_->GetNativeBackend()))
-        engineMenuRefused_ =
-            g_signal_connect(engine, "context-menu", G_CALLBACK(refuseEngineMenu), web_) != 0;
+    engineMenuRefused_ = EngineMenu::refuse(*web_);
     if (!engineMenuRefused_)
         web_->EnableContextMenu(false);
     web_->Bind(wxEVT_WEBVIEW_NAVIGATING, [this](wxWebViewEvent& event) {

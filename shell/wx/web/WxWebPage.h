@@ -5,7 +5,7 @@
 class wxWebView;
 class wxWebViewEvent;
 
-// A page over wxWebView: the only code of the program that touches the web engine.
+// A page over wxWebView: with EngineMenu, the only code of the program that touches the web engine.
 namespace talvor {
 
 class WxWebPage final : public WebPage {

@@ -1,4 +1,4 @@
-#include "ui/wx/NotebookPageAccessible.h"
+#include "ui/wx/gtk/NotebookPageAccessible.h"
 
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>

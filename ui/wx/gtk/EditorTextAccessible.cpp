@@ -1,4 +1,4 @@
-#include "ui/wx/EditorTextAccessible.h"
+#include "ui/wx/gtk/EditorTextAccessible.h"
 
 #include "editing/CharacterOffsets.h"
 #include "editing/LongLines.h"

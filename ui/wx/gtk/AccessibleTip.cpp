@@ -1,4 +1,4 @@
-#include "ui/wx/AccessibleTip.h"
+#include "ui/wx/gtk/AccessibleTip.h"
 
 #include <wx/stc/stc.h>
 #include <wx/window.h>
