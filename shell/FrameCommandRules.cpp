@@ -27,10 +27,6 @@ CommandState withText(bool enabled, std::string text) {
     return state;
 }
 
-std::string text(unsigned id) {
-    return loadResourceString(id);
-}
-
 bool treeDecides(const UiState& ui) {
     return ui.focus == UiState::Focus::ProjectTree && ui.treeSelection.kind != TreeKind::None;
 }
@@ -137,39 +133,42 @@ CommandState FrameCommandRules::disabled(const UiState&) {
 CommandState FrameCommandRules::save(const UiState& ui) {
     if (ui.focus == UiState::Focus::ProjectTree && savableTreeItem(ui)) {
         const std::string& name = ui.treeSelection.fileName;
-        return withText(ui.treeSelection.modified, text(33428) + " " + (name.empty() ? text(33771) : name));
+        return withText(ui.treeSelection.modified,
+                        loadResourceString(33428) + " " + (name.empty() ? loadResourceString(33771) : name));
     }
     if (ui.document.kind == DocKind::Editor) {
-        return withText(ui.documentModified, text(33428) + " " + ui.document.title);
+        return withText(ui.documentModified, loadResourceString(33428) + " " + ui.document.title);
     }
-    return withText(false, text(33736) + "...");
+    return withText(false, loadResourceString(33736) + "...");
 }
 
 CommandState FrameCommandRules::saveAs(const UiState& ui) {
     if (ui.focus == UiState::Focus::ProjectTree && savableTreeItem(ui)) {
         const std::string& name = ui.treeSelection.fileName;
-        return withText(true, name.empty() ? text(33735) + "..." : loadResourceStringWithName(33733, name));
+        return withText(true, name.empty() ? loadResourceString(33735) + "..."
+                                           : loadResourceStringWithName(33733, name));
     }
     if (ui.document.kind == DocKind::Editor) {
         return withText(true, loadResourceStringWithName(33733, ui.document.title));
     }
-    return withText(false, text(33732) + "...");
+    return withText(false, loadResourceString(33732) + "...");
 }
 
 CommandState FrameCommandRules::close(const UiState& ui) {
     if (treeDecides(ui)) {
         if (ui.treeSelection.kind == TreeKind::Workspace) {
-            return withText(true, text(33427) + " " + text(33771));
+            return withText(true, loadResourceString(33427) + " " + loadResourceString(33771));
         }
         if (ui.treeSelection.kind == TreeKind::File) {
-            return withText(ui.treeSelection.hasOpenDocument, text(33427) + " " + ui.treeSelection.fileName);
+            return withText(ui.treeSelection.hasOpenDocument,
+                            loadResourceString(33427) + " " + ui.treeSelection.fileName);
         }
-        return withText(false, text(33793) + "...");
+        return withText(false, loadResourceString(33793) + "...");
     }
     if (ui.document.kind != DocKind::None) {
-        return withText(true, text(33427) + " " + ui.document.title);
+        return withText(true, loadResourceString(33427) + " " + ui.document.title);
     }
-    return withText(false, text(33793) + "...");
+    return withText(false, loadResourceString(33793) + "...");
 }
 
 CommandState FrameCommandRules::execute(const UiState& ui) {
@@ -179,15 +178,15 @@ CommandState FrameCommandRules::execute(const UiState& ui) {
     if (ui.projectIsWeb) {
         return enabledWhen(!ui.webLaunching);
     }
-    return withText(!ui.debugging && !ui.running, text(33792));
+    return withText(!ui.debugging && !ui.running, loadResourceString(33792));
 }
 
 CommandState FrameCommandRules::compileFile(const UiState& ui) {
     if (ui.document.kind == DocKind::Editor && ui.document.isJava && ui.document.hasJavaSourceItem) {
         return withText(ui.workspaceOpen && ui.document.hasPath && idleBuild(ui),
-                        text(32774) + " " + ui.document.title);
+                        loadResourceString(32774) + " " + ui.document.title);
     }
-    return withText(false, text(32851));
+    return withText(false, loadResourceString(32851));
 }
 
 } // namespace talvor

@@ -9,6 +9,7 @@
 #include "platform/wx/AccessibleName.h"
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
+#include "ui/wx/ResourceText.h"
 
 #include <algorithm>
 
@@ -17,10 +18,6 @@ namespace talvor {
 namespace {
 
 constexpr int kAnchor = 3;
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
 
 // The folder's packages, depth first, a folder before its subfolders.
 void addPackages(const AdmFolder& folder, std::vector<std::string>& names) {
@@ -49,10 +46,10 @@ const AdmSource* rootOf(const AdmFolder& folder) {
 DlgClassGeneral::DlgClassGeneral(wxWindow* parent, bool isInterface, AdmFolder& target,
                                  PackageCatalog* catalog)
     : DlgWizardPane(parent), isInterface_(isInterface), project_(*target.getProject()), catalog_(catalog) {
-    setCaption(text(33641));
-    setDescription(text(isInterface ? 33640 : 33638));
+    setCaption(resourceText(33641));
+    setDescription(resourceText(isInterface ? 33640 : 33638));
     setHelpTopic(isInterface ? "CreateInterface.html" : "CreateClass.html");
-    auto* nameLabel = new wxStaticText(this, 225, text(isInterface ? 33639 : 33637));
+    auto* nameLabel = new wxStaticText(this, 225, resourceText(isInterface ? 33639 : 33637));
     auto* folderLabel = new wxStaticText(this, 1107, "Source Folder");
     auto* packageLabel = new wxStaticText(this, 1106, "Package");
     auto* extendsLabel = new wxStaticText(this, 1112, "Extends");

@@ -3,6 +3,7 @@
 #include "core/ResourceStrings.h"
 #include "dialogs/wx/WizardPictures.h"
 #include "platform/wx/AccessibleName.h"
+#include "ui/wx/ResourceText.h"
 
 namespace talvor {
 
@@ -15,25 +16,21 @@ constexpr int kAllSides = 15;
 // Follows the bottom edge and stretches with the width.
 constexpr int kBottomStretch = 13;
 
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
-
 } // namespace
 
 DlgFileGeneral::DlgFileGeneral(wxWindow* parent, const FileTemplateCatalog& catalog)
     : DlgWizardPane(parent), catalog_(catalog) {
-    setCaption(text(33247));
-    setDescription(text(33658));
+    setCaption(resourceText(33247));
+    setDescription(resourceText(33658));
     setHelpTopic("CreateFile.html");
     categoryList_ = new ZemitListCtrl(this, kCategoryListId);
     templateList_ = new ZemitListCtrl(this, kTemplateListId);
     description_ = new wxStaticText(this, kDescriptionId, wxEmptyString);
-    categoryList_->AppendColumn(text(33794), wxLIST_FORMAT_LEFT, FromDIP(210));
-    templateList_->AppendColumn(text(33796), wxLIST_FORMAT_LEFT, FromDIP(210));
+    categoryList_->AppendColumn(resourceText(33794), wxLIST_FORMAT_LEFT, FromDIP(210));
+    templateList_->AppendColumn(resourceText(33796), wxLIST_FORMAT_LEFT, FromDIP(210));
     // Each list is read by its column's heading, the only words above it.
-    AccessibleName::set(*categoryList_, text(33794));
-    AccessibleName::set(*templateList_, text(33796));
+    AccessibleName::set(*categoryList_, resourceText(33794));
+    AccessibleName::set(*templateList_, resourceText(33796));
     // One icon list for both: the categories' folder, the templates' kinds.
     categoryList_->AssignImageList(makeFileListImages(), wxIMAGE_LIST_SMALL);
     templateList_->SetImageList(categoryList_->GetImageList(wxIMAGE_LIST_SMALL), wxIMAGE_LIST_SMALL);

@@ -3,28 +3,21 @@
 #include "core/PathUtils.h"
 #include "core/ResourceStrings.h"
 #include "project/model/UserPrompter.h"
+#include "ui/wx/ResourceText.h"
 
 #include <wx/dirdlg.h>
 #include <wx/stattext.h>
 
 namespace talvor {
 
-namespace {
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
-
-} // namespace
-
 DlgJDKProfile::DlgJDKProfile(wxWindow* parent, const ProfileRegistry& registry, AdmCompiler* profile,
                              UserPrompter& prompter, const std::string& defaultFolder)
-    : DlgWizard3(parent, text(33650)), registry_(registry), profile_(profile), prompter_(prompter) {
+    : DlgWizard3(parent, resourceText(33650)), registry_(registry), profile_(profile), prompter_(prompter) {
     const JdkProfileForm initial =
         profile != nullptr ? JdkProfileForm::of(*profile) : JdkProfileForm::blank(registry.defaultCompiler());
 
     general_ = new DlgWizardPane(pageParent());
-    general_->setCaption(text(33641));
+    general_->setCaption(resourceText(33641));
     general_->setHelpTopic("JDKProGen.html");
     general_->setClientSizeDlu(288, 166);
     auto* nameLabel = new wxStaticText(general_, 209, "Name");
@@ -38,7 +31,8 @@ DlgJDKProfile::DlgJDKProfile(wxWindow* parent, const ProfileRegistry& registry, 
     general_->placeControlDlu(home_, 80, 22, 188, 14, kKeepLeft | kKeepTop);
     general_->placeControlDlu(browse_, 268, 22, 16, 14, kKeepLeft | kKeepTop);
     browse_->Bind(wxEVT_BUTTON, [this, defaultFolder](wxCommandEvent&) {
-        wxDirDialog chooser(this, text(33646), wxString::FromUTF8(getNearestExistingFolder(defaultFolder)));
+        wxDirDialog chooser(this, resourceText(33646),
+                            wxString::FromUTF8(getNearestExistingFolder(defaultFolder)));
         if (chooser.ShowModal() == wxID_OK)
             home_->SetValue(chooser.GetPath());
     });

@@ -6,6 +6,7 @@
 #include "project/model/UserPrompter.h"
 #include "project/settings/JdkProfileActivation.h"
 #include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
 
 namespace talvor {
 
@@ -13,15 +14,12 @@ namespace {
 
 using Rules = ProfileListRules<AdmCompiler, JdkProfileTraits>;
 
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
-
 } // namespace
 
 DlgJDKProfiles::DlgJDKProfiles(wxWindow* parent, ProfileRegistry& registry, CGlobalSetting& settings,
                                UserPrompter& prompter)
-    : ProfileListDialog(parent, text(33653), {{text(33654), 100}, {text(33655), 0}}, true, prompter),
+    : ProfileListDialog(parent, resourceText(33653), {{resourceText(33654), 100}, {resourceText(33655), 0}},
+                        true, prompter),
       registry_(registry), settings_(settings) {
     setHelpTopic("JDKProfile.html");
     if (registry_.compilers().empty() && createDefaultJdkProfile(registry_, settings_) != nullptr)

@@ -6,16 +6,13 @@
 #include "project/model/AdmJspRunProfile.h"
 #include "project/model/UserPrompter.h"
 #include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
 
 namespace talvor {
 
 namespace {
 
-using Rules = ProfileListRules<AdmRunProfile, RunProfileTraits>;
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
+using RunProfileRules = ProfileListRules<AdmRunProfile, RunProfileTraits>;
 
 bool webProject(const AdmProject& project) {
     std::unique_ptr<AdmRunProfile> probe = const_cast<AdmProject&>(project).newRunProfile();
@@ -26,10 +23,10 @@ bool webProject(const AdmProject& project) {
 
 DlgRunProfiles::DlgRunProfiles(wxWindow* parent, AdmProject& project, UserPrompter& prompter,
                                std::string defaultFolder)
-    : ProfileListDialog(
-          parent, "Run Profiles",
-          {{text(33654), 150}, {webProject(project) ? wxString("Directory Index") : text(33652), 250}}, false,
-          prompter),
+    : ProfileListDialog(parent, "Run Profiles",
+                        {{resourceText(33654), 150},
+                         {webProject(project) ? wxString("Directory Index") : resourceText(33652), 250}},
+                        false, prompter),
       project_(project), defaultFolder_(std::move(defaultFolder)) {
     setHelpTopic("RunProfile.html");
     fillList();
@@ -94,8 +91,8 @@ void DlgRunProfiles::deleteProfiles(const std::vector<std::size_t>& indexes) {
 void DlgRunProfiles::duplicateProfile(std::size_t index) {
     const AdmRunProfile& source = *project_.getRunProfiles()[index];
     std::unique_ptr<AdmRunProfile> copy = source.clone();
-    copy->setName(
-        Rules::duplicateName(project_.getRunProfiles(), source, loadResourceString(resources::IDS_COPY_D)));
+    copy->setName(RunProfileRules::duplicateName(project_.getRunProfiles(), source,
+                                                 loadResourceString(resources::IDS_COPY_D)));
     project_.addRunProfile(std::move(copy));
     setModified();
     fillList();
@@ -107,7 +104,7 @@ void DlgRunProfiles::setDefaultProfile(std::size_t index) {
 }
 
 bool DlgRunProfiles::canDelete(std::size_t index) const {
-    return Rules::deleteRefusal(*project_.getRunProfiles()[index], nullptr) == DeleteRefusal::None;
+    return RunProfileRules::deleteRefusal(*project_.getRunProfiles()[index], nullptr) == DeleteRefusal::None;
 }
 
 void DlgRunProfiles::saveProfiles() {

@@ -4,6 +4,7 @@
 #include "core/ProcessHelpers.h"
 #include "core/ResourceStrings.h"
 #include "project/model/UserPrompter.h"
+#include "ui/wx/ResourceText.h"
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -14,26 +15,18 @@
 
 namespace talvor {
 
-namespace {
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
-
-} // namespace
-
 DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& registry, AdmServer& profile,
                                    UserPrompter& prompter, const std::string& defaultFolder)
     : DlgWizard3(parent, wxString()), registry_(registry), profile_(profile), prompter_(prompter) {
     inList_ = std::any_of(registry.servers().begin(), registry.servers().end(),
                           [&](const auto& server) { return server.get() == &profile; });
-    SetTitle(text(inList_ ? 34036 : 34037));
+    SetTitle(resourceText(inList_ ? 34036 : 34037));
     setHelpTopic("ServerProfile.html");
     const ServerProfileForm initial = ServerProfileForm::of(profile);
     const bool glassFish = initial.type == AdmServer::kGlassFish;
 
     auto* general = new DlgWizardPane(pageParent());
-    general->setCaption(text(33641));
+    general->setCaption(resourceText(33641));
     general->setHelpTopic("JDKProGen.html");
     general->setClientSizeDlu(288, 166);
     const auto label = [&](int id, const wxString& caption, int y) {
@@ -53,22 +46,22 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
     general->placeControlDlu(browseHome, 268, 22, 16, 14, kKeepLeft | kKeepTop);
     int y = 40;
     if (glassFish) {
-        label(1403, text(34042), y);
+        label(1403, resourceText(34042), y);
         domain_ = edit(268, initial.domain, 80, y, 188);
         y += 18;
     }
-    label(1391, text(34038), y);
+    label(1391, resourceText(34038), y);
     startup_ = edit(1343, initial.startup, 80, y, 188);
     auto* browseStartup = new wxButton(general, 1404, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     general->placeControlDlu(browseStartup, 268, y, 16, 14, kKeepLeft | kKeepTop);
     y += 18;
-    label(1392, text(34039), y);
+    label(1392, resourceText(34039), y);
     shutdown_ = edit(330, initial.shutdown, 80, y, 188);
     auto* browseShutdown =
         new wxButton(general, 1264, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     general->placeControlDlu(browseShutdown, 268, y, 16, 14, kKeepLeft | kKeepTop);
     y += 18;
-    label(1393, text(33802), y);
+    label(1393, resourceText(33802), y);
     port_ = edit(332, initial.port, 80, y, 30);
     port_->SetValidator(wxIntegerValidator<int>(nullptr, 1, 65535));
     y += 18;
@@ -84,10 +77,10 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
         y += 18;
     }
     if (glassFish) {
-        label(1394, text(34040), y);
+        label(1394, resourceText(34040), y);
         user_ = edit(333, initial.user, 80, y, 100);
         y += 18;
-        label(1395, text(34041), y);
+        label(1395, resourceText(34041), y);
         password_ = edit(334, initial.password, 80, y, 100, wxTE_PASSWORD);
     }
     if (profile.isPreInstalled()) {
@@ -103,17 +96,21 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
         browseInstance->Bind(wxEVT_BUTTON, [this, defaultFolder](wxCommandEvent&) {
             const std::string start =
                 instance_->IsEmpty() ? defaultFolder : instance_->GetValue().utf8_string();
-            wxDirDialog chooser(this, text(33646), wxString::FromUTF8(getNearestExistingFolder(start)));
+            wxDirDialog chooser(this, resourceText(33646),
+                                wxString::FromUTF8(getNearestExistingFolder(start)));
             if (chooser.ShowModal() == wxID_OK)
                 instance_->SetValue(chooser.GetPath());
         });
     browseHome->Bind(wxEVT_BUTTON, [this, defaultFolder](wxCommandEvent&) {
-        wxDirDialog chooser(this, text(33646), wxString::FromUTF8(getNearestExistingFolder(defaultFolder)));
+        wxDirDialog chooser(this, resourceText(33646),
+                            wxString::FromUTF8(getNearestExistingFolder(defaultFolder)));
         if (chooser.ShowModal() == wxID_OK)
             home_->SetValue(chooser.GetPath());
     });
-    browseStartup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { browseScript(startup_, text(34038)); });
-    browseShutdown->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { browseScript(shutdown_, text(34039)); });
+    browseStartup->Bind(wxEVT_BUTTON,
+                        [this](wxCommandEvent&) { browseScript(startup_, resourceText(34038)); });
+    browseShutdown->Bind(wxEVT_BUTTON,
+                         [this](wxCommandEvent&) { browseScript(shutdown_, resourceText(34039)); });
     addPage(general);
 
     classpath_ = new ClasspathPage(pageParent(), defaultFolder);

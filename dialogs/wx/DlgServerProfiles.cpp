@@ -5,6 +5,7 @@
 #include "dialogs/wx/DlgServerProfile.h"
 #include "resources/StringTable.h"
 #include "ui/CommandIds.h"
+#include "ui/wx/ResourceText.h"
 
 #include <wx/menu.h>
 
@@ -12,11 +13,7 @@ namespace talvor {
 
 namespace {
 
-using Rules = ProfileListRules<AdmServer, ServerProfileTraits>;
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
+using ServerProfileRules = ProfileListRules<AdmServer, ServerProfileTraits>;
 
 std::string typeText(int type) {
     switch (type) {
@@ -33,8 +30,9 @@ std::string typeText(int type) {
 
 DlgServerProfiles::DlgServerProfiles(wxWindow* parent, ProfileRegistry& registry, CGlobalSetting& settings,
                                      UserPrompter& prompter)
-    : ProfileListDialog(parent, text(33836), {{text(33654), 100}, {text(33837), 70}, {text(33655), 0}}, true,
-                        prompter),
+    : ProfileListDialog(parent, resourceText(33836),
+                        {{resourceText(33654), 100}, {resourceText(33837), 70}, {resourceText(33655), 0}},
+                        true, prompter),
       registry_(registry), settings_(settings) {
     setHelpTopic("ServerProfile.html");
     Bind(
@@ -54,8 +52,8 @@ std::vector<ProfileListDialog::Row> DlgServerProfiles::rows() const {
 
 wxMenu* DlgServerProfiles::buildAddMenu() {
     auto* menu = new wxMenu;
-    menu->Append(windowIdOfCommand(kAddTomcat), text(34010));
-    menu->Append(windowIdOfCommand(kAddGlassFish), text(34011));
+    menu->Append(windowIdOfCommand(kAddTomcat), resourceText(34010));
+    menu->Append(windowIdOfCommand(kAddGlassFish), resourceText(34011));
     return menu;
 }
 
@@ -88,7 +86,8 @@ void DlgServerProfiles::addNew(std::unique_ptr<AdmServer> profile) {
         return;
     registry_.addServer(std::move(profile));
     // The first profile of an empty list becomes the default.
-    registry_.setDefaultServer(Rules::defaultAfterChange(registry_.servers(), registry_.defaultServer()));
+    registry_.setDefaultServer(
+        ServerProfileRules::defaultAfterChange(registry_.servers(), registry_.defaultServer()));
     if (reactivate)
         reactivate();
     saveProfiles();
@@ -117,7 +116,7 @@ void DlgServerProfiles::deleteProfiles(const std::vector<std::size_t>& indexes) 
         doomed.push_back(registry_.servers()[index].get());
     bool changed = false;
     for (AdmServer* profile : doomed) {
-        const DeleteRefusal refusal = Rules::deleteRefusal(*profile, registry_.defaultServer());
+        const DeleteRefusal refusal = ServerProfileRules::deleteRefusal(*profile, registry_.defaultServer());
         if (refusal != DeleteRefusal::None) {
             showError(refusal == DeleteRefusal::Default ? resources::IDS_DEFAULT_SERVER_CANNOT_BE_DELETED
                                                         : resources::IDS_ERROR_PREINSTALLED_SERVER_CANNOT);
@@ -136,8 +135,8 @@ void DlgServerProfiles::deleteProfiles(const std::vector<std::size_t>& indexes) 
 void DlgServerProfiles::duplicateProfile(std::size_t index) {
     const AdmServer& source = *registry_.servers()[index];
     std::unique_ptr<AdmServer> copy = source.clone();
-    copy->setName(
-        Rules::duplicateName(registry_.servers(), source, loadResourceString(resources::IDS_COPY_D)));
+    copy->setName(ServerProfileRules::duplicateName(registry_.servers(), source,
+                                                    loadResourceString(resources::IDS_COPY_D)));
     addNew(std::move(copy));
 }
 

@@ -27,14 +27,6 @@
 
 namespace talvor {
 
-namespace {
-
-std::string text(unsigned id) {
-    return loadResourceString(id);
-}
-
-} // namespace
-
 BuildCommands::BuildCommands(CMainFrame& frame, ShellContext& context, FileCommands& files)
     : CommandArea(context.commands), frame_(frame), context_(context), files_(files),
       consent_(context.profile, context.prompter) {
@@ -267,12 +259,12 @@ void BuildCommands::rebuildProject() {
 
 void BuildCommands::cleanProject() {
     AdmProject* project = activeProject();
-    if (project == nullptr ||
-        context_.prompter.ask(text(33518), PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
+    if (project == nullptr || context_.prompter.ask(loadResourceString(33518), PromptButtons::YesNo,
+                                                    PromptIcon::Question) != PromptAnswer::Yes) {
         return;
     }
     const bool cleaned = context_.tools.builder().clean(*project);
-    appendBuildLine(text(cleaned ? 33526 : 33527), !cleaned);
+    appendBuildLine(loadResourceString(cleaned ? 33526 : 33527), !cleaned);
 }
 
 void BuildCommands::buildWorkspace(bool rebuild) {
@@ -290,12 +282,12 @@ void BuildCommands::buildWorkspace(bool rebuild) {
 
 void BuildCommands::cleanWorkspace() {
     AdmWorkspace* workspace = frame_.workspace();
-    if (workspace == nullptr ||
-        context_.prompter.ask(text(33518), PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
+    if (workspace == nullptr || context_.prompter.ask(loadResourceString(33518), PromptButtons::YesNo,
+                                                      PromptIcon::Question) != PromptAnswer::Yes) {
         return;
     }
     const bool cleaned = workspace->tasks().cleanAll();
-    appendBuildLine(text(cleaned ? 33526 : 33527), !cleaned);
+    appendBuildLine(loadResourceString(cleaned ? 33526 : 33527), !cleaned);
 }
 
 void BuildCommands::compileFile() {
@@ -310,7 +302,7 @@ void BuildCommands::compileFile() {
     }
     const UiState& state = frame_.uiState();
     if (active == 0 || !state.document.isJava) {
-        context_.prompter.inform(text(33520), PromptIcon::Error);
+        context_.prompter.inform(loadResourceString(33520), PromptIcon::Error);
         return;
     }
     if (!documents.save(active, false)) {
@@ -338,7 +330,7 @@ void BuildCommands::compileFile() {
     }
     AdmCompiler* jdk = context_.model.profiles().defaultCompiler();
     if (jdk == nullptr) {
-        context_.prompter.inform(text(33519), PromptIcon::Error);
+        context_.prompter.inform(loadResourceString(33519), PromptIcon::Error);
         return;
     }
     CompileFileCommand::start(*jdk, documents.path(active), context_.tools.runner(), context_.prompter);
@@ -395,7 +387,7 @@ void BuildCommands::restart() {
         return;
     }
     context_.tools.output().clear(OutputPane::Run);
-    context_.tools.output().append(OutputPane::Run, text(33705) + "\n", TextKind::Success);
+    context_.tools.output().append(OutputPane::Run, loadResourceString(33705) + "\n", TextKind::Success);
     workspace->tasks().append(
         {WorkspaceTask::kRun, project, project->getActiveRunProfile(), nullptr, nullptr});
     terminate();

@@ -12,14 +12,6 @@
 
 namespace talvor {
 
-namespace {
-
-std::string text(unsigned id) {
-    return loadResourceString(id);
-}
-
-} // namespace
-
 FrameStatusBar::FrameStatusBar(wxFrame& frame) : frame_(frame) {}
 
 FrameStatusBar::~FrameStatusBar() {
@@ -56,16 +48,18 @@ void FrameStatusBar::create() {
     };
     // Each field is as wide as its longest text; on a narrow bar the connection field gives room down
     // to its idle text and the progress field down to half, so the message field stays readable.
-    const int connection = width(text(33211));
-    const int progress = width(text(33379));
-    fields_ = {{connection, std::min(connection, width(text(33844)))}, {progress, progress / 2}};
-    for (const std::string& sample : {text(32969), text(32967), text(32965), std::string("OVR"),
-                                      std::string("CAP"), std::string("NUM"), std::string("SCRL")}) {
+    const int connection = width(loadResourceString(33211));
+    const int progress = width(loadResourceString(33379));
+    fields_ = {{connection, std::min(connection, width(loadResourceString(33844)))},
+               {progress, progress / 2}};
+    for (const std::string& sample :
+         {loadResourceString(32969), loadResourceString(32967), loadResourceString(32965), std::string("OVR"),
+          std::string("CAP"), std::string("NUM"), std::string("SCRL")}) {
         fields_.push_back({width(sample), width(sample)});
     }
     fitFields();
     bar->SetStatusText("Ready", kMessageField);
-    bar->SetStatusText(wxString::FromUTF8(text(33844)), kConnectionField);
+    bar->SetStatusText(wxString::FromUTF8(loadResourceString(33844)), kConnectionField);
     gauge_ = new wxGauge(bar, wxID_ANY, 100);
     gauge_->Hide();
     bar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {

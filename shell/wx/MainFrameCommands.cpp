@@ -45,10 +45,6 @@ CommandState enabledWhen(bool enabled, bool checked = false) {
     return state;
 }
 
-std::string text(unsigned id) {
-    return loadResourceString(id);
-}
-
 } // namespace
 
 MainFrameCommands::MainFrameCommands(CMainFrame& frame, ShellContext& context)
@@ -58,7 +54,7 @@ MainFrameCommands::MainFrameCommands(CMainFrame& frame, ShellContext& context)
         cmd::kOpen,
         [this] {
             // Titled as the command, without the menu's "...".
-            wxString title = wxString::FromUTF8(text(33299));
+            wxString title = wxString::FromUTF8(loadResourceString(33299));
             title.EndsWith("...", &title);
             wxFileDialog dialog(&frame_, title, wxString::FromUTF8(context_.settings.getDefaultFolder()),
                                 wxEmptyString,
@@ -79,7 +75,7 @@ MainFrameCommands::MainFrameCommands(CMainFrame& frame, ShellContext& context)
     addCommand(
         cmd::kOpenWorkspace,
         [this] {
-            wxFileDialog dialog(&frame_, wxString::FromUTF8(text(32983)),
+            wxFileDialog dialog(&frame_, wxString::FromUTF8(loadResourceString(32983)),
                                 wxString::FromUTF8(context_.settings.getDefaultFolder()), wxEmptyString,
                                 "Text Files (*.cws,*.cpj)|*.cws;*.cpj", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
             if (dialog.ShowModal() == wxID_OK) {
@@ -163,11 +159,11 @@ MainFrameCommands::MainFrameCommands(CMainFrame& frame, ShellContext& context)
 void MainFrameCommands::menuOpened(wxMenu& menu) {
     if (menu.FindItem(windowIdOfCommand(cmd::kRecentWorkspaceFirst)) != nullptr) {
         fillRecentMenu(menu, cmd::kRecentWorkspaceFirst, cmd::kRecentWorkspaceLast, context_.recentWorkspaces,
-                       context_.settings.maxRecentWorkspace, text(33710));
+                       context_.settings.maxRecentWorkspace, loadResourceString(33710));
     }
     if (menu.FindItem(windowIdOfCommand(cmd::kRecentFileFirst)) != nullptr) {
         fillRecentMenu(menu, cmd::kRecentFileFirst, cmd::kRecentFileLast, context_.recentFiles,
-                       context_.settings.maxRecentFile, text(36013));
+                       context_.settings.maxRecentFile, loadResourceString(36013));
     }
 }
 

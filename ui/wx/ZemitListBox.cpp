@@ -10,6 +10,7 @@
 #include "ui/wx/CLBEditorWnd.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"
+#include "ui/wx/ResourceText.h"
 #include "ui/wx/WxUserPrompter.h"
 
 #include <wx/clipbrd.h>
@@ -35,10 +36,6 @@ constexpr unsigned kClipboardFailed = 33453;
 constexpr unsigned kSelectFolder = 33646;
 constexpr unsigned kSelectArchive = 36033;
 constexpr unsigned kArchiveFilter = 36034;
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
 
 } // namespace
 
@@ -223,15 +220,15 @@ void ZemitListBox::onUpdate(wxUpdateUIEvent& event) {
 }
 
 void ZemitListBox::addFolder() {
-    wxDirDialog dialog(this, text(kSelectFolder), wxString::FromUTF8(defaultFolder_),
+    wxDirDialog dialog(this, resourceText(kSelectFolder), wxString::FromUTF8(defaultFolder_),
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK)
         appendItem(dialog.GetPath().utf8_string());
 }
 
 void ZemitListBox::addArchive() {
-    wxFileDialog dialog(this, text(kSelectArchive), wxString::FromUTF8(defaultFolder_), wxString(),
-                        text(kArchiveFilter), wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    wxFileDialog dialog(this, resourceText(kSelectArchive), wxString::FromUTF8(defaultFolder_), wxString(),
+                        resourceText(kArchiveFilter), wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     if (dialog.ShowModal() != wxID_OK)
         return;
     wxArrayString paths;
