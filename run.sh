@@ -23,6 +23,7 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 fi
 cmake -S . -B build/release -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
-  -DTALVOR_BUILD_TESTS=OFF -DTALVOR_SANITIZE= >/dev/null
+  -DTALVOR_BUILD_TESTS=OFF -DTALVOR_SANITIZE= -DCMAKE_UNITY_BUILD="${TALVOR_UNITY:-ON}" \
+  -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 >/dev/null
 cmake --build build/release --target talvor
 exec build/release/shell/wx/talvor "$@"
