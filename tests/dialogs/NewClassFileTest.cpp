@@ -26,7 +26,7 @@
 namespace talvor {
 namespace {
 
-const std::string kDataFolder = std::string(TALVOR_FIXTURES_DIR) + "/../../data";
+const std::string kProgramDataFolder = std::string(TALVOR_FIXTURES_DIR) + "/../../data";
 
 std::string readFixtureText(const std::string& path) {
     std::string text;
@@ -92,8 +92,8 @@ TEST(PackageIndexTypesTest, TheIndexListsAndFindsTheJarsTypes) {
     worker.createMain = true;
     std::string text;
     std::string error;
-    ASSERT_TRUE(ClassTemplateFill::expand(readFixtureText(NewClassFile::templatePath(kDataFolder, false)),
-                                          worker, types, text, &error))
+    ASSERT_TRUE(ClassTemplateFill::expand(
+        readFixtureText(NewClassFile::templatePath(kProgramDataFolder, false)), worker, types, text, &error))
         << error;
     EXPECT_EQ(text, readFixtureText(kWizardFixtures + "classes/Worker.java"));
 }
@@ -123,13 +123,14 @@ TEST(NewClassFileTest, WritesTheFilledTemplateIntoNewPackageFoldersAndAddsTheIte
     foo.createMain = true;
     std::string file;
     std::string error;
-    ASSERT_TRUE(NewClassFile::write(bed.source(), foo, NewClassFile::templatePath(kDataFolder, false),
+    ASSERT_TRUE(NewClassFile::write(bed.source(), foo, NewClassFile::templatePath(kProgramDataFolder, false),
                                     bed.types, file, &error))
         << error;
     EXPECT_EQ(file, (bed.root.path() / "src/com/acme/util/Foo.java").string());
     std::string expected;
-    ASSERT_TRUE(ClassTemplateFill::expand(readFixtureText(NewClassFile::templatePath(kDataFolder, false)),
-                                          foo, bed.types, expected, &error));
+    ASSERT_TRUE(
+        ClassTemplateFill::expand(readFixtureText(NewClassFile::templatePath(kProgramDataFolder, false)), foo,
+                                  bed.types, expected, &error));
     EXPECT_EQ(readFixtureText(file), expected);
     EXPECT_NE(expected.find("package com.acme.util;\n"), std::string::npos);
     EXPECT_NE(bed.project.findFileByPath(file), nullptr);
@@ -137,7 +138,7 @@ TEST(NewClassFileTest, WritesTheFilledTemplateIntoNewPackageFoldersAndAddsTheIte
     // The unnamed package writes into the root itself.
     ClassSpec face = spec("Face", "(Default Package)");
     face.isInterface = true;
-    ASSERT_TRUE(NewClassFile::write(bed.source(), face, NewClassFile::templatePath(kDataFolder, true),
+    ASSERT_TRUE(NewClassFile::write(bed.source(), face, NewClassFile::templatePath(kProgramDataFolder, true),
                                     bed.types, file, &error))
         << error;
     EXPECT_EQ(file, (bed.root.path() / "src/Face.java").string());
@@ -148,7 +149,7 @@ TEST(NewClassFileTest, RefusedChoicesWriteNothingAndAnExistingFileStaysByteIdent
     ProjectBed bed;
     const std::string existing = (bed.root.path() / "src/com/Kept.java").string();
     std::ofstream(existing, std::ios::binary) << "class Kept { /* the user's */ }\r\n";
-    const std::string templateFile = NewClassFile::templatePath(kDataFolder, false);
+    const std::string templateFile = NewClassFile::templatePath(kProgramDataFolder, false);
     struct Case {
         const char* why;
         ClassSpec spec;
