@@ -12,9 +12,7 @@ namespace {
 
 constexpr std::size_t kHandlerBytes = 10;
 
-String textOf(std::uint32_t number) {
-    return number == CodeInfo::kNullText ? NullString : InternedPoolText::textOf(number);
-}
+static_assert(CodeInfo::kNullText == InternedPoolText::kNullId);
 
 void putU2(char*& at, std::uint16_t value) {
     at[0] = static_cast<char>(value >> 8);
@@ -227,7 +225,7 @@ std::vector<CodeInfo::Handler> CodeInfo::exceptionTable() const {
         handlers[i].startPc = getU2(at);
         handlers[i].endPc = getU2(at + 2);
         handlers[i].handlerPc = getU2(at + 4);
-        handlers[i].catchTypeName = textOf(getU4(at + 6));
+        handlers[i].catchTypeName = InternedPoolText::textOrNullOf(getU4(at + 6));
     }
     return handlers;
 }
@@ -260,7 +258,8 @@ std::vector<antlr_improved::RefCount<AttributeInfo>> CodeInfo::otherAttributes()
     for (std::uint16_t i = 0; i < otherCount_; ++i) {
         const char* at = block() + offset;
         const std::uint32_t length = getU4(at + 4);
-        attributes.emplace_back(AttributeInfo::make(textOf(getU4(at)), part(offset + 8, length)));
+        attributes.emplace_back(
+            AttributeInfo::make(InternedPoolText::textOrNullOf(getU4(at)), part(offset + 8, length)));
         offset += 8 + length;
     }
     return attributes;

@@ -7,28 +7,22 @@
 
 namespace talvor {
 
-namespace {
-
-String textOf(std::uint32_t number) {
-    return number == InnerClassInfo::kNullText ? NullString : InternedPoolText::textOf(number);
-}
-
-} // namespace
+static_assert(InnerClassInfo::kNullText == InternedPoolText::kNullId);
 
 InnerClassInfo::InnerClassInfo(std::uint32_t inner, std::uint32_t outer, std::uint32_t simple,
                                std::uint16_t flags)
     : accessFlags(flags), inner_(inner), outer_(outer), simple_(simple) {}
 
 String InnerClassInfo::innerClassName() const {
-    return textOf(inner_);
+    return InternedPoolText::textOrNullOf(inner_);
 }
 
 String InnerClassInfo::outerClassName() const {
-    return textOf(outer_);
+    return InternedPoolText::textOrNullOf(outer_);
 }
 
 String InnerClassInfo::simpleName() const {
-    return textOf(simple_);
+    return InternedPoolText::textOrNullOf(simple_);
 }
 
 bool InnerClassInfo::namesInnerClass(const String& name) const {

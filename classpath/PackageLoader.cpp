@@ -48,7 +48,7 @@ void readOneClass(const String& fileName, Read read) {
 // The longest hold of the write lock by the merges of an archive load when nobody waits for it.
 constexpr std::chrono::milliseconds kMergeHold{2};
 // How long a load lets go of the lock for a woken waiter to take it, at most.
-constexpr std::chrono::milliseconds kWaiterGrace{5};
+constexpr std::chrono::milliseconds kMergeWaiterGrace{5};
 // Names the global table's index has room for ahead of the merges: more than one hold of merges
 // adds, so that its growth is made between two holds, without the lock.
 constexpr std::size_t kNamesAhead = 1024;
@@ -398,7 +398,7 @@ void PackageLoader::loadArchivePackagesOnce(const ArchiveGroups& archiveGroups, 
             // The lock is not fair: taken again at once it would never reach the waiter, so read on
             // until the waiter has it (held further out on this thread, nobody can take it).
             if (waiter && !writeMutex.isHeldByCurrentThread()) {
-                const auto giveUp = std::chrono::steady_clock::now() + kWaiterGrace;
+                const auto giveUp = std::chrono::steady_clock::now() + kMergeWaiterGrace;
                 // Until the waiter has the lock, or has had it already: a short hold may begin and
                 // end between two looks at `held`.
                 reads.readWhile([&] {

@@ -61,7 +61,7 @@ std::int64_t modificationTime(const std::string& path) {
     return static_cast<std::int64_t>(written.time_since_epoch().count());
 }
 
-platform::SyncObject& writeMutex() {
+platform::SyncObject& symbolsWriteMutex() {
     return SymbolsLockState::global().writeMutex;
 }
 
@@ -236,7 +236,7 @@ void TaglibRegistry::onWebFileChanged(const std::string& path) {
 
 void TaglibRegistry::forgetWebFile(const std::string& path) {
     if (path == webXmlPath()) {
-        platform::SingleLock writing(writeMutex(), true);
+        platform::SingleLock writing(symbolsWriteMutex(), true);
         webXmlUris.clear();
         webXmlTime = -1;
     } else if (endsWithIgnoringCase(path, ".tld") || endsWithIgnoringCase(path, ".jar")) {
@@ -247,17 +247,17 @@ void TaglibRegistry::forgetWebFile(const std::string& path) {
 
 void TaglibRegistry::addProblem(const std::string& problem) {
     TLOG_WARNING(talvor::logcat::ParseJspCode, "Tag library not read: " << problem);
-    platform::SingleLock writing(writeMutex(), true);
+    platform::SingleLock writing(symbolsWriteMutex(), true);
     problems.push_back(problem);
 }
 
 std::vector<std::string> TaglibRegistry::takeProblems() {
-    platform::SingleLock writing(writeMutex(), true);
+    platform::SingleLock writing(symbolsWriteMutex(), true);
     return std::exchange(problems, {});
 }
 
 void TaglibRegistry::addTldUri(const std::string& uri, const std::string& location) {
-    platform::SingleLock writing(writeMutex(), true);
+    platform::SingleLock writing(symbolsWriteMutex(), true);
     tldUris[uri] = location;
 }
 
@@ -266,12 +266,12 @@ void TaglibRegistry::addWebXmlTaglib(const std::string& uri, const std::string& 
         !location.empty() && location[0] == '/' ? webRoot + location : webInf() + "/" + location;
     if (endsWithIgnoringCase(resolved, ".jar"))
         resolved += "/META-INF/taglib.tld";
-    platform::SingleLock writing(writeMutex(), true);
+    platform::SingleLock writing(symbolsWriteMutex(), true);
     webXmlUris[uri] = resolved;
 }
 
 void TaglibRegistry::forgetLocation(const std::string& path) {
-    platform::SingleLock writing(writeMutex(), true);
+    platform::SingleLock writing(symbolsWriteMutex(), true);
     for (auto it = tldUris.begin(); it != tldUris.end();) {
         const std::string& location = it->second;
         const bool below =
@@ -282,7 +282,7 @@ void TaglibRegistry::forgetLocation(const std::string& path) {
 }
 
 std::string TaglibRegistry::findTaglibLocation(const std::string& uri) const {
-    platform::SingleLock reading(writeMutex(), true);
+    platform::SingleLock reading(symbolsWriteMutex(), true);
     for (const UriMap* map : {&webXmlUris, &tldUris, &defaultTaglibUris()}) {
         const auto it = map->find(uri);
         if (it != map->end())

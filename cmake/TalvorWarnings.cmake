@@ -9,6 +9,11 @@ set(TALVOR_WARNING_FLAGS
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND TALVOR_WARNING_FLAGS $<$<CONFIG:Release>:-Wno-restrict>)
 endif()
+# In a unity build every source is an included file, where g++ takes a test fixture in an anonymous
+# namespace for one in a header.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND TALVOR_WARNING_FLAGS -Wno-subobject-linkage)
+endif()
 if(TALVOR_WERROR)
   list(APPEND TALVOR_WARNING_FLAGS -Werror)
 endif()

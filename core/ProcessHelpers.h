@@ -16,6 +16,8 @@ class ActiveProjectAccess;
 // inside an unquoted argument belongs to it. At most capacity arguments are taken; the rest of the
 // text is ignored.
 std::vector<std::string> splitCommandLine(std::string_view commandLine, std::size_t capacity);
+// The capacity the program gives splitCommandLine for the commands it is given to run.
+inline constexpr std::size_t kMaxCommandArguments = 4096;
 // One argument written so that splitCommandLine reads it back: bare when it can stand so, else in
 // '"' with each '"' doubled. The commands the program shows are written this way, so that one
 // copied into a profile's own command runs as shown.

@@ -22,7 +22,7 @@ namespace talvor {
 
 namespace {
 
-std::string trimmed(const std::string& text) {
+std::string trimmedOfBlanks(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos)
         return {};
@@ -43,7 +43,7 @@ void addFolder(std::vector<std::string>& folders, const std::string& folder) {
 } // namespace
 
 std::string NewProjectPlan::nameProblem(const std::string& typedName) {
-    const std::string name = trimmed(typedName);
+    const std::string name = trimmedOfBlanks(typedName);
     if (name.empty())
         return "Type the project's name.";
     if (std::string problem = projectNameProblem(name); !problem.empty())
@@ -55,7 +55,7 @@ std::string NewProjectPlan::nameProblem(const std::string& typedName) {
 
 bool NewProjectPlan::prepare(const Request& request, std::string* error) {
     *this = NewProjectPlan();
-    const std::string name = trimmed(request.name);
+    const std::string name = trimmedOfBlanks(request.name);
     if (const std::string problem = nameProblem(name); !problem.empty())
         return fail(error, problem);
     if (request.folder.empty())

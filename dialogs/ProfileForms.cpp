@@ -26,9 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kMaxCommandArguments = 4096;
-
-std::string trimmed(std::string_view text) {
+std::string trimmedEntry(std::string_view text) {
     return ProfileListRules<AdmCompiler, JdkProfileTraits>::trimmedProfileName(text);
 }
 
@@ -76,7 +74,7 @@ std::vector<std::string> relativeLines(const ProfileHome& profile) {
 }
 
 std::optional<int> portNumber(const std::string& text) {
-    const std::string port = trimmed(text);
+    const std::string port = trimmedEntry(text);
     int value = 0;
     const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
     if (port.empty() || error != std::errc() || end != port.data() + port.size() || value < 1 ||
@@ -129,7 +127,7 @@ JdkProfileForm JdkProfileForm::blank(const AdmCompiler* model) {
 }
 
 std::optional<std::vector<std::string>> JdkProfileForm::classpathLinesOf(const std::string& home) {
-    const std::optional<JdkLayout> layout = describeJdkHome(trimmed(home));
+    const std::optional<JdkLayout> layout = describeJdkHome(trimmedEntry(home));
     if (!layout)
         return std::nullopt;
     std::vector<std::string> lines;
@@ -141,7 +139,7 @@ std::optional<std::vector<std::string>> JdkProfileForm::classpathLinesOf(const s
 std::optional<ProfileProblem> validateJdkProfile(const JdkProfileForm& form, const AdmCompiler* edited,
                                                  const ProfileRegistry& registry) {
     using Rules = ProfileListRules<AdmCompiler, JdkProfileTraits>;
-    const std::string name = trimmed(form.name);
+    const std::string name = trimmedEntry(form.name);
     if (name.empty())
         return ProfileProblem{resources::IDS_ERROR_NAME_CANNOT_BE_NULL, {}};
     if (Rules::nameTaken(registry.compilers(), edited, name))
@@ -202,7 +200,7 @@ ServerProfileForm ServerProfileForm::of(const AdmServer& profile) {
 std::optional<ProfileProblem> validateServerProfile(const ServerProfileForm& form, const AdmServer* edited,
                                                     const ProfileRegistry& registry) {
     using Rules = ProfileListRules<AdmServer, ServerProfileTraits>;
-    const std::string name = trimmed(form.name);
+    const std::string name = trimmedEntry(form.name);
     if (name.empty())
         return ProfileProblem{resources::IDS_ERROR_NAME_CANNOT_BE_NULL, {}};
     if (Rules::nameTaken(registry.servers(), edited, name))
@@ -216,7 +214,7 @@ std::optional<ProfileProblem> validateServerProfile(const ServerProfileForm& for
                normalizedAbsolutePath(other.getHomePath(), "/") == home;
     };
     if (form.type == AdmServer::kGlassFish) {
-        const std::string domain = trimmed(form.domain);
+        const std::string domain = trimmedEntry(form.domain);
         std::error_code error;
         if (domain.empty() || domain.find('/') != std::string::npos || domain == "." || domain == ".." ||
             !fs::is_directory(home + "/domains/" + domain, error))
@@ -228,7 +226,7 @@ std::optional<ProfileProblem> validateServerProfile(const ServerProfileForm& for
         }
     }
     if (form.type == AdmServer::kTomcat) {
-        const std::string instance = trimmed(form.instance);
+        const std::string instance = trimmedEntry(form.instance);
         std::error_code error;
         if (!instance.empty() &&
             !fs::is_regular_file(normalizedAbsolutePath(instance, "/") + "/conf/server.xml", error))
@@ -257,7 +255,7 @@ std::optional<ProfileProblem> validateServerProfile(const ServerProfileForm& for
             return problem;
     }
     for (const std::string& typed : form.classpathLines) {
-        const std::string line = trimmed(typed);
+        const std::string line = trimmedEntry(typed);
         if (line.empty())
             continue;
         if (!pathExists(normalizedAbsolutePath(line, form.home)))
@@ -278,16 +276,16 @@ void applyServerProfile(const ServerProfileForm& form, AdmServer& profile) {
     profile.clearClasspathEntries();
     std::vector<std::string> kept;
     for (const std::string& typed : form.classpathLines) {
-        const std::string line = trimmed(typed);
+        const std::string line = trimmedEntry(typed);
         if (!line.empty() && std::find(kept.begin(), kept.end(), line) == kept.end())
             kept.push_back(line);
     }
     for (const std::string& line : kept)
         profile.addClasspathEntry(line);
     if (auto* tomcat = dynamic_cast<AdmServerTC*>(&profile))
-        tomcat->setInstanceFolder(trimmed(form.instance));
+        tomcat->setInstanceFolder(trimmedEntry(form.instance));
     if (auto* glassFish = dynamic_cast<AdmServerGF*>(&profile)) {
-        glassFish->setDomain(trimmed(form.domain));
+        glassFish->setDomain(trimmedEntry(form.domain));
         glassFish->setAdminUser(form.user);
         glassFish->setAdminPassword(form.password);
     }
@@ -316,10 +314,10 @@ RunProfileForm RunProfileForm::of(const AdmRunProfile& profile) {
 }
 
 std::optional<ProfileProblem> validateRunProfile(const RunProfileForm& form, const AdmRunProfile& profile) {
-    if (trimmed(form.name).empty())
+    if (trimmedEntry(form.name).empty())
         return ProfileProblem{resources::IDS_ERROR_PLEASE_ENTER_RUN_PROFILE, {}};
     if (dynamic_cast<const AdmJspRunProfile*>(&profile) != nullptr) {
-        const std::string index = trimmed(form.directoryIndex);
+        const std::string index = trimmedEntry(form.directoryIndex);
         if (index.empty())
             return ProfileProblem{resources::IDS_PLEASE_ENTER_DIRECTORY_INDEX, {}};
         const auto* project = dynamic_cast<const AdmJspProject*>(profile.getProject());
@@ -334,15 +332,16 @@ std::optional<ProfileProblem> validateRunProfile(const RunProfileForm& form, con
 }
 
 void applyRunProfile(const RunProfileForm& form, bool commandEditable, AdmRunProfile& profile) {
-    profile.setName(trimmed(form.name));
+    profile.setName(trimmedEntry(form.name));
     if (auto* web = dynamic_cast<AdmJspRunProfile*>(&profile)) {
         web->setRunningPath(form.runningPath);
-        web->setDirectoryIndex(trimmed(form.directoryIndex));
+        web->setDirectoryIndex(trimmedEntry(form.directoryIndex));
         return;
     }
     if (auto* app = dynamic_cast<AdmAppRunProfile*>(&profile)) {
-        app->setMainClass(lowerAscii(trimmed(form.mainClass)) == "<default>" ? std::string()
-                                                                             : trimmed(form.mainClass));
+        app->setMainClass(lowerAscii(trimmedEntry(form.mainClass)) == "<default>"
+                              ? std::string()
+                              : trimmedEntry(form.mainClass));
         app->setArguments(form.arguments);
         app->setJavaExe(form.launcher);
     } else if (auto* applet = dynamic_cast<AdmAptRunProfile*>(&profile)) {

@@ -7,14 +7,14 @@ namespace talvor {
 namespace {
 
 // Arguments of arguments nest no deeper than this.
-constexpr int kMaxDepth = 16;
+constexpr int kMaxTypeNesting = 16;
 
 class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
 
     std::optional<TypedSupertype> type(int depth) {
-        if (depth > kMaxDepth)
+        if (depth > kMaxTypeNesting)
             return std::nullopt;
         blanks();
         TypedSupertype result;

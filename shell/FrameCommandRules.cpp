@@ -29,10 +29,6 @@ CommandState withText(bool enabled, std::string text) {
     return state;
 }
 
-std::string text(unsigned id) {
-    return loadResourceString(id);
-}
-
 bool treeDecides(const UiState& ui) {
     return ui.focus == UiState::Focus::ProjectTree && ui.treeSelection.kind != TreeKind::None;
 }
@@ -150,43 +146,43 @@ CommandState FrameCommandRules::save(const UiState& ui) {
     if (ui.focus == UiState::Focus::ProjectTree && savableTreeItem(ui)) {
         const std::string& name = ui.treeSelection.fileName;
         return withText(ui.treeSelection.modified,
-                        text(resources::IDS_SAVE_33428) + " " +
-                            (name.empty() ? text(resources::IDS_TREE_WORKSPACE) : name));
+                        loadResourceString(resources::IDS_SAVE_33428) + " " +
+                            (name.empty() ? loadResourceString(resources::IDS_TREE_WORKSPACE) : name));
     }
     if (ui.document.kind == DocKind::Editor) {
-        return withText(ui.documentModified, text(resources::IDS_SAVE_33428) + " " + ui.document.title);
+        return withText(ui.documentModified, loadResourceString(resources::IDS_SAVE_33428) + " " + ui.document.title);
     }
-    return withText(false, text(resources::IDS_SAVE_SELECTED_ITEM) + "...");
+    return withText(false, loadResourceString(resources::IDS_SAVE_SELECTED_ITEM) + "...");
 }
 
 CommandState FrameCommandRules::saveAs(const UiState& ui) {
     if (ui.focus == UiState::Focus::ProjectTree && savableTreeItem(ui)) {
         const std::string& name = ui.treeSelection.fileName;
-        return withText(true, name.empty() ? text(resources::IDS_SAVE_WORKSPACE_AS) + "..."
+        return withText(true, name.empty() ? loadResourceString(resources::IDS_SAVE_WORKSPACE_AS) + "..."
                                            : loadResourceStringWithName(resources::IDS_SAVE_S_AS, name));
     }
     if (ui.document.kind == DocKind::Editor) {
         return withText(true, loadResourceStringWithName(resources::IDS_SAVE_S_AS, ui.document.title));
     }
-    return withText(false, text(resources::IDS_SAVE_SELECTED_ITEM_AS) + "...");
+    return withText(false, loadResourceString(resources::IDS_SAVE_SELECTED_ITEM_AS) + "...");
 }
 
 CommandState FrameCommandRules::close(const UiState& ui) {
     if (treeDecides(ui)) {
         if (ui.treeSelection.kind == TreeKind::Workspace) {
             return withText(true,
-                            text(resources::IDS_CLOSE_33427) + " " + text(resources::IDS_TREE_WORKSPACE));
+                            loadResourceString(resources::IDS_CLOSE_33427) + " " + loadResourceString(resources::IDS_TREE_WORKSPACE));
         }
         if (ui.treeSelection.kind == TreeKind::File) {
             return withText(ui.treeSelection.hasOpenDocument,
-                            text(resources::IDS_CLOSE_33427) + " " + ui.treeSelection.fileName);
+                            loadResourceString(resources::IDS_CLOSE_33427) + " " + ui.treeSelection.fileName);
         }
-        return withText(false, text(resources::IDS_CLOSE_SELECTED_ITEM) + "...");
+        return withText(false, loadResourceString(resources::IDS_CLOSE_SELECTED_ITEM) + "...");
     }
     if (ui.document.kind != DocKind::None) {
-        return withText(true, text(resources::IDS_CLOSE_33427) + " " + ui.document.title);
+        return withText(true, loadResourceString(resources::IDS_CLOSE_33427) + " " + ui.document.title);
     }
-    return withText(false, text(resources::IDS_CLOSE_SELECTED_ITEM) + "...");
+    return withText(false, loadResourceString(resources::IDS_CLOSE_SELECTED_ITEM) + "...");
 }
 
 CommandState FrameCommandRules::execute(const UiState& ui) {
@@ -196,15 +192,15 @@ CommandState FrameCommandRules::execute(const UiState& ui) {
     if (ui.projectIsWeb) {
         return enabledWhen(!ui.webLaunching);
     }
-    return withText(!ui.debugging && !ui.running, text(resources::IDS_EXECUTE_33792));
+    return withText(!ui.debugging && !ui.running, loadResourceString(resources::IDS_EXECUTE_33792));
 }
 
 CommandState FrameCommandRules::compileFile(const UiState& ui) {
     if (ui.document.kind == DocKind::Editor && ui.document.isJava && ui.document.hasJavaSourceItem) {
         return withText(ui.workspaceOpen && ui.document.hasPath && idleBuild(ui),
-                        text(resources::IDS_COMPILE) + " " + ui.document.title);
+                        loadResourceString(resources::IDS_COMPILE) + " " + ui.document.title);
     }
-    return withText(false, text(resources::IDS_COMPILE_FILE));
+    return withText(false, loadResourceString(resources::IDS_COMPILE_FILE));
 }
 
 } // namespace talvor

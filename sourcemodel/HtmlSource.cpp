@@ -21,7 +21,7 @@ namespace talvor {
 namespace {
 
 std::atomic<std::uint64_t> htmlParseCounter{0};
-std::atomic<HtmlSource::WriteHoldObserver> writeHoldObserver{nullptr};
+std::atomic<HtmlSource::WriteHoldObserver> htmlWriteHoldObserver{nullptr};
 
 } // namespace
 
@@ -34,7 +34,7 @@ std::uint64_t HtmlSource::parseCount() {
 }
 
 void HtmlSource::setWriteHoldObserver(WriteHoldObserver observer) {
-    writeHoldObserver.store(observer);
+    htmlWriteHoldObserver.store(observer);
 }
 
 bool HtmlSource::isMarkupFileName(const std::string& fileName) {
@@ -69,7 +69,7 @@ bool HtmlSource::parseStream(std::istream& in, const std::string& fileName, int 
         if (stop != nullptr && stop->stopRequested())
             throw KillThreadException();
 
-        const ParseInstallLock installing(writeHoldObserver.load(std::memory_order_relaxed));
+        const ParseInstallLock installing(htmlWriteHoldObserver.load(std::memory_order_relaxed));
         TLOG_INFO(talvor::logcat::ParseHtmlCode, "Updating parsed file; seqId=" << seqId);
         clear(true);
         tagTree_.takeFrom(parsed);

@@ -45,6 +45,10 @@ std::uint32_t InternedPoolText::idOfModifiedUtf8(std::string_view bytes) {
     return idOf(decoded);
 }
 
+String InternedPoolText::textOrNullOf(std::uint32_t id) {
+    return id == kNullId ? NullString : textOf(id);
+}
+
 const String& InternedPoolText::textOf(std::uint32_t id) {
     if (id == 0) {
         static const String* const empty = new String(makeEmptyString());

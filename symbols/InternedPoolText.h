@@ -26,6 +26,10 @@ public:
     static std::uint32_t idOfModifiedUtf8(std::string_view bytes);
     // The shared String of a number that idOf gave, on any thread; valid until the process ends.
     static const String& textOf(std::uint32_t id);
+    // The number that class-file records keep for a null text; idOf never gives it.
+    static constexpr std::uint32_t kNullId = 0xFFFFFFFFU;
+    // textOf, or the null String for kNullId.
+    static String textOrNullOf(std::uint32_t id);
     // Distinct texts held.
     static std::size_t count();
 };

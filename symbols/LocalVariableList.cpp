@@ -14,9 +14,7 @@ std::uint32_t numberOf(const String& text) {
     return text.isNull() ? LocalVariableList::kNullText : InternedPoolText::idOf(text.value());
 }
 
-String textOf(std::uint32_t number) {
-    return number == LocalVariableList::kNullText ? NullString : InternedPoolText::textOf(number);
-}
+static_assert(LocalVariableList::kNullText == InternedPoolText::kNullId);
 
 } // namespace
 
@@ -52,11 +50,12 @@ const LocalVariableList::Record& LocalVariableList::recordAt(std::int32_t index)
 
 LocalVariableList::Entry LocalVariableList::at(std::int32_t index) const {
     const Record& record = recordAt(index);
-    return {record.startPc, record.length, record.slot, textOf(record.name), textOf(record.descriptor)};
+    return {record.startPc, record.length, record.slot, InternedPoolText::textOrNullOf(record.name),
+            InternedPoolText::textOrNullOf(record.descriptor)};
 }
 
 TypeSpec LocalVariableList::typeAt(std::int32_t index) const {
-    return TypeSpec::fromFieldDescriptor(textOf(recordAt(index).descriptor));
+    return TypeSpec::fromFieldDescriptor(InternedPoolText::textOrNullOf(recordAt(index).descriptor));
 }
 
 String LocalVariableList::entryText(std::int32_t index) const {

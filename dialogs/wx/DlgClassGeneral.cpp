@@ -10,6 +10,7 @@
 #include "project/model/AdmProject.h"
 #include "project/model/AdmSource.h"
 #include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
 
 #include <algorithm>
 
@@ -18,10 +19,6 @@ namespace talvor {
 namespace {
 
 constexpr int kAnchor = 3;
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
 
 // The folder's packages, depth first, a folder before its subfolders.
 void addPackages(const AdmFolder& folder, std::vector<std::string>& names) {
@@ -50,7 +47,7 @@ const AdmSource* rootOf(const AdmFolder& folder) {
 DlgClassGeneral::DlgClassGeneral(wxWindow* parent, bool isInterface, AdmFolder& target,
                                  PackageCatalog* catalog)
     : DlgWizardPane(parent), isInterface_(isInterface), project_(*target.getProject()), catalog_(catalog) {
-    setCaption(text(resources::IDS_GENERAL));
+    setCaption(resourceText(resources::IDS_GENERAL));
     setDescription(text(isInterface ? resources::IDS_CREATE_A_NEW_JAVA_INTERFACE
                                     : resources::IDS_CREATE_A_NEW_JAVA_CLASS));
     setHelpTopic(isInterface ? "CreateInterface.html" : "CreateClass.html");

@@ -4,6 +4,7 @@
 #include "dialogs/wx/WizardPictures.h"
 #include "platform/wx/AccessibleName.h"
 #include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
 
 namespace talvor {
 
@@ -16,25 +17,21 @@ constexpr int kAllSides = 15;
 // Follows the bottom edge and stretches with the width.
 constexpr int kBottomStretch = 13;
 
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
-
 } // namespace
 
 DlgFileGeneral::DlgFileGeneral(wxWindow* parent, const FileTemplateCatalog& catalog)
     : DlgWizardPane(parent), catalog_(catalog) {
-    setCaption(text(resources::IDS_NEW_FILE));
-    setDescription(text(resources::IDS_CREATE_NEW_FILE_33658));
+    setCaption(resourceText(resources::IDS_NEW_FILE));
+    setDescription(resourceText(resources::IDS_CREATE_NEW_FILE_33658));
     setHelpTopic("CreateFile.html");
     categoryList_ = new ZemitListCtrl(this, kCategoryListId);
     templateList_ = new ZemitListCtrl(this, kTemplateListId);
     description_ = new wxStaticText(this, kDescriptionId, wxEmptyString);
-    categoryList_->AppendColumn(text(resources::IDS_CATEGORIES), wxLIST_FORMAT_LEFT, FromDIP(210));
-    templateList_->AppendColumn(text(resources::IDS_FILE_TEMPLATE), wxLIST_FORMAT_LEFT, FromDIP(210));
+    categoryList_->AppendColumn(resourceText(resources::IDS_CATEGORIES), wxLIST_FORMAT_LEFT, FromDIP(210));
+    templateList_->AppendColumn(resourceText(resources::IDS_FILE_TEMPLATE), wxLIST_FORMAT_LEFT, FromDIP(210));
     // Each list is read by its column's heading, the only words above it.
-    AccessibleName::set(*categoryList_, text(resources::IDS_CATEGORIES));
-    AccessibleName::set(*templateList_, text(resources::IDS_FILE_TEMPLATE));
+    AccessibleName::set(*categoryList_, resourceText(resources::IDS_CATEGORIES));
+    AccessibleName::set(*templateList_, resourceText(resources::IDS_FILE_TEMPLATE));
     // One icon list for both: the categories' folder, the templates' kinds.
     categoryList_->AssignImageList(makeFileListImages(), wxIMAGE_LIST_SMALL);
     templateList_->SetImageList(categoryList_->GetImageList(wxIMAGE_LIST_SMALL), wxIMAGE_LIST_SMALL);

@@ -9,6 +9,7 @@
 #include "editors/search/ViewSearch.h"
 #include "project/model/UserPrompter.h"
 #include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
 #include <wx/notebook.h>
 
 #include <wx/button.h>
@@ -47,10 +48,6 @@ unsigned scopeText(SearchScope scope) {
         break;
     }
     return 0;
-}
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
 }
 
 // "%s" replaced in order by the texts, which are never read as a format.
@@ -170,7 +167,7 @@ void DlgFindReplace::fillLookIn(bool javaDocument) {
     lookIn_->Clear();
     for (const SearchScope scope : SearchDialogRules::lookInScopes(javaDocument)) {
         const unsigned id = scopeText(scope);
-        lookIn_->Append(id != 0 ? text(id) : wxString("Current Selection"),
+        lookIn_->Append(id != 0 ? resourceText(id) : wxString("Current Selection"),
                         reinterpret_cast<void*>(static_cast<std::intptr_t>(scope)));
     }
 }

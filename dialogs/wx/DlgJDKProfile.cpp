@@ -4,29 +4,22 @@
 #include "core/ResourceStrings.h"
 #include "project/model/UserPrompter.h"
 #include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
 
 #include <wx/dirdlg.h>
 #include <wx/stattext.h>
 
 namespace talvor {
 
-namespace {
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
-
-} // namespace
-
 DlgJDKProfile::DlgJDKProfile(wxWindow* parent, const ProfileRegistry& registry, AdmCompiler* profile,
                              UserPrompter& prompter, const std::string& defaultFolder)
-    : DlgWizard3(parent, text(resources::IDS_JDK_PROFILE)), registry_(registry), profile_(profile),
+    : DlgWizard3(parent, resourceText(resources::IDS_JDK_PROFILE)), registry_(registry), profile_(profile),
       prompter_(prompter) {
     const JdkProfileForm initial =
         profile != nullptr ? JdkProfileForm::of(*profile) : JdkProfileForm::blank(registry.defaultCompiler());
 
     general_ = new DlgWizardPane(pageParent());
-    general_->setCaption(text(resources::IDS_GENERAL));
+    general_->setCaption(resourceText(resources::IDS_GENERAL));
     general_->setHelpTopic("JDKProGen.html");
     general_->setClientSizeDlu(288, 166);
     auto* nameLabel = new wxStaticText(general_, 209, "Name");
@@ -40,7 +33,7 @@ DlgJDKProfile::DlgJDKProfile(wxWindow* parent, const ProfileRegistry& registry, 
     general_->placeControlDlu(home_, 80, 22, 188, 14, kKeepLeft | kKeepTop);
     general_->placeControlDlu(browse_, 268, 22, 16, 14, kKeepLeft | kKeepTop);
     browse_->Bind(wxEVT_BUTTON, [this, defaultFolder](wxCommandEvent&) {
-        wxDirDialog chooser(this, text(resources::IDS_SELECT_THE_FOLDER),
+        wxDirDialog chooser(this, resourceText(resources::IDS_SELECT_THE_FOLDER),
                             wxString::FromUTF8(getNearestExistingFolder(defaultFolder)));
         if (chooser.ShowModal() == wxID_OK)
             home_->SetValue(chooser.GetPath());

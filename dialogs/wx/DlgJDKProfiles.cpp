@@ -6,6 +6,7 @@
 #include "project/model/UserPrompter.h"
 #include "project/settings/JdkProfileActivation.h"
 #include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
 
 namespace talvor {
 
@@ -13,16 +14,12 @@ namespace {
 
 using Rules = ProfileListRules<AdmCompiler, JdkProfileTraits>;
 
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
-
 } // namespace
 
 DlgJDKProfiles::DlgJDKProfiles(wxWindow* parent, ProfileRegistry& registry, CGlobalSetting& settings,
                                UserPrompter& prompter)
-    : ProfileListDialog(parent, text(resources::IDS_JDK_PROFILES_33653),
-                        {{text(resources::IDS_NAME), 100}, {text(resources::IDS_HOME_PATH), 0}}, true,
+    : ProfileListDialog(parent, resourceText(resources::IDS_JDK_PROFILES_33653),
+                        {{resourceText(resources::IDS_NAME), 100}, {resourceText(resources::IDS_HOME_PATH), 0}}, true,
                         prompter),
       registry_(registry), settings_(settings) {
     setHelpTopic("JDKProfile.html");

@@ -9,44 +9,36 @@
 
 namespace talvor {
 
-namespace {
-
-constexpr int kLeftTop = 3;
-constexpr int kStretch = 7;
-constexpr int kRight = 6;
-
-} // namespace
-
 DlgProjectGeneral::DlgProjectGeneral(wxWindow* parent, const std::string& defaultFolder, int projectType)
     : DlgWizardPane(parent), texts_(defaultFolder, projectType >= 0) {
     setCaption(getTitle());
     setDescription(resourceText(resources::IDS_TO_SPECIFY_BASIC_INFORMATION_OF));
     setHelpTopic("ProjectProp.html");
     setClientSizeDlu(300, 200);
-    placeControlDlu(new wxStaticText(this, 1014, "Name"), 4, 8, 50, 10, kLeftTop);
+    placeControlDlu(new wxStaticText(this, 1014, "Name"), 4, 8, 50, 10, kKeepLeft | kKeepTop);
     name_ = new wxTextCtrl(this, 1010);
-    placeControlDlu(name_, 56, 6, 240, 13, kStretch);
-    placeControlDlu(new wxStaticText(this, 1013, "Path"), 4, 28, 50, 10, kLeftTop);
+    placeControlDlu(name_, 56, 6, 240, 13, kKeepLeft | kKeepTop | kMoveRight);
+    placeControlDlu(new wxStaticText(this, 1013, "Path"), 4, 28, 50, 10, kKeepLeft | kKeepTop);
     path_ = new wxTextCtrl(this, 1012);
-    placeControlDlu(path_, 56, 26, 220, 13, kStretch);
+    placeControlDlu(path_, 56, 26, 220, 13, kKeepLeft | kKeepTop | kMoveRight);
     auto* pathBrowse = new wxButton(this, 1011, "...");
-    placeControlDlu(pathBrowse, 280, 26, 16, 13, kRight);
-    placeControlDlu(new wxStaticText(this, 205, "Output Path"), 4, 48, 50, 10, kLeftTop);
+    placeControlDlu(pathBrowse, 280, 26, 16, 13, kKeepTop | kMoveRight);
+    placeControlDlu(new wxStaticText(this, 205, "Output Path"), 4, 48, 50, 10, kKeepLeft | kKeepTop);
     // The user may put the classes anywhere; the follow rule stops once they type here.
     output_ = new wxTextCtrl(this, 200);
-    placeControlDlu(output_, 56, 46, 220, 13, kStretch);
+    placeControlDlu(output_, 56, 46, 220, 13, kKeepLeft | kKeepTop | kMoveRight);
     auto* outputBrowse = new wxButton(this, 203, "...");
-    placeControlDlu(outputBrowse, 280, 46, 16, 13, kRight);
+    placeControlDlu(outputBrowse, 280, 46, 16, 13, kKeepTop | kMoveRight);
     webLabel_ = new wxStaticText(this, 1398, "Web");
-    placeControlDlu(webLabel_, 4, 68, 50, 10, kLeftTop);
+    placeControlDlu(webLabel_, 4, 68, 50, 10, kKeepLeft | kKeepTop);
     web_ = new wxTextCtrl(this, 1394);
-    placeControlDlu(web_, 56, 66, 220, 13, kStretch);
+    placeControlDlu(web_, 56, 66, 220, 13, kKeepLeft | kKeepTop | kMoveRight);
     webBrowse_ = new wxButton(this, 331, "...");
-    placeControlDlu(webBrowse_, 280, 66, 16, 13, kRight);
+    placeControlDlu(webBrowse_, 280, 66, 16, 13, kKeepTop | kMoveRight);
     problem_ =
         new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     problem_->SetForegroundColour(wxColour(180, 0, 0));
-    placeControlDlu(problem_, 4, 86, 292, 22, kStretch);
+    placeControlDlu(problem_, 4, 86, 292, 22, kKeepLeft | kKeepTop | kMoveRight);
     showWebControls(projectType == 2);
 
     name_->ChangeValue(wxString::FromUTF8(texts_.name()));

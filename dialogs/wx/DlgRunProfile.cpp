@@ -13,6 +13,7 @@
 #include "project/model/ModelPaths.h"
 #include "project/model/UserPrompter.h"
 #include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
 
 #include <wx/filedlg.h>
 #include <wx/stattext.h>
@@ -24,17 +25,13 @@ namespace talvor {
 
 namespace {
 
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
-
 constexpr const char* kSearching = "(searching...)";
 
 } // namespace
 
 DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfile* profile,
                              UserPrompter& prompter, std::string defaultFolder)
-    : DlgWizard3(parent, text(resources::IDS_RUN_PROFILE)), project_(project), profile_(profile),
+    : DlgWizard3(parent, resourceText(resources::IDS_RUN_PROFILE)), project_(project), profile_(profile),
       prompter_(prompter), defaultFolder_(std::move(defaultFolder)) {
     setHelpTopic("RunProfile.html");
     if (profile_ == nullptr) {
@@ -48,7 +45,7 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
     const bool editable = !profile_->isBuiltIn();
 
     auto* general = new DlgWizardPane(pageParent());
-    general->setCaption(text(resources::IDS_GENERAL));
+    general->setCaption(resourceText(resources::IDS_GENERAL));
     general->setHelpTopic("RunProGen.html");
     general->setClientSizeDlu(300, 200);
     const int keep = kKeepLeft | kKeepTop;
@@ -82,7 +79,8 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
         AccessibleName::labelledBy(*url_, *useUrl_);
         AccessibleName::set(*appletClass_, wxControl::RemoveMnemonics(useClass_->GetLabel()).BeforeLast(':'));
         AccessibleName::labelledBy(*appletClass_, *useClass_);
-        readingNote_ = new wxStaticText(general, wxID_ANY, text(resources::IDS_READING_PROJECT_SOURCES));
+        readingNote_ =
+            new wxStaticText(general, wxID_ANY, resourceText(resources::IDS_READING_PROJECT_SOURCES));
         general->placeControlDlu(readingNote_, 80, 56, 204, 12, keep);
         readingNote_->Hide();
         (initial.useAppletClass ? useClass_ : useUrl_)->SetValue(true);
@@ -104,7 +102,7 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
     // Read-only with a reason: the built-in profile is changed through a copy of it.
     if (!editable) {
         auto* why = new wxStaticText(general, wxID_ANY,
-                                     wxString::FromUTF8(text(resources::IDS_BUILT_IN_RUN_PROFILE)));
+                                     wxString::FromUTF8(resourceText(resources::IDS_BUILT_IN_RUN_PROFILE)));
         general->placeControlDlu(why, 4, 64, 280, 40, keep);
         why->Wrap(why->GetSize().GetWidth());
     }
@@ -112,7 +110,7 @@ DlgRunProfile::DlgRunProfile(wxWindow* parent, AdmProject& project, AdmRunProfil
 
     if (kind_ != 2) {
         auto* advanced = new DlgWizardPane(pageParent());
-        advanced->setCaption(text(resources::IDS_ADVANCED));
+        advanced->setCaption(resourceText(resources::IDS_ADVANCED));
         advanced->setHelpTopic("RunProAdv.html");
         advanced->setClientSizeDlu(300, 200);
         advanced->placeControlDlu(new wxStaticText(advanced, kind_ == 0 ? 1163 : 248,

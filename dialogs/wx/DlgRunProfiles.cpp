@@ -6,16 +6,13 @@
 #include "project/model/AdmJspRunProfile.h"
 #include "project/model/UserPrompter.h"
 #include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
 
 namespace talvor {
 
 namespace {
 
-using Rules = ProfileListRules<AdmRunProfile, RunProfileTraits>;
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
+using RunProfileRules = ProfileListRules<AdmRunProfile, RunProfileTraits>;
 
 bool webProject(const AdmProject& project) {
     std::unique_ptr<AdmRunProfile> probe = const_cast<AdmProject&>(project).newRunProfile();
@@ -28,8 +25,8 @@ DlgRunProfiles::DlgRunProfiles(wxWindow* parent, AdmProject& project, UserPrompt
                                std::string defaultFolder)
     : ProfileListDialog(
           parent, "Run Profiles",
-          {{text(resources::IDS_NAME), 150},
-           {webProject(project) ? wxString("Directory Index") : text(resources::IDS_COMMAND), 250}},
+          {{resourceText(resources::IDS_NAME), 150},
+           {webProject(project) ? wxString("Directory Index") : resourceText(resources::IDS_COMMAND), 250}},
           false, prompter),
       project_(project), defaultFolder_(std::move(defaultFolder)) {
     setHelpTopic("RunProfile.html");
@@ -95,8 +92,8 @@ void DlgRunProfiles::deleteProfiles(const std::vector<std::size_t>& indexes) {
 void DlgRunProfiles::duplicateProfile(std::size_t index) {
     const AdmRunProfile& source = *project_.getRunProfiles()[index];
     std::unique_ptr<AdmRunProfile> copy = source.clone();
-    copy->setName(
-        Rules::duplicateName(project_.getRunProfiles(), source, loadResourceString(resources::IDS_COPY_D)));
+    copy->setName(RunProfileRules::duplicateName(project_.getRunProfiles(), source,
+                                                 loadResourceString(resources::IDS_COPY_D)));
     project_.addRunProfile(std::move(copy));
     setModified();
     fillList();
@@ -108,7 +105,7 @@ void DlgRunProfiles::setDefaultProfile(std::size_t index) {
 }
 
 bool DlgRunProfiles::canDelete(std::size_t index) const {
-    return Rules::deleteRefusal(*project_.getRunProfiles()[index], nullptr) == DeleteRefusal::None;
+    return RunProfileRules::deleteRefusal(*project_.getRunProfiles()[index], nullptr) == DeleteRefusal::None;
 }
 
 void DlgRunProfiles::saveProfiles() {

@@ -5,6 +5,7 @@
 #include "core/ResourceStrings.h"
 #include "project/model/UserPrompter.h"
 #include "resources/StringTable.h"
+#include "ui/wx/ResourceText.h"
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -14,14 +15,6 @@
 #include <algorithm>
 
 namespace talvor {
-
-namespace {
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
-
-} // namespace
 
 DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& registry, AdmServer& profile,
                                    UserPrompter& prompter, const std::string& defaultFolder)
@@ -34,7 +27,7 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
     const bool glassFish = initial.type == AdmServer::kGlassFish;
 
     auto* general = new DlgWizardPane(pageParent());
-    general->setCaption(text(resources::IDS_GENERAL));
+    general->setCaption(resourceText(resources::IDS_GENERAL));
     general->setHelpTopic("JDKProGen.html");
     general->setClientSizeDlu(288, 166);
     const auto label = [&](int id, const wxString& caption, int y) {
@@ -54,22 +47,22 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
     general->placeControlDlu(browseHome, 268, 22, 16, 14, kKeepLeft | kKeepTop);
     int y = 40;
     if (glassFish) {
-        label(1403, text(resources::IDS_DOMAIN), y);
+        label(1403, resourceText(resources::IDS_DOMAIN), y);
         domain_ = edit(268, initial.domain, 80, y, 188);
         y += 18;
     }
-    label(1391, text(resources::IDS_SERVER_STARTUP), y);
+    label(1391, resourceText(resources::IDS_SERVER_STARTUP), y);
     startup_ = edit(1343, initial.startup, 80, y, 188);
     auto* browseStartup = new wxButton(general, 1404, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     general->placeControlDlu(browseStartup, 268, y, 16, 14, kKeepLeft | kKeepTop);
     y += 18;
-    label(1392, text(resources::IDS_SERVER_SHUTDOWN), y);
+    label(1392, resourceText(resources::IDS_SERVER_SHUTDOWN), y);
     shutdown_ = edit(330, initial.shutdown, 80, y, 188);
     auto* browseShutdown =
         new wxButton(general, 1264, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     general->placeControlDlu(browseShutdown, 268, y, 16, 14, kKeepLeft | kKeepTop);
     y += 18;
-    label(1393, text(resources::IDS_PORT), y);
+    label(1393, resourceText(resources::IDS_PORT), y);
     port_ = edit(332, initial.port, 80, y, 30);
     port_->SetValidator(wxIntegerValidator<int>(nullptr, 1, 65535));
     y += 18;
@@ -85,10 +78,10 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
         y += 18;
     }
     if (glassFish) {
-        label(1394, text(resources::IDS_USER), y);
+        label(1394, resourceText(resources::IDS_USER), y);
         user_ = edit(333, initial.user, 80, y, 100);
         y += 18;
-        label(1395, text(resources::IDS_PASSWORD), y);
+        label(1395, resourceText(resources::IDS_PASSWORD), y);
         password_ = edit(334, initial.password, 80, y, 100, wxTE_PASSWORD);
     }
     if (profile.isPreInstalled()) {
@@ -104,22 +97,22 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
         browseInstance->Bind(wxEVT_BUTTON, [this, defaultFolder](wxCommandEvent&) {
             const std::string start =
                 instance_->IsEmpty() ? defaultFolder : instance_->GetValue().utf8_string();
-            wxDirDialog chooser(this, text(resources::IDS_SELECT_THE_FOLDER),
+            wxDirDialog chooser(this, resourceText(resources::IDS_SELECT_THE_FOLDER),
                                 wxString::FromUTF8(getNearestExistingFolder(start)));
             if (chooser.ShowModal() == wxID_OK)
                 instance_->SetValue(chooser.GetPath());
         });
     browseHome->Bind(wxEVT_BUTTON, [this, defaultFolder](wxCommandEvent&) {
-        wxDirDialog chooser(this, text(resources::IDS_SELECT_THE_FOLDER),
+        wxDirDialog chooser(this, resourceText(resources::IDS_SELECT_THE_FOLDER),
                             wxString::FromUTF8(getNearestExistingFolder(defaultFolder)));
         if (chooser.ShowModal() == wxID_OK)
             home_->SetValue(chooser.GetPath());
     });
     browseStartup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        browseScript(startup_, text(resources::IDS_SERVER_STARTUP));
+        browseScript(startup_, resourceText(resources::IDS_SERVER_STARTUP));
     });
     browseShutdown->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        browseScript(shutdown_, text(resources::IDS_SERVER_SHUTDOWN));
+        browseScript(shutdown_, resourceText(resources::IDS_SERVER_SHUTDOWN));
     });
     addPage(general);
 

@@ -6,6 +6,7 @@
 #include "resources/StringTable.h"
 #include "ui/CommandIds.h"
 #include "ui/wx/MenuFirstEntry.h"
+#include "ui/wx/ResourceText.h"
 
 #include <wx/menu.h>
 
@@ -13,11 +14,7 @@ namespace talvor {
 
 namespace {
 
-using Rules = ProfileListRules<AdmServer, ServerProfileTraits>;
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
+using ServerProfileRules = ProfileListRules<AdmServer, ServerProfileTraits>;
 
 std::string typeText(int type) {
     switch (type) {
@@ -34,10 +31,10 @@ std::string typeText(int type) {
 
 DlgServerProfiles::DlgServerProfiles(wxWindow* parent, ProfileRegistry& registry, CGlobalSetting& settings,
                                      UserPrompter& prompter)
-    : ProfileListDialog(parent, text(resources::IDS_SERVER_PROFILES),
-                        {{text(resources::IDS_NAME), 100},
-                         {text(resources::IDS_TYPE), 70},
-                         {text(resources::IDS_HOME_PATH), 0}},
+    : ProfileListDialog(parent, resourceText(resources::IDS_SERVER_PROFILES),
+                        {{resourceText(resources::IDS_NAME), 100},
+                         {resourceText(resources::IDS_TYPE), 70},
+                         {resourceText(resources::IDS_HOME_PATH), 0}},
                         true, prompter),
       registry_(registry), settings_(settings) {
     setHelpTopic("ServerProfile.html");
@@ -58,8 +55,8 @@ std::vector<ProfileListDialog::Row> DlgServerProfiles::rows() const {
 
 wxMenu* DlgServerProfiles::buildAddMenu() {
     auto* menu = new wxMenu;
-    menu->Append(windowIdOfCommand(kAddTomcat), text(resources::IDS_TOMCAT));
-    menu->Append(windowIdOfCommand(kAddGlassFish), text(resources::IDS_GLASSFISH));
+    menu->Append(windowIdOfCommand(kAddTomcat), resourceText(resources::IDS_TOMCAT));
+    menu->Append(windowIdOfCommand(kAddGlassFish), resourceText(resources::IDS_GLASSFISH));
     return menu;
 }
 
@@ -93,7 +90,8 @@ void DlgServerProfiles::addNew(std::unique_ptr<AdmServer> profile) {
         return;
     registry_.addServer(std::move(profile));
     // The first profile of an empty list becomes the default.
-    registry_.setDefaultServer(Rules::defaultAfterChange(registry_.servers(), registry_.defaultServer()));
+    registry_.setDefaultServer(
+        ServerProfileRules::defaultAfterChange(registry_.servers(), registry_.defaultServer()));
     if (reactivate)
         reactivate();
     saveProfiles();
@@ -122,7 +120,7 @@ void DlgServerProfiles::deleteProfiles(const std::vector<std::size_t>& indexes) 
         doomed.push_back(registry_.servers()[index].get());
     bool changed = false;
     for (AdmServer* profile : doomed) {
-        const DeleteRefusal refusal = Rules::deleteRefusal(*profile, registry_.defaultServer());
+        const DeleteRefusal refusal = ServerProfileRules::deleteRefusal(*profile, registry_.defaultServer());
         if (refusal != DeleteRefusal::None) {
             showError(refusal == DeleteRefusal::Default ? resources::IDS_DEFAULT_SERVER_CANNOT_BE_DELETED
                                                         : resources::IDS_ERROR_PREINSTALLED_SERVER_CANNOT);
@@ -141,8 +139,8 @@ void DlgServerProfiles::deleteProfiles(const std::vector<std::size_t>& indexes) 
 void DlgServerProfiles::duplicateProfile(std::size_t index) {
     const AdmServer& source = *registry_.servers()[index];
     std::unique_ptr<AdmServer> copy = source.clone();
-    copy->setName(
-        Rules::duplicateName(registry_.servers(), source, loadResourceString(resources::IDS_COPY_D)));
+    copy->setName(ServerProfileRules::duplicateName(registry_.servers(), source,
+                                                    loadResourceString(resources::IDS_COPY_D)));
     addNew(std::move(copy));
 }
 

@@ -17,7 +17,7 @@ namespace talvor {
 namespace {
 
 // A model position (line from 1, column from 1) in the text.
-int positionOf(const TextModel& text, int line, int column) {
+int positionOrNone(const TextModel& text, int line, int column) {
     if (line < 1 || line > text.lineCount())
         return -1;
     return text.findColumn(line - 1, column > 0 ? column - 1 : 0);
@@ -47,7 +47,7 @@ int AdjacentMethod::target(SourceFileInfo& model, const TextModel& text, int car
         CodeUnit* after = methodOrClass(column + 1);
         const Extent* extent = after != nullptr ? after->getExtent() : nullptr;
         if (dynamic_cast<MethodInfo*>(after) != nullptr && extent != nullptr &&
-            positionOf(text, extent->startLine, extent->startColumn) == caret)
+            positionOrNone(text, extent->startLine, extent->startColumn) == caret)
             unit = after;
     }
 
@@ -55,7 +55,7 @@ int AdjacentMethod::target(SourceFileInfo& model, const TextModel& text, int car
     int fallback = -1;
     if (dynamic_cast<MethodInfo*>(unit) != nullptr) {
         const Extent* extent = unit->getExtent();
-        fallback = extent != nullptr ? positionOf(text, extent->startLine, extent->startColumn) : -1;
+        fallback = extent != nullptr ? positionOrNone(text, extent->startLine, extent->startColumn) : -1;
         if (fallback >= 0)
             reference = fallback;
     }
@@ -71,7 +71,7 @@ int AdjacentMethod::target(SourceFileInfo& model, const TextModel& text, int car
         auto* method = dynamic_cast<MethodInfo*>(methods.at(i).get());
         if (method == nullptr || method == unit)
             continue;
-        const int at = positionOf(text, method->getLine(), method->getColumn());
+        const int at = positionOrNone(text, method->getLine(), method->getColumn());
         if (at < 0)
             continue;
         const int distance = next ? at - reference : reference - at;
@@ -82,8 +82,8 @@ int AdjacentMethod::target(SourceFileInfo& model, const TextModel& text, int car
     }
     if (winner != nullptr) {
         const Extent* extent = winner->getExtent();
-        return extent != nullptr ? positionOf(text, extent->startLine, extent->startColumn)
-                                 : positionOf(text, winner->getLine(), winner->getColumn());
+        return extent != nullptr ? positionOrNone(text, extent->startLine, extent->startColumn)
+                                 : positionOrNone(text, winner->getLine(), winner->getColumn());
     }
     return fallback;
 }

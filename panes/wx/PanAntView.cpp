@@ -7,6 +7,7 @@
 #include "ui/wx/AccessibleParts.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"
+#include "ui/wx/ResourceText.h"
 
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
@@ -21,10 +22,6 @@ struct TargetData : wxTreeItemData {
     explicit TargetData(std::size_t at) : index(at) {}
     std::size_t index;
 };
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
 
 // The target image: red rings on white.
 wxBitmap targetImage() {
@@ -103,7 +100,7 @@ void PanAntView::refresh() {
     for (std::size_t i = 0; i < targets_.size(); ++i)
         tree_->AppendItem(root, wxString::FromUTF8(targets_[i].name), 0, 0, new TargetData(i));
     if (!listed)
-        tree_->AppendItem(root, text(resources::IDS_NO_VALID_BUILD_XML_FOUND));
+        tree_->AppendItem(root, resourceText(resources::IDS_NO_VALID_BUILD_XML_FOUND));
 }
 
 void PanAntView::checkChanged() {
@@ -182,7 +179,7 @@ wxMenu* PanAntView::createMenu() const {
     for (const auto& [command, label] : {std::pair{kRunTarget, resources::IDS_RUN_TARGET_33537},
                                          std::pair{kGoToDefinition, resources::IDS_GO_TO_DEFINITION_33536},
                                          std::pair{kRefresh, resources::IDS_REFRESH_33426}}) {
-        wxMenuItem* item = menu->Append(CommandBars::windowId(command), text(label));
+        wxMenuItem* item = menu->Append(CommandBars::windowId(command), resourceText(label));
         item->Enable(commandEnabled(command));
     }
     return menu;

@@ -10,6 +10,7 @@
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/DocumentFocus.h"
 #include "ui/wx/HelpOpener.h"
+#include "ui/wx/ResourceText.h"
 #include "ui/wx/ToolBarKeys.h"
 
 #include <wx/menu.h>
@@ -23,10 +24,6 @@ namespace {
 
 constexpr unsigned kToolbarCommands[] = {PanBookmark::kAdd,    PanBookmark::kPrevious, PanBookmark::kNext,
                                          PanBookmark::kMoveUp, PanBookmark::kMoveDown, PanBookmark::kDelete};
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
 
 } // namespace
 
@@ -55,9 +52,10 @@ void PanBookmark::createToolbar() {
     toolbar_ = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxAUI_TB_VERTICAL | wxAUI_TB_DEFAULT_STYLE);
     for (unsigned command : kToolbarCommands)
-        toolbar_->AddTool(CommandBars::windowId(command), text(command), commandArt(command), text(command));
+        toolbar_->AddTool(CommandBars::windowId(command), resourceText(command), commandArt(command),
+                          resourceText(command));
     toolbar_->Realize();
-    AccessibleParts::nameToolBar(*toolbar_, text(resources::IDS_BOOKMARKS));
+    AccessibleParts::nameToolBar(*toolbar_, resourceText(resources::IDS_BOOKMARKS));
     ToolBarKeys::watch(*toolbar_);
     toolbar_->Bind(wxEVT_TOOL,
                    [this](wxCommandEvent& event) { runCommand(commandOfWindowId(event.GetId())); });
@@ -80,10 +78,11 @@ void PanBookmark::createGrid() {
     const int widths[] = {200, 600, 80};
     const wxFont labelFont = grid_->GetLabelFont();
     for (int column = 0; column < 3; ++column) {
-        grid_->SetColLabelValue(column, text(titles[column]));
+        grid_->SetColLabelValue(column, resourceText(titles[column]));
         // Never narrower than its header: "Line Number" is wider than 80 pixels in most fonts.
         int titleWidth = 0;
-        grid_->GetTextExtent(text(titles[column]), &titleWidth, nullptr, nullptr, nullptr, &labelFont);
+        grid_->GetTextExtent(resourceText(titles[column]), &titleWidth, nullptr, nullptr, nullptr,
+                             &labelFont);
         grid_->SetColSize(column, std::max(widths[column], titleWidth + 16));
     }
     // The header in light grey; cells, the grid's ground and its lines white, so no line shows.
@@ -396,7 +395,7 @@ void PanBookmark::showRowMenu(int gridRow, const wxPoint& at) {
     grid_->SetGridCursor(gridRow, 0);
     grid_->SelectRow(gridRow);
     wxMenu menu;
-    menu.Append(CommandBars::windowId(kRename), text(resources::IDS_RENAME_33424));
+    menu.Append(CommandBars::windowId(kRename), resourceText(resources::IDS_RENAME_33424));
     if (GetPopupMenuSelectionFromUser(menu, at) == CommandBars::windowId(kRename))
         startRename(gridRow + 1);
 }

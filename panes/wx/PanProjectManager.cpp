@@ -15,14 +15,6 @@
 
 namespace talvor {
 
-namespace {
-
-TreePort::Node nodeOf(const wxTreeItemId& id) {
-    return id.IsOk() ? reinterpret_cast<TreePort::Node>(id.GetID()) : TreePort::kNone;
-}
-
-} // namespace
-
 PanProjectManager::PanProjectManager(wxWindow* parent, UserPrompter& prompter, platform::UiPoster* ui,
                                      wxWindowID id)
     : wxPanel(parent, id) {
@@ -61,7 +53,8 @@ PanProjectManager::PanProjectManager(wxWindow* parent, UserPrompter& prompter, p
             event.Veto();
             return;
         }
-        event.SetToolTip(wxString::FromUTF8(builder_->tooltipOf(nodeOf(event.GetItem()))));
+        event.SetToolTip(
+            wxString::FromUTF8(builder_->tooltipOf(ProjectManagerTreeCtrl::nodeOf(event.GetItem()))));
     });
     bindHelpKey(*this, "ProManView.html");
 }
@@ -91,7 +84,7 @@ bool PanProjectManager::pasteFromClipboard() {
 }
 
 bool PanProjectManager::openItem(const wxTreeItemId& item) {
-    auto* file = dynamic_cast<AdmFile*>(builder_->itemOf(nodeOf(item)));
+    auto* file = dynamic_cast<AdmFile*>(builder_->itemOf(ProjectManagerTreeCtrl::nodeOf(item)));
     AdmWorkspace* workspace = builder_->workspace();
     if (file == nullptr)
         return false;
@@ -105,7 +98,7 @@ bool PanProjectManager::openItem(const wxTreeItemId& item) {
 }
 
 void PanProjectManager::onExpanding(wxTreeEvent& event) {
-    const TreePort::Node node = nodeOf(event.GetItem());
+    const TreePort::Node node = ProjectManagerTreeCtrl::nodeOf(event.GetItem());
     builder_->onItemExpanding(node, true);
     // A folder that turned out empty has lost its button: there is nothing to expand.
     if (!tree_->ItemHasChildren(event.GetItem()))
@@ -113,11 +106,11 @@ void PanProjectManager::onExpanding(wxTreeEvent& event) {
 }
 
 void PanProjectManager::onCollapsing(wxTreeEvent& event) {
-    builder_->onItemExpanding(nodeOf(event.GetItem()), false);
+    builder_->onItemExpanding(ProjectManagerTreeCtrl::nodeOf(event.GetItem()), false);
 }
 
 void PanProjectManager::onBeginLabelEdit(wxTreeEvent& event) {
-    if (!builder_->canEditLabel(nodeOf(event.GetItem())))
+    if (!builder_->canEditLabel(ProjectManagerTreeCtrl::nodeOf(event.GetItem())))
         event.Veto();
 }
 
@@ -129,7 +122,8 @@ void PanProjectManager::onEndLabelEdit(wxTreeEvent& event) {
     const std::string label = event.GetLabel().utf8_string();
     const bool cancelled = event.IsEditCancelled();
     CallAfter([this, item, label, cancelled] {
-        if (builder_->endLabelEdit(nodeOf(item), label, cancelled) == ProjectTreeBuilder::EditOutcome::Reopen)
+        if (builder_->endLabelEdit(ProjectManagerTreeCtrl::nodeOf(item), label, cancelled) ==
+            ProjectTreeBuilder::EditOutcome::Reopen)
             tree_->EditLabel(item);
     });
 }
@@ -145,7 +139,7 @@ void PanProjectManager::onRightClick(wxTreeEvent& event) {
         tree_->UnselectAll();
         tree_->SelectItem(event.GetItem());
     }
-    AdmBase* item = builder_->itemOf(nodeOf(event.GetItem()));
+    AdmBase* item = builder_->itemOf(ProjectManagerTreeCtrl::nodeOf(event.GetItem()));
     if (onItemClick_ && item != nullptr)
         onItemClick_(item);
     menuAtRelease_ = true;
@@ -194,7 +188,7 @@ void PanProjectManager::onKeyDown(wxTreeEvent& event) {
 void PanProjectManager::onLeftDown(wxMouseEvent& event) {
     int flags = 0;
     const wxTreeItemId item = tree_->HitTest(event.GetPosition(), flags);
-    AdmBase* clicked = item.IsOk() ? builder_->itemOf(nodeOf(item)) : nullptr;
+    AdmBase* clicked = item.IsOk() ? builder_->itemOf(ProjectManagerTreeCtrl::nodeOf(item)) : nullptr;
     if (onItemClick_ && clicked != nullptr)
         onItemClick_(clicked);
     event.Skip();

@@ -30,10 +30,6 @@ const wxDataFormat& copiedFilesFormat() {
     return format;
 }
 
-TreePort::Node nodeOf(const wxTreeItemId& id) {
-    return id.IsOk() ? reinterpret_cast<TreePort::Node>(id.GetID()) : TreePort::kNone;
-}
-
 wxFileDataObject* fileListOf(const std::vector<std::string>& paths) {
     auto* files = new wxFileDataObject;
     for (const std::string& path : paths)
@@ -49,6 +45,10 @@ std::vector<std::string> pathsOf(const wxFileDataObject& files) {
 }
 
 } // namespace
+
+TreePort::Node ProjectManagerTreeCtrl::nodeOf(const wxTreeItemId& id) {
+    return id.IsOk() ? reinterpret_cast<TreePort::Node>(id.GetID()) : TreePort::kNone;
+}
 
 ProjectManagerTreeCtrl::ProjectManagerTreeCtrl(wxWindow* parent, wxWindowID id)
     : wxTreeCtrl(parent, id, wxDefaultPosition, wxSize(50, 50), kStyle) {

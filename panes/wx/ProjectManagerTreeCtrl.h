@@ -32,6 +32,9 @@ public:
     // The tree's logic and the disk operations; both outlive the control's use of them.
     void attach(ProjectTreeBuilder& builder, FileTransfer& transfer);
 
+    // The builder's node of a tree item; TreePort::kNone for an invalid item.
+    static TreePort::Node nodeOf(const wxTreeItemId& id);
+
     // Orders the item's direct children by the comparison (negative: first one first).
     void sortChildrenBy(const wxTreeItemId& item,
                         const std::function<int(TreePort::Node, TreePort::Node)>& compare);

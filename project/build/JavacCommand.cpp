@@ -22,8 +22,6 @@ namespace talvor {
 
 namespace {
 
-constexpr std::size_t kMaxCommandArguments = 4096;
-
 void appendUsable(std::vector<std::string>& list, const std::vector<std::string>& entries) {
     for (const std::string& entry : entries)
         if (isUsableClassPathEntry(entry))

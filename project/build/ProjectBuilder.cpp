@@ -33,8 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kMaxCommandArguments = 4096;
-
 std::string timeOfDay() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -11,8 +11,6 @@ namespace talvor {
 
 namespace {
 
-constexpr std::size_t kMaxCommandArguments = 4096;
-
 std::string resolvePage(const std::string& page, const std::string& outputFolder) {
     if (page.find("://") != std::string::npos)
         return page;

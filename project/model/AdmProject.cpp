@@ -34,7 +34,6 @@ namespace talvor {
 
 namespace {
 
-constexpr std::size_t kMaxCommandArguments = 4096;
 // How long releasing waits for the project's background work.
 constexpr std::uint32_t kReleaseBoundMs = 10000;
 

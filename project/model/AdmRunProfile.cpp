@@ -7,10 +7,6 @@
 
 namespace talvor {
 
-namespace {
-constexpr std::size_t kMaxCommandArguments = 4096;
-}
-
 std::unique_ptr<AdmRunProfile> AdmRunProfile::clone() const {
     auto copy = std::make_unique<AdmRunProfile>(project_);
     copyFieldsTo(*copy);

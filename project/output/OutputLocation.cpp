@@ -30,7 +30,7 @@ long long readDecimal(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmedView(std::string_view text) {
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back()))
@@ -63,12 +63,12 @@ std::optional<OutputLocation> parseAntOutputLine(std::string_view line) {
         return std::nullopt;
     const std::size_t bracket = location->path.find(']');
     if (bracket != std::string::npos)
-        location->path = std::string(trimmed(std::string_view(location->path).substr(bracket + 1)));
+        location->path = std::string(trimmedView(std::string_view(location->path).substr(bracket + 1)));
     return location;
 }
 
 std::optional<OutputLocation> parseStackTraceLine(std::string_view line) {
-    line = trimmed(line);
+    line = trimmedView(line);
     if (!line.starts_with("at "))
         return std::nullopt;
     line.remove_prefix(3);
@@ -76,7 +76,7 @@ std::optional<OutputLocation> parseStackTraceLine(std::string_view line) {
     const std::size_t close = line.rfind(')');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open)
         return std::nullopt;
-    std::string_view method = trimmed(line.substr(0, open));
+    std::string_view method = trimmedView(line.substr(0, open));
     if (const std::size_t slash = method.rfind('/'); slash != std::string_view::npos)
         method.remove_prefix(slash + 1);
     // "a.b.C$D.m": the class is all before the method's name, its package all before the class.

@@ -16,10 +16,6 @@
 
 namespace talvor {
 
-namespace {
-constexpr std::size_t kMaxCommandArguments = 4096;
-}
-
 AdmServer::~AdmServer() = default;
 
 void AdmServer::setStarted() {

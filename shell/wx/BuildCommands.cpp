@@ -28,14 +28,6 @@
 
 namespace talvor {
 
-namespace {
-
-std::string text(unsigned id) {
-    return loadResourceString(id);
-}
-
-} // namespace
-
 BuildCommands::BuildCommands(CMainFrame& frame, ShellContext& context, FileCommands& files)
     : CommandArea(context.commands), frame_(frame), context_(context), files_(files),
       consent_(context.profile, context.prompter) {
@@ -272,7 +264,7 @@ void BuildCommands::rebuildProject() {
 void BuildCommands::cleanProject() {
     AdmProject* project = activeProject();
     if (project == nullptr ||
-        context_.prompter.ask(text(resources::IDS_CONFIRMATION_ALL_CLASS_FILES_UNDER), PromptButtons::YesNo,
+        context_.prompter.ask(loadResourceString(resources::IDS_CONFIRMATION_ALL_CLASS_FILES_UNDER), PromptButtons::YesNo,
                               PromptIcon::Question) != PromptAnswer::Yes) {
         return;
     }
@@ -297,7 +289,7 @@ void BuildCommands::buildWorkspace(bool rebuild) {
 void BuildCommands::cleanWorkspace() {
     AdmWorkspace* workspace = frame_.workspace();
     if (workspace == nullptr ||
-        context_.prompter.ask(text(resources::IDS_CONFIRMATION_ALL_CLASS_FILES_UNDER), PromptButtons::YesNo,
+        context_.prompter.ask(loadResourceString(resources::IDS_CONFIRMATION_ALL_CLASS_FILES_UNDER), PromptButtons::YesNo,
                               PromptIcon::Question) != PromptAnswer::Yes) {
         return;
     }
@@ -318,7 +310,7 @@ void BuildCommands::compileFile() {
     }
     const UiState& state = frame_.uiState();
     if (active == 0 || !state.document.isJava) {
-        context_.prompter.inform(text(resources::IDS_ERROR_NOT_A_COMPILABLE_DOCUMENT), PromptIcon::Error);
+        context_.prompter.inform(loadResourceString(resources::IDS_ERROR_NOT_A_COMPILABLE_DOCUMENT), PromptIcon::Error);
         return;
     }
     if (!documents.save(active, false)) {
@@ -346,7 +338,7 @@ void BuildCommands::compileFile() {
     }
     AdmCompiler* jdk = context_.model.profiles().defaultCompiler();
     if (jdk == nullptr) {
-        context_.prompter.inform(text(resources::IDS_ERROR_NO_DEFAULT_JDK_IS), PromptIcon::Error);
+        context_.prompter.inform(loadResourceString(resources::IDS_ERROR_NO_DEFAULT_JDK_IS), PromptIcon::Error);
         return;
     }
     CompileFileCommand::start(*jdk, documents.path(active), context_.tools.runner(), context_.prompter);
@@ -403,7 +395,7 @@ void BuildCommands::restart() {
         return;
     }
     context_.tools.output().clear(OutputPane::Run);
-    context_.tools.output().append(OutputPane::Run, text(resources::IDS_RESTARTING) + "\n",
+    context_.tools.output().append(OutputPane::Run, loadResourceString(resources::IDS_RESTARTING) + "\n",
                                    TextKind::Success);
     workspace->tasks().append(
         {WorkspaceTask::kRun, project, project->getActiveRunProfile(), nullptr, nullptr});

@@ -71,10 +71,6 @@ constexpr int kTimerPeriodMs = 5000;
 // seconds before it is killed. Workers still running then are joined by their owners at exit.
 constexpr std::uint32_t kWorkerDrainMs = 3000;
 
-std::string text(unsigned id) {
-    return loadResourceString(id);
-}
-
 } // namespace
 
 CMainFrame::CMainFrame(wxDocManager* manager, ShellContext& context, LayoutFile layoutFile)
@@ -550,7 +546,7 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         // Asked to stop; the wait shows as it goes.
         shownWait = [this, &workers] {
             DlgProgressBar progress(this);
-            progress.setMessage(wxString::FromUTF8(text(resources::IDS_CLOSING_PROJECT)));
+            progress.setMessage(wxString::FromUTF8(loadResourceString(resources::IDS_CLOSING_PROJECT)));
             BusyWindowPaint::show(progress);
             progress.runReleaseSteps([&workers] { return !workers.waitUntilEmpty(200); });
         };

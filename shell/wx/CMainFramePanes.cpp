@@ -56,10 +56,6 @@ constexpr PaneTitle kPaneTitles[] = {
     {pane::kOutputs, resources::IDS_OUTPUTS_33762},
 };
 
-std::string text(unsigned id) {
-    return loadResourceString(id);
-}
-
 } // namespace
 
 void CMainFrame::createPanes() {
@@ -98,37 +94,41 @@ void CMainFrame::createPanes() {
             window = outputs;
         } else if (p.id == pane::kSearch) {
             panes_->addLazyPane(
-                p.id, [this](wxWindow& parent) { return makeSearchResults(parent); }, text(p.title));
+                p.id, [this](wxWindow& parent) { return makeSearchResults(parent); },
+                loadResourceString(p.title));
             continue;
         } else if (p.id == pane::kProperties) {
             panes_->addLazyPane(
-                p.id, [this](wxWindow& parent) { return makeProperties(parent); }, text(p.title));
+                p.id, [this](wxWindow& parent) { return makeProperties(parent); },
+                loadResourceString(p.title));
             continue;
         } else if (p.id == pane::kOutline) {
             panes_->addLazyPane(
-                p.id, [this](wxWindow& parent) { return makeOutline(parent); }, text(p.title));
+                p.id, [this](wxWindow& parent) { return makeOutline(parent); }, loadResourceString(p.title));
             continue;
         } else if (p.id == pane::kPackageView) {
             panes_->addLazyPane(
-                p.id, [this](wxWindow& parent) { return makePackagePane(parent); }, text(p.title));
+                p.id, [this](wxWindow& parent) { return makePackagePane(parent); },
+                loadResourceString(p.title));
             continue;
         } else if (p.id == pane::kBookmarks) {
             panes_->addLazyPane(
-                p.id, [this](wxWindow& parent) { return makeBookmarks(parent); }, text(p.title));
+                p.id, [this](wxWindow& parent) { return makeBookmarks(parent); },
+                loadResourceString(p.title));
             context_.documents.setPaneLinks(this);
             continue;
         } else if (p.id == pane::kAntView) {
             panes_->addLazyPane(
-                p.id, [this](wxWindow& parent) { return makeAntView(parent); }, text(p.title));
+                p.id, [this](wxWindow& parent) { return makeAntView(parent); }, loadResourceString(p.title));
             context_.services.activeProjectChanged = [this] {
                 if (antView_ != nullptr)
                     antView_->refresh();
             };
             continue;
         } else {
-            window = new PlaceholderPane(this, text(p.title));
+            window = new PlaceholderPane(this, loadResourceString(p.title));
         }
-        panes_->addPane(p.id, window, text(p.title));
+        panes_->addPane(p.id, window, loadResourceString(p.title));
     }
 }
 

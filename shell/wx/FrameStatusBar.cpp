@@ -12,14 +12,6 @@
 
 namespace talvor {
 
-namespace {
-
-std::string text(unsigned id) {
-    return loadResourceString(id);
-}
-
-} // namespace
-
 FrameStatusBar::FrameStatusBar(wxFrame& frame) : frame_(frame) {}
 
 FrameStatusBar::~FrameStatusBar() {
@@ -56,19 +48,19 @@ void FrameStatusBar::create() {
     };
     // Each field is as wide as its longest text; on a narrow bar the connection field gives room down
     // to its idle text and the progress field down to half, so the message field stays readable.
-    const int connection = width(text(resources::IDS_CONNECTED_TO_255_255_255));
-    const int progress = width(text(resources::IDS_PROGRESS_BAR));
-    fields_ = {{connection, std::min(connection, width(text(resources::IDS_CONNECTED_TO)))},
+    const int connection = width(loadResourceString(resources::IDS_CONNECTED_TO_255_255_255));
+    const int progress = width(loadResourceString(resources::IDS_PROGRESS_BAR));
+    fields_ = {{connection, std::min(connection, width(loadResourceString(resources::IDS_CONNECTED_TO)))},
                {progress, progress / 2}};
     for (const std::string& sample :
-         {text(resources::IDS_INDICATOR_FOLD_LEVEL), text(resources::IDS_INDICATOR_STYLE),
-          text(resources::IDS_INDICATOR_POSITION), std::string("OVR"), std::string("CAP"), std::string("NUM"),
+         {loadResourceString(resources::IDS_INDICATOR_FOLD_LEVEL), loadResourceString(resources::IDS_INDICATOR_STYLE),
+          loadResourceString(resources::IDS_INDICATOR_POSITION), std::string("OVR"), std::string("CAP"), std::string("NUM"),
           std::string("SCRL")}) {
         fields_.push_back({width(sample), width(sample)});
     }
     fitFields();
     bar->SetStatusText("Ready", kMessageField);
-    bar->SetStatusText(wxString::FromUTF8(text(resources::IDS_CONNECTED_TO)), kConnectionField);
+    bar->SetStatusText(wxString::FromUTF8(loadResourceString(resources::IDS_CONNECTED_TO)), kConnectionField);
     gauge_ = new wxGauge(bar, wxID_ANY, 100);
     gauge_->Hide();
     bar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {

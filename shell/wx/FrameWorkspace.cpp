@@ -35,10 +35,6 @@ namespace {
 constexpr std::uint64_t kReleaseStepMs = 200;
 constexpr int kReleaseExtraSteps = 25;
 
-bool regularFileExists(const std::string& path) {
-    return PathOpenRules::isRegularFile(path);
-}
-
 } // namespace
 
 FrameWorkspace::FrameWorkspace(wxWindow& parent, ShellContext& context, FrameLayouts& layouts, Hooks hooks)
@@ -51,8 +47,9 @@ AdmWorkspace* FrameWorkspace::workspace() const {
 bool FrameWorkspace::readable(const std::string& path) {
     // A file that is not there or holds no XML is refused before the open workspace closes for it.
     TiXmlDocument document;
-    const XmlLoadResult loaded = regularFileExists(path) ? loadXmlFile(path, document) : XmlLoadResult{};
-    if (regularFileExists(path) && loaded.loaded()) {
+    const XmlLoadResult loaded =
+        PathOpenRules::isRegularFile(path) ? loadXmlFile(path, document) : XmlLoadResult{};
+    if (PathOpenRules::isRegularFile(path) && loaded.loaded()) {
         return true;
     }
     context_.prompter.inform(PathOpenRules::notOpenedText(path, loaded.error), PromptIcon::Error);
@@ -62,8 +59,9 @@ bool FrameWorkspace::readable(const std::string& path) {
 std::unique_ptr<AdmProject> FrameWorkspace::openProject(const std::string& path) {
     std::string error;
     bool answered = false;
-    std::unique_ptr<AdmProject> project =
-        regularFileExists(path) ? openProjectFile(path, context_.services, &error, &answered) : nullptr;
+    std::unique_ptr<AdmProject> project = PathOpenRules::isRegularFile(path)
+                                              ? openProjectFile(path, context_.services, &error, &answered)
+                                              : nullptr;
     // A newer file was refused, an older one declined: the user has heard of it already.
     if (project == nullptr && !answered)
         context_.prompter.inform(PathOpenRules::notOpenedText(path, error), PromptIcon::Error);
@@ -75,7 +73,7 @@ bool FrameWorkspace::agreesToClose() {
     // agrees; with saveBeforeExit on, its close saves without asking.
     const AdmWorkspace* open = workspace();
     if (open == nullptr || context_.settings.saveBeforeExit ||
-        (!open->isModified() && !regularFileExists(open->getPath())))
+        (!open->isModified() && !PathOpenRules::isRegularFile(open->getPath())))
         return true;
     return context_.prompter.ask(loadResourceString(resources::IDS_CLOSE_CURRENT_WORKSPACE),
                                  PromptButtons::OkCancel, PromptIcon::Question) == PromptAnswer::Ok;
@@ -105,7 +103,7 @@ bool FrameWorkspace::open(const std::string& requested) {
         opened->setModified(false);
     } else {
         opened->setFullPath(path);
-        if (!regularFileExists(path) || !opened->load()) {
+        if (!PathOpenRules::isRegularFile(path) || !opened->load()) {
             context_.prompter.inform(PathOpenRules::notOpenedText(path, opened->getLoadError()),
                                      PromptIcon::Error);
             return false;

@@ -47,10 +47,6 @@ CommandState enabledWhen(bool enabled, bool checked = false) {
     return state;
 }
 
-std::string text(unsigned id) {
-    return loadResourceString(id);
-}
-
 } // namespace
 
 MainFrameCommands::MainFrameCommands(CMainFrame& frame, ShellContext& context)
@@ -60,7 +56,7 @@ MainFrameCommands::MainFrameCommands(CMainFrame& frame, ShellContext& context)
         cmd::kOpen,
         [this] {
             // Titled as the command, without the menu's "...".
-            wxString title = wxString::FromUTF8(text(resources::IDS_OPEN));
+            wxString title = wxString::FromUTF8(loadResourceString(resources::IDS_OPEN));
             title.EndsWith("...", &title);
             wxFileDialog dialog(&frame_, title, wxString::FromUTF8(context_.settings.getDefaultFolder()),
                                 wxEmptyString,
@@ -82,7 +78,7 @@ MainFrameCommands::MainFrameCommands(CMainFrame& frame, ShellContext& context)
         cmd::kOpenWorkspace,
         [this] {
             wxFileDialog dialog(&frame_,
-                                wxString::FromUTF8(text(resources::IDS_OPEN_EXISTING_PROJECT_WORKSPACE)),
+                                wxString::FromUTF8(loadResourceString(resources::IDS_OPEN_EXISTING_PROJECT_WORKSPACE)),
                                 wxString::FromUTF8(context_.settings.getDefaultFolder()), wxEmptyString,
                                 "Text Files (*.cws,*.cpj)|*.cws;*.cpj", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
             if (dialog.ShowModal() == wxID_OK) {
@@ -166,11 +162,11 @@ MainFrameCommands::MainFrameCommands(CMainFrame& frame, ShellContext& context)
 void MainFrameCommands::menuOpened(wxMenu& menu) {
     if (menu.FindItem(windowIdOfCommand(cmd::kRecentWorkspaceFirst)) != nullptr) {
         fillRecentMenu(menu, cmd::kRecentWorkspaceFirst, cmd::kRecentWorkspaceLast, context_.recentWorkspaces,
-                       context_.settings.maxRecentWorkspace, text(resources::IDS_RECENT_PROJECT));
+                       context_.settings.maxRecentWorkspace, loadResourceString(resources::IDS_RECENT_PROJECT));
     }
     if (menu.FindItem(windowIdOfCommand(cmd::kRecentFileFirst)) != nullptr) {
         fillRecentMenu(menu, cmd::kRecentFileFirst, cmd::kRecentFileLast, context_.recentFiles,
-                       context_.settings.maxRecentFile, text(resources::IDS_RECENT_FILE));
+                       context_.settings.maxRecentFile, loadResourceString(resources::IDS_RECENT_FILE));
     }
 }
 

@@ -30,14 +30,6 @@
 
 namespace talvor {
 
-namespace {
-
-bool regularFileExists(const std::string& path) {
-    return PathOpenRules::isRegularFile(path);
-}
-
-} // namespace
-
 PathOpener::PathOpener(wxFrame& frame, ShellContext& context, FrameWorkspace& workspace,
                        std::function<FileCommands*()> files)
     : frame_(frame), context_(context), workspace_(workspace), files_(std::move(files)) {}
@@ -51,8 +43,8 @@ bool PathOpener::openPath(const std::string& path) {
     if (PathOpenRules::isWorkspaceFile(path)) {
         return workspace_.open(path);
     }
-    const std::string file = PathOpenRules::documentPath(path, regularFileExists);
-    if (!regularFileExists(file)) {
+    const std::string file = PathOpenRules::documentPath(path, &PathOpenRules::isRegularFile);
+    if (!PathOpenRules::isRegularFile(file)) {
         context_.prompter.inform(PathOpenRules::notOpenedText(file, {}), PromptIcon::Error);
         return false;
     }
@@ -84,7 +76,7 @@ void PathOpener::openOutputLocation(const OutputLocation& location) {
             for (const auto& root : project->getSourceRoots()) {
                 const std::string candidate =
                     (std::filesystem::path(root->getPath()) / location.path).string();
-                if (path.empty() && regularFileExists(candidate)) {
+                if (path.empty() && PathOpenRules::isRegularFile(candidate)) {
                     path = candidate;
                 }
             }
@@ -95,7 +87,7 @@ void PathOpener::openOutputLocation(const OutputLocation& location) {
         // A tool ran in its project's folder.
         path = (std::filesystem::path(open->getActiveProject()->getProjectFolder()) / location.path).string();
     }
-    if (path.empty() || !regularFileExists(path)) {
+    if (path.empty() || !PathOpenRules::isRegularFile(path)) {
         return;
     }
     const DocumentHost::DocumentId id = context_.documents.open(path, "", nullptr);

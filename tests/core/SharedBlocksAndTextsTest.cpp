@@ -101,35 +101,35 @@ TEST(RecycledBlocksTest, GivenBlocksComeBackUpToTheBound) {
         blocks.give(block); // the destructor frees what is kept
 }
 
-struct Probe {
+struct BlockProbe {
     int value;
-    static void* operator new(std::size_t) { return RecycledBlocks::allocate<sizeof(Probe)>(); }
-    static void operator delete(void* block) noexcept { RecycledBlocks::release<sizeof(Probe)>(block); }
+    static void* operator new(std::size_t) { return RecycledBlocks::allocate<sizeof(BlockProbe)>(); }
+    static void operator delete(void* block) noexcept { RecycledBlocks::release<sizeof(BlockProbe)>(block); }
 };
 
 // An object made on one thread and freed on another, including after the freeing thread's own
 // recycler is gone (a thread-local that owns objects releases them during the thread's exit).
 TEST(RecycledBlocksTest, ObjectsMayBeFreedOnOtherThreadsAndDuringThreadExit) {
-    Probe* made = new Probe{7};
+    BlockProbe* made = new BlockProbe{7};
     std::thread([made] {
         delete made;
-        RecycledBlocks* mine = RecycledBlocks::ofThisThread<sizeof(Probe)>();
+        RecycledBlocks* mine = RecycledBlocks::ofThisThread<sizeof(BlockProbe)>();
         ASSERT_NE(mine, nullptr);
         EXPECT_EQ(mine->kept(), 1u);
-        Probe* reused = new Probe{8};
+        BlockProbe* reused = new BlockProbe{8};
         EXPECT_EQ(reused, made);
         EXPECT_EQ(mine->kept(), 0u);
         delete reused;
     }).join();
 
     struct FreesAtExit {
-        Probe* held = nullptr;
+        BlockProbe* held = nullptr;
         ~FreesAtExit() { delete held; }
     };
     std::thread([] {
         thread_local FreesAtExit late; // made first, so destroyed after the recycler
-        late.held = new Probe{9};
-        EXPECT_NE(RecycledBlocks::ofThisThread<sizeof(Probe)>(), nullptr);
+        late.held = new BlockProbe{9};
+        EXPECT_NE(RecycledBlocks::ofThisThread<sizeof(BlockProbe)>(), nullptr);
     }).join();
 }
 

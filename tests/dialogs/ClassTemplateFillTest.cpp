@@ -24,7 +24,7 @@ namespace {
 const std::string kDataFolder = std::string(TALVOR_FIXTURES_DIR) + "/../../data/";
 const std::string kShapes = kWizardFixtures + "shapes/";
 
-std::string readText(const std::string& path) {
+std::string readTemplateText(const std::string& path) {
     std::string text;
     std::string error;
     EXPECT_TRUE(readRegularFile(path, text, &error)) << error;
@@ -55,8 +55,8 @@ protected:
         return text;
     }
     static std::string templateOf(const ClassSpec& spec) {
-        return readText(kDataFolder +
-                        (spec.isInterface ? "jTemplates/interface.cft" : "jTemplates/class.cft"));
+        return readTemplateText(kDataFolder +
+                                (spec.isInterface ? "jTemplates/interface.cft" : "jTemplates/class.cft"));
     }
     // javac over the texts written into their packages' folders, with the shapes and the jar.
     testsupport::ProgramRun compile(const std::vector<std::pair<ClassSpec, std::string>>& made) {
@@ -142,7 +142,7 @@ TEST_F(ClassTemplateFillTest, TextsMatchTheirGoldensAndCompile) {
         const std::string text = expand(one.spec);
         if (update)
             std::ofstream(goldens + one.golden, std::ios::binary) << text;
-        EXPECT_EQ(text, readText(goldens + one.golden)) << one.golden;
+        EXPECT_EQ(text, readTemplateText(goldens + one.golden)) << one.golden;
         // The same choices give the same text again.
         EXPECT_EQ(expand(one.spec), text) << one.golden;
         made.emplace_back(one.spec, text);

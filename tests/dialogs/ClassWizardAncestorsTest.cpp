@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDataFolder = std::string(TALVOR_FIXTURES_DIR) + "/../../data/";
+const std::string kWizardDataFolder = std::string(TALVOR_FIXTURES_DIR) + "/../../data/";
 const std::string kAncestors = kWizardFixtures + "ancestors/";
 
 std::string readText(const std::string& path) {
@@ -244,8 +244,8 @@ protected:
         std::string text;
         std::string error;
         ASSERT_TRUE(ClassTemplateFill::expand(
-            readText(kDataFolder + (isInterface ? "jTemplates/interface.cft" : "jTemplates/class.cft")), spec,
-            project.types(), text, &error))
+            readText(kWizardDataFolder + (isInterface ? "jTemplates/interface.cft" : "jTemplates/class.cft")),
+            spec, project.types(), text, &error))
             << error;
         if (!isInterface) {
             std::vector<std::string> pieces = c.expected;

@@ -26,15 +26,15 @@
 namespace talvor {
 namespace {
 
-const std::string kDataFolder = std::string(TALVOR_FIXTURES_DIR) + "/../../data";
+const std::string kProgramDataFolder = std::string(TALVOR_FIXTURES_DIR) + "/../../data";
 
-std::string readText(const std::string& path) {
+std::string readFixtureText(const std::string& path) {
     std::string text;
     EXPECT_TRUE(readRegularFile(path, text, nullptr)) << path;
     return text;
 }
 
-class IndexOwner : public ClasspathOwner {
+class NewClassIndexOwner : public ClasspathOwner {
 public:
     void parseProjectFiles() override {}
     bool isWebProject() const override { return false; }
@@ -56,7 +56,7 @@ TEST(PackageIndexTypesTest, TheIndexListsAndFindsTheJarsTypes) {
     ASSERT_TRUE(buildFixtureJar(folder, jar));
     // As in the program, the JDK's classes are there: a supertype's type parameters name them.
     ASSERT_TRUE(WizardIndex::loadJdk()) << "the JDK's classes did not load";
-    IndexOwner owner;
+    NewClassIndexOwner owner;
     PackageManager index{&owner};
     PathList entries{String(jar).value()};
     index.setClasspath(entries, 0);
@@ -92,10 +92,10 @@ TEST(PackageIndexTypesTest, TheIndexListsAndFindsTheJarsTypes) {
     worker.createMain = true;
     std::string text;
     std::string error;
-    ASSERT_TRUE(ClassTemplateFill::expand(readText(NewClassFile::templatePath(kDataFolder, false)), worker,
-                                          types, text, &error))
+    ASSERT_TRUE(ClassTemplateFill::expand(
+        readFixtureText(NewClassFile::templatePath(kProgramDataFolder, false)), worker, types, text, &error))
         << error;
-    EXPECT_EQ(text, readText(kWizardFixtures + "classes/Worker.java"));
+    EXPECT_EQ(text, readFixtureText(kWizardFixtures + "classes/Worker.java"));
 }
 
 struct ProjectBed {
@@ -112,7 +112,7 @@ struct ProjectBed {
     testsupport::ScriptedPrompter prompter;
     ProjectServices services{profiles, prompter};
     AdmAppProject project{services};
-    IndexOwner owner;
+    NewClassIndexOwner owner;
     PackageManager index{&owner};
     PackageIndexTypes types{index};
 };
@@ -123,21 +123,22 @@ TEST(NewClassFileTest, WritesTheFilledTemplateIntoNewPackageFoldersAndAddsTheIte
     foo.createMain = true;
     std::string file;
     std::string error;
-    ASSERT_TRUE(NewClassFile::write(bed.source(), foo, NewClassFile::templatePath(kDataFolder, false),
+    ASSERT_TRUE(NewClassFile::write(bed.source(), foo, NewClassFile::templatePath(kProgramDataFolder, false),
                                     bed.types, file, &error))
         << error;
     EXPECT_EQ(file, (bed.root.path() / "src/com/acme/util/Foo.java").string());
     std::string expected;
-    ASSERT_TRUE(ClassTemplateFill::expand(readText(NewClassFile::templatePath(kDataFolder, false)), foo,
-                                          bed.types, expected, &error));
-    EXPECT_EQ(readText(file), expected);
+    ASSERT_TRUE(
+        ClassTemplateFill::expand(readFixtureText(NewClassFile::templatePath(kProgramDataFolder, false)), foo,
+                                  bed.types, expected, &error));
+    EXPECT_EQ(readFixtureText(file), expected);
     EXPECT_NE(expected.find("package com.acme.util;\n"), std::string::npos);
     EXPECT_NE(bed.project.findFileByPath(file), nullptr);
 
     // The unnamed package writes into the root itself.
     ClassSpec face = spec("Face", "(Default Package)");
     face.isInterface = true;
-    ASSERT_TRUE(NewClassFile::write(bed.source(), face, NewClassFile::templatePath(kDataFolder, true),
+    ASSERT_TRUE(NewClassFile::write(bed.source(), face, NewClassFile::templatePath(kProgramDataFolder, true),
                                     bed.types, file, &error))
         << error;
     EXPECT_EQ(file, (bed.root.path() / "src/Face.java").string());
@@ -148,7 +149,7 @@ TEST(NewClassFileTest, RefusedChoicesWriteNothingAndAnExistingFileStaysByteIdent
     ProjectBed bed;
     const std::string existing = (bed.root.path() / "src/com/Kept.java").string();
     std::ofstream(existing, std::ios::binary) << "class Kept { /* the user's */ }\r\n";
-    const std::string templateFile = NewClassFile::templatePath(kDataFolder, false);
+    const std::string templateFile = NewClassFile::templatePath(kProgramDataFolder, false);
     struct Case {
         const char* why;
         ClassSpec spec;
@@ -182,7 +183,7 @@ TEST(NewClassFileTest, RefusedChoicesWriteNothingAndAnExistingFileStaysByteIdent
                     error.find("exists already") == std::string::npos)
             << error;
     }
-    EXPECT_EQ(readText(existing), "class Kept { /* the user's */ }\r\n");
+    EXPECT_EQ(readFixtureText(existing), "class Kept { /* the user's */ }\r\n");
     EXPECT_FALSE(std::filesystem::exists(bed.root.path() / "src/com/fresh"));
     EXPECT_FALSE(std::filesystem::exists(bed.root.path() / "x"));
     EXPECT_TRUE(NewClassFile::problemWith(bed.source().getPath(), spec("Other", "com")).empty());

@@ -47,8 +47,8 @@ std::string snapshot(const CGlobalSetting& settings, AdmFileTypes& types) {
            " antHome=" + settings.antHome;
 }
 
-struct Bed {
-    Bed() : settings(folder / "config/settings.xml") {
+struct OptionsBed {
+    OptionsBed() : settings(folder / "config/settings.xml") {
         types.setDefaults();
         settings.defaultpath = "/";
     }
@@ -101,7 +101,7 @@ void changeEverything(OptionsPages& pages, const std::string& folder) {
 }
 
 TEST(OptionsSaveTest, FirstRunDefaultsWriteTheGoldenElement) {
-    Bed bed;
+    OptionsBed bed;
     OptionsPages pages(bed.settings, bed.types, bed.desktop);
     const OptionsSaveResult result = OptionsSave::run(pages.inOrder(), bed.settings);
     ASSERT_EQ(result.outcome, OptionsSaveResult::Outcome::Saved) << result.message;
@@ -109,7 +109,7 @@ TEST(OptionsSaveTest, FirstRunDefaultsWriteTheGoldenElement) {
 }
 
 TEST(OptionsSaveTest, EveryValueChangedIsWrittenAndReadBackEqual) {
-    Bed bed;
+    OptionsBed bed;
     OptionsPages pages(bed.settings, bed.types, bed.desktop);
     changeEverything(pages, bed.folder.path().string());
     const OptionsSaveResult result = OptionsSave::run(pages.inOrder(), bed.settings);
@@ -213,7 +213,7 @@ TEST(OptionsSaveTest, EveryValueChangedIsWrittenAndReadBackEqual) {
 }
 
 TEST(OptionsSaveTest, ARefusingPageChangesNothingAndWritesNothing) {
-    Bed bed;
+    OptionsBed bed;
     {
         OptionsPages first(bed.settings, bed.types, bed.desktop);
         ASSERT_EQ(OptionsSave::run(first.inOrder(), bed.settings).outcome, OptionsSaveResult::Outcome::Saved);
@@ -262,7 +262,7 @@ TEST(OptionsSaveTest, ARefusingPageChangesNothingAndWritesNothing) {
 // Settings that name no folder of their own show the user's data folder, which a first start with a
 // file to open has not made: the page makes it, and Apply takes it.
 TEST(OptionsSaveTest, TheDefaultFolderShownIsMadeAndTaken) {
-    Bed bed;
+    OptionsBed bed;
     testsupport::ScopedEnvironment environment;
     environment.set("HOME", bed.folder / "home");
     environment.set("XDG_CONFIG_HOME", bed.folder / "home/.config");
@@ -283,7 +283,7 @@ TEST(OptionsSaveTest, TheDefaultFolderShownIsMadeAndTaken) {
 }
 
 TEST(OptionsSaveTest, AFailedWriteNamesTheFileKeepsItAndKeepsTheAppliedValues) {
-    Bed bed;
+    OptionsBed bed;
     {
         OptionsPages first(bed.settings, bed.types, bed.desktop);
         ASSERT_EQ(OptionsSave::run(first.inOrder(), bed.settings).outcome, OptionsSaveResult::Outcome::Saved);
@@ -371,7 +371,7 @@ TEST(OptionsSaveTest, NumbersAreClampedToTheirRangeAndNonNumbersRefused) {
 // After a save each page holds what was stored, so that it shows that: a number beyond its range as
 // the range's end, the folder without its blanks.
 TEST(OptionsSaveTest, ASavedPageHoldsWhatWasStored) {
-    Bed bed;
+    OptionsBed bed;
     OptionsPages pages(bed.settings, bed.types, bed.desktop);
     const std::string folder = bed.folder.path().string();
     pages.general.defaultPath = " " + folder + "\t";
@@ -390,7 +390,7 @@ TEST(OptionsSaveTest, ASavedPageHoldsWhatWasStored) {
 }
 
 TEST(OptionsSaveTest, RestoreGivesEachPageItsDefaults) {
-    Bed bed;
+    OptionsBed bed;
     OptionsPages pages(bed.settings, bed.types, bed.desktop);
     changeEverything(pages, bed.folder.path().string());
     pages.editor.tabWidth = "3";
@@ -444,7 +444,7 @@ TEST(OptionsSaveTest, RestoreGivesEachPageItsDefaults) {
 }
 
 TEST(OptionsSaveTest, DefaultAntWritesAnEmptyHomeWhileTheLiveSettingKeepsThePath) {
-    Bed bed;
+    OptionsBed bed;
     OptionsPages pages(bed.settings, bed.types, bed.desktop);
     pages.ant.useDefaultAnt = true;
     pages.ant.antHome = "/opt/ant";
@@ -504,7 +504,7 @@ TEST(OptionsSaveTest, KeywordAccessorsRefuseAnIdOutsideTheTable) {
 }
 
 TEST(OptionsSaveTest, AssociationRowsEditACopyUntilApplied) {
-    Bed bed;
+    OptionsBed bed;
     bed.desktop.associated = {"html", "java"};
     FileAssociationOptions page(bed.types, bed.desktop);
     page.fromTypes();

@@ -12,7 +12,7 @@ namespace talvor {
 
 namespace {
 
-const char* const kSource =
+const char* const kMethodsSource =
     "import java.util.List;\n"
     "\n"
     "abstract class A<T> {\n"
@@ -52,10 +52,10 @@ const char* const kSource =
 // The whole declaration, from the documentation comment (or the first token) to the body's end or
 // its ";", wherever the caret stands in it: the signature too.
 TEST(EnclosingMethod, TheWholeDeclarationOfTheMethodAroundTheCaretOrNone) {
-    MemoryTextModel text(kSource);
+    MemoryTextModel text(kMethodsSource);
     testsupport::ParsedAssistDocument document("/tmp/A.java");
     document.reparse(text, 1, true, nullptr);
-    const std::string source = kSource;
+    const std::string source = kMethodsSource;
     const auto at = [&](const char* what) { return static_cast<int>(source.find(what)); };
     const std::string other =
         "/** Adds. */\n    @Deprecated\n    static int other(int count) { return count + total; }";

@@ -14,7 +14,7 @@ using testsupport::StyledJava;
 
 namespace {
 
-const char* const kProperties = "fold=1,fold.comment=1,fold.import=1,fold.innerclass=1,fold.method=1";
+const char* const kFoldProperties = "fold=1,fold.comment=1,fold.import=1,fold.innerclass=1,fold.method=1";
 
 // Lines:              0              1     2               3         4               5
 const char* const kMixed = "package p;\n\nimport a.A;\n// kept\nimport b.B;\nimport static x.Y.z;\n"
@@ -41,7 +41,7 @@ TEST(ImportRegionScanner, FindsPackageBlanksImportsAndTheFirstHeader) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StyledJava java(c.text, kProperties);
+        StyledJava java(c.text, kFoldProperties);
         const ImportRegion region = scanned(java);
         ImportRegion expected = c.expected;
         if (expected.firstImportLine >= 0) {
@@ -56,7 +56,7 @@ TEST(ImportRegionScanner, FindsPackageBlanksImportsAndTheFirstHeader) {
 }
 
 TEST(ImportRegionScanner, DropsAnImportStateTheTextNoLongerHolds) {
-    StyledJava java("package p;\nint x;\nimport a.A;\nclass C {\n}\n", kProperties);
+    StyledJava java("package p;\nint x;\nimport a.A;\nclass C {\n}\n", kFoldProperties);
     java.styleAll();
     java.model.setLineState(1, 100); // as left by an edit the styler has not seen
     const ImportRegion region = ImportRegionScanner::scan(java.model);
@@ -144,7 +144,7 @@ TEST(ImportEditPlan, GoldenTextsTwiceEqualsOnceOneUndoRestores) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StyledJava java(c.before, kProperties);
+        StyledJava java(c.before, kFoldProperties);
         const Organized once = organize(java, c.imports);
         EXPECT_EQ(once.text, c.after);
         EXPECT_EQ(once.report, std::vector<std::string>{"Organize Imports done."});
@@ -160,7 +160,7 @@ TEST(ImportEditPlan, GoldenTextsTwiceEqualsOnceOneUndoRestores) {
 TEST(ImportEditPlan, KeepsTheImportsTheComputationKept) {
     StyledJava java("import q.Foo;\nimport r . *;\nimport s.Bar;\nimport t.Baz;\nimport u.Gone;\n"
                     "class C { Foo f; Bar b; Baz z; }\n",
-                    kProperties);
+                    kFoldProperties);
     const Organized result = organize(java, "import s.Bar;\r\nimport t.Baz;\r\n  // import v.Baz;\r\n", 1 | 8,
                                       std::vector<std::string>{"q.Foo", "r.*", "s.Bar"});
     EXPECT_EQ(result.text,
@@ -170,14 +170,14 @@ TEST(ImportEditPlan, KeepsTheImportsTheComputationKept) {
               (std::vector<std::string>{"Organize Imports done.", "Warning: some packages may be missing.",
                                         "Warning: some packages may be duplicated."}));
     // Nothing kept: every old plain import gives way.
-    StyledJava resolved("import q.Foo;\nimport r.*;\nclass C { Foo f; }\n", kProperties);
+    StyledJava resolved("import q.Foo;\nimport r.*;\nclass C { Foo f; }\n", kFoldProperties);
     EXPECT_EQ(organize(resolved, "import q.Foo;\r\n").text, "import q.Foo;\nclass C { Foo f; }\n");
 }
 
 // With syntax errors no import line goes but those written again, and the report says why.
 TEST(ImportEditPlan, SyntaxErrorsKeepEveryImport) {
     StyledJava java("import q.Foo;\nimport r.*;\nimport s.Bar;\nclass C { Foo f = new Foo<>(); }\n",
-                    kProperties);
+                    kFoldProperties);
     const Organized result = organize(java, "import q.Foo;\r\nimport w.Wanted;\r\n", 16);
     EXPECT_EQ(result.text, "import q.Foo;\n\nimport r.*;\n\nimport s.Bar;\n\nimport w.Wanted;\n"
                            "class C { Foo f = new Foo<>(); }\n");
@@ -189,7 +189,7 @@ TEST(ImportEditPlan, SyntaxErrorsKeepEveryImport) {
 // The report names what was found nowhere, the calls nothing binds and what more than one class
 // bears; with nothing to import too, where a line newer than the grammar stands first.
 TEST(ImportEditPlan, TheReportNamesTheNames) {
-    StyledJava java("class C { Provider p; Gone g; Lost l; }\n", kProperties);
+    StyledJava java("class C { Provider p; Gone g; Lost l; }\n", kFoldProperties);
     const ImportRegion region = scanned(java);
     const ImportEditPlan plan = ImportEditPlan::make(
         java.model, region, "import org.joda.time.tz.Provider;\r\n  // import java.security.Provider;\r\n",
@@ -218,7 +218,7 @@ TEST(ImportEditPlan, TheReportNamesTheNames) {
 }
 
 TEST(ImportEditPlan, NothingToImportChangesNothing) {
-    StyledJava java("package p;\nimport a.A;\nclass C {}\n", kProperties);
+    StyledJava java("package p;\nimport a.A;\nclass C {}\n", kFoldProperties);
     const Organized result = organize(java, "");
     EXPECT_EQ(result.text, "package p;\nimport a.A;\nclass C {}\n");
     EXPECT_EQ(result.report, std::vector<std::string>{"No package is imported."});

@@ -34,11 +34,11 @@ namespace {
 using testsupport::FakeEditor;
 using testsupport::FakeOpener;
 
-struct Fixture {
+struct RegistryFixture {
     testsupport::ProjectTestBed bed;
     OpenDocumentRegistry registry{bed.prompter};
     FakeOpener opener{registry, bed.prompter};
-    Fixture() { registry.setOpener(&opener); }
+    RegistryFixture() { registry.setOpener(&opener); }
     FakeEditor& editorOf(DocumentHost::DocumentId id) {
         return *static_cast<FakeEditor*>(registry.editor(id));
     }
@@ -61,7 +61,7 @@ struct Fixture {
 } // namespace
 
 TEST(OpenDocumentRegistryTest, ActivateOrOpenByExactPath) {
-    Fixture f;
+    RegistryFixture f;
     const std::string path = f.bed.folderRoot.write("A.txt", "a");
     const std::string upper = f.bed.folderRoot.write("a.TXT", "b");
     const auto first = f.registry.open(path, "", nullptr);
@@ -85,7 +85,7 @@ TEST(OpenDocumentRegistryTest, ActivateOrOpenByExactPath) {
 }
 
 TEST(OpenDocumentRegistryTest, ArchiveEntriesOpenInMemoryWithALooseItem) {
-    Fixture f;
+    RegistryFixture f;
     const std::string jar = f.bed.folder("src.zip");
     zipfixture::writeZip(jar, {{"java/lang/A.java", "class A {}\n"},
                                {"Big.java", "x"},
@@ -125,7 +125,7 @@ TEST(OpenDocumentRegistryTest, ArchiveEntriesOpenInMemoryWithALooseItem) {
 }
 
 TEST(OpenDocumentRegistryTest, OutsideChangesAskOncePerChange) {
-    Fixture f;
+    RegistryFixture f;
     const std::string path = f.bed.folderRoot.write("a.txt", "one");
     const auto id = f.registry.open(path, "", nullptr);
     f.bed.folderRoot.write("a.txt", "two, longer");
@@ -140,7 +140,7 @@ TEST(OpenDocumentRegistryTest, OutsideChangesAskOncePerChange) {
 }
 
 TEST(OpenDocumentRegistryTest, ExternalItemsAndBookmarksFollowTheWorkspace) {
-    Fixture f;
+    RegistryFixture f;
     const std::string source = f.bed.folderRoot.write("src/A.java", "class A {\n}\n");
     AdmWorkspace workspace(f.bed.services);
     f.addWorkspaceProject(workspace);
@@ -197,7 +197,7 @@ TEST(OpenDocumentRegistryTest, ExternalItemsAndBookmarksFollowTheWorkspace) {
 // The bookmarks an unnamed document shows are reached as the workspace's are: Next and Previous
 // Bookmark walk them from the caret and wrap round, Remove All Bookmarks takes them.
 TEST(OpenDocumentRegistryTest, AnUnnamedDocumentsBookmarksAreWalkedAndRemoved) {
-    Fixture f;
+    RegistryFixture f;
     f.bed.folderRoot.write("src/pkg/Old.java", "class Old {}");
     AdmWorkspace workspace(f.bed.services);
     f.addWorkspaceProject(workspace);
@@ -236,7 +236,7 @@ TEST(OpenDocumentRegistryTest, AnUnnamedDocumentsBookmarksAreWalkedAndRemoved) {
 // A new unnamed document takes bookmarks of its own; saved into a project they become the
 // workspace's bookmarks of the file at the lines they moved to, saved outside every project they go.
 TEST(OpenDocumentRegistryTest, UnnamedDocumentBookmarksJoinTheWorkspaceOnSave) {
-    Fixture f;
+    RegistryFixture f;
     testsupport::ScopedEnvironment environment;
     environment.set("XDG_DATA_HOME", f.bed.folder("data"));
     f.bed.folderRoot.write("src/pkg/Old.java", "class Old {}");
@@ -294,7 +294,7 @@ TEST(OpenDocumentRegistryTest, UnnamedDocumentBookmarksJoinTheWorkspaceOnSave) {
 // Save As into a source folder links the new item; over a project's file it trashes that file first
 // (closing its document); outside every project it joins the external files.
 TEST(OpenDocumentRegistryTest, SaveAsFollowsTheWorkspace) {
-    Fixture f;
+    RegistryFixture f;
     testsupport::ScopedEnvironment environment;
     environment.set("XDG_DATA_HOME", f.bed.folder("data"));
     AdmWorkspace workspace(f.bed.services);
@@ -352,7 +352,7 @@ TEST(OpenDocumentRegistryTest, SaveAsFollowsTheWorkspace) {
 // save returned: the model hears none of them (it would add and rename items for the temporary
 // file under the open document's). A change made outside still arrives.
 TEST(OpenDocumentRegistryTest, OwnSavesKeepItemAndLinkUnderTheWatcher) {
-    Fixture f;
+    RegistryFixture f;
     AdmWorkspace workspace(f.bed.services);
     const std::string path = f.bed.folderRoot.write("src/pkg/A.java", "class A {}");
     AdmProject& project = f.addWorkspaceProject(workspace);
@@ -407,7 +407,7 @@ TEST(OpenDocumentRegistryTest, OwnSavesKeepItemAndLinkUnderTheWatcher) {
 // Closing an editor whose text the model was last parsed from hands the file back to the project's
 // workers, which parse it from disk.
 TEST(OpenDocumentRegistryTest, CloseReparsesAModelParsedFromTheEditor) {
-    Fixture f;
+    RegistryFixture f;
     AdmWorkspace workspace(f.bed.services);
     workspace.setFullPath(f.bed.folder("ws.cws"));
     auto owned = std::unique_ptr<AdmProject>(new AdmAppProject(f.bed.services));

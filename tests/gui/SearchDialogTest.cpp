@@ -19,7 +19,7 @@ namespace {
 
 using SearchDialogTest = EditorFrameFixture;
 
-std::string readFile(const std::string& path) {
+std::string readFileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -137,7 +137,7 @@ TEST_F(SearchDialogTest, ReplaceTakesOnlyAnEqualSelection) {
 
 TEST_F(SearchDialogTest, ReplaceAllOverTheProjectAsksFirst) {
     open("Alpha");
-    const std::string beta = readFile(source("Beta"));
+    const std::string beta = readFileText(source("Beta"));
     pick(32991);
     DlgFindReplace& page = frame->viewCommands().findDialog()->findPage();
     page.findCombo().SetValue("count");
@@ -147,7 +147,7 @@ TEST_F(SearchDialogTest, ReplaceAllOverTheProjectAsksFirst) {
         PromptAnswer::No);
     page.replaceAll();
     EXPECT_TRUE(prompter.done());
-    EXPECT_EQ(readFile(source("Beta")), beta);
+    EXPECT_EQ(readFileText(source("Beta")), beta);
     EXPECT_EQ(activeChild()->editorView()->control().GetText().Find("amount"), wxNOT_FOUND);
 }
 

@@ -17,7 +17,7 @@
 namespace talvor {
 namespace {
 
-constexpr const char* kPlaceholder = "(No valid document selected)";
+constexpr const char* kOutlinePlaceholder = "(No valid document selected)";
 
 // Tags nest as the page nests them, each jumping to its start (line and column from 0); a page
 // without tags and no page at all show the placeholder.
@@ -29,7 +29,7 @@ TEST(TagTreeModelTest, TagsNestAndJumpToTheirStart) {
     ASSERT_TRUE(page->parseStream(in, "page.jsp", 4, nullptr, 0, 0));
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     MemoryTreePort tree;
-    TagTreeModel model(tree, kPlaceholder);
+    TagTreeModel model(tree, kOutlinePlaceholder);
     model.fill(page->getTagTree());
     EXPECT_EQ(model.dump(), "0 <html>  1:0\n"
                             "  0 <body>  2:0\n"
@@ -63,14 +63,14 @@ TEST(TagTreeModelTest, TagsNestAndJumpToTheirStart) {
     }
 
     model.fill(nullptr);
-    EXPECT_EQ(model.dump(), std::string("- ") + kPlaceholder + "\n");
+    EXPECT_EQ(model.dump(), std::string("- ") + kOutlinePlaceholder + "\n");
     int line = 0;
     int column = 0;
     EXPECT_FALSE(model.jumpTarget(tree.children(TreePort::kNone).front(), line, column));
     std::istringstream plain("no tags here\n");
     ASSERT_TRUE(page->parseStream(plain, "page.jsp", 4, nullptr, 0, 0));
     model.fill(page->getTagTree());
-    EXPECT_EQ(model.dump(), std::string("- ") + kPlaceholder + "\n");
+    EXPECT_EQ(model.dump(), std::string("- ") + kOutlinePlaceholder + "\n");
 }
 
 // The runtime library's packages for the test: named and unnamed, from an archive and a folder.

@@ -20,11 +20,11 @@ namespace {
 
 using ClassRef = antlr_improved::RefCount<ClassInfo>;
 
-std::string text(const String& value) {
+std::string classText(const String& value) {
     return value.toStdString();
 }
 
-JavaModifiers mods(std::initializer_list<int> bits) {
+JavaModifiers classModifiers(std::initializer_list<int> bits) {
     JavaModifiers set;
     for (int bit : bits)
         set.set(bit);
@@ -61,7 +61,7 @@ TEST(ClassInfoTest, KindsAndModifierTexts) {
         const char* modifiers;
     };
     ClassInfo plain;
-    plain.modifiers = mods({JavaModifiers::Public, JavaModifiers::Abstract});
+    plain.modifiers = classModifiers({JavaModifiers::Public, JavaModifiers::Abstract});
     TypeParameterInfo parameter(String("U"));
     const Case cases[] = {
         {&plain, 4, "public abstract class "},
@@ -73,10 +73,10 @@ TEST(ClassInfoTest, KindsAndModifierTexts) {
     for (const Case& c : cases) {
         const auto* symbol = dynamic_cast<const LSymbol*>(c.unit);
         EXPECT_EQ(c.unit->getKind(), c.kind);
-        EXPECT_EQ(text(symbol->getModifiersText(0)), c.modifiers) << c.kind;
+        EXPECT_EQ(classText(symbol->getModifiersText(0)), c.modifiers) << c.kind;
     }
-    EXPECT_EQ(text(colors.superclassName.join(u'.')), "java.lang.Enum");
-    EXPECT_EQ(text(plain.superclassName.join(u'.')), "java.lang.Object");
+    EXPECT_EQ(classText(colors.superclassName.join(u'.')), "java.lang.Enum");
+    EXPECT_EQ(classText(plain.superclassName.join(u'.')), "java.lang.Object");
 }
 
 TEST(ClassInfoTest, DeclarationTextOfAWholeClass) {
@@ -86,8 +86,9 @@ TEST(ClassInfoTest, DeclarationTextOfAWholeClass) {
     foo->addInterfaceName(String("java/lang/Runnable"));
     foo->addInterfaceName(String("java/util/Map$Entry"));
     foo->addField(antlr_improved::RefCount<FieldInfo>(
-        new FieldInfo(String("count"), mods({JavaModifiers::Private}), TypeSpec(TypeSpec::Int))));
-    antlr_improved::RefCount<MethodInfo> run(new MethodInfo(String("run"), mods({JavaModifiers::Public})));
+        new FieldInfo(String("count"), classModifiers({JavaModifiers::Private}), TypeSpec(TypeSpec::Int))));
+    antlr_improved::RefCount<MethodInfo> run(
+        new MethodInfo(String("run"), classModifiers({JavaModifiers::Public})));
     run->returnType = TypeSpec(TypeSpec::Void);
     antlr_improved::RefCount<LocalVariableList> locals(new LocalVariableList());
     locals->add({0, 5, 0, String("this"), String("Lpkg/Foo;")});
@@ -97,7 +98,7 @@ TEST(ClassInfoTest, DeclarationTextOfAWholeClass) {
     run->setCodeAttribute(code);
     foo->addMethod(run);
     antlr_improved::RefCount<MethodInfo> size(
-        new MethodInfo(String("size"), mods({JavaModifiers::Public, JavaModifiers::Abstract})));
+        new MethodInfo(String("size"), classModifiers({JavaModifiers::Public, JavaModifiers::Abstract})));
     size->returnType = TypeSpec(TypeSpec::Int);
     foo->addMethod(size);
     ArrayBase records = ArrayBase::withSize(0);
@@ -105,7 +106,7 @@ TEST(ClassInfoTest, DeclarationTextOfAWholeClass) {
         new VariableRecord("public static class Inner { file name: pkg/Foo$Inner.class }")));
     foo->setInnerClasses(records);
 
-    EXPECT_EQ(text(foo->getDeclarationText(0)),
+    EXPECT_EQ(classText(foo->getDeclarationText(0)),
               "public class Foo extends pkg.Bar implements java.lang.Runnable, java.util.Map.Entry\n"
               "{\n"
               "    private int count;\n"
@@ -120,13 +121,15 @@ TEST(ClassInfoTest, DeclarationTextOfAWholeClass) {
 
     InterfaceInfo list;
     list.setQualifiedName(QualifiedName(String("java/util/List"), true));
-    list.modifiers = mods({JavaModifiers::Public, JavaModifiers::Interface, JavaModifiers::Abstract});
+    list.modifiers =
+        classModifiers({JavaModifiers::Public, JavaModifiers::Interface, JavaModifiers::Abstract});
     list.setSuperclassName(makeEmptyString());
     list.addInterfaceName(String("java/util/Collection"));
-    EXPECT_EQ(text(list.getDeclarationText(0)), "public interface List extends java.util.Collection\n{\n}\n");
+    EXPECT_EQ(classText(list.getDeclarationText(0)),
+              "public interface List extends java.util.Collection\n{\n}\n");
 
     foo->reset(String("Foo"));
-    EXPECT_EQ(text(foo->getDeclarationText(0)), "class Foo\n{\n}\n");
+    EXPECT_EQ(classText(foo->getDeclarationText(0)), "class Foo\n{\n}\n");
 }
 
 TEST(LocalVariableListTest, EntriesReadBackAsAddedWithTheirTextsShared) {
@@ -228,10 +231,10 @@ TEST(ClassInfoTest, BinaryNamesNumberLocalAndAnonymousClassesInDeclarationOrder)
         {second.get(), "Outer$2"}, {counter.get(), "Outer$1Counter"}, {otherCounter.get(), "Outer$2Counter"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(text(c.cls->getBinaryName(nullptr)), c.binary);
+        EXPECT_EQ(classText(c.cls->getBinaryName(nullptr)), c.binary);
 
     outer->setBinaryName(String("Outer$Cached"));
-    EXPECT_EQ(text(inner->getBinaryName(nullptr)), "Outer$Cached$Inner");
+    EXPECT_EQ(classText(inner->getBinaryName(nullptr)), "Outer$Cached$Inner");
 }
 
 TEST(ClassInfoTest, PackageRootsAndSourceFileNames) {
@@ -246,13 +249,13 @@ TEST(ClassInfoTest, PackageRootsAndSourceFileNames) {
         {"/other/Foo.java", "com.x", "/other"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(text(packageRootOfPath(String(c.path), String(c.package))), c.root) << c.path;
+        EXPECT_EQ(classText(packageRootOfPath(String(c.path), String(c.package))), c.root) << c.path;
 
     ClassInfo fromFile;
     EXPECT_TRUE(fromFile.getSourceFileName().isNull());
     fromFile.fromClassFile = false;
     fromFile.sourcePath = String("/src/a/B.java");
-    EXPECT_EQ(text(fromFile.getSourceFileName()), "B.java");
+    EXPECT_EQ(classText(fromFile.getSourceFileName()), "B.java");
 }
 
 TEST(ClassInfoTest, CopyAndEqualityOfDeclarations) {
@@ -275,12 +278,12 @@ TEST(ClassInfoTest, CopyAndEqualityOfDeclarations) {
 TEST(ClassInfoTest, TypeParameters) {
     TypeParameterInfo bounded(String("T"));
     bounded.bounds = String("Comparable<T>");
-    EXPECT_EQ(text(bounded.getDisplayName()), "T extends Comparable<T>");
-    EXPECT_EQ(text(bounded.getQualifiedDeclarationText(false)), "<T extends Comparable<T>>");
+    EXPECT_EQ(classText(bounded.getDisplayName()), "T extends Comparable<T>");
+    EXPECT_EQ(classText(bounded.getQualifiedDeclarationText(false)), "<T extends Comparable<T>>");
     TypeParameterInfo plain(String("U"));
-    EXPECT_EQ(text(plain.getDisplayName()), "U");
+    EXPECT_EQ(classText(plain.getDisplayName()), "U");
     LSymbol* copy = plain.newInstance();
-    EXPECT_EQ(text(copy->name), "U");
+    EXPECT_EQ(classText(copy->name), "U");
     delete copy;
 }
 
@@ -292,7 +295,7 @@ TEST(ClassInfoTest, ImplicitEnumMembersAreAddedOnce) {
     ASSERT_EQ(color->methodTable.count(), 2);
     std::vector<std::string> shown;
     for (const auto& symbol : color->methodTable.symbols())
-        shown.push_back(text(symbol->getDeclarationText(LSymbol::kWithoutSemicolon)));
+        shown.push_back(classText(symbol->getDeclarationText(LSymbol::kWithoutSemicolon)));
     EXPECT_EQ(shown, (std::vector<std::string>{"public static Color valueOf(java.lang.String a1)",
                                                "public static Color[] values()"}));
 }

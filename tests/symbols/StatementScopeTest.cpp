@@ -25,7 +25,7 @@ namespace {
 using namespace statementtest;
 using SymbolRef = SymbolsTable::SymbolRef;
 
-std::string text(const String& value) {
+std::string nameOrNullText(const String& value) {
     return value.isNull() ? std::string("(null)") : value.toStdString();
 }
 
@@ -54,7 +54,7 @@ StatementRef statement(int kind) {
 std::vector<std::string> names(const SymbolsTable& table) {
     std::vector<std::string> result;
     for (const SymbolRef& symbol : table.symbols())
-        result.push_back(symbol ? text(symbol->name) : "(empty)");
+        result.push_back(symbol ? nameOrNullText(symbol->name) : "(empty)");
     return result;
 }
 
@@ -62,7 +62,7 @@ std::vector<std::string> names(const SymbolsTable& table) {
 int globalEntries(const char* name, const CodeUnit* owner) {
     int count = 0;
     for (const SymbolRef& symbol : SymbolsTable::global().symbols()) {
-        if (symbol && text(symbol->name) == name && symbol->owner == owner)
+        if (symbol && nameOrNullText(symbol->name) == name && symbol->owner == owner)
             ++count;
     }
     return count;
@@ -195,8 +195,8 @@ TEST(StatementScopeTest, LinkingSetsOwnersRootAndGlobalChain) {
         {elsePart.get(), branch.get()},
     };
     for (const auto& [child, expectedOwner] : owners) {
-        EXPECT_EQ(child->owner, expectedOwner) << text(child->getName());
-        EXPECT_EQ(child->rootBlock, &root) << text(child->getName());
+        EXPECT_EQ(child->owner, expectedOwner) << nameOrNullText(child->getName());
+        EXPECT_EQ(child->rootBlock, &root) << nameOrNullText(child->getName());
         EXPECT_EQ(child->getOwningMethod(), body.run.get());
         EXPECT_EQ(child->getClass(), body.demo.get());
     }
@@ -224,7 +224,7 @@ TEST(StatementScopeTest, LinkingSetsOwnersRootAndGlobalChain) {
     // Static answers come from the method.
     EXPECT_TRUE(handlerBody->isStaticScope());
     EXPECT_TRUE(handlerBody->isStatic());
-    EXPECT_EQ(text(expression->getName()), "statement in " + text(body.run->getName()));
+    EXPECT_EQ(nameOrNullText(expression->getName()), "statement in " + nameOrNullText(body.run->getName()));
 
     // Replacing the body takes the old tree's locals out of the global table; the old tree
     // itself stays readable for whoever still holds it.
@@ -236,7 +236,7 @@ TEST(StatementScopeTest, LinkingSetsOwnersRootAndGlobalChain) {
     EXPECT_EQ(loop->getScopeTables()->variableTable.count(), 2);
     EXPECT_EQ(loop->getScopeTables()->variableTable.chained(), nullptr);
     EXPECT_FALSE(handlerBody->isStatic()); // no owning method any more
-    EXPECT_EQ(text(expression->getName()), "statement");
+    EXPECT_EQ(nameOrNullText(expression->getName()), "statement");
 }
 
 TEST(StatementScopeTest, StaticAnswersOfStatementsWithoutMethod) {
@@ -475,7 +475,7 @@ TEST(StatementScopeTest, LocalClasses) {
     const ClassRef named = root.addLocalClass(given);
     ASSERT_TRUE(named);
     EXPECT_EQ(named->owner, &root);
-    EXPECT_EQ(text(named->name), "Helper");
+    EXPECT_EQ(nameOrNullText(named->name), "Helper");
     EXPECT_EQ(root.getScopeTables()->classTable.count(), 1);
     EXPECT_EQ(root.getScopeTables()->classTable.symbols().front().get(), named.get());
 
@@ -520,12 +520,12 @@ TEST(StatementScopeTest, LocalClasses) {
 TEST(StatementScopeTest, TextForms) {
     Body body;
     JavaStatementBlock& root = *body.root;
-    const std::string name = text(root.getName());
+    const std::string name = nameOrNullText(root.getName());
     const std::size_t open = name.find('<');
     const std::size_t close = name.find('>');
     ASSERT_NE(close, std::string::npos);
     const std::string address = name.substr(open + 1, close - open - 1);
-    EXPECT_EQ(name, "{}-block <" + address + "> in " + text(body.run->getName()) + " with depth=1");
+    EXPECT_EQ(name, "{}-block <" + address + "> in " + nameOrNullText(body.run->getName()) + " with depth=1");
     EXPECT_EQ(address.find_first_not_of("0123456789ABCDEF"), std::string::npos);
 
     root.addLocalVariable(local("n", 3, 9));
@@ -533,22 +533,23 @@ TEST(StatementScopeTest, TextForms) {
     root.addChild(expression);
     const BlockRef nested = block(2, {4, 9, 6, 9});
     root.addChild(StatementRef(nested));
-    const std::string nestedName = text(nested->getName());
+    const std::string nestedName = nameOrNullText(nested->getName());
     const std::string nestedAddress =
         nestedName.substr(nestedName.find('<') + 1, nestedName.find('>') - nestedName.find('<') - 1);
-    const std::string dump = text(root.toString());
+    const std::string dump = nameOrNullText(root.toString());
     const std::string expected = "  { // " + address + "\n" + "  int n;\n" + "  " +
-                                 text(expression->toString()) + "\n" + "  " + "    { // " + nestedAddress +
-                                 "\n    } // " + nestedAddress + "\n" + "\n" + "  } // " + address + "\n";
+                                 nameOrNullText(expression->toString()) + "\n" + "  " + "    { // " +
+                                 nestedAddress + "\n    } // " + nestedAddress + "\n" + "\n" + "  } // " +
+                                 address + "\n";
     EXPECT_EQ(dump, expected);
-    EXPECT_EQ(text(expression->toString()).rfind("class JavaStatement<", 0), 0u);
+    EXPECT_EQ(nameOrNullText(expression->toString()).rfind("class JavaStatement<", 0), 0u);
 
     // A switch block made by kind has depth -1: no indent.
     const StatementRef switchBlock = statement(JavaStatement::Switch);
-    const std::string switchName = text(switchBlock->getName());
+    const std::string switchName = nameOrNullText(switchBlock->getName());
     EXPECT_EQ(switchName.substr(switchName.size() - std::strlen(" with depth=-1")), " with depth=-1");
-    EXPECT_EQ(text(switchBlock->toString()).rfind("{ // ", 0), 0u);
-    EXPECT_EQ(text(statement(JavaStatement::Break)->getName()), "statement");
+    EXPECT_EQ(nameOrNullText(switchBlock->toString()).rfind("{ // ", 0), 0u);
+    EXPECT_EQ(nameOrNullText(statement(JavaStatement::Break)->getName()), "statement");
 }
 
 } // namespace

@@ -22,7 +22,7 @@ namespace {
 using ClassRef = antlr_improved::RefCount<ClassInfo>;
 using SymbolRef = SymbolsTable::SymbolRef;
 
-std::string text(const String& value) {
+std::string nameText(const String& value) {
     return value.toStdString();
 }
 
@@ -38,7 +38,7 @@ public:
         return false;
     }
     SymbolRef findType(const LSymbol& package, const String& simpleName) override {
-        const auto it = classes.find(text(package.name) + "/" + text(simpleName));
+        const auto it = classes.find(nameText(package.name) + "/" + nameText(simpleName));
         return it == classes.end() ? SymbolRef() : SymbolRef(it->second);
     }
     SymbolRef makePackage(const String& dottedName) override {
@@ -114,9 +114,9 @@ TEST(SymbolsDatabaseTest, ArrayClassIsBuiltOnceWithItsLengthField) {
     const ClassRef array = database.getArrayClass();
     EXPECT_EQ(database.getArrayClass().get(), array.get());
     ASSERT_EQ(array->fieldTable.count(), 1);
-    EXPECT_EQ(text(array->fieldTable.symbols().front()->getDeclarationText(0)), "public int length;");
+    EXPECT_EQ(nameText(array->fieldTable.symbols().front()->getDeclarationText(0)), "public int length;");
     EXPECT_EQ(array->getPackage(), database.getDefaultPackage().get());
-    EXPECT_EQ(text(array->getPackage()->name), "");
+    EXPECT_EQ(nameText(array->getPackage()->name), "");
 }
 
 TEST(SymbolsDatabaseTest, QualifiedTypeNamesResolveThroughPackagesAndMemberClasses) {

@@ -9,7 +9,7 @@ namespace talvor {
 
 namespace {
 
-std::string trimmed(const wxString& text) {
+std::string trimmedUtf8(const wxString& text) {
     std::string value = text.utf8_string();
     auto first = value.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
@@ -100,7 +100,7 @@ bool CLBEditorWnd::commit() {
     if (committing_ || closing_)
         return false;
     committing_ = true;
-    std::string text = trimmed(GetValue());
+    std::string text = trimmedUtf8(GetValue());
     PathEntryValidator validator(list_.prompter());
     if (!validator.validate(text, mode_, list_.items())) {
         committing_ = false;

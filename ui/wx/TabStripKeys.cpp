@@ -10,13 +10,13 @@ namespace talvor {
 
 namespace {
 
-struct Watch {
+struct StripKeyWatch {
     wxAuiNotebook* notebook = nullptr;
     TabStripKeys::OpenMenu menu;
 };
 
 // The notebook's index of the page `step` tabs from the strip's front one; wxNOT_FOUND past its ends.
-int pageBeside(const Watch& watch, wxAuiTabCtrl& strip, int step) {
+int pageBeside(const StripKeyWatch& watch, wxAuiTabCtrl& strip, int step) {
     const int front = strip.GetActivePage();
     const int next = front + step;
     if (front < 0 || next < 0 || next >= static_cast<int>(strip.GetPageCount()))
@@ -24,7 +24,7 @@ int pageBeside(const Watch& watch, wxAuiTabCtrl& strip, int step) {
     return watch.notebook->GetPageIndex(strip.GetWindowFromIdx(static_cast<size_t>(next)));
 }
 
-void onKey(const Watch& watch, wxAuiTabCtrl& strip, wxKeyEvent& event) {
+void onKey(const StripKeyWatch& watch, wxAuiTabCtrl& strip, wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     if ((code == WXK_LEFT || code == WXK_RIGHT) && event.GetModifiers() == wxMOD_NONE) {
         const int page = pageBeside(watch, strip, code == WXK_LEFT ? -1 : 1);
@@ -64,7 +64,7 @@ void stripFirst(wxAuiNotebook& notebook) {
 } // namespace
 
 void TabStripKeys::watch(wxAuiNotebook& notebook, OpenMenu menu) {
-    auto watch = std::make_shared<Watch>();
+    auto watch = std::make_shared<StripKeyWatch>();
     watch->notebook = &notebook;
     watch->menu = std::move(menu);
     // Strips come and go with splits and drags: each is watched when it first takes the keys.

@@ -11,6 +11,7 @@
 #include "ui/wx/CLBEditorWnd.h"
 #include "ui/wx/CommandBars.h"
 #include "ui/wx/HelpOpener.h"
+#include "ui/wx/ResourceText.h"
 #include "ui/wx/WxUserPrompter.h"
 
 #include <wx/clipbrd.h>
@@ -36,10 +37,6 @@ constexpr unsigned kClipboardFailed = resources::IDS_ERROR_UNABLE_TO_SET_CLIPBOA
 constexpr unsigned kSelectFolder = resources::IDS_SELECT_THE_FOLDER;
 constexpr unsigned kSelectArchive = resources::IDS_SELECT_THE_ARCHIVE;
 constexpr unsigned kArchiveFilter = resources::IDS_JAVA_ARCHIVES_JAR_ZIP_JAR;
-
-wxString text(unsigned id) {
-    return wxString::FromUTF8(loadResourceString(id));
-}
 
 } // namespace
 
@@ -224,15 +221,15 @@ void ZemitListBox::onUpdate(wxUpdateUIEvent& event) {
 }
 
 void ZemitListBox::addFolder() {
-    wxDirDialog dialog(this, text(kSelectFolder), wxString::FromUTF8(defaultFolder_),
+    wxDirDialog dialog(this, resourceText(kSelectFolder), wxString::FromUTF8(defaultFolder_),
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK)
         appendItem(dialog.GetPath().utf8_string());
 }
 
 void ZemitListBox::addArchive() {
-    wxFileDialog dialog(this, text(kSelectArchive), wxString::FromUTF8(defaultFolder_), wxString(),
-                        text(kArchiveFilter), wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
+    wxFileDialog dialog(this, resourceText(kSelectArchive), wxString::FromUTF8(defaultFolder_), wxString(),
+                        resourceText(kArchiveFilter), wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     if (dialog.ShowModal() != wxID_OK)
         return;
     wxArrayString paths;
