@@ -223,7 +223,7 @@ int main() {
     // Warm: the classes the requests meet are read once before the figures.
     for (const Site& site : sites)
         context.run(talvor::CodeAssistContext::kMemberList, false, text, tick, site.line, site.listColumn, 0,
-                    false, true, false, 0);
+                    false, true);
 
     LockProbe probe(std::chrono::milliseconds(1));
     std::vector<double> lists, hovers, callTips, reparses;
@@ -233,17 +233,17 @@ int main() {
     for (const Site& site : sites) {
         auto start = Clock::now();
         context.run(talvor::CodeAssistContext::kMemberList, false, text, ++tick, site.line, site.listColumn,
-                    0, false, true, false, 0);
+                    0, false, true);
         lists.push_back(msSince(start));
         listed += context.getCompletionText().empty() ? 0 : 1;
         start = Clock::now();
         context.run(talvor::CodeAssistContext::kTip, true, text, tick, site.line, site.hoverColumn, 0, false,
-                    false, false, 0);
+                    false);
         hovers.push_back(msSince(start));
         hovered += context.getTipText().empty() ? 0 : 1;
         start = Clock::now();
         context.run(talvor::CodeAssistContext::kTip, true, text, ++tick, site.line + 1, site.callColumn, 1,
-                    false, false, false, 0);
+                    false, false);
         context.splitCallTipPages();
         callTips.push_back(msSince(start));
         tipped += context.getCallTipPages().empty() ? 0 : 1;

@@ -339,16 +339,14 @@ int main(int argc, char** argv) {
             const int parenLine = text.lineFromPosition(call.paren);
             ++calls;
             at = Clock::now();
-            context.run(CodeAssistContext::kDefinition, true, text, tick, line, column, 0, false, false,
-                        false, 0);
+            context.run(CodeAssistContext::kDefinition, true, text, tick, line, column, 0, false, false);
             definitions.values.push_back(msSince(at));
             at = Clock::now();
-            context.run(CodeAssistContext::kTip, true, text, tick, line, column, 0, false, false, false, 0);
+            context.run(CodeAssistContext::kTip, true, text, tick, line, column, 0, false, false);
             hovers.values.push_back(msSince(at));
             hovered += context.getTipText().empty() ? 0 : 1;
             at = Clock::now();
-            context.run(CodeAssistContext::kTip, true, text, tick, parenLine, parenColumn, 1, false, false,
-                        false, 0);
+            context.run(CodeAssistContext::kTip, true, text, tick, parenLine, parenColumn, 1, false, false);
             context.splitCallTipPages();
             callTips.values.push_back(msSince(at));
             tipped += context.getCallTipPages().empty() ? 0 : 1;

@@ -15,6 +15,7 @@ inline constexpr int PACKAGE_DEF = 16;
 inline constexpr int ARRAY_DECLARATOR = 17;
 inline constexpr int EXTENDS_CLAUSE = 18;
 inline constexpr int IMPLEMENTS_CLAUSE = 19;
+inline constexpr int LABELED_STAT = 22;
 inline constexpr int TYPECAST = 23;
 inline constexpr int INDEX_OP = 24;
 inline constexpr int METHOD_CALL = 27;

@@ -41,10 +41,10 @@
 #include "editors/assist/CodeAssistContext.h"
 #include "editors/assist/CompletionInsertion.h"
 #include "editors/assist/DefinitionLocator.h"
-#include "editors/assist/ExpressionEndScan.h"
 #include "editors/assist/SourceFileDocument.h"
 #include "editors/language/ImportEditPlan.h"
 #include "editors/language/ImportRegionScanner.h"
+#include "langservices/ExpressionEndScan.h"
 #include "langservices/OrganizeImports.h"
 #include "parsers/java/SourceSymbolDump.h"
 #include "platform/SafeFileWrite.h"
@@ -201,7 +201,7 @@ bool printSymbols(const std::string& where, bool complete, talvor::CodeAssistCon
                   const MemoryTextModel& text, int line, int column) {
     using Kind = talvor::CodeAssistContext::Kind;
     if (complete) {
-        context.run(Kind::kMemberList, false, text, 1, line - 1, column - 1, 0, false, true, false, 0);
+        context.run(Kind::kMemberList, false, text, 1, line - 1, column - 1, 0, false, true);
         if (context.getTypeSeparator() != '?') {
             std::cerr << "talvor-jsym: " << where << ": no member list here\n";
             return false;
@@ -212,7 +212,7 @@ bool printSymbols(const std::string& where, bool complete, talvor::CodeAssistCon
         }
         return true;
     }
-    context.run(Kind::kTip, false, text, 1, line - 1, column - 1, 0, false, false, false, 0);
+    context.run(Kind::kTip, false, text, 1, line - 1, column - 1, 0, false, false);
     const talvor::CodeAssistContext::SymbolRef symbol = context.getTipSymbol();
     if (!symbol) {
         std::cerr << "talvor-jsym: " << where << ": nothing resolves here\n";
@@ -393,8 +393,7 @@ bool engineAt(std::string where, const std::string& request, int tabWidth, Packa
         const int wordStart = talvor::ExpressionEndScan::identifierStart(text, caret);
         const int dot = wordStart - 1;
         const bool afterDot = dot >= 0 && text.charAt(dot) == '.';
-        context.run(Kind::kMemberList, false, text, 1, line - 1, column - 1, 0, !afterDot, afterDot, false,
-                    0);
+        context.run(Kind::kMemberList, false, text, 1, line - 1, column - 1, 0, !afterDot, afterDot);
         if (context.getTypeSeparator() != '?') {
             std::cerr << "talvor-jsym: " << where << ": no member list here\n";
             return false;
@@ -410,7 +409,7 @@ bool engineAt(std::string where, const std::string& request, int tabWidth, Packa
     if (request == "--definition") {
         CapturedDefinition captured;
         context.setDefinitionPort(&captured);
-        context.run(Kind::kDefinition, false, text, 1, line - 1, column - 1, 0, false, false, false, 0);
+        context.run(Kind::kDefinition, false, text, 1, line - 1, column - 1, 0, false, false);
         std::function<int(int)> pageLine;
         if (page) {
             const talvor::PageJavaText java(pageBytes);
@@ -422,7 +421,7 @@ bool engineAt(std::string where, const std::string& request, int tabWidth, Packa
         return true;
     }
     const bool callTip = request == "--calltip";
-    context.run(Kind::kTip, false, text, 1, line - 1, column - 1, callTip ? 1 : 0, false, false, false, 0);
+    context.run(Kind::kTip, false, text, 1, line - 1, column - 1, callTip ? 1 : 0, false, false);
     if (!callTip) {
         std::cout << context.getTipText() << '\n';
         return true;

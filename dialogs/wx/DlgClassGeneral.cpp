@@ -48,11 +48,11 @@ DlgClassGeneral::DlgClassGeneral(wxWindow* parent, bool isInterface, AdmFolder& 
                                  PackageCatalog* catalog)
     : DlgWizardPane(parent), isInterface_(isInterface), project_(*target.getProject()), catalog_(catalog) {
     setCaption(resourceText(resources::IDS_GENERAL));
-    setDescription(text(isInterface ? resources::IDS_CREATE_A_NEW_JAVA_INTERFACE
+    setDescription(resourceText(isInterface ? resources::IDS_CREATE_A_NEW_JAVA_INTERFACE
                                     : resources::IDS_CREATE_A_NEW_JAVA_CLASS));
     setHelpTopic(isInterface ? "CreateInterface.html" : "CreateClass.html");
     auto* nameLabel = new wxStaticText(
-        this, 225, text(isInterface ? resources::IDS_INTERFACE_NAME : resources::IDS_CLASS_NAME));
+        this, 225, resourceText(isInterface ? resources::IDS_INTERFACE_NAME : resources::IDS_CLASS_NAME));
     auto* folderLabel = new wxStaticText(this, 1107, "Source Folder");
     auto* packageLabel = new wxStaticText(this, 1106, "Package");
     auto* extendsLabel = new wxStaticText(this, 1112, "Extends");

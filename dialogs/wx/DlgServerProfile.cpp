@@ -21,7 +21,7 @@ DlgServerProfile::DlgServerProfile(wxWindow* parent, const ProfileRegistry& regi
     : DlgWizard3(parent, wxString()), registry_(registry), profile_(profile), prompter_(prompter) {
     inList_ = std::any_of(registry.servers().begin(), registry.servers().end(),
                           [&](const auto& server) { return server.get() == &profile; });
-    SetTitle(text(inList_ ? resources::IDS_EDIT_SERVER_PROFILE : resources::IDS_ADD_SERVER_PROFILE));
+    SetTitle(resourceText(inList_ ? resources::IDS_EDIT_SERVER_PROFILE : resources::IDS_ADD_SERVER_PROFILE));
     setHelpTopic("ServerProfile.html");
     const ServerProfileForm initial = ServerProfileForm::of(profile);
     const bool glassFish = initial.type == AdmServer::kGlassFish;

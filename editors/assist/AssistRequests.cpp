@@ -83,7 +83,7 @@ bool AssistRequests::startMemberList(Snapshot snapshot, Done done) {
         [this, line, column, scopeOnly, afterDot, request](const TextModel& text, std::uint64_t tick) {
             try {
                 context_.run(CodeAssistContext::kMemberList, false, text, tick, line, column, 0, scopeOnly,
-                             afterDot, false, 0, request);
+                             afterDot, request);
             } catch (...) {
                 if (states_ != nullptr)
                     states_->completionState = 0;
@@ -107,8 +107,7 @@ bool AssistRequests::startHover(Snapshot snapshot, Done done) {
         CodeAssistContext::kTip, std::move(snapshot),
         [this, line, column](const TextModel& text, std::uint64_t tick) {
             try {
-                context_.run(CodeAssistContext::kTip, false, text, tick, line, column, 0, false, false, false,
-                             0);
+                context_.run(CodeAssistContext::kTip, false, text, tick, line, column, 0, false, false);
             } catch (...) {
                 if (states_ != nullptr)
                     states_->hoverState = 0;
@@ -124,7 +123,7 @@ bool AssistRequests::startReparse(Snapshot snapshot, Done done) {
     return start(
         CodeAssistContext::kReparse, std::move(snapshot),
         [this](const TextModel& text, std::uint64_t tick) {
-            context_.run(CodeAssistContext::kReparse, false, text, tick, 0, 0, 0, false, false, false, 0);
+            context_.run(CodeAssistContext::kReparse, false, text, tick, 0, 0, 0, false, false);
         },
         std::move(done));
 }

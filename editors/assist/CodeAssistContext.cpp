@@ -1,22 +1,15 @@
 #include "editors/assist/CodeAssistContext.h"
 
-#include "editors/assist/ExpressionEndScan.h"
-#include "editors/assist/MemberCompletion.h"
+#include "editors/assist/MemberListBuilder.h"
 #include "editors/assist/SymbolTip.h"
+#include "langservices/AssistAnswers.h"
 #include "langservices/ClassesReadFirst.h"
-#include "parsers/java/JavaTokenTypes.hpp"
 #include "platform/PumpHook.h"
 #include "platform/SingleLock.h"
 #include "sourcemodel/HtmlSource.h"
-#include "symbols/ClassInfo.h"
-#include "symbols/MemberCollection.h"
-#include "symbols/SymbolKinds.h"
 #include "symbols/SymbolResultSet.h"
 #include "symbols/SymbolsLockState.h"
 
-#include <algorithm>
-#include <array>
-#include <string_view>
 #include <utility>
 
 namespace talvor {
@@ -24,19 +17,6 @@ namespace talvor {
 namespace {
 
 const char* const kCannotEvaluate = "Cannot evaluate expression";
-
-// The label of a labelled statement at or around the node, or null when there is none.
-const ModelNode* labelStatement(const ModelNode* node) {
-    if (node == nullptr)
-        return nullptr;
-    if (node->getType() == JavaTokenTypes::LABELED_STAT)
-        return node;
-    const ModelNode* parent = node->getParent();
-    if (parent != nullptr && parent->getType() == JavaTokenTypes::LABELED_STAT &&
-        parent->getFirstChild().get() == node)
-        return parent;
-    return nullptr;
-}
 
 std::string labelText(const ModelNode& label) {
     const NodeRef name = label.getFirstChild();
@@ -62,32 +42,6 @@ struct CodeAssistContext::Pending {
 CodeAssistContext::CodeAssistContext(AssistDocument& document, RequestStates* states,
                                      const ThreadStopSync* stopSync)
     : document_(document), states_(states), stopSync_(stopSync) {}
-
-bool CodeAssistContext::namesTypeBeforeClassLiteral(const TextModel& text, int position) {
-    static constexpr std::array<std::string_view, 9> kPrimitives = {
-        "boolean", "byte", "char", "short", "int", "long", "float", "double", "void"};
-    int end = position;
-    while (end < text.length() && ExpressionEndScan::isIdentifierChar(text.charAt(end)))
-        ++end;
-    const std::string word = text.textRange(position, end);
-    if (std::find(kPrimitives.begin(), kPrimitives.end(), word) != kPrimitives.end())
-        return true;
-    // A name and empty brackets before the "." (String[].) write an array type.
-    const auto blanks = [&](int p) {
-        while (p < text.length() && (text.charAt(p) == ' ' || text.charAt(p) == '\t'))
-            ++p;
-        return p;
-    };
-    for (int p = blanks(end); p < text.length() && text.charAt(p) == '[';) {
-        p = blanks(p + 1);
-        if (p >= text.length() || text.charAt(p) != ']')
-            return false;
-        p = blanks(p + 1);
-        if (p < text.length() && text.charAt(p) == '.')
-            return true;
-    }
-    return false;
-}
 
 CodeAssistContext::~CodeAssistContext() {
     clearSuggestions();
@@ -126,7 +80,7 @@ void CodeAssistContext::requestHover(int line, int column) {
 }
 
 void CodeAssistContext::runHoverNow(bool onUiThread, const TextModel& text, std::uint64_t tick) {
-    run(kTip, onUiThread, text, tick, hoverLine, hoverColumn, 0, false, false, false, 0);
+    run(kTip, onUiThread, text, tick, hoverLine, hoverColumn, 0, false, false);
 }
 
 void CodeAssistContext::clearSuggestions() {
@@ -136,13 +90,13 @@ void CodeAssistContext::clearSuggestions() {
 
 void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, std::uint64_t tick, int line,
                             int column, int callTipMode, bool scopeOnlyRequest, bool afterDotRequest,
-                            bool endsWithCall, int stepCount, std::uint64_t request) {
+                            std::uint64_t request) {
     // Another parse of the model (the project's background parse of an older snapshot, a command's
     // own) may put its tree in between this request's parse and its evaluation: the request then
     // parses its text again, a few times at most, and never answers from another text's tree.
     for (int attempt = 1;; ++attempt) {
         const Attempt outcome = runOnce(kind, onUiThread, text, tick, line, column, callTipMode,
-                                        scopeOnlyRequest, afterDotRequest, endsWithCall, stepCount, request);
+                                        scopeOnlyRequest, afterDotRequest, request);
         if (outcome != Attempt::ForeignTree || attempt >= kParseAttempts || stopRequested())
             return;
     }
@@ -151,8 +105,7 @@ void CodeAssistContext::run(int kind, bool onUiThread, const TextModel& text, st
 CodeAssistContext::Attempt CodeAssistContext::runOnce(int kind, bool onUiThread, const TextModel& text,
                                                       std::uint64_t tick, int line, int column,
                                                       int callTipMode, bool scopeOnlyRequest,
-                                                      bool afterDotRequest, bool endsWithCall, int stepCount,
-                                                      std::uint64_t request) {
+                                                      bool afterDotRequest, std::uint64_t request) {
     AssistDocument::FileRef model = document_.sourceModel();
     if (!model)
         return Attempt::Done;
@@ -194,29 +147,8 @@ CodeAssistContext::Attempt CodeAssistContext::runOnce(int kind, bool onUiThread,
         return Attempt::Done;
     const int requestLine = line;
     const int position = text.findColumn(line, column);
-    const ExpressionEndScan::Result end =
-        ExpressionEndScan::findExpressionEnd(text, position, !scopeOnlyRequest && afterDotRequest);
-    endsWithCall = end.endsWithCall;
-    stepCount = end.stepCount;
-    if (end.position >= 0) {
-        line = text.lineFromPosition(end.position);
-        column = text.column(end.position);
-    }
     if (stopRequested())
         return Attempt::Done;
-    // After a primitive type's keyword or an array type (boolean., int[]., String[].) only its class
-    // literal stands; a text cut short there ("boolean.cl") parses into no node at all.
-    if (kind == kMemberList && afterDotRequest && !scopeOnlyRequest && !endsWithCall && end.position >= 0 &&
-        namesTypeBeforeClassLiteral(text, end.position)) {
-        const std::lock_guard<std::recursive_mutex> guard(mutex_);
-        std::vector<std::unique_ptr<CodeCompletionSuggestion>> suggestions;
-        MemberCompletion::buildCompletionList({}, 0, completionText_, suggestions, false, nullptr,
-                                              {u"class"});
-        completionTextRequest_ = request;
-        typeSeparator_ = '?';
-        suggestions_ = std::move(suggestions);
-        return Attempt::Done;
-    }
     Pending pending;
     bool foreign = false;
     const std::optional<bool> evaluated = ClassesReadFirst::run(
@@ -227,8 +159,8 @@ CodeAssistContext::Attempt CodeAssistContext::runOnce(int kind, bool onUiThread,
             foreign = document_.parseStamp() != tick;
             if (foreign)
                 return false;
-            return evaluate(kind, *model, line, column, callTipMode, scopeOnlyRequest, afterDotRequest,
-                            endsWithCall, stepCount, end.parenthesised, pending);
+            return evaluate(kind, *model, text, position, callTipMode, scopeOnlyRequest, afterDotRequest,
+                            pending);
         });
     if (!evaluated || stopRequested())
         return Attempt::Done;
@@ -261,78 +193,45 @@ CodeAssistContext::Attempt CodeAssistContext::runOnce(int kind, bool onUiThread,
     return Attempt::Done;
 }
 
-bool CodeAssistContext::evaluate(int kind, SourceFileInfo& model, int line, int column, int callTipMode,
-                                 bool scopeOnlyRequest, bool afterDotRequest, bool endsWithCall,
-                                 int stepCount, bool parenthesised, Pending& pending) {
-    // The model counts lines and columns from 1.
-    const int modelLine = line + 1;
-    const int modelColumn = column + 1;
-    NodeRef node;
-    if (parenthesised)
-        node = model.findNodeAt(modelLine, modelColumn, false);
-    else if (!(kind == kMemberList && scopeOnlyRequest))
-        node = model.findNodeAt(modelLine, modelColumn, true);
-    if (stopRequested())
-        return false;
-    SymbolResultSet results;
-    MemberCompletion::Evaluation evaluation;
+bool CodeAssistContext::evaluate(int kind, SourceFileInfo& model, const TextModel& text, int position,
+                                 int callTipMode, bool scopeOnlyRequest, bool afterDotRequest,
+                                 Pending& pending) {
+    const AssistAnswers::Stopped stopped = [this] { return stopRequested(); };
     if (kind == kMemberList) {
-        if (node) {
-            if (!MemberCompletion::evaluateAtNode(node, stepCount, true, endsWithCall, results, evaluation))
-                return false;
-        } else if (!afterDotRequest) {
-            CodeUnit* unit = model.findInnermostCodeUnitAt(modelLine, modelColumn, true);
-            if (unit != nullptr) {
-                collectVisibleMembers(unit, results, modelLine, modelColumn, symbolkind::kAny,
-                                      unit->isStaticScope() ? lookupflag::kStaticOnly : 0, true);
-            }
-            SymbolsTable visible;
-            model.collectVisibleClasses(visible);
-            for (const SymbolsTable::SymbolRef& cls : visible.symbols())
-                results.insert(cls, 0);
-        } else {
+        AssistAnswers::MemberList list;
+        if (!AssistAnswers::memberList(model, text, position, scopeOnlyRequest, afterDotRequest, list,
+                                       stopped) ||
+            stopRequested())
             return false;
-        }
-        if (stopRequested())
-            return false;
-        std::vector<SymbolResultSet::Item> items;
-        results.toSortedArray(items);
-        // The class whose code asks: what it may reach decides what is offered.
-        CodeUnit* at = model.findInnermostCodeUnitAt(modelLine, modelColumn, true);
-        const auto* fromClass = at != nullptr ? dynamic_cast<const ClassInfo*>(at->getClass()) : nullptr;
-        MemberCompletion::keepUsable(items, model, fromClass, evaluation);
-        for (const SymbolResultSet::Item& item : items)
+        for (const SymbolResultSet::Item& item : list.items)
             pending.listSymbols.push_back(item.symbol);
-        MemberCompletion::buildCompletionList(
-            items, evaluation.prefixLength, pending.listText, pending.suggestions,
-            MemberCompletion::isInStaticImport(node.get()), &evaluation.receiverType, evaluation.keywords);
+        MemberListBuilder::buildCompletionList(list.items, list.evaluation.prefixLength, pending.listText,
+                                               pending.suggestions, list.inStaticImport,
+                                               &list.evaluation.receiverType, list.evaluation.keywords);
         pending.storeList = true;
         return true;
     }
-    const ModelNode* label = labelStatement(node.get());
-    if (node && label == nullptr) {
-        // Go to definition on "new T(...)" goes to the constructor bound, as a call tip names it.
-        evaluation.callTip = callTipMode != 0 || kind == kDefinition;
-        MemberCompletion::evaluateAtNode(node, stepCount, false, endsWithCall, results, evaluation);
-    }
+    AssistAnswers::Symbol found;
+    // Go to definition on "new T(...)" goes to the constructor bound, as a call tip names it.
+    if (!AssistAnswers::symbolAt(model, text, position, callTipMode != 0 || kind == kDefinition, found,
+                                 stopped))
+        return false;
     if (kind == kDefinition) {
-        pending.definition = evaluation.symbol;
+        pending.definition = found.symbol;
         return true;
     }
-    std::vector<SymbolResultSet::Item> candidates;
-    results.toSortedArray(candidates);
-    if (evaluation.symbol || !candidates.empty()) {
-        pending.tipText = SymbolTip::buildTipText(evaluation.symbol.get(), candidates, callTipMode != 0,
-                                                  &evaluation.receiverType);
-        pending.tipCount = static_cast<int>(candidates.size());
-        pending.tipSymbol = evaluation.symbol;
-        for (const SymbolResultSet::Item& candidate : candidates)
+    if (found.symbol || !found.candidates.empty()) {
+        pending.tipText = SymbolTip::buildTipText(found.symbol.get(), found.candidates, callTipMode != 0,
+                                                  &found.receiverType);
+        pending.tipCount = static_cast<int>(found.candidates.size());
+        pending.tipSymbol = found.symbol;
+        for (const SymbolResultSet::Item& candidate : found.candidates)
             pending.tipCandidates.push_back(candidate.symbol);
         pending.storeTip = true;
-    } else if (label != nullptr) {
-        pending.tipText = labelText(*label);
+    } else if (found.label != nullptr) {
+        pending.tipText = labelText(*found.label);
         pending.storeTip = true;
-    } else if (node && !evaluation.isPackage) {
+    } else if (found.node && !found.isPackage) {
         pending.tipText = kCannotEvaluate;
         pending.storeTip = true;
     }

@@ -66,8 +66,7 @@ public:
     // no longer point into the model. A member list is stored under `request` (memberList). Failures
     // of the model pass on to the caller with every lock released.
     void run(int kind, bool onUiThread, const TextModel& text, std::uint64_t tick, int line, int column,
-             int callTipMode, bool scopeOnly, bool afterDot, bool endsWithCall, int stepCount,
-             std::uint64_t request = 0);
+             int callTipMode, bool scopeOnly, bool afterDot, std::uint64_t request = 0);
 
     // The document's model was parsed from the text of `viewTick` or a later one.
     bool isModelCurrent(std::uint64_t viewTick) const;
@@ -119,19 +118,15 @@ private:
     static constexpr int kParseAttempts = 3;
     enum class Attempt { Done, ForeignTree };
     Attempt runOnce(int kind, bool onUiThread, const TextModel& text, std::uint64_t tick, int line,
-                    int column, int callTipMode, bool scopeOnly, bool afterDot, bool endsWithCall,
-                    int stepCount, std::uint64_t request);
+                    int column, int callTipMode, bool scopeOnly, bool afterDot, std::uint64_t request);
     bool stopRequested() const;
-    // Whether the name starting at `position` is a primitive type's keyword, or a name written with
-    // empty brackets before a "." (an array type).
-    static bool namesTypeBeforeClassLiteral(const TextModel& text, int position);
     // Takes the write lock through `writing` in slices, giving up when a stop is requested.
     bool lockWriteMutex(platform::SingleLock& writing, bool onUiThread) const;
-    // Steps 8 to 11 under the write lock for one round; fills the pending results. With
-    // `parenthesised` the expression's node is the construct ending at the place (a cast's ")").
+    // One round under the write lock: asks the language services' answer at `position` and fills
+    // the pending results.
     struct Pending;
-    bool evaluate(int kind, SourceFileInfo& model, int line, int column, int callTipMode, bool scopeOnly,
-                  bool afterDot, bool endsWithCall, int stepCount, bool parenthesised, Pending& pending);
+    bool evaluate(int kind, SourceFileInfo& model, const TextModel& text, int position, int callTipMode,
+                  bool scopeOnly, bool afterDot, Pending& pending);
 
     AssistDocument& document_;
     RequestStates* states_;

@@ -1,6 +1,6 @@
 #include "editors/assist/DefinitionNavigator.h"
 
-#include "editors/assist/ExpressionEndScan.h"
+#include "langservices/ExpressionEndScan.h"
 #include "platform/SingleLock.h"
 #include "sourcemodel/JavaSourceFile.h"
 #include "symbols/SymbolsLockState.h"

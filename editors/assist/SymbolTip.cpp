@@ -1,7 +1,7 @@
 #include "editors/assist/SymbolTip.h"
 
-#include "editors/assist/MemberCompletion.h"
 #include "editors/assist/SourceParameterNames.h"
+#include "langservices/MemberCompletion.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/MethodInfo.h"
 

@@ -477,7 +477,7 @@ void JavaCodeAssist::requestCallTip(bool direct, char typed) {
         return;
     context_->setCallTipPage(0);
     context_->run(CodeAssistContext::kTip, true, *place->snapshot.text, tick_, place->line, place->column, 1,
-                  false, false, false, 0);
+                  false, false);
     context_->splitCallTipPages();
     callTipPages_ = context_->getCallTipPages();
     if (callTipPages_.empty())
@@ -672,7 +672,7 @@ JavaCodeAssist::Definition JavaCodeAssist::gotoDefinition(int position) {
     context_->setDefinitionPort(&navigator);
     try {
         context_->run(CodeAssistContext::kDefinition, true, *place->snapshot.text, tick_, place->line,
-                      place->column, 0, false, false, false, 0);
+                      place->column, 0, false, false);
     } catch (...) {
         // A failing model leaves nothing open; the handler that asked goes on.
         TLOG_WARNING(logcat::GotoDefinition, takeCurrentFailureText());

@@ -269,7 +269,7 @@ void BuildCommands::cleanProject() {
         return;
     }
     const bool cleaned = context_.tools.builder().clean(*project);
-    appendBuildLine(text(cleaned ? resources::IDS_PROCESS_COMPLETED : resources::IDS_PROCESS_FAILED),
+    appendBuildLine(loadResourceString(cleaned ? resources::IDS_PROCESS_COMPLETED : resources::IDS_PROCESS_FAILED),
                     !cleaned);
 }
 
@@ -294,7 +294,7 @@ void BuildCommands::cleanWorkspace() {
         return;
     }
     const bool cleaned = workspace->tasks().cleanAll();
-    appendBuildLine(text(cleaned ? resources::IDS_PROCESS_COMPLETED : resources::IDS_PROCESS_FAILED),
+    appendBuildLine(loadResourceString(cleaned ? resources::IDS_PROCESS_COMPLETED : resources::IDS_PROCESS_FAILED),
                     !cleaned);
 }
 

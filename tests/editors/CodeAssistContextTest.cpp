@@ -65,13 +65,11 @@ protected:
     void memberList(const std::string& marker, bool scopeOnly = false, bool afterDot = true,
                     bool atName = false) {
         const auto [line, column] = atName ? at(marker) : caret(marker);
-        context.run(CodeAssistContext::kMemberList, false, text, tick, line, column, 0, scopeOnly, afterDot,
-                    false, 0);
+        context.run(CodeAssistContext::kMemberList, false, text, tick, line, column, 0, scopeOnly, afterDot);
     }
     void tip(const std::string& marker, int callTipMode = 0) {
         const auto [line, column] = at(marker);
-        context.run(CodeAssistContext::kTip, false, text, tick, line, column, callTipMode, false, false,
-                    false, 0);
+        context.run(CodeAssistContext::kTip, false, text, tick, line, column, callTipMode, false, false);
     }
 
     std::string source;
@@ -176,7 +174,7 @@ TEST_F(CodeAssistContextTest, TipsDescribeLabelsSymbolsAndWhatCannotBeEvaluated)
     }
     // White space: no node, and the tip of the previous request is gone.
     const auto [line, column] = at("scope");
-    context.run(CodeAssistContext::kTip, false, text, tick, line, column - 3, 0, false, false, false, 0);
+    context.run(CodeAssistContext::kTip, false, text, tick, line, column - 3, 0, false, false);
     EXPECT_EQ(context.getTipText(), "");
 }
 
@@ -242,21 +240,20 @@ TEST(CodeAssistCallTips, CallTipsReadTheReceiversTypeArguments) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marker);
         const auto [line, column] = markers.at(c.marker);
-        context.run(CodeAssistContext::kTip, false, text, tick, line - 1, column - 1, 1, false, false, false,
-                    0);
+        context.run(CodeAssistContext::kTip, false, text, tick, line - 1, column - 1, 1, false, false);
         EXPECT_EQ(context.getTipText(), c.tip);
     }
 }
 
 TEST_F(CodeAssistContextTest, ReparseRunsOnlyForAnOutdatedModel) {
-    context.run(CodeAssistContext::kReparse, false, text, tick, 0, 0, 0, false, false, false, 0);
+    context.run(CodeAssistContext::kReparse, false, text, tick, 0, 0, 0, false, false);
     EXPECT_EQ(document.reparses.load(), 1);
     EXPECT_TRUE(context.isModelCurrent(tick));
-    context.run(CodeAssistContext::kReparse, false, text, tick, 0, 0, 0, false, false, false, 0);
+    context.run(CodeAssistContext::kReparse, false, text, tick, 0, 0, 0, false, false);
     EXPECT_EQ(document.reparses.load(), 1);
     EXPECT_FALSE(context.isModelCurrent(tick + 1));
     // Any other kind acts as a re-parse.
-    context.run(7, false, text, tick + 1, 0, 0, 0, false, false, false, 0);
+    context.run(7, false, text, tick + 1, 0, 0, 0, false, false);
     EXPECT_EQ(document.reparses.load(), 2);
 }
 
@@ -287,7 +284,7 @@ TEST_F(CodeAssistContextTest, AStopWhileTheWriteLockIsAwaitedEndsWithNothingStor
     std::atomic<bool> ended{false};
     std::thread worker([&] {
         const auto [line, column] = at("selfCall");
-        context.run(CodeAssistContext::kTip, false, text, tick, line, column, 0, false, false, false, 0);
+        context.run(CodeAssistContext::kTip, false, text, tick, line, column, 0, false, false);
         ended = true;
     });
     // The worker is inside the lock wait (or before it): the stop must end it while the lock stays held.
@@ -307,9 +304,8 @@ TEST_F(CodeAssistContextTest, AStopWhileTheWriteLockIsAwaitedEndsWithNothingStor
 TEST_F(CodeAssistContextTest, AFailingReparsePassesOnWithNoLockHeld) {
     document.beforeReparse = [] { throw "model failure"; };
     const auto [line, column] = at("count");
-    EXPECT_THROW(
-        context.run(CodeAssistContext::kTip, false, text, tick, line, column, 0, false, false, false, 0),
-        const char*);
+    EXPECT_THROW(context.run(CodeAssistContext::kTip, false, text, tick, line, column, 0, false, false),
+                 const char*);
     EXPECT_FALSE(SymbolsLockState::global().writeMutex.isHeldByCurrentThread());
     std::thread other([] {
         platform::SingleLock writing(SymbolsLockState::global().writeMutex);
@@ -325,14 +321,14 @@ TEST_F(CodeAssistContextTest, ARequestOnATextOlderThanTheModelsStoresNothing) {
     const testsupport::SourceMarkers edited{std::string(text.characters())};
     const auto [line, column] = edited.caret("this");
     context.run(CodeAssistContext::kMemberList, false, text, tick + 5, line - 1, column - 1, 0, false, true,
-                false, 0, 2);
+                2);
     const std::optional<CodeAssistContext::MemberList> newer = context.memberList(2);
     ASSERT_TRUE(newer && newer->text.find("count  -  int?7") != std::string::npos);
     // The older text's request: the place of "this." there is the line above in the model.
     const MemoryTextModel older(source);
     const auto [oldLine, oldColumn] = caret("this");
     context.run(CodeAssistContext::kMemberList, false, older, tick + 1, oldLine, oldColumn, 0, false, true,
-                false, 0, 1);
+                1);
     EXPECT_FALSE(context.memberList(1).has_value());
     EXPECT_EQ(context.getCompletionText(), newer->text);
     EXPECT_EQ(context.getSuggestions().size(), newer->suggestions.size());
@@ -354,7 +350,7 @@ TEST_F(CodeAssistContextTest, AnotherRequestEvaluatedInBetweenLeavesTheStoredLis
             return std::thread([this, marker, number] {
                 const auto [line, column] = caret(marker);
                 context.run(CodeAssistContext::kMemberList, false, text, tick, line, column, 0, false, true,
-                            false, 0, number);
+                            number);
             });
         };
         // Each worker has claimed the list (stored its number) before the next starts; all then wait for
@@ -431,8 +427,7 @@ TEST_F(CodeAssistContextTest, AnotherTextParsedIntoTheModelMeanwhileIsNeverAnswe
         } else {
             ++tick; // a text the model was not parsed from
         }
-        context.run(CodeAssistContext::kMemberList, false, text, tick, line, column, 0, false, true, false, 0,
-                    request);
+        context.run(CodeAssistContext::kMemberList, false, text, tick, line, column, 0, false, true, request);
         const std::optional<CodeAssistContext::MemberList> list = context.memberList(request);
         if (c.answered) {
             ASSERT_TRUE(list.has_value());
@@ -452,8 +447,7 @@ TEST_F(CodeAssistContextTest, RequestsAfterAnEditReparseTheSnapshotFirst) {
     text.insertText(at, "    public long added;\n");
     const testsupport::SourceMarkers edited{std::string(text.characters())};
     const auto [line, column] = edited.caret("this");
-    context.run(CodeAssistContext::kMemberList, false, text, tick + 5, line - 1, column - 1, 0, false, true,
-                false, 0);
+    context.run(CodeAssistContext::kMemberList, false, text, tick + 5, line - 1, column - 1, 0, false, true);
     EXPECT_TRUE(contains(entriesOf(context.getCompletionText()), "added  -  long?7"))
         << context.getCompletionText();
     EXPECT_EQ(document.reparses.load(), 2);

@@ -87,8 +87,7 @@ protected:
         CapturedDefinition captured;
         context.setDefinitionPort(&captured);
         const auto [line, column] = markers.at(marker);
-        context.run(CodeAssistContext::kDefinition, true, text, 1, line - 1, column - 1, 0, false, false,
-                    false, 0);
+        context.run(CodeAssistContext::kDefinition, true, text, 1, line - 1, column - 1, 0, false, false);
         EXPECT_EQ(captured.recordedLine, line - 1);
         return captured.symbol;
     }
@@ -131,8 +130,7 @@ protected:
     std::string memberList() {
         CodeAssistContext context(*document, nullptr, nullptr);
         const auto [line, column] = markers.caret("list");
-        context.run(CodeAssistContext::kMemberList, false, text, 1, line - 1, column - 1, 0, false, true,
-                    false, 0);
+        context.run(CodeAssistContext::kMemberList, false, text, 1, line - 1, column - 1, 0, false, true);
         return context.getCompletionText();
     }
 
@@ -224,7 +222,7 @@ TEST_F(DefinitionLocatorTest, ClassListsOfferOnlyWhatTheFileCanName) {
     CodeAssistContext context(file, nullptr, nullptr);
     const auto listAt = [&](std::pair<int, int> place, bool scopeOnly) {
         context.run(CodeAssistContext::kMemberList, false, source, 1, place.first - 1, place.second - 1, 0,
-                    scopeOnly, !scopeOnly, false, 0);
+                    scopeOnly, !scopeOnly);
         std::vector<std::string> entries;
         std::istringstream in(context.getCompletionText());
         for (std::string entry; std::getline(in, entry);)

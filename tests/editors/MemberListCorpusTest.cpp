@@ -297,7 +297,7 @@ private:
         text.setTabWidth(4);
         const int position = static_cast<int>(caret);
         context.run(CodeAssistContext::kMemberList, false, text, ++tick_, text.lineFromPosition(position),
-                    text.column(position), 0, false, true, false, 0);
+                    text.column(position), 0, false, true);
         const std::vector<CodeCompletionSuggestion> suggestions = context.getSuggestions();
         const int chosen = entryOf(suggestions, access.name, closing);
         const std::string where = relative + ":" + std::to_string(text.lineFromPosition(position) + 1) + " " +

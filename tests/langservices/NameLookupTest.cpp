@@ -290,6 +290,44 @@ TEST(NameLookupTest, MemberListsFollowTheChainBeforeTheDot) {
     EXPECT_EQ(count(element, "values"), 1);
 }
 
+// The text before the "." is read as the editor reads it: a cast in parentheses is the value, and
+// brackets inside strings and comments do not count.
+TEST(NameLookupTest, MemberListsReadTheTextBeforeTheDotAsTheEditorDoes) {
+    MarkedSource source("class Reader {\n"
+                        "    Reader pick(String s) { return this; }\n"
+                        "    void run(Object o) {\n"
+                        "        ((Item) o)./*.cast*/size();\n"
+                        "        ((((Item) o)))./*.nestedCast*/size();\n"
+                        "        pick(\")\")./*.quotedBracket*/run(o);\n"
+                        "        pick(/* ( */ \"x\")./*.commentedBracket*/run(o);\n"
+                        "        pick(\"\" + ((Item) o).size())\n"
+                        "            ./*.acrossLines*/run(o);\n"
+                        "    }\n"
+                        "}\n"
+                        "class Item { int size() { return 0; } }\n");
+    ASSERT_TRUE(source.parsed);
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* marker;
+        Names expected;
+    } cases[] = {
+        {"cast", {"size"}},
+        {"nestedCast", {"size"}},
+        {"quotedBracket", {"pick", "run"}},
+        {"commentedBracket", {"pick", "run"}},
+        {"acrossLines", {"pick", "run"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        Names offered = source.members(c.marker);
+        // Object's members stand beside the class's own.
+        std::erase_if(offered, [](const std::string& name) {
+            return name != "size" && name != "pick" && name != "run";
+        });
+        EXPECT_EQ(offered, c.expected);
+    }
+}
+
 TEST(NameLookupTest, CallsChooseTheOverloadAndNewListsOnlyTheClassConstructors) {
     MarkedSource source("class Calls {\n"
                         "    long f(long v) { return v; }\n"

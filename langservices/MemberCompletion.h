@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/RefCount.h"
-#include "editors/assist/CodeCompletionSuggestion.h"
 #include "langservices/GenericType.h"
 #include "symbols/LSymbol.h"
 #include "symbols/ModelNode.h"
@@ -9,7 +8,6 @@
 #include "symbols/SymbolResultSet.h"
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,8 +15,8 @@
 namespace talvor {
 
 // What a member-list or tip request makes of the node at its position: the expression evaluated
-// with the language services, and for a member list the text the completion list shows with one
-// suggestion per entry. Callers hold the database write lock.
+// with the language services, the members code at the place may use, and an entry's types read
+// through the receiver. Callers hold the database write lock.
 class MemberCompletion {
 public:
     using SymbolRef = antlr_improved::RefCount<LSymbol>;
@@ -55,16 +53,6 @@ public:
     // more specific result type already offers.
     static void keepUsable(std::vector<SymbolResultSet::Item>& items, const SourceFileInfo& from,
                            const ClassInfo* fromClass, const Evaluation& evaluation);
-    // Appends one entry per item (skipping JSP servlet classes, and private and protected members
-    // inside a static import): "display[  -  type][?image]", entries joined by "\n". With a
-    // receiver type that binds type variables, a member shows its parameter and value types read
-    // through it ("add(java.lang.String)  -  boolean" on a List<String>). The `keywords` (in name
-    // order) stand among them as entries of their own.
-    static void buildCompletionList(const std::vector<SymbolResultSet::Item>& items, int prefixLength,
-                                    std::string& listText,
-                                    std::vector<std::unique_ptr<CodeCompletionSuggestion>>& suggestions,
-                                    bool inStaticImport, const GenericType* receiver = nullptr,
-                                    const std::vector<std::u16string>& keywords = {});
     // A field or method entry read through the receiver's type (its arguments, or what its
     // supertypes bind): the display name, with the parameters' names where known, and the value
     // type's text; empty when the receiver binds none of the member's types. `bindingsOf` keeps the
@@ -77,8 +65,6 @@ public:
     static std::optional<BoundEntry> boundEntry(LSymbol& symbol, const GenericType& receiver,
                                                 std::map<ClassInfo*, GenericType::Bindings>& bindingsOf,
                                                 const std::vector<std::string>* names = nullptr);
-    // 1 type; 2, 3, 4 private, protected, other method; 5, 6, 7 likewise field or variable; -1 none.
-    static int completionImage(const LSymbol& symbol);
 };
 
 } // namespace talvor

@@ -4,9 +4,9 @@
 
 namespace talvor {
 
-// Text scans over a Java editor's text that tell the code-assistance engine where the expression
-// before a "." or an argument list lies. Brackets in comments, strings and character literals are
-// passed over where the text is styled.
+// The one backward scan of code assistance: over a Java text (the editor's, or a file's for the
+// tools and tests) it tells where the expression before a "." or an argument list lies. Brackets in comments,
+// strings and character literals are passed over where the text is styled.
 class ExpressionEndScan {
 public:
     struct Result {
@@ -25,6 +25,10 @@ public:
     // With `caret` just after a "." (a name prefix typed after it is allowed): the expression before
     // the ".". Only when `enabled` and `caret` is at least 1; otherwise the empty result.
     static Result findExpressionEnd(const TextModel& text, int caret, bool enabled);
+
+    // Whether the name starting at `position` is a primitive type's keyword, or a name written with
+    // empty brackets before a "." (an array type): only a class literal follows it.
+    static bool namesTypeBeforeClassLiteral(const TextModel& text, int position);
 
     // Whether the argument list opening at `openParen` (or closing there, at a ")") belongs to a call
     // of a named method or constructor; `namePosition` receives the start of the name.

@@ -2,7 +2,7 @@
 // typed prefixes, brackets inside strings and comments of styled text) and the call an argument
 // list belongs to. "|" marks the caret in each case; "^" the expected position.
 
-#include "editors/assist/ExpressionEndScan.h"
+#include "langservices/ExpressionEndScan.h"
 #include "editing/FoldData.h"
 #include "editing/JavaDocumentStyler.h"
 #include "editing/MemoryTextModel.h"

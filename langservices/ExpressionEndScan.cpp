@@ -1,8 +1,9 @@
-#include "editors/assist/ExpressionEndScan.h"
+#include "langservices/ExpressionEndScan.h"
 
 #include "editing/BracketScanner.h"
 #include "editing/JavaStyler.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -105,6 +106,32 @@ int ExpressionEndScan::identifierStart(const TextModel& text, int end) {
     while (start > 0 && isIdentifierChar(text.charAt(start - 1)))
         --start;
     return start;
+}
+
+bool ExpressionEndScan::namesTypeBeforeClassLiteral(const TextModel& text, int position) {
+    static constexpr std::array<std::string_view, 9> kPrimitives = {
+        "boolean", "byte", "char", "short", "int", "long", "float", "double", "void"};
+    int end = position;
+    while (end < text.length() && isIdentifierChar(text.charAt(end)))
+        ++end;
+    const std::string word = text.textRange(position, end);
+    if (std::find(kPrimitives.begin(), kPrimitives.end(), word) != kPrimitives.end())
+        return true;
+    // A name and empty brackets before the "." (String[].) write an array type.
+    const auto blanks = [&](int p) {
+        while (p < text.length() && (text.charAt(p) == ' ' || text.charAt(p) == '\t'))
+            ++p;
+        return p;
+    };
+    for (int p = blanks(end); p < text.length() && text.charAt(p) == '[';) {
+        p = blanks(p + 1);
+        if (p >= text.length() || text.charAt(p) != ']')
+            return false;
+        p = blanks(p + 1);
+        if (p < text.length() && text.charAt(p) == '.')
+            return true;
+    }
+    return false;
 }
 
 bool ExpressionEndScan::findCallName(const TextModel& text, int openParen, int* namePosition) {
