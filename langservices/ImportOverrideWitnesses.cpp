@@ -19,7 +19,7 @@ namespace talvor {
 namespace {
 
 // Supertype chains are followed this deep at most.
-constexpr int kMaxDepth = 16;
+constexpr int kMaxOverrideDepth = 16;
 
 // The types of a method's signature: its parameters', then its result's.
 std::vector<TypeSpec> signatureTypes(MethodInfo& method) {
@@ -65,7 +65,7 @@ std::vector<MethodInfo*> methodsOf(ClassInfo& cls) {
 
 // The class and its member classes, at every depth.
 void forEachClass(const SymbolsTable& table, const std::function<void(ClassInfo&)>& visit, int depth = 0) {
-    if (depth > kMaxDepth)
+    if (depth > kMaxOverrideDepth)
         return;
     for (const CodeUnit::SymbolRef& symbol : table.symbols()) {
         if (auto* cls = dynamic_cast<ClassInfo*>(symbol.get())) {
@@ -147,7 +147,7 @@ void ImportOverrideWitnesses::collect() {
     for (const auto& [binaryName, methods] : declared) {
         std::set<const ClassInfo*> met;
         std::function<void(ClassInfo&, int)> climb = [&](ClassInfo& cls, int depth) {
-            if (depth > kMaxDepth || !met.insert(&cls).second)
+            if (depth > kMaxOverrideDepth || !met.insert(&cls).second)
                 return;
             for (const GenericType& super : directSupertypes(cls, {})) {
                 ClassInfo* superclass = super.cls.get();
