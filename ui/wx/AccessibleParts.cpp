@@ -554,12 +554,6 @@ public:
             return part;
         const LinkHtmlWindow::Link& link = links[static_cast<std::size_t>(index)];
         part.name = link.text;
-        // A link drawn as a check ("[x] Show this page") sets an option: a check box named by its words.
-        if (link.text.StartsWith("[x] ") || link.text.StartsWith("[ ] ")) {
-            part.checkable = true;
-            part.checked = link.text[1] == 'x';
-            part.name = link.text.Mid(4);
-        }
         part.description = link.description;
         part.focused = page_->focusedLink() == index && page_->HasFocus();
         if (link.rect.Intersects(wxRect(page_->GetClientSize())))
