@@ -144,7 +144,9 @@ void ImportOverrideWitnesses::collect() {
         }
     };
     // Upwards: the methods the file's methods override.
-    for (const auto& [binaryName, methods] : declared) {
+    for (const auto& entry : declared) {
+        // A named reference, not a structured binding: clang 14 lets no lambda capture those.
+        const auto& methods = entry.second;
         std::set<const ClassInfo*> met;
         std::function<void(ClassInfo&, int)> climb = [&](ClassInfo& cls, int depth) {
             if (depth > kMaxOverrideDepth || !met.insert(&cls).second)

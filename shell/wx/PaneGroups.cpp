@@ -252,9 +252,7 @@ void PaneGroups::apply(const DockLayout& layout) {
             .MaximizeButton(false)
             .Show(notebook->GetPageCount() > 0);
         manager_.AddPane(notebook, info);
-        // The notebook's own choice of a page chosen again gives its tab strip the keys, wherever they
-        // were: a reader heard the focus run over every strip the layout rebuilt.
-        if (notebook->GetPageCount() > 0 && notebook->GetSelection() != 0) {
+        if (notebook->GetPageCount() > 0) {
             notebook->SetSelection(0);
         }
         nameShownPage(*notebook);

@@ -508,7 +508,9 @@ def applet_classes_listed_while_the_sources_are_read(s):
     built = subprocess.run(["javac", "-d", os.path.join(root, "lib"), clock], capture_output=True, text=True,
                            timeout=180)
     expect(built.returncode == 0, f"javac built the class path's class: {built.stderr}")
-    app = s.start(path)
+    # The Release program reads the generated file before a dialog opens; the sanitizer build, when
+    # there is one, reads it for long enough to look at the list meanwhile.
+    app = s.start(path, program=os.environ.get("TALVOR_SANITIZED_PROGRAM"))
     journey.wait_for(lambda: app.active_document_tab() == "Board.java", "Board.java in front", describe=app.describe)
     app.menu("Run", "Profiles...")
     profiles = app.dialog("Run Profiles")

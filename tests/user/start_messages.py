@@ -123,7 +123,8 @@ def a_save_refused_on_the_way_out_is_answered_by_click_enter_and_escape(s):
         try:
             app.menu("File", "Exit")
             app.dialog("Save Files").wait("push button", "OK").click()
-            question = app.question(timeout=60)
+            # The Save Files window stays behind it, itself a window with a text and buttons.
+            question = app.question_saying("cannot be saved", timeout=60)
             expect(question.says("cannot be saved in place: the file is read-only"),
                    f"{how}: the box says why: {flat(question.text())!r}")
             answer(s, question, how, "OK")
@@ -132,7 +133,7 @@ def a_save_refused_on_the_way_out_is_answered_by_click_enter_and_escape(s):
             expect(app.running(), f"{how}: the program still runs with the text it could not save:\n{app.describe()}")
             chooser.wait("push button", "Cancel").click()
             app.wait_closed("Save A.java as")
-            told = app.question(timeout=60)
+            told = app.question_saying("was not saved", timeout=60)
             expect(told.says("A.java was not saved; nothing was closed."), f"{how}: {flat(told.text())!r}")
             answer(s, told, how, "OK")
             journey.wait_for(lambda: not journey._safe(lambda: told.node.showing, False), f"{how}: the box answered",

@@ -242,18 +242,21 @@ class Session:
                  "the window manager", 20)
 
     # Starting the program
-    def start(self, *args, wait_window=True, cwd=None, extra_env=None, file_size_limit=None, ordinary_user=False):
+    def start(self, *args, wait_window=True, cwd=None, extra_env=None, file_size_limit=None, ordinary_user=False,
+              program=None):
         """Starts the program with these arguments; waits for its main window unless told not to.
         file_size_limit: no file the program writes may grow beyond these bytes (a write past it
         fails as on a full disk). ordinary_user: the program keeps its user (and so its buses and
-        display) but loses root's right to read and write any file: a file of mode 000 is refused it."""
+        display) but loses root's right to read and write any file: a file of mode 000 is refused it.
+        program: another build of the program to start (the sanitizer build, for a case that needs a
+        slow parse: TALVOR_SANITIZED_PROGRAM)."""
         index = len(self.apps)
         stderr_path = self.path(f"talvor-{index}.stderr")
         stdout_path = self.path(f"talvor-{index}.stdout")
         env = dict(self.env)
         if extra_env:
             env.update(extra_env)
-        argv = [self.program, *args]
+        argv = [program or self.program, *args]
         if ordinary_user:
             argv = ["setpriv", "--bounding-set=-dac_override,-dac_read_search", "--", *argv]
         if os.environ.get("JOURNEY_GDB"):
