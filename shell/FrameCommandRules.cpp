@@ -150,7 +150,8 @@ CommandState FrameCommandRules::save(const UiState& ui) {
                             (name.empty() ? loadResourceString(resources::IDS_TREE_WORKSPACE) : name));
     }
     if (ui.document.kind == DocKind::Editor) {
-        return withText(ui.documentModified, loadResourceString(resources::IDS_SAVE_33428) + " " + ui.document.title);
+        return withText(ui.documentModified,
+                        loadResourceString(resources::IDS_SAVE_33428) + " " + ui.document.title);
     }
     return withText(false, loadResourceString(resources::IDS_SAVE_SELECTED_ITEM) + "...");
 }
@@ -170,8 +171,8 @@ CommandState FrameCommandRules::saveAs(const UiState& ui) {
 CommandState FrameCommandRules::close(const UiState& ui) {
     if (treeDecides(ui)) {
         if (ui.treeSelection.kind == TreeKind::Workspace) {
-            return withText(true,
-                            loadResourceString(resources::IDS_CLOSE_33427) + " " + loadResourceString(resources::IDS_TREE_WORKSPACE));
+            return withText(true, loadResourceString(resources::IDS_CLOSE_33427) + " " +
+                                      loadResourceString(resources::IDS_TREE_WORKSPACE));
         }
         if (ui.treeSelection.kind == TreeKind::File) {
             return withText(ui.treeSelection.hasOpenDocument,

@@ -49,7 +49,7 @@ DlgClassGeneral::DlgClassGeneral(wxWindow* parent, bool isInterface, AdmFolder& 
     : DlgWizardPane(parent), isInterface_(isInterface), project_(*target.getProject()), catalog_(catalog) {
     setCaption(resourceText(resources::IDS_GENERAL));
     setDescription(resourceText(isInterface ? resources::IDS_CREATE_A_NEW_JAVA_INTERFACE
-                                    : resources::IDS_CREATE_A_NEW_JAVA_CLASS));
+                                            : resources::IDS_CREATE_A_NEW_JAVA_CLASS));
     setHelpTopic(isInterface ? "CreateInterface.html" : "CreateClass.html");
     auto* nameLabel = new wxStaticText(
         this, 225, resourceText(isInterface ? resources::IDS_INTERFACE_NAME : resources::IDS_CLASS_NAME));

@@ -18,9 +18,10 @@ using Rules = ProfileListRules<AdmCompiler, JdkProfileTraits>;
 
 DlgJDKProfiles::DlgJDKProfiles(wxWindow* parent, ProfileRegistry& registry, CGlobalSetting& settings,
                                UserPrompter& prompter)
-    : ProfileListDialog(parent, resourceText(resources::IDS_JDK_PROFILES_33653),
-                        {{resourceText(resources::IDS_NAME), 100}, {resourceText(resources::IDS_HOME_PATH), 0}}, true,
-                        prompter),
+    : ProfileListDialog(
+          parent, resourceText(resources::IDS_JDK_PROFILES_33653),
+          {{resourceText(resources::IDS_NAME), 100}, {resourceText(resources::IDS_HOME_PATH), 0}}, true,
+          prompter),
       registry_(registry), settings_(settings) {
     setHelpTopic("JDKProfile.html");
     if (registry_.compilers().empty() && createDefaultJdkProfile(registry_, settings_) != nullptr)

@@ -264,13 +264,14 @@ void BuildCommands::rebuildProject() {
 void BuildCommands::cleanProject() {
     AdmProject* project = activeProject();
     if (project == nullptr ||
-        context_.prompter.ask(loadResourceString(resources::IDS_CONFIRMATION_ALL_CLASS_FILES_UNDER), PromptButtons::YesNo,
-                              PromptIcon::Question) != PromptAnswer::Yes) {
+        context_.prompter.ask(loadResourceString(resources::IDS_CONFIRMATION_ALL_CLASS_FILES_UNDER),
+                              PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
         return;
     }
     const bool cleaned = context_.tools.builder().clean(*project);
-    appendBuildLine(loadResourceString(cleaned ? resources::IDS_PROCESS_COMPLETED : resources::IDS_PROCESS_FAILED),
-                    !cleaned);
+    appendBuildLine(
+        loadResourceString(cleaned ? resources::IDS_PROCESS_COMPLETED : resources::IDS_PROCESS_FAILED),
+        !cleaned);
 }
 
 void BuildCommands::buildWorkspace(bool rebuild) {
@@ -289,13 +290,14 @@ void BuildCommands::buildWorkspace(bool rebuild) {
 void BuildCommands::cleanWorkspace() {
     AdmWorkspace* workspace = frame_.workspace();
     if (workspace == nullptr ||
-        context_.prompter.ask(loadResourceString(resources::IDS_CONFIRMATION_ALL_CLASS_FILES_UNDER), PromptButtons::YesNo,
-                              PromptIcon::Question) != PromptAnswer::Yes) {
+        context_.prompter.ask(loadResourceString(resources::IDS_CONFIRMATION_ALL_CLASS_FILES_UNDER),
+                              PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
         return;
     }
     const bool cleaned = workspace->tasks().cleanAll();
-    appendBuildLine(loadResourceString(cleaned ? resources::IDS_PROCESS_COMPLETED : resources::IDS_PROCESS_FAILED),
-                    !cleaned);
+    appendBuildLine(
+        loadResourceString(cleaned ? resources::IDS_PROCESS_COMPLETED : resources::IDS_PROCESS_FAILED),
+        !cleaned);
 }
 
 void BuildCommands::compileFile() {
@@ -310,7 +312,8 @@ void BuildCommands::compileFile() {
     }
     const UiState& state = frame_.uiState();
     if (active == 0 || !state.document.isJava) {
-        context_.prompter.inform(loadResourceString(resources::IDS_ERROR_NOT_A_COMPILABLE_DOCUMENT), PromptIcon::Error);
+        context_.prompter.inform(loadResourceString(resources::IDS_ERROR_NOT_A_COMPILABLE_DOCUMENT),
+                                 PromptIcon::Error);
         return;
     }
     if (!documents.save(active, false)) {
@@ -338,7 +341,8 @@ void BuildCommands::compileFile() {
     }
     AdmCompiler* jdk = context_.model.profiles().defaultCompiler();
     if (jdk == nullptr) {
-        context_.prompter.inform(loadResourceString(resources::IDS_ERROR_NO_DEFAULT_JDK_IS), PromptIcon::Error);
+        context_.prompter.inform(loadResourceString(resources::IDS_ERROR_NO_DEFAULT_JDK_IS),
+                                 PromptIcon::Error);
         return;
     }
     CompileFileCommand::start(*jdk, documents.path(active), context_.tools.runner(), context_.prompter);

@@ -53,9 +53,10 @@ void FrameStatusBar::create() {
     fields_ = {{connection, std::min(connection, width(loadResourceString(resources::IDS_CONNECTED_TO)))},
                {progress, progress / 2}};
     for (const std::string& sample :
-         {loadResourceString(resources::IDS_INDICATOR_FOLD_LEVEL), loadResourceString(resources::IDS_INDICATOR_STYLE),
-          loadResourceString(resources::IDS_INDICATOR_POSITION), std::string("OVR"), std::string("CAP"), std::string("NUM"),
-          std::string("SCRL")}) {
+         {loadResourceString(resources::IDS_INDICATOR_FOLD_LEVEL),
+          loadResourceString(resources::IDS_INDICATOR_STYLE),
+          loadResourceString(resources::IDS_INDICATOR_POSITION), std::string("OVR"), std::string("CAP"),
+          std::string("NUM"), std::string("SCRL")}) {
         fields_.push_back({width(sample), width(sample)});
     }
     fitFields();

@@ -77,10 +77,11 @@ MainFrameCommands::MainFrameCommands(CMainFrame& frame, ShellContext& context)
     addCommand(
         cmd::kOpenWorkspace,
         [this] {
-            wxFileDialog dialog(&frame_,
-                                wxString::FromUTF8(loadResourceString(resources::IDS_OPEN_EXISTING_PROJECT_WORKSPACE)),
-                                wxString::FromUTF8(context_.settings.getDefaultFolder()), wxEmptyString,
-                                "Text Files (*.cws,*.cpj)|*.cws;*.cpj", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+            wxFileDialog dialog(
+                &frame_,
+                wxString::FromUTF8(loadResourceString(resources::IDS_OPEN_EXISTING_PROJECT_WORKSPACE)),
+                wxString::FromUTF8(context_.settings.getDefaultFolder()), wxEmptyString,
+                "Text Files (*.cws,*.cpj)|*.cws;*.cpj", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
             if (dialog.ShowModal() == wxID_OK) {
                 frame_.openWorkspaceFile(dialog.GetPath().utf8_string());
             }
@@ -162,7 +163,8 @@ MainFrameCommands::MainFrameCommands(CMainFrame& frame, ShellContext& context)
 void MainFrameCommands::menuOpened(wxMenu& menu) {
     if (menu.FindItem(windowIdOfCommand(cmd::kRecentWorkspaceFirst)) != nullptr) {
         fillRecentMenu(menu, cmd::kRecentWorkspaceFirst, cmd::kRecentWorkspaceLast, context_.recentWorkspaces,
-                       context_.settings.maxRecentWorkspace, loadResourceString(resources::IDS_RECENT_PROJECT));
+                       context_.settings.maxRecentWorkspace,
+                       loadResourceString(resources::IDS_RECENT_PROJECT));
     }
     if (menu.FindItem(windowIdOfCommand(cmd::kRecentFileFirst)) != nullptr) {
         fillRecentMenu(menu, cmd::kRecentFileFirst, cmd::kRecentFileLast, context_.recentFiles,
