@@ -254,14 +254,11 @@ def select_all_in_a_new_folders_label_selects_the_label(s):
 
 @case
 def a_name_in_any_script_is_typed_into_the_rename_box_and_the_text_behind_keeps_its_case(s):
-    """The rename box takes a letter typed by its code (Ctrl+Shift+U, as the input method takes it),
-    and Ctrl+U and Ctrl+L there leave the selected text of the document behind as it was."""
+    """The rename box takes a letter typed by its code (Ctrl+Shift+U, as the input method takes it);
+    Ctrl+U and Ctrl+L there leave the document's chosen text as it was."""
     java = "package demo;\n\npublic class Shown {\n}\n"
-    path = journey.write_workspace(s.path("work", "Demo"), "Demo",
-                                   {"demo/Shown.java": java, "demo/Other.java": "package demo;\nclass Other {}\n"},
-                                   ["src/demo/Shown.java"])
-    app = s.start(path)
-    journey.wait_for(lambda: app.active_document_tab() == "Shown.java", "Shown.java in front", describe=app.describe)
+    sources = {"demo/Shown.java": java, "demo/Other.java": "package demo;\nclass Other {}\n"}
+    app = s.start(journey.write_workspace(s.path("work", "Demo"), "Demo", sources, ["src/demo/Shown.java"]))
     app.focus_editor()
     s.key("ctrl+a")
     for name in (re.compile(r"^Source "), re.compile(r"^demo")):
@@ -271,14 +268,12 @@ def a_name_in_any_script_is_typed_into_the_rename_box_and_the_text_behind_keeps_
     journey.journey_pause(1.0)  # the label's edit is open
     s.key("ctrl+a")
     journey.type_text(s, "\u00dcbung")
-    for key in ("ctrl+u", "ctrl+l"):
-        s.key(key)
+    s.key("ctrl+u", "ctrl+l")
     s.type(".java\n")
     folder = s.path("work", "Demo", "src", "demo")
     journey.wait_for(lambda: sorted(os.listdir(folder)) == ["Shown.java", "\u00dcbung.java"], "Other.java renamed",
                      timeout=30, describe=lambda: repr(os.listdir(folder)))
-    expect_equal(app.document_text().text(), java, "the document's text")
-    expect_equal(app.active_document_tab(), "Shown.java", "the document's tab (unchanged)")
+    expect_equal((app.active_document_tab(), app.document_text().text()), ("Shown.java", java), "the document")
     app.exit({"Save current workspace?": "No"})
     s.check_stderr(app)
 
@@ -844,8 +839,6 @@ def save_project_as_takes_letters_beyond_ascii_and_comes_back_after_a_refusal(s)
     expect(not os.path.exists(os.path.join(root, "Bad:Name.cpj")), "nothing was written under the refused name")
     app.exit({"Save": "No"})
     s.check_stderr(app)
-
-
 
 
 def beside_text(item):
