@@ -10,13 +10,6 @@ LazyPane::LazyPane(wxWindow* parent, Maker make)
     SetSizer(new wxBoxSizer(wxVERTICAL));
 }
 
-void LazyPane::SetFocus() {
-    if (content_ != nullptr)
-        content_->SetFocus();
-    else
-        wxPanel::SetFocus();
-}
-
 wxWindow* LazyPane::content() {
     if (content_ == nullptr && make_) {
         // A maker that asks for its pane again gets null, not a second pane.

@@ -17,8 +17,6 @@ public:
     // The pane, made now if it was not yet; null only to the maker itself while it runs.
     wxWindow* content();
     bool made() const { return content_ != nullptr; }
-    // The keys go to the pane made, not to this holder, which a reader reads as nothing.
-    void SetFocus() override;
 
 private:
     Maker make_;

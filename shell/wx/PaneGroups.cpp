@@ -208,10 +208,6 @@ void PaneGroups::detach(int id) {
 void PaneGroups::apply(const DockLayout& layout) {
     applying_ = true;
     slideIn();
-    // Hidden first: a shown notebook whose chosen page goes chooses another and gives it the keys,
-    // and a reader heard the focus run over the pages of every group.
-    for (auto& [group, notebook] : notebooks_)
-        notebook->Hide();
     for (const auto& [id, pane] : panes_) {
         detach(id);
     }
@@ -220,6 +216,7 @@ void PaneGroups::apply(const DockLayout& layout) {
         if (manager_.GetPane(notebook).IsOk()) {
             manager_.DetachPane(notebook);
         }
+        notebook->Hide();
     }
     for (int group : layout.groups()) {
         wxAuiNotebook* notebook = notebookFor(group);
@@ -316,21 +313,18 @@ void PaneGroups::showPane(int id) {
         state->sideBar = false;
     }
     apply(layout);
-    // Made before its page is chosen: the notebook gives the chosen page the keys, and a holder with
-    // nothing in it yet took them itself.
-    made(id);
     const PaneState* state = current_.find(id);
     if (state != nullptr) {
         wxAuiNotebook* notebook = notebooks_[state->group];
         const int page = notebook->GetPageIndex(paneWindow(id));
         if (page != wxNOT_FOUND) {
-            if (notebook->GetSelection() != page)
-                notebook->SetSelection(static_cast<size_t>(page));
+            notebook->SetSelection(static_cast<size_t>(page));
             if (nameShownPage(*notebook))
                 manager_.Update();
             bringTabIntoView(*notebook, *paneWindow(id));
         }
     }
+    made(id);
 }
 
 void PaneGroups::hidePane(int id) {
