@@ -91,6 +91,8 @@ void CMainFrame::createPanes() {
             context_.tools.setOutput(outputs);
             outputs->setLocationOpener(
                 [this](const OutputLocation& location) { openOutputLocation(location); });
+            // A tool's output shown comes to the front of the pane's group (over the Search results).
+            outputs->setShowHook([this] { panes_->bringToFront(pane::kOutputs); });
             window = outputs;
         } else if (p.id == pane::kSearch) {
             panes_->addLazyPane(

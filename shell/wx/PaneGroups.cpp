@@ -7,6 +7,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 
 namespace talvor {
 
@@ -205,9 +206,13 @@ void PaneGroups::detach(int id) {
     }
 }
 
-void PaneGroups::apply(const DockLayout& layout) {
+void PaneGroups::apply(const DockLayout& layout, int front) {
     applying_ = true;
     slideIn();
+    // Hidden while their pages go and come: a shown notebook gives the keys to each page it chooses
+    // on the way, and a reader heard the focus run over the pages of every group.
+    for (auto& [group, notebook] : notebooks_)
+        notebook->Hide();
     for (const auto& [id, pane] : panes_) {
         detach(id);
     }
@@ -216,7 +221,6 @@ void PaneGroups::apply(const DockLayout& layout) {
         if (manager_.GetPane(notebook).IsOk()) {
             manager_.DetachPane(notebook);
         }
-        notebook->Hide();
     }
     for (int group : layout.groups()) {
         wxAuiNotebook* notebook = notebookFor(group);
@@ -249,8 +253,13 @@ void PaneGroups::apply(const DockLayout& layout) {
             .MaximizeButton(false)
             .Show(notebook->GetPageCount() > 0);
         manager_.AddPane(notebook, info);
-        if (notebook->GetPageCount() > 0) {
-            notebook->SetSelection(0);
+        // The first page, or the one asked for, chosen while the notebook is hidden: the notebook
+        // hands no keys to it then. Chosen again, the notebook would give its tab strip the keys.
+        const int wanted = front != 0 && notebook->GetPageIndex(paneWindow(front)) != wxNOT_FOUND
+                               ? notebook->GetPageIndex(paneWindow(front))
+                               : 0;
+        if (notebook->GetPageCount() > 0 && notebook->GetSelection() != wanted) {
+            notebook->SetSelection(static_cast<size_t>(wanted));
         }
         nameShownPage(*notebook);
     }
@@ -268,6 +277,9 @@ void PaneGroups::apply(const DockLayout& layout) {
             manager_.GetPane(bar).Show(!bar->empty());
         if (flyout_ != nullptr)
             manager_.GetPane(flyout_).Hide();
+        // The perspective brings the captions it was saved with.
+        for (int group : layout.groups())
+            nameShownPage(*notebooks_[group]);
     }
     makeShownPanes();
     manager_.Update();
@@ -312,19 +324,31 @@ void PaneGroups::showPane(int id) {
         state->shown = true;
         state->sideBar = false;
     }
-    apply(layout);
+    apply(layout, id);
+    if (!isShown(id))
+        return;
+    // The pane takes the keys once, where a person uses it: not its holder nor its tab strip.
+    if (wxWindow* content = made(id))
+        content->SetFocus();
+    if (const PaneState* state = current_.find(id))
+        bringTabIntoView(*notebooks_[state->group], *paneWindow(id));
+}
+
+void PaneGroups::bringToFront(int id) {
     const PaneState* state = current_.find(id);
-    if (state != nullptr) {
-        wxAuiNotebook* notebook = notebooks_[state->group];
-        const int page = notebook->GetPageIndex(paneWindow(id));
-        if (page != wxNOT_FOUND) {
-            notebook->SetSelection(static_cast<size_t>(page));
-            if (nameShownPage(*notebook))
-                manager_.Update();
-            bringTabIntoView(*notebook, *paneWindow(id));
-        }
-    }
-    made(id);
+    if (state == nullptr || !isShown(id))
+        return;
+    wxAuiNotebook* notebook = notebooks_[state->group];
+    const int page = notebook->GetPageIndex(paneWindow(id));
+    if (page == wxNOT_FOUND || notebook->GetSelection() == page)
+        return;
+    // The notebook gives the page it chooses the keys: they stay where the user has them, unless
+    // that is the page going behind (given the keys again, it would come back to the front).
+    const wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
+    notebook->SetSelection(static_cast<size_t>(page));
+    if (focus && wxWindow::FindFocus() != focus.get() && !notebook->IsDescendant(focus.get()))
+        focus->SetFocus();
+    bringTabIntoView(*notebook, *paneWindow(id));
 }
 
 void PaneGroups::hidePane(int id) {

@@ -5,7 +5,7 @@ import re
 import time
 
 import journey
-from journey import case, expect, expect_equal
+from journey import case, expect, expect_equal, reading
 
 BUILD_XML = """<?xml version="1.0" encoding="UTF-8"?>
 <project name="Demo" default="hello">
@@ -601,6 +601,36 @@ def an_ant_target_run_brings_the_closed_outputs_up(s):
     journey.wait_for(lambda: "hello from the ant view" in app.output_pane("Ant").text(), "the target's echo",
                      timeout=60, describe=lambda: app.output_pane("Ant").text())
     s.screenshot("ant-output")
+    app.exit(answers={"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def a_click_on_the_ant_view_tab_gives_its_targets_the_keys(s):
+    """A click on the Ant View's tab, the text having had the keys, puts them in the list of targets
+    (as a click on the Project Manager's does), not in the Outputs' tab strip: Home chooses the target."""
+    root = s.path("work", "Demo")
+    workspace = journey.write_workspace(root, "Demo", {"Demo.java": "public class Demo {\n}\n"}, ["src/Demo.java"])
+    journey.write(os.path.join(root, "output", "build.xml"), BUILD_XML)
+    app = s.start(workspace)
+    frame = app.main_window()
+    # The strip is too narrow for its four tabs: the Ant View's brought into view, another in front.
+    app.show_pane("Ant View")
+    frame.wait("page tab", "Package View").click()
+    journey.wait_for(lambda: frame.find("page tab", "Package View").selected, "the Package View in front",
+                     describe=app.describe)
+    app.focus_editor()
+    tab = frame.wait("page tab", "Ant View")
+    tab.click()
+    journey.wait_for(lambda: tab.selected, "the Ant View tab to be chosen", describe=app.describe)
+    targets = frame.wait("tree", "Ant targets")
+    target = frame.wait("tree item", "hello")
+    journey.journey_pause(0.5)
+    now = journey.wait_for(lambda: reading.focused(frame), "an object with the keys", describe=app.describe)
+    expect(now.acc == targets.acc or reading.is_within(now, targets),
+           f"the keys in the Ant View's targets after a click on its tab, not in {now!r}")
+    s.key("Home")
+    journey.wait_for(lambda: target.selected, "Home choosing the target", timeout=10, describe=app.describe)
     app.exit(answers={"Save current workspace?": "No"})
     s.check_stderr(app)
 
