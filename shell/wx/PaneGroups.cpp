@@ -211,8 +211,12 @@ void PaneGroups::apply(const DockLayout& layout, int front) {
     slideIn();
     // Hidden while their pages go and come: a shown notebook gives the keys to each page it chooses
     // on the way, and a reader heard the focus run over the pages of every group.
-    for (auto& [group, notebook] : notebooks_)
+    std::vector<wxWindow*> fronts;
+    for (auto& [group, notebook] : notebooks_) {
+        if (const int page = notebook->GetSelection(); page != wxNOT_FOUND)
+            fronts.push_back(notebook->GetPage(static_cast<size_t>(page)));
         notebook->Hide();
+    }
     for (const auto& [id, pane] : panes_) {
         detach(id);
     }
@@ -253,14 +257,19 @@ void PaneGroups::apply(const DockLayout& layout, int front) {
             .MaximizeButton(false)
             .Show(notebook->GetPageCount() > 0);
         manager_.AddPane(notebook, info);
-        // The first page, or the one asked for, chosen while the notebook is hidden: the notebook
-        // hands no keys to it then. Chosen again, the notebook would give its tab strip the keys.
-        const int wanted = front != 0 && notebook->GetPageIndex(paneWindow(front)) != wxNOT_FOUND
-                               ? notebook->GetPageIndex(paneWindow(front))
-                               : 0;
+        // The page asked for, else the one that was in front, else the first, chosen while the
+        // notebook is hidden: it hands no keys to it then. Chosen again, the notebook would give its
+        // tab strip the keys.
+        int wanted = front != 0 ? notebook->GetPageIndex(paneWindow(front)) : wxNOT_FOUND;
+        for (auto it = fronts.begin(); it != fronts.end() && wanted == wxNOT_FOUND; ++it)
+            wanted = notebook->GetPageIndex(*it);
+        if (wanted == wxNOT_FOUND)
+            wanted = 0;
         if (notebook->GetPageCount() > 0 && notebook->GetSelection() != wanted) {
             notebook->SetSelection(static_cast<size_t>(wanted));
         }
+        if (notebook->GetPageCount() > 0)
+            bringTabIntoView(*notebook, *notebook->GetPage(static_cast<size_t>(wanted)));
         nameShownPage(*notebook);
     }
     current_ = layout;
@@ -316,9 +325,10 @@ DockLayout PaneGroups::capture() const {
     return layout;
 }
 
-void PaneGroups::showPane(int id) {
+void PaneGroups::showPane(int id, bool giveKeys) {
     if (beforeShow_)
         beforeShow_();
+    const wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
     DockLayout layout = capture();
     if (PaneState* state = layout.find(id)) {
         state->shown = true;
@@ -327,11 +337,12 @@ void PaneGroups::showPane(int id) {
     apply(layout, id);
     if (!isShown(id))
         return;
-    // The pane takes the keys once, where a person uses it: not its holder nor its tab strip.
-    if (wxWindow* content = made(id))
+    // The pane takes the keys once, where a person uses it: not its holder nor its tab strip. Else
+    // they stay where they were, if the layout hid them.
+    if (wxWindow* content = made(id); giveKeys && content != nullptr)
         content->SetFocus();
-    if (const PaneState* state = current_.find(id))
-        bringTabIntoView(*notebooks_[state->group], *paneWindow(id));
+    else if (!giveKeys && focus && focus->IsShownOnScreen() && wxWindow::FindFocus() != focus.get())
+        focus->SetFocus();
 }
 
 void PaneGroups::bringToFront(int id) {

@@ -32,15 +32,15 @@ public:
     // The pane itself, made now if it is lazy and was not made yet.
     wxWindow* made(int id);
 
-    // Re-docks every pane as the layout says, each group on its first page or on `front`'s; the
-    // layout's perspective, when it names our groups, then places them exactly. Ends with the
-    // manager's update. Moves no keys.
+    // Re-docks every pane as the layout says, each group on `front`'s page, else on the page it had
+    // in front, else on its first; the layout's perspective, when it names our groups, then places
+    // them exactly. Ends with the manager's update. Moves no keys.
     void apply(const DockLayout& layout, int front = 0);
     // The arrangement now, with the manager's perspective.
     DockLayout capture() const;
     // Shows a pane's tab (its group docked as last arranged), selects it and gives the pane the
-    // keys; a pane in a side bar is docked in its group again.
-    void showPane(int id);
+    // keys, or leaves them where they are; a pane in a side bar is docked in its group again.
+    void showPane(int id, bool giveKeys = true);
     // Chooses a shown pane's tab in its group, the keys left where they are; nothing for a pane
     // not shown.
     void bringToFront(int id);

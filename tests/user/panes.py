@@ -606,31 +606,45 @@ def an_ant_target_run_brings_the_closed_outputs_up(s):
 
 
 @case
-def a_click_on_the_ant_view_tab_gives_its_targets_the_keys(s):
-    """A click on the Ant View's tab, the text having had the keys, puts them in the list of targets
-    (as a click on the Project Manager's does), not in the Outputs' tab strip: Home chooses the target."""
+def the_ant_view_takes_the_keys_when_shown_or_its_tab_clicked(s):
+    """The Ant View shown from the View menu, and a click on its tab after the keys went to the text or
+    to the Build output, each put the keys in its list of targets, not in a tab strip; a target's run
+    leaves the view in front with the keys. End and Home then choose the last and the first target."""
     root = s.path("work", "Demo")
     workspace = journey.write_workspace(root, "Demo", {"Demo.java": "public class Demo {\n}\n"}, ["src/Demo.java"])
-    journey.write(os.path.join(root, "output", "build.xml"), BUILD_XML)
+    journey.write(os.path.join(root, "output", "build.xml"),
+                  BUILD_XML.replace("</project>", '    <target name="second"/>\n</project>'))
     app = s.start(workspace)
     frame = app.main_window()
-    # The strip is too narrow for its four tabs: the Ant View's brought into view, another in front.
+
+    def keys_in_targets(after):
+        targets = frame.wait("tree", "Ant targets")
+        first, last = frame.wait("tree item", "hello"), frame.wait("tree item", "second")
+        journey.journey_pause(0.5)
+        now = journey.wait_for(lambda: reading.focused(frame), "an object with the keys", describe=app.describe)
+        expect(now.acc == targets.acc or reading.is_within(now, targets),
+               f"the keys in the Ant View's targets after {after}, not in {now!r}")
+        for key, row in (("End", last), ("Home", first)):
+            s.key(key)
+            journey.wait_for(lambda: row.selected, f"{key} choosing {row.name!r} after {after}", timeout=10,
+                             describe=app.describe)
+
     app.show_pane("Ant View")
-    frame.wait("page tab", "Package View").click()
-    journey.wait_for(lambda: frame.find("page tab", "Package View").selected, "the Package View in front",
-                     describe=app.describe)
-    app.focus_editor()
+    keys_in_targets("View > Ant View")
     tab = frame.wait("page tab", "Ant View")
-    tab.click()
-    journey.wait_for(lambda: tab.selected, "the Ant View tab to be chosen", describe=app.describe)
-    targets = frame.wait("tree", "Ant targets")
-    target = frame.wait("tree item", "hello")
-    journey.journey_pause(0.5)
-    now = journey.wait_for(lambda: reading.focused(frame), "an object with the keys", describe=app.describe)
-    expect(now.acc == targets.acc or reading.is_within(now, targets),
-           f"the keys in the Ant View's targets after a click on its tab, not in {now!r}")
-    s.key("Home")
-    journey.wait_for(lambda: target.selected, "Home choosing the target", timeout=10, describe=app.describe)
+    for where, control in (("the text", app.document_text()), ("the Build output", app.output_pane("Build"))):
+        control.click()
+        journey.wait_for(lambda: control.has("focused"), f"{where} to have the keys", describe=app.describe)
+        tab.click()
+        keys_in_targets(f"a click on the tab from {where}")
+    # A target run shows its output below, the Ant View staying in front with the keys; a click on
+    # its tab then leaves them there.
+    frame.wait("tree item", "hello").click(count=2)
+    ant = frame.wait("page tab", "Ant", timeout=10)
+    journey.wait_for(lambda: ant.selected, "the Ant output in front", describe=app.describe)
+    keys_in_targets("a target's run")
+    frame.wait("page tab", "Ant View").click()
+    keys_in_targets("a click on the tab after a run")
     app.exit(answers={"Save current workspace?": "No"})
     s.check_stderr(app)
 
