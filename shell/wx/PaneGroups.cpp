@@ -335,11 +335,12 @@ void PaneGroups::showPane(int id, bool giveKeys) {
         state->sideBar = false;
     }
     apply(layout, id);
+    wxWindow* content = made(id);
     if (!isShown(id))
         return;
     // The pane takes the keys once, where a person uses it: not its holder nor its tab strip. Else
     // they stay where they were, if the layout hid them.
-    if (wxWindow* content = made(id); giveKeys && content != nullptr)
+    if (giveKeys && content != nullptr)
         content->SetFocus();
     else if (!giveKeys && focus && focus->IsShownOnScreen() && wxWindow::FindFocus() != focus.get())
         focus->SetFocus();
