@@ -97,8 +97,9 @@ def a_clicked_link_has_the_focus_and_a_refreshed_page_shows_its_new_links(s):
     journey.wait_for(lambda: links(frame)["Show this page at start-up"].has("focused"),
                      "Shift+Tab to go on from the clicked link", describe=app.describe)
 
-    # Refreshed: the check box pair reads as before the refresh, and only the new names are there.
-    page = found["Do not show it"].parent()
+    # Refreshed: the check box pair reads as before the refresh, and only the new names are there. (The
+    # links found first went with the page the click replaced.)
+    page = links(frame)["Do not show it"].parent()
     x, y, width, height = page.extents()
     page.click(button=3, at=(width - 20, height - 20))
     app.context_menu().wait("menu item", "Refresh").click()
