@@ -10,10 +10,12 @@
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolKinds.h"
+#include "symbols/SymbolsTable.h"
 
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace talvor {
 
@@ -50,10 +52,16 @@ using MethodTest = std::function<bool(MethodInfo&)>;
 // -1) and, when given, passes `accepts`.
 bool declaresMethod(const std::vector<ClassInfo::ClassRef>& classes, const std::u16string& name,
                     int arguments, const MethodTest& accepts = {}) {
+    const String key(name);
+    std::vector<CodeUnit::SymbolRef> named;
     for (const ClassInfo::ClassRef& cls : classes) {
-        const ArrayBase methods = cls->getMethodsArray();
-        for (std::int32_t i = 0; !methods.isNull() && i < methods.size(); ++i) {
-            auto* method = dynamic_cast<MethodInfo*>(methods.at(i).get());
+        // The methods of the name only: a copy of every class's whole table was most of the cost.
+        named.clear();
+        const SymbolsTable::Range range = cls->methodTable.equalRange(key);
+        for (SymbolsTable::Iterator position = range.first; !(position == range.last);)
+            named.push_back(SymbolsTable::nextSymbol(position));
+        for (const CodeUnit::SymbolRef& symbol : named) {
+            auto* method = dynamic_cast<MethodInfo*>(symbol.get());
             if (method == nullptr || method->name.isNull() || method->name.value() != name)
                 continue;
             const int count = method->getParameterCount();
