@@ -48,6 +48,15 @@ int argumentCount(const ModelNode* callee) {
 
 using MethodTest = std::function<bool(MethodInfo&)>;
 
+// The class's own methods of the name, in `named`: a copy of the class's whole table for each look was
+// most of the cost of choosing an import.
+void methodsNamed(ClassInfo& cls, const String& name, std::vector<CodeUnit::SymbolRef>& named) {
+    named.clear();
+    const SymbolsTable::Range range = cls.methodTable.equalRange(name);
+    for (SymbolsTable::Iterator position = range.first; !(position == range.last);)
+        named.push_back(SymbolsTable::nextSymbol(position));
+}
+
 // Whether one of the classes declares a method of the name that takes `arguments` (any number when
 // -1) and, when given, passes `accepts`.
 bool declaresMethod(const std::vector<ClassInfo::ClassRef>& classes, const std::u16string& name,
@@ -55,11 +64,7 @@ bool declaresMethod(const std::vector<ClassInfo::ClassRef>& classes, const std::
     const String key(name);
     std::vector<CodeUnit::SymbolRef> named;
     for (const ClassInfo::ClassRef& cls : classes) {
-        // The methods of the name only: a copy of every class's whole table was most of the cost.
-        named.clear();
-        const SymbolsTable::Range range = cls->methodTable.equalRange(key);
-        for (SymbolsTable::Iterator position = range.first; !(position == range.last);)
-            named.push_back(SymbolsTable::nextSymbol(position));
+        methodsNamed(*cls, key, named);
         for (const CodeUnit::SymbolRef& symbol : named) {
             auto* method = dynamic_cast<MethodInfo*>(symbol.get());
             if (method == nullptr || method->name.isNull() || method->name.value() != name)
@@ -334,9 +339,11 @@ bool constructs(ClassInfo& cls, int arguments, const MethodTest& accepts = {}) {
     if (outer != nullptr && !cls.getModifiers().test(JavaModifiers::Static))
         return true;
     bool any = false;
-    const ArrayBase methods = cls.getMethodsArray();
-    for (std::int32_t i = 0; !methods.isNull() && i < methods.size(); ++i) {
-        auto* method = dynamic_cast<MethodInfo*>(methods.at(i).get());
+    const String constructorName(u"<init>");
+    std::vector<CodeUnit::SymbolRef> constructors;
+    methodsNamed(cls, constructorName, constructors);
+    for (const CodeUnit::SymbolRef& symbol : constructors) {
+        auto* method = dynamic_cast<MethodInfo*>(symbol.get());
         if (method == nullptr || !method->isConstructor())
             continue;
         any = true;
