@@ -1,5 +1,6 @@
 #include "langservices/ImportMemberUses.h"
 
+#include "langservices/ClassMembers.h"
 #include "langservices/GenericMembers.h"
 #include "langservices/TypeNameClass.h"
 #include "symbols/ClassInfo.h"
@@ -20,9 +21,6 @@ namespace talvor {
 namespace {
 
 namespace tt = ModelTokenTypes;
-
-// Supertype chains are followed this deep at most.
-constexpr int kMaxSupertypeDepth = 16;
 
 // Members every class and interface has (Object's, an enum's own): no witness of which class is meant.
 bool everyClassHas(const std::u16string& member) {
@@ -52,10 +50,8 @@ bool declaresMethod(ClassInfo& cls, const std::u16string& name, int arguments, i
                     std::set<const ClassInfo*>& met, const MethodTest& accepts = {}) {
     if (depth > kMaxSupertypeDepth || !met.insert(&cls).second)
         return false;
-    const ArrayBase methods = cls.getMethodsArray();
-    for (std::int32_t i = 0; !methods.isNull() && i < methods.size(); ++i) {
-        auto* method = dynamic_cast<MethodInfo*>(methods.at(i).get());
-        if (method == nullptr || method->name.isNull() || method->name.value() != name)
+    for (MethodInfo* method : declaredMethods(cls)) {
+        if (method->name.isNull() || method->name.value() != name)
             continue;
         const int count = method->getParameterCount();
         if ((arguments < 0 || count == arguments || (method->isVariableArity() && arguments >= count - 1)) &&
@@ -316,10 +312,8 @@ bool constructs(ClassInfo& cls, int arguments, const MethodTest& accepts = {}) {
     if (outer != nullptr && !cls.getModifiers().test(JavaModifiers::Static))
         return true;
     bool any = false;
-    const ArrayBase methods = cls.getMethodsArray();
-    for (std::int32_t i = 0; !methods.isNull() && i < methods.size(); ++i) {
-        auto* method = dynamic_cast<MethodInfo*>(methods.at(i).get());
-        if (method == nullptr || !method->isConstructor())
+    for (MethodInfo* method : declaredMethods(cls)) {
+        if (!method->isConstructor())
             continue;
         any = true;
         const int count = method->getParameterCount();
