@@ -11,10 +11,12 @@
 #include "symbols/ModelTokenTypes.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolKinds.h"
+#include "symbols/SymbolsTable.h"
 
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace talvor {
 
@@ -44,27 +46,50 @@ int argumentCount(const ModelNode* callee) {
 
 using MethodTest = std::function<bool(MethodInfo&)>;
 
-// Whether the class or one of its supertypes declares a method of the name that takes `arguments`
-// (any number when -1) and, when given, passes `accepts`.
-bool declaresMethod(ClassInfo& cls, const std::u16string& name, int arguments, int depth,
-                    std::set<const ClassInfo*>& met, const MethodTest& accepts = {}) {
-    if (depth > kMaxSupertypeDepth || !met.insert(&cls).second)
-        return false;
-    for (MethodInfo* method : declaredMethods(cls)) {
-        if (method->name.isNull() || method->name.value() != name)
-            continue;
-        const int count = method->getParameterCount();
-        if ((arguments < 0 || count == arguments || (method->isVariableArity() && arguments >= count - 1)) &&
-            (!accepts || accepts(*method)))
-            return true;
+// The class's own methods of the name, in `named`: a copy of the class's whole table for each look was
+// most of the cost of choosing an import.
+void methodsNamed(ClassInfo& cls, const String& name, std::vector<CodeUnit::SymbolRef>& named) {
+    named.clear();
+    const SymbolsTable::Range range = cls.methodTable.equalRange(name);
+    for (SymbolsTable::Iterator position = range.first; !(position == range.last);)
+        named.push_back(SymbolsTable::nextSymbol(position));
+}
+
+// Whether one of the classes declares a method of the name that takes `arguments` (any number when
+// -1) and, when given, passes `accepts`.
+bool declaresMethod(const std::vector<ClassInfo::ClassRef>& classes, const std::u16string& name,
+                    int arguments, const MethodTest& accepts = {}) {
+    const String key(name);
+    std::vector<CodeUnit::SymbolRef> named;
+    for (const ClassInfo::ClassRef& cls : classes) {
+        methodsNamed(*cls, key, named);
+        for (const CodeUnit::SymbolRef& symbol : named) {
+            auto* method = dynamic_cast<MethodInfo*>(symbol.get());
+            if (method == nullptr || method->name.isNull() || method->name.value() != name)
+                continue;
+            const int count = method->getParameterCount();
+            if ((arguments < 0 || count == arguments ||
+                 (method->isVariableArity() && arguments >= count - 1)) &&
+                (!accepts || accepts(*method)))
+                return true;
+        }
     }
-    for (const GenericType& super : directSupertypes(cls, {}))
-        if (super.cls && declaresMethod(*super.cls, name, arguments, depth + 1, met, accepts))
-            return true;
-    // An interface's members include Object's; a class file without a Signature names its own.
-    if (ClassInfo* superclass = classOfSymbol(cls.getSuperClass().get()))
-        return declaresMethod(*superclass, name, arguments, depth + 1, met, accepts);
     return false;
+}
+
+// Appends the class and its supertypes, each once, depth first: the supertypes its header names, then
+// the superclass (an interface's members include Object's; a class file without a Signature names its
+// own).
+void appendHierarchy(ClassInfo& cls, int depth, std::set<const ClassInfo*>& met,
+                     std::vector<ClassInfo::ClassRef>& classes) {
+    if (depth > kMaxSupertypeDepth || !met.insert(&cls).second)
+        return;
+    classes.emplace_back(&cls);
+    for (const GenericType& super : directSupertypes(cls, {}))
+        if (super.cls)
+            appendHierarchy(*super.cls, depth + 1, met, classes);
+    if (ClassInfo* superclass = classOfSymbol(cls.getSuperClass().get()))
+        appendHierarchy(*superclass, depth + 1, met, classes);
 }
 
 // The box of a primitive kind, and the kinds a primitive widens to (JLS 5.1.2).
@@ -312,8 +337,12 @@ bool constructs(ClassInfo& cls, int arguments, const MethodTest& accepts = {}) {
     if (outer != nullptr && !cls.getModifiers().test(JavaModifiers::Static))
         return true;
     bool any = false;
-    for (MethodInfo* method : declaredMethods(cls)) {
-        if (!method->isConstructor())
+    const String constructorName(u"<init>");
+    std::vector<CodeUnit::SymbolRef> constructors;
+    methodsNamed(cls, constructorName, constructors);
+    for (const CodeUnit::SymbolRef& symbol : constructors) {
+        auto* method = dynamic_cast<MethodInfo*>(symbol.get());
+        if (method == nullptr || !method->isConstructor())
             continue;
         any = true;
         const int count = method->getParameterCount();
@@ -325,6 +354,15 @@ bool constructs(ClassInfo& cls, int arguments, const MethodTest& accepts = {}) {
 }
 
 } // namespace
+
+const std::vector<ClassInfo::ClassRef>& ImportMemberUses::hierarchyOf(ClassInfo& cls) const {
+    auto [known, added] = hierarchies_.try_emplace(&cls);
+    if (added) {
+        std::set<const ClassInfo*> met;
+        appendHierarchy(cls, 0, met, known->second);
+    }
+    return known->second;
+}
 
 bool ImportMemberUses::fits(ClassInfo* cls, const std::u16string& name) const {
     const auto uses = uses_.find(name);
@@ -339,8 +377,7 @@ bool ImportMemberUses::fits(ClassInfo* cls, const std::u16string& name) const {
         if (everyClassHas(use.member))
             continue;
         if (use.call) {
-            std::set<const ClassInfo*> met;
-            if (!declaresMethod(*cls, use.member, use.arguments, 0, met))
+            if (!declaresMethod(hierarchyOf(*cls), use.member, use.arguments))
                 return false;
         } else if (!lookupIdentifier(symbolkind::kVariable | symbolkind::kType, cls, 0, 0,
                                      lookupflag::kOwnClassOnly, true, String(use.member))) {
@@ -365,10 +402,9 @@ bool ImportMemberUses::takesArguments(ClassInfo* cls, const std::u16string& name
                 return false;
             continue;
         }
-        std::set<const ClassInfo*> met;
-        std::set<const ClassInfo*> metAgain;
-        if (declaresMethod(*cls, use.member, use.arguments, 0, met) &&
-            !declaresMethod(*cls, use.member, use.arguments, 0, metAgain, accepts))
+        const std::vector<ClassInfo::ClassRef>& classes = hierarchyOf(*cls);
+        if (declaresMethod(classes, use.member, use.arguments) &&
+            !declaresMethod(classes, use.member, use.arguments, accepts))
             return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "symbols/ClassInfo.h"
 #include "symbols/CodeUnit.h"
 #include "symbols/ModelNode.h"
 
@@ -9,7 +10,6 @@
 
 namespace talvor {
 
-class ClassInfo;
 class SourceFileInfo;
 
 // What a source file does with the class names it leaves to its imports: the members it reaches
@@ -44,7 +44,12 @@ public:
     // both fit, `print("a")` calls the one whose `print` takes a String. True when the class is null
     // or nothing tells.
     bool takesArguments(ClassInfo* cls, const std::u16string& name) const;
-    void clear() { uses_.clear(); }
+    void clear() {
+        uses_.clear();
+        forgetClasses();
+    }
+    // Forgets the class hierarchies met: they hold only while the write mutex is held.
+    void forgetClasses() { hierarchies_.clear(); }
 
     // The declaration of one of `kinds` the name at `node` denotes where it stands; empty outside a
     // class.
@@ -63,7 +68,13 @@ private:
         // A creation: a constructor taking the arguments.
         bool creation = false;
     };
+    // The class and its supertypes, each once, in the order a search of their members takes.
+    const std::vector<ClassInfo::ClassRef>& hierarchyOf(ClassInfo& cls) const;
+
     std::map<std::u16string, std::vector<Use>> uses_;
+    // Resolving a source class's supertypes looks their names up: once per class while the caller
+    // holds the write mutex.
+    mutable std::map<const ClassInfo*, std::vector<ClassInfo::ClassRef>> hierarchies_;
 };
 
 } // namespace talvor

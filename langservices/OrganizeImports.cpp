@@ -10,6 +10,7 @@
 #include "langservices/ImportMemberUses.h"
 #include "langservices/JavaNameScan.h"
 #include "platform/SingleLock.h"
+#include "symbols/ClassDef.h"
 #include "symbols/ClassInfo.h"
 #include "symbols/IdentifierLookup.h"
 #include "symbols/JavaModifiers.h"
@@ -214,6 +215,13 @@ int OrganizeImports::buildMissingImports(std::string& text) {
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
     if (!writing.isLocked())
         return 0;
+    // The model stands still under the write lock: each supertype and class hierarchy is resolved
+    // once for the whole pass, not again for every candidate and use.
+    const ClassDef::SupertypeSession supertypes;
+    struct ForgetClasses {
+        ImportMemberUses& uses;
+        ~ForgetClasses() { uses.forgetClasses(); }
+    } forget{memberUses_};
     std::vector<NodeRef> names;
     std::vector<NodeRef> calls;
     std::vector<NodeRef> receivers;

@@ -6,6 +6,7 @@
 #include "dialogs/wx/DlgFindSymbol.h"
 #include "platform/wx/AccessibleName.h"
 #include "resources/StringTable.h"
+#include "ui/wx/FocusChain.h"
 #include "ui/wx/InitialFocus.h"
 #include "ui/wx/LabelTies.h"
 
@@ -36,6 +37,8 @@ DlgFindBase::DlgFindBase(wxWindow* parent, FindOptions& findOptions, SymbolSearc
     notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &DlgFindBase::onPageChanging, this);
     notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &DlgFindBase::onPageChanged, this);
     Bind(wxEVT_CLOSE_WINDOW, &DlgFindBase::onClose, this);
+    // Shown again after Cancel, Shift+Tab from the field still reaches the page tabs.
+    FocusChain::keepTied(*this);
     setHelpTopic("FindText.html");
 }
 

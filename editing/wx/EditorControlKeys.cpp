@@ -134,18 +134,19 @@ void EditorControl::onMotion(wxMouseEvent& event) {
 }
 
 void EditorControl::onLeftDown(wxMouseEvent& event) {
-    const std::optional<int> target = positionOnCollapsedRow(event.GetPosition());
-    if (!target) {
+    const std::optional<int> onRow = positionOnCollapsedRow(event.GetPosition());
+    if (!onRow) {
         event.Skip();
         return;
     }
+    const int target = *onRow;
     // The stock press (focus, the click count, the capture for a drag), then the caret where the
     // collapsed row shows the point: the stock control takes the point for the header's hidden text.
     wxStyledTextCtrl::OnMouseLeftDown(event);
     if (event.ShiftDown())
-        SetCurrentPos(*target);
+        SetCurrentPos(target);
     else
-        SetEmptySelection(*target);
+        SetEmptySelection(target);
     Refresh(false);
 }
 

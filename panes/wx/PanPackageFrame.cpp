@@ -24,6 +24,10 @@ void PanPackageFrame::onIdle(wxIdleEvent& event) {
     showProject(active);
 }
 
+void PanPackageFrame::SetFocus() {
+    packageView_->SetFocus();
+}
+
 void PanPackageFrame::showProject(AdmProject* project) {
     shownOnce_ = true;
     shownProject_ = project;

@@ -19,6 +19,8 @@ public:
 
     PanPackageView& packageView() { return *packageView_; }
     PanOutlines& outline() { return *outline_; }
+    // The keys go to the package tree: the splitter itself is no place a person can use.
+    void SetFocus() override;
     // Shows the project now (idle time shows the active one only when that changes again).
     void showProject(AdmProject* project);
 

@@ -56,6 +56,10 @@ bool PanPackageView::selectPackage(const PackageInfo& package) {
     return true;
 }
 
+void PanPackageView::SetFocus() {
+    tree_->SetFocus();
+}
+
 bool PanPackageView::locate(const AdmFolder* folder) {
     if (model_->projectItem() == TreePort::kNone)
         return false;

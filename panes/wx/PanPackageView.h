@@ -22,6 +22,8 @@ public:
     static constexpr int kTreeId = 188;
 
     PanPackageView(wxWindow* parent, PanOutlines& outline, wxWindowID id = wxID_ANY);
+    // The keys go straight to the tree, not by way of the panel around it.
+    void SetFocus() override;
 
     // Parses the project's outdated sources first; null shows "(No Active Project)".
     void showProject(AdmProject* project);

@@ -470,6 +470,8 @@ void OutputsView::clear(OutputPane pane) {
 
 void OutputsView::show(OutputPane pane) {
     host_.show(pane);
+    if (showHook_)
+        showHook_();
     // The notebook hands the keyboard to the page it selects. A build or a report shown while the
     // user types in an editor must leave the keys there; only the Run console takes them, for the
     // program's input.

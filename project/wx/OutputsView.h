@@ -41,6 +41,8 @@ public:
     // Opens the place a double-clicked line names (a compiler message of the Build and Ant panes,
     // a stack frame of the Run pane).
     void setLocationOpener(std::function<void(const OutputLocation&)> opener) { opener_ = std::move(opener); }
+    // Told as a tab is shown, before it is chosen: the frame brings this pane to the front of its group.
+    void setShowHook(std::function<void()> hook) { showHook_ = std::move(hook); }
 
     // OutputSink: forwarded to the host, then shown.
     void append(OutputPane pane, std::string_view text, TextKind kind) override;
@@ -104,6 +106,7 @@ private:
     // A press on a tab, until the button is released.
     bool tabPressed_ = false;
     std::function<void(const OutputLocation&)> opener_;
+    std::function<void()> showHook_;
 };
 
 } // namespace talvor

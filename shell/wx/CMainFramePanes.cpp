@@ -35,8 +35,6 @@
 
 #include <algorithm>
 
-#include <wx/weakref.h>
-
 namespace talvor {
 
 namespace {
@@ -92,6 +90,8 @@ void CMainFrame::createPanes() {
             context_.tools.setOutput(outputs);
             outputs->setLocationOpener(
                 [this](const OutputLocation& location) { openOutputLocation(location); });
+            // A tool's output shown comes to the front of the pane's group (over the Search results).
+            outputs->setShowHook([this] { panes_->bringToFront(pane::kOutputs); });
             window = outputs;
         } else if (p.id == pane::kSearch) {
             panes_->addLazyPane(
@@ -187,8 +187,9 @@ wxWindow* CMainFrame::makeAntView(wxWindow& parent) {
         AdmWorkspace* open = workspace();
         return open != nullptr ? open->getActiveProject() : nullptr;
     };
+    // The run is watched, not typed into: the keys stay with the targets.
     hooks.showAntOutput = [this] {
-        panes_->showPane(pane::kOutputs);
+        panes_->showPane(pane::kOutputs, false);
         context_.tools.output().show(OutputPane::Ant);
     };
     hooks.runTarget = [this](const std::string& target) {
@@ -350,14 +351,11 @@ void CMainFrame::removeBookmarkRow(const Bookmark& bookmark) {
 void CMainFrame::showBuildReport(const std::vector<std::string>& lines) {
     // A report (Organize Imports') is read, not typed into: the keys stay with the editor that asked
     // for it, or the next Ctrl+S would go to the pane.
-    const wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
-    panes().showPane(pane::kOutputs);
+    panes().showPane(pane::kOutputs, false);
     OutputSink& output = context_.tools.output();
     output.show(OutputPane::Build);
     for (const std::string& line : lines)
         output.append(OutputPane::Build, ">" + line + "\n", TextKind::Success);
-    if (focus && wxWindow::FindFocus() != focus.get())
-        focus->SetFocus();
 }
 
 void CMainFrame::showFolderOfSavedFile(AdmFolder& folder) {

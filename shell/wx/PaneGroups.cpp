@@ -7,6 +7,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 
 namespace talvor {
 
@@ -205,9 +206,17 @@ void PaneGroups::detach(int id) {
     }
 }
 
-void PaneGroups::apply(const DockLayout& layout) {
+void PaneGroups::apply(const DockLayout& layout, int front) {
     applying_ = true;
     slideIn();
+    // Hidden while their pages go and come: a shown notebook gives the keys to each page it chooses
+    // on the way, and a reader heard the focus run over the pages of every group.
+    std::vector<wxWindow*> fronts;
+    for (auto& [group, notebook] : notebooks_) {
+        if (const int page = notebook->GetSelection(); page != wxNOT_FOUND)
+            fronts.push_back(notebook->GetPage(static_cast<size_t>(page)));
+        notebook->Hide();
+    }
     for (const auto& [id, pane] : panes_) {
         detach(id);
     }
@@ -216,7 +225,6 @@ void PaneGroups::apply(const DockLayout& layout) {
         if (manager_.GetPane(notebook).IsOk()) {
             manager_.DetachPane(notebook);
         }
-        notebook->Hide();
     }
     for (int group : layout.groups()) {
         wxAuiNotebook* notebook = notebookFor(group);
@@ -249,9 +257,19 @@ void PaneGroups::apply(const DockLayout& layout) {
             .MaximizeButton(false)
             .Show(notebook->GetPageCount() > 0);
         manager_.AddPane(notebook, info);
-        if (notebook->GetPageCount() > 0) {
-            notebook->SetSelection(0);
+        // The page asked for, else the one that was in front, else the first, chosen while the
+        // notebook is hidden: it hands no keys to it then. Chosen again, the notebook would give its
+        // tab strip the keys.
+        int wanted = front != 0 ? notebook->GetPageIndex(paneWindow(front)) : wxNOT_FOUND;
+        for (auto it = fronts.begin(); it != fronts.end() && wanted == wxNOT_FOUND; ++it)
+            wanted = notebook->GetPageIndex(*it);
+        if (wanted == wxNOT_FOUND)
+            wanted = 0;
+        if (notebook->GetPageCount() > 0 && notebook->GetSelection() != wanted) {
+            notebook->SetSelection(static_cast<size_t>(wanted));
         }
+        if (notebook->GetPageCount() > 0)
+            bringTabIntoView(*notebook, *notebook->GetPage(static_cast<size_t>(wanted)));
         nameShownPage(*notebook);
     }
     current_ = layout;
@@ -268,6 +286,9 @@ void PaneGroups::apply(const DockLayout& layout) {
             manager_.GetPane(bar).Show(!bar->empty());
         if (flyout_ != nullptr)
             manager_.GetPane(flyout_).Hide();
+        // The perspective brings the captions it was saved with.
+        for (int group : layout.groups())
+            nameShownPage(*notebooks_[group]);
     }
     makeShownPanes();
     manager_.Update();
@@ -304,27 +325,42 @@ DockLayout PaneGroups::capture() const {
     return layout;
 }
 
-void PaneGroups::showPane(int id) {
+void PaneGroups::showPane(int id, bool giveKeys) {
     if (beforeShow_)
         beforeShow_();
+    const wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
     DockLayout layout = capture();
     if (PaneState* state = layout.find(id)) {
         state->shown = true;
         state->sideBar = false;
     }
-    apply(layout);
+    apply(layout, id);
+    wxWindow* content = made(id);
+    if (!isShown(id))
+        return;
+    // The pane takes the keys once, where a person uses it: not its holder nor its tab strip. Else
+    // they stay where they were, if the layout hid them.
+    if (giveKeys && content != nullptr)
+        content->SetFocus();
+    else if (!giveKeys && focus && focus->IsShownOnScreen() && wxWindow::FindFocus() != focus.get())
+        focus->SetFocus();
+}
+
+void PaneGroups::bringToFront(int id) {
     const PaneState* state = current_.find(id);
-    if (state != nullptr) {
-        wxAuiNotebook* notebook = notebooks_[state->group];
-        const int page = notebook->GetPageIndex(paneWindow(id));
-        if (page != wxNOT_FOUND) {
-            notebook->SetSelection(static_cast<size_t>(page));
-            if (nameShownPage(*notebook))
-                manager_.Update();
-            bringTabIntoView(*notebook, *paneWindow(id));
-        }
-    }
-    made(id);
+    if (state == nullptr || !isShown(id))
+        return;
+    wxAuiNotebook* notebook = notebooks_[state->group];
+    const int page = notebook->GetPageIndex(paneWindow(id));
+    if (page == wxNOT_FOUND || notebook->GetSelection() == page)
+        return;
+    // The notebook gives the page it chooses the keys: they stay where the user has them, unless
+    // that is the page going behind (given the keys again, it would come back to the front).
+    const wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
+    notebook->SetSelection(static_cast<size_t>(page));
+    if (focus && wxWindow::FindFocus() != focus.get() && !notebook->IsDescendant(focus.get()))
+        focus->SetFocus();
+    bringTabIntoView(*notebook, *paneWindow(id));
 }
 
 void PaneGroups::hidePane(int id) {

@@ -32,14 +32,18 @@ public:
     // The pane itself, made now if it is lazy and was not made yet.
     wxWindow* made(int id);
 
-    // Re-docks every pane as the layout says; the layout's perspective, when it names our groups,
-    // then places them exactly. Ends with the manager's update.
-    void apply(const DockLayout& layout);
+    // Re-docks every pane as the layout says, each group on `front`'s page, else on the page it had
+    // in front, else on its first; the layout's perspective, when it names our groups, then places
+    // them exactly. Ends with the manager's update. Moves no keys.
+    void apply(const DockLayout& layout, int front = 0);
     // The arrangement now, with the manager's perspective.
     DockLayout capture() const;
-    // Shows a pane's tab (its group docked as last arranged) and selects it; a pane in a side bar
-    // is docked in its group again.
-    void showPane(int id);
+    // Shows a pane's tab (its group docked as last arranged), selects it and gives the pane the
+    // keys, or leaves them where they are; a pane in a side bar is docked in its group again.
+    void showPane(int id, bool giveKeys = true);
+    // Chooses a shown pane's tab in its group, the keys left where they are; nothing for a pane
+    // not shown.
+    void bringToFront(int id);
     // Told before a pane is shown (maximized edit ends then).
     void setBeforeShow(std::function<void()> beforeShow) { beforeShow_ = std::move(beforeShow); }
     // Takes a pane's tab down (its place in the group is kept for the next showPane).

@@ -15,6 +15,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace talvor {
 
@@ -97,14 +98,29 @@ void StartPageFrame::showPage(const std::string& path) {
 }
 
 void StartPageFrame::refreshPage() {
-    if (!path_.empty() && generate_ && generate_(path_))
-        static_cast<StartPageHtml*>(html_)->showFile(path_);
+    if (path_.empty() || !generate_ || !generate_(path_))
+        return;
+    // The link that had the keys keeps them on the new page, found by where it leads.
+    const int focused = html_->focusedLink();
+    const wxString href = focused >= 0 ? html_->links()[static_cast<std::size_t>(focused)].href : wxString();
+    static_cast<StartPageHtml*>(html_)->showFile(path_);
+    if (href.empty())
+        return;
+    const std::vector<LinkHtmlWindow::Link> links = html_->links();
+    for (std::size_t i = 0; i < links.size(); ++i)
+        if (links[i].href == href)
+            html_->focusLink(static_cast<int>(i));
 }
 
 void StartPageFrame::linkClicked(const std::string& address) {
     const StartPageCommand command = StartPage::parseStartPageCommand(address);
-    if (command.kind != StartPageCommand::Kind::None && run_)
-        run_(command);
+    if (command.kind == StartPageCommand::Kind::None || !run_)
+        return;
+    run_(command);
+    // The start-up option pair is drawn as checks: shown again, they read the setting just made.
+    if (command.kind == StartPageCommand::Kind::ShowStartUpPage ||
+        command.kind == StartPageCommand::Kind::DoNotShowStartUpPage)
+        refreshPage();
 }
 
 } // namespace talvor

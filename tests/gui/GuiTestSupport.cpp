@@ -9,10 +9,13 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <gtk/gtk.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace talvor {
 
@@ -167,6 +170,59 @@ void pressKey(wxWindow& window, int key, int modifiers) {
     down.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
     down.SetEventObject(&window);
     window.ProcessWindowEvent(down);
+}
+
+void pressTab(wxWindow& window, bool back) {
+    wxWindow* top = wxGetTopLevelParent(&window);
+    GtkWidget* shell = top != nullptr ? top->GetHandle() : nullptr;
+    GdkWindow* surface = shell != nullptr ? gtk_widget_get_window(shell) : nullptr;
+    if (surface == nullptr)
+        return;
+    GdkDisplay* display = gdk_window_get_display(surface);
+    const guint keyval = back ? GDK_KEY_ISO_Left_Tab : GDK_KEY_Tab;
+    guint16 keycode = 0;
+    GdkKeymapKey* keys = nullptr;
+    gint found = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), GDK_KEY_Tab, &keys, &found) &&
+        found > 0)
+        keycode = static_cast<guint16>(keys[0].keycode);
+    g_free(keys);
+    for (const GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+        GdkEvent* event = gdk_event_new(type);
+        event->key.window = GDK_WINDOW(g_object_ref(surface));
+        event->key.send_event = TRUE;
+        event->key.time = GDK_CURRENT_TIME;
+        event->key.state = back ? GDK_SHIFT_MASK : 0;
+        event->key.keyval = keyval;
+        event->key.hardware_keycode = keycode;
+        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+    settle();
+}
+
+wxWindow* toolkitFocus(wxWindow& window) {
+    wxWindow* top = wxGetTopLevelParent(&window);
+    if (top == nullptr || top->GetHandle() == nullptr || !GTK_IS_WINDOW(top->GetHandle()))
+        return nullptr;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
+    // The deepest window whose widgets hold the focus widget.
+    wxWindow* owner = nullptr;
+    const std::function<void(wxWindow&)> visit = [&](wxWindow& at) {
+        for (GtkWidget* widget : {at.GetHandle(), at.GetConnectWidget()}) {
+            if (widget != nullptr && focus != nullptr &&
+                (widget == focus || gtk_widget_is_ancestor(focus, widget))) {
+                owner = &at;
+                break;
+            }
+        }
+        for (wxWindow* child : at.GetChildren())
+            if (!child->IsTopLevel())
+                visit(*child);
+    };
+    visit(*top);
+    return owner;
 }
 
 void typeChar(wxWindow& window, int ch) {

@@ -38,6 +38,12 @@ int countPixels(const wxImage& image, const wxColour& colour, const wxRect& area
 wxRect boundsOf(const wxImage& image, const wxColour& colour, const wxRect& area, int tolerance = 8);
 // A key going down in the window, as the keyboard sends it, with Shift and Ctrl as `modifiers` say.
 void pressKey(wxWindow& window, int key, int modifiers = wxMOD_NONE);
+// Tab (Shift+Tab with `back`) pressed and let go on the window's top-level window as the keyboard
+// delivers it: through the toolkit, which moves the focus along its chain.
+void pressTab(wxWindow& window, bool back = false);
+// The window whose widget the toolkit's focus is on in the window's top-level window (a page's
+// control, a tab strip), or none.
+wxWindow* toolkitFocus(wxWindow& window);
 // A character typed into the window.
 void typeChar(wxWindow& window, int ch);
 // The texts of the item's children in order; without an item, those of the root's.

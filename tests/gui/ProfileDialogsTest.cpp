@@ -188,6 +188,64 @@ TEST_F(ProfileDialogsTest, JdkProfilesAddEditDuplicateDeleteAndSort) {
     closeFrame(frame);
 }
 
+// In the JDK profile's editor Tab goes as the General page is laid out, top to bottom: Name, Home
+// and its browse button, then OK, Cancel, the page tabs and round to Name; for a new profile, an
+// existing one, and the page come back to after another.
+TEST_F(ProfileDialogsTest, JdkProfileTabFollowsTheGeneralPageTopToBottom) {
+    addJdk("alpha");
+    CMainFrame& frame = newFrame();
+    struct Case {
+        const char* what;
+        bool edit;
+        int pageBefore; // shown before the General page, or -1
+    };
+    const std::vector<Case> cases = {
+        {"a new profile", false, -1}, {"an existing profile", true, -1}, {"back from Class Path", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> stops;
+        whenModal<DlgJDKProfiles>([&](DlgJDKProfiles& dialog) {
+            whenModal<DlgJDKProfile>([&](DlgJDKProfile& editor) {
+                if (c.pageBefore >= 0) {
+                    editor.showPage(c.pageBefore);
+                    guitest::settle();
+                    editor.showPage(0);
+                }
+                guitest::settle();
+                const auto stop = [&editor] {
+                    wxWindow* at = guitest::toolkitFocus(editor);
+                    if (at == nullptr)
+                        return std::string("nothing");
+                    if (at == editor.nameEdit())
+                        return std::string("Name");
+                    if (at == editor.homeEdit())
+                        return std::string("Home");
+                    if (at == editor.tabs())
+                        return std::string("page tabs");
+                    return wxControl::RemoveMnemonics(at->GetLabel()).utf8_string();
+                };
+                stops.push_back(stop());
+                for (int i = 0; i < 6; ++i) {
+                    guitest::pressTab(editor);
+                    stops.push_back(stop());
+                }
+                editor.EndModal(wxID_CANCEL);
+            });
+            if (c.edit) {
+                dialog.selectProfile(0);
+                dialog.OnEdit();
+            } else {
+                dialog.OnAdd();
+            }
+            dialog.OnClose();
+        });
+        post(frame, 32859);
+        EXPECT_EQ(stops,
+                  (std::vector<std::string>{"Name", "Home", "...", "OK", "Cancel", "page tabs", "Name"}));
+    }
+    closeFrame(frame);
+}
+
 TEST_F(ProfileDialogsTest, ServerProfilesAddTomcatAndGlassFishWithAMaskedPassword) {
     testsupport::TemporaryFolder servers;
     for (const char* script : {"tomcat/bin/catalina.sh", "tomcat/bin/shutdown.sh", "glass/bin/asadmin"}) {

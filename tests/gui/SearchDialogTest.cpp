@@ -15,6 +15,8 @@
 #include <wx/choice.h>
 #include <wx/notebook.h>
 
+#include <vector>
+
 namespace talvor {
 namespace {
 
@@ -217,6 +219,45 @@ TEST_F(SearchDialogTest, FindAllListsTheMatchesAndHidesTheDialog) {
     for (const char* name : {"Alpha.java", "Beta.java", "Gamma.java", "Delta.java", "Epsilon.java"})
         EXPECT_NE(shown.find(name), std::string::npos) << shown;
     EXPECT_EQ(page.history().entries().front(), "count39");
+}
+
+std::string described(wxWindow* window) {
+    if (window == nullptr)
+        return "nothing";
+    return (window->GetClassInfo()->GetClassName() + wxString(" ") + window->GetLabel() + " " +
+            window->GetName())
+        .utf8_string();
+}
+
+// However often the window opens, and wherever the keys were when it last closed, Shift+Tab from
+// its first field reaches the page tabs, and Tab from there comes back to the field.
+TEST_F(SearchDialogTest, ShiftTabFromTheFirstFieldReachesThePageTabsAtEveryOpening) {
+    open("Alpha");
+    struct Case {
+        const char* left; // where the keys were when the window closed
+        int shiftTabs;    // from the field
+    };
+    const std::vector<Case> cases = {
+        {"on the field", 0}, {"on the page tabs", 1}, {"on the page's last button", 2}, {"on the field", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        pick(32991);
+        guitest::settle();
+        DlgFindBase& dialog = *frame->viewCommands().findDialog();
+        ASSERT_TRUE(dialog.IsShown());
+        wxWindow& field = dialog.findPage().findCombo();
+        ASSERT_EQ(guitest::toolkitFocus(dialog), &field);
+        guitest::pressTab(dialog, true);
+        EXPECT_EQ(guitest::toolkitFocus(dialog), &dialog.notebook())
+            << "the first Shift+Tab reached " << described(guitest::toolkitFocus(dialog));
+        guitest::pressTab(dialog);
+        EXPECT_EQ(guitest::toolkitFocus(dialog), &field)
+            << "Tab from the page tabs reached " << described(guitest::toolkitFocus(dialog));
+        for (int i = 0; i < c.shiftTabs; ++i)
+            guitest::pressTab(dialog, true);
+        dialog.cancel();
+        guitest::settle();
+    }
 }
 
 } // namespace

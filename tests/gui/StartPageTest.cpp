@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,9 +98,10 @@ std::vector<std::string> linkNames(LinkHtmlWindow& page) {
     return names;
 }
 
-// Every link the page can show, whatever the recent lists hold, is reached with Tab (Shift+Tab goes
-// back, both round the page), framed in the link colour while it has the focus, and followed with
-// Enter as a click follows it.
+// Every link the page can show, whatever the recent lists hold, is reached with Tab: the page reached
+// by the keys gives them to its first link, Tab goes through every link in turn and on out of the
+// page past the last, Shift+Tab back and out before the first. A link is framed in the link colour
+// while it has the focus, and followed with Enter as a click follows it.
 TEST_F(StartPageTest, EveryLinkIsReachedWithTabAndFollowedWithEnter) {
     namespace fs = std::filesystem;
     setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
@@ -144,23 +146,48 @@ TEST_F(StartPageTest, EveryLinkIsReachedWithTabAndFollowedWithEnter) {
         for (const LinkHtmlWindow::Link& link : page.links())
             EXPECT_FALSE(link.rect.IsEmpty()) << c.what << ": " << link.text;
 
-        // Tab from the first link to the last and round; Shift+Tab back.
+        EXPECT_EQ(page.focusedLink(), -1) << "a new page has no focused link";
+
+        // In from the frame's tab strip: on the first link; Tab through the others in order.
+        frame->GetNotebook()->SetFocus();
+        guitest::settle();
         page.SetFocus();
         guitest::settle();
-        EXPECT_EQ(page.focusedLink(), -1) << "a new page has no focused link";
         const int count = static_cast<int>(expected.size());
-        for (int i = 0; i <= count; ++i) {
+        std::vector<int> passed = {page.focusedLink()};
+        for (int i = 1; i < count; ++i) {
             guitest::pressKey(page, WXK_TAB);
-            EXPECT_EQ(page.focusedLink(), i % count) << c.what;
+            passed.push_back(page.focusedLink());
         }
-        guitest::pressKey(page, WXK_TAB, wxMOD_SHIFT);
-        EXPECT_EQ(page.focusedLink(), count - 1) << c.what;
+        std::vector<int> inOrder(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            inOrder[static_cast<std::size_t>(i)] = i;
+        EXPECT_EQ(passed, inOrder) << c.what;
+        // Past the last: out of the page, which keeps no focused link.
+        guitest::pressKey(page, WXK_TAB);
+        guitest::settle();
+        EXPECT_FALSE(page.HasFocus()) << c.what << ": Tab past the last link leaves the page";
+        EXPECT_NE(wxWindow::FindFocus(), nullptr) << c.what;
+        EXPECT_EQ(page.focusedLink(), -1) << c.what;
+
+        // Shift+Tab goes back link by link, and out before the first.
+        page.SetFocus();
+        guitest::settle();
+        ASSERT_EQ(page.focusedLink(), 0) << c.what;
+        page.focusLink(count - 1);
         guitest::pressKey(page, WXK_TAB, wxMOD_SHIFT);
         EXPECT_EQ(page.focusedLink(), count - 2) << c.what;
+        page.focusLink(0);
+        guitest::pressKey(page, WXK_TAB, wxMOD_SHIFT);
+        guitest::settle();
+        EXPECT_FALSE(page.HasFocus()) << c.what << ": Shift+Tab before the first link leaves the page";
+        EXPECT_EQ(page.focusedLink(), -1) << c.what;
     }
 
     // The focused link is framed in the page's link colour: more of it around the link than before.
     const wxColour link(0x1A, 0x4C, 0x99);
+    page.SetFocus();
+    guitest::settle();
     page.focusLink(-1);
     guitest::settle();
     const std::vector<LinkHtmlWindow::Link> links = page.links();
@@ -242,7 +269,10 @@ TEST_F(StartPageTest, AClickPutsTheKeyboardFocusWhereItLands) {
         EXPECT_TRUE(page.HasFocus());
         EXPECT_EQ(page.focusedLink(), i);
         guitest::pressKey(page, WXK_TAB);
-        EXPECT_EQ(page.focusedLink(), (i + 1) % count);
+        guitest::settle();
+        // On from the link clicked; past the last, out of the page.
+        EXPECT_EQ(page.focusedLink(), i + 1 < count ? i + 1 : -1);
+        EXPECT_EQ(page.HasFocus(), i + 1 < count);
     }
 
     // Framed where the click landed.
@@ -266,6 +296,94 @@ TEST_F(StartPageTest, AClickPutsTheKeyboardFocusWhereItLands) {
     EXPECT_EQ(page.focusedLink(), -1);
     guitest::pressKey(page, WXK_TAB);
     EXPECT_EQ(page.focusedLink(), 0);
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+struct CheckRead {
+    std::string name;
+    bool checked;
+    bool operator==(const CheckRead&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const CheckRead& read) {
+    return out << read.name << (read.checked ? " [checked]" : " [not checked]");
+}
+
+// The page's children that a reader reads as check boxes, with their state.
+std::vector<CheckRead> checksRead(AtkObject* page) {
+    std::vector<CheckRead> checks;
+    for (int i = 0; i < atk_object_get_n_accessible_children(page); ++i) {
+        AtkObject* child = atk_object_ref_accessible_child(page, i);
+        if (atk_object_get_role(child) == ATK_ROLE_CHECK_BOX) {
+            AtkStateSet* states = atk_object_ref_state_set(child);
+            checks.push_back(
+                {atk_object_get_name(child), atk_state_set_contains_state(states, ATK_STATE_CHECKED) != 0});
+            g_object_unref(states);
+        }
+        g_object_unref(child);
+    }
+    return checks;
+}
+
+// The start-up option pair is read as two check boxes by their words, the one set checked, and
+// following either reads the new setting at once, the keys staying on the link followed. The page
+// itself, focused by a click between links, is read by its title.
+TEST_F(StartPageTest, TheOptionPairReadsAsChecksAndThePageByItsTitle) {
+    setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+    settings.showStartUpPage = true;
+    pick(33111);
+    auto* start = dynamic_cast<StartPageFrame*>(frame->GetActiveChild());
+    ASSERT_NE(start, nullptr);
+    LinkHtmlWindow& page = start->html();
+    AccessibleWindows::install();
+    AtkObject* object = gtk_widget_get_accessible(page.GetConnectWidget());
+    ASSERT_NE(object, nullptr);
+    const auto indexOf = [&](const std::string& href) {
+        const std::vector<LinkHtmlWindow::Link> links = page.links();
+        for (std::size_t i = 0; i < links.size(); ++i)
+            if (links[i].href == wxString::FromUTF8(href))
+                return static_cast<int>(i);
+        return -1;
+    };
+    struct Case {
+        const char* href;
+        const char* said; // the message the setting's change tells, if any
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"", nullptr, true},
+        {"talvorp://donotshowstartuppage",
+         "Startup Page will not appear in the future application startup time.\nYou may bring it back in "
+         "<Option>.",
+         false},
+        {"talvorp://showstartuppage", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.href);
+        if (*c.href != '\0') {
+            if (c.said != nullptr)
+                prompter.expectMessage(c.said);
+            page.SetFocus();
+            page.focusLink(indexOf(c.href));
+            start->linkClicked(c.href);
+            guitest::settle();
+            EXPECT_TRUE(prompter.done());
+            EXPECT_EQ(page.focusedLink(), indexOf(c.href)) << "the keys stay on the link followed";
+        }
+        EXPECT_EQ(settings.showStartUpPage, c.shown);
+        EXPECT_EQ(checksRead(object), (std::vector<CheckRead>{{"Show this page at start-up", c.shown},
+                                                              {"Do not show it", !c.shown}}));
+    }
+
+    // A click between links: the page has the keys, read by its title.
+    const wxPoint empty(page.GetClientSize().x - 3, page.GetClientSize().y - 3);
+    ASSERT_EQ(page.linkAt(empty), -1);
+    frame->GetNotebook()->SetFocus();
+    guitest::settle();
+    leftClick(page, empty, empty);
+    EXPECT_TRUE(page.HasFocus());
+    EXPECT_EQ(page.focusedLink(), -1);
+    EXPECT_STREQ(atk_object_get_name(object), "Start Page");
     unsetenv("XDG_CONFIG_HOME");
 }
 
@@ -357,7 +475,11 @@ TEST_F(StartPageTest, ToolsHearTheLinksOfEveryNewPage) {
         heard = {};
         c.change();
         guitest::settle();
-        const std::vector<std::string> names = linkNames(page);
+        // Read as a reader reads them: a check drawn as a link by its words.
+        std::vector<std::string> names = linkNames(page);
+        for (std::string& name : names)
+            if (name.rfind("[x] ", 0) == 0 || name.rfind("[ ] ", 0) == 0)
+                name.erase(0, 4);
         const int after = static_cast<int>(names.size());
         EXPECT_EQ(heard.removed, downFrom(before));
         EXPECT_EQ(heard.added, upTo(after));

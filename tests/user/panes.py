@@ -5,7 +5,7 @@ import re
 import time
 
 import journey
-from journey import case, expect, expect_equal
+from journey import case, expect, expect_equal, reading
 
 BUILD_XML = """<?xml version="1.0" encoding="UTF-8"?>
 <project name="Demo" default="hello">
@@ -601,6 +601,50 @@ def an_ant_target_run_brings_the_closed_outputs_up(s):
     journey.wait_for(lambda: "hello from the ant view" in app.output_pane("Ant").text(), "the target's echo",
                      timeout=60, describe=lambda: app.output_pane("Ant").text())
     s.screenshot("ant-output")
+    app.exit(answers={"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
+def the_ant_view_takes_the_keys_when_shown_or_its_tab_clicked(s):
+    """The Ant View shown from the View menu, and a click on its tab after the keys went to the text or
+    to the Build output, each put the keys in its list of targets, not in a tab strip; a target's run
+    leaves the view in front with the keys. End and Home then choose the last and the first target."""
+    root = s.path("work", "Demo")
+    workspace = journey.write_workspace(root, "Demo", {"Demo.java": "public class Demo {\n}\n"}, ["src/Demo.java"])
+    journey.write(os.path.join(root, "output", "build.xml"),
+                  BUILD_XML.replace("</project>", '    <target name="second"/>\n</project>'))
+    app = s.start(workspace)
+    frame = app.main_window()
+
+    def keys_in_targets(after):
+        targets = frame.wait("tree", "Ant targets")
+        first, last = frame.wait("tree item", "hello"), frame.wait("tree item", "second")
+        journey.journey_pause(0.5)
+        now = journey.wait_for(lambda: reading.focused(frame), "an object with the keys", describe=app.describe)
+        expect(now.acc == targets.acc or reading.is_within(now, targets),
+               f"the keys in the Ant View's targets after {after}, not in {now!r}")
+        for key, row in (("End", last), ("Home", first)):
+            s.key(key)
+            journey.wait_for(lambda: row.selected, f"{key} choosing {row.name!r} after {after}", timeout=10,
+                             describe=app.describe)
+
+    app.show_pane("Ant View")
+    keys_in_targets("View > Ant View")
+    tab = frame.wait("page tab", "Ant View")
+    for where, control in (("the text", app.document_text()), ("the Build output", app.output_pane("Build"))):
+        control.click()
+        journey.wait_for(lambda: control.has("focused"), f"{where} to have the keys", describe=app.describe)
+        tab.click()
+        keys_in_targets(f"a click on the tab from {where}")
+    # A target run shows its output below, the Ant View staying in front with the keys; a click on
+    # its tab then leaves them there.
+    frame.wait("tree item", "hello").click(count=2)
+    ant = frame.wait("page tab", "Ant", timeout=10)
+    journey.wait_for(lambda: ant.selected, "the Ant output in front", describe=app.describe)
+    keys_in_targets("a target's run")
+    frame.wait("page tab", "Ant View").click()
+    keys_in_targets("a click on the tab after a run")
     app.exit(answers={"Save current workspace?": "No"})
     s.check_stderr(app)
 

@@ -237,6 +237,36 @@ MENUS = ("menu", "menu item", "menu bar", "check menu item", "radio menu item")
 
 
 @case
+def package_view_shown_from_the_view_menu(s):
+    """View > Package View: the pane comes up with the keys in its tree, and a reader hears the focus
+    land once, on a named place in the pane, not a burst of focus on the objects the layout moves."""
+    app = open_demo(s)
+    app.focus_editor()
+    ear = Ear(app.pids())
+    try:
+        ear.clear()
+        app.show_pane("Package View")
+        frame = app.main_window()
+        journey.wait_for(lambda: (lambda n: n is not None and n.role in ("tree", "tree item"))(reading.focused(frame)),
+                         "the keys in the Package View's tree", describe=app.describe)
+        ear.pump(2.0)
+        landed = [(role_of(source), named(source)) for kind, d, source, data in ear.heard
+                  if kind == "object:state-changed:focused" and d == 1 and role_of(source) not in MENUS]
+        silent = reading.unnamed_told(s, ear.heard)
+    finally:
+        ear.close()
+    print("focus told:", landed)
+    expect(not silent, f"no focus told on an object without a name: {silent}")
+    # The editor's text may be told again as the menu closes; then the keys go to the pane once: the
+    # package tree, with the row it stands on.
+    away = [place for place in landed if place[0] != "text"]
+    expect(away and away[0] == ("tree", "Packages") and all(role == "tree item" for role, _ in away[1:]) and
+           len(away) <= 2, f"the focus told once, in the package tree, not a burst: {landed}")
+    app.exit({"Save current workspace?": "No"})
+    s.check_stderr(app)
+
+
+@case
 def call_tip_read(s):
     """The call tip after "(" is a tool tip a reader reads: told as it shows, by the text the screen
     shows (the page arrows read as "1 of 2"); Down pages it and the new page is told; Escape takes it

@@ -545,6 +545,11 @@ public:
     wxWindow* window() const override { return page_; }
     Kind kind() const override { return Kind::Links; }
     int rows() const override { return static_cast<int>(page_->links().size()); }
+    // Focused off its links (a click between them), the page is read by its title.
+    wxString name() const override {
+        const wxString given = givenName(*page_);
+        return given.empty() ? page_->GetOpenedPageTitle() : given;
+    }
 
     Part describe(Key key) const override {
         Part part;
@@ -554,6 +559,12 @@ public:
             return part;
         const LinkHtmlWindow::Link& link = links[static_cast<std::size_t>(index)];
         part.name = link.text;
+        // A link drawn as a check ("[x] Show this page") sets an option: a check box named by its words.
+        if (link.text.StartsWith("[x] ") || link.text.StartsWith("[ ] ")) {
+            part.checkable = true;
+            part.checked = link.text[1] == 'x';
+            part.name = link.text.Mid(4);
+        }
         part.description = link.description;
         part.focused = page_->focusedLink() == index && page_->HasFocus();
         if (link.rect.Intersects(wxRect(page_->GetClientSize())))

@@ -5,6 +5,7 @@
 #include <wx/dcclient.h>
 #include <wx/html/htmlcell.h>
 #include <wx/html/winpars.h>
+#include <wx/utils.h>
 
 #include <functional>
 
@@ -81,8 +82,20 @@ LinkHtmlWindow::LinkHtmlWindow(wxWindow* parent) : wxHtmlWindow(parent) {
     Bind(wxEVT_KEY_DOWN, &LinkHtmlWindow::onKey, this);
     Bind(wxEVT_PAINT, &LinkHtmlWindow::onPaint, this);
     Bind(wxEVT_LEFT_DOWN, &LinkHtmlWindow::onLeftDown, this);
+    // Reached by the keys (a click chooses the link under it), the page gives them to its first link,
+    // by Shift+Tab to its last: the page itself is nothing a reader can read.
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        const bool clicked = clicked_ || wxGetMouseState().LeftIsDown();
+        clicked_ = false;
+        const int count = static_cast<int>(linkCells().size());
+        if (focused_ < 0 && count > 0 && !clicked)
+            focusLink(wxGetKeyState(WXK_SHIFT) ? count - 1 : 0);
+    });
     for (const auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS})
         Bind(type, [this](wxFocusEvent& event) {
+            if (event.GetEventType() == wxEVT_KILL_FOCUS)
+                clicked_ = false;
             if (focused_ >= 0)
                 Refresh();
             event.Skip();
@@ -168,12 +181,16 @@ void LinkHtmlWindow::activateLink(int index) {
 void LinkHtmlWindow::onKey(wxKeyEvent& event) {
     const int modifiers = event.GetModifiers();
     const int count = static_cast<int>(linkCells().size());
-    if (event.GetKeyCode() == WXK_TAB && (modifiers == wxMOD_NONE || modifiers == wxMOD_SHIFT) && count > 0) {
+    if (event.GetKeyCode() == WXK_TAB && (modifiers == wxMOD_NONE || modifiers == wxMOD_SHIFT)) {
         const bool back = modifiers == wxMOD_SHIFT;
-        if (focused_ < 0)
-            focusLink(back ? count - 1 : 0);
-        else
-            focusLink((focused_ + (back ? count - 1 : 1)) % count);
+        const int next = focused_ < 0 ? (back ? count - 1 : 0) : focused_ + (back ? -1 : 1);
+        if (next >= 0 && next < count) {
+            focusLink(next);
+            return;
+        }
+        // Past the last link (or before the first) the keys go on to the window's next stop.
+        focusLink(-1);
+        Navigate(back ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
         return;
     }
     const bool enter = event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER ||
@@ -186,9 +203,13 @@ void LinkHtmlWindow::onKey(wxKeyEvent& event) {
 }
 
 void LinkHtmlWindow::onLeftDown(wxMouseEvent& event) {
-    // Tab goes on from the link clicked, as it does from one reached by Tab.
+    // Tab goes on from the link clicked, as it does from one reached by Tab; a click between links
+    // leaves the page itself with the keys.
+    const int link = linkAt(event.GetPosition());
+    clicked_ = !HasFocus();
+    focused_ = link;
     SetFocus();
-    focusLink(linkAt(event.GetPosition()));
+    focusLink(link);
     event.Skip();
 }
 

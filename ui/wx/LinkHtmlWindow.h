@@ -4,11 +4,12 @@
 
 #include <vector>
 
-// An HTML view whose links are reached without a mouse: Tab and Shift+Tab move from link to link
-// (round the page), Enter or Space follows the link that has the focus, drawn framed in the link
-// colour. A click puts the keyboard focus where it lands: on the link under the mouse, or on the page
-// with no link focused. The links are also what its accessible object lists, each with its text and
-// place; a new page or added text tells the listening tools that the list changed.
+// An HTML view whose links are reached without a mouse: Tab and Shift+Tab move from link to link,
+// and on past the last (or the first) to the window's next stop; reached by the keys, the first (or
+// the last) link has them. Enter or Space follows the link that has the focus, drawn framed in the
+// link colour. A click puts the keyboard focus where it lands: on the link under the mouse, or on the
+// page with no link focused. The links are also what its accessible object lists, each with its text
+// and place; a new page or added text tells the listening tools that the list changed.
 namespace talvor {
 
 class LinkHtmlWindow : public wxHtmlWindow {
@@ -57,6 +58,8 @@ private:
     std::vector<const wxHtmlCell*> linkCells() const;
 
     int focused_ = -1;
+    // The page is taking the focus from a click, which chooses the link itself.
+    bool clicked_ = false;
 };
 
 } // namespace talvor
