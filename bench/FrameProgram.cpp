@@ -6,8 +6,8 @@
 #include "editors/wx/LanguageTemplates.h"
 #include "shell/wx/BrowserDocTemplate.h"
 #include "shell/wx/CMainFrame.h"
+#include "shell/wx/DocumentWindows.h"
 #include "shell/wx/PaneGroups.h"
-#include "shell/wx/ViewWindowCommands.h"
 
 #include <wx/app.h>
 #include <wx/docview.h>
@@ -67,7 +67,7 @@ CMainFrame* FrameProgram::makeFrame(const std::filesystem::path& layoutFolder) {
     editorServices.shell = frame;
     editorServices.panes = frame;
     editorServices.commands = &commands;
-    editorServices.navigation = &frame->viewCommands().history();
+    editorServices.navigation = &frame->documentWindows().history();
     LanguageTemplates::add(*manager, editorServices);
     BrowserDocTemplate::addTemplates(*manager);
     EditorTemplates::addGeneric(*manager, editorServices);
@@ -89,7 +89,7 @@ std::vector<CChildFrame*> FrameProgram::openSources(const SampleSources& sources
     for (const std::string& path : sources.paths)
         frame->openPath(path);
     settle(500);
-    return frame->viewCommands().childFrames();
+    return frame->documentWindows().childFrames();
 }
 
 void FrameProgram::close() {

@@ -16,7 +16,7 @@
 #include "panes/wx/PanProperties.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/CMainFrame.h"
-#include "shell/wx/ViewWindowCommands.h"
+#include "shell/wx/DocumentWindows.h"
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < kBackRounds; ++round) {
         frame->openPath(paths[0]);
         pump();
-        GenericEditorView* first = frame->viewCommands().activeView();
+        GenericEditorView* first = frame->documentWindows().activeView();
         first->control().GotoLine(2500 + round);
         program->editorServices.navigation->addNavigationEntry(paths[0], -1);
         frame->openPath(paths[1]);
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
         pump();
         const auto shownAtPlace = [&] {
             GenericEditorView* view = viewOf(paths[0]);
-            return view != nullptr && view == frame->viewCommands().activeView() &&
+            return view != nullptr && view == frame->documentWindows().activeView() &&
                    view->control().GetCurrentLine() == 2500 + round;
         };
         Clock::time_point start = Clock::now();

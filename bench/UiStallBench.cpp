@@ -27,7 +27,7 @@
 #include "project/settings/ProfileRegistry.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/CMainFrame.h"
-#include "shell/wx/ViewWindowCommands.h"
+#include "shell/wx/DocumentWindows.h"
 
 #include <wx/app.h>
 #include <wx/aui/tabmdi.h>
@@ -334,7 +334,7 @@ int main(int argc, char** argv) {
     // the pause in which the syntax check and the outline follow.
     Stalls typing{.name = "typing"};
     current = &typing;
-    GenericEditorView* view = frame->viewCommands().activeView();
+    GenericEditorView* view = frame->documentWindows().activeView();
     EditorControl& control = view->control();
     control.GotoPos(control.GetLineEndPosition(2500));
     const wxString keys = "    int typed = value + 1; // a line typed into the method\n";

@@ -4,6 +4,7 @@
 #include "dialogs/JavaNames.h"
 #include "dialogs/SupertypeRules.h"
 #include "editors/assist/StubGenerator.h"
+#include "langservices/ClassMembers.h"
 #include "langservices/GenericMembers.h"
 #include "langservices/ParameterNames.h"
 #include "langservices/TypeNameClass.h"
@@ -33,15 +34,6 @@ std::string dottedName(const QualifiedName& name) {
     std::string text = utf8OrEmpty(name.toString(false));
     std::replace(text.begin(), text.end(), '/', '.');
     return text;
-}
-
-std::vector<MethodInfo*> methodsOf(const ClassInfo& cls) {
-    std::vector<MethodInfo*> methods;
-    const ArrayBase array = cls.getMethodsArray();
-    for (std::int32_t i = 0; !array.isNull() && i < array.size(); ++i)
-        if (auto* method = dynamic_cast<MethodInfo*>(array.at(i).get()))
-            methods.push_back(method);
-    return methods;
 }
 
 // A class file marks every abstract method; source carries only the modifiers written, and an
@@ -851,7 +843,7 @@ void SupertypeStubs::collectClassChain(const Seen& start, std::vector<Seen>& int
     Seen current = start;
     for (int depth = 0; current.cls != nullptr && depth < kMaxDepth && visited_.insert(current.cls).second;
          ++depth) {
-        for (MethodInfo* method : methodsOf(*current.cls))
+        for (MethodInfo* method : declaredMethods(*current.cls))
             consider(current, *method);
         Seen next;
         for (Seen& super : supertypesOf(current)) {
@@ -882,7 +874,7 @@ void SupertypeStubs::collectClassChain(const Seen& start, std::vector<Seen>& int
 void SupertypeStubs::collectInterface(const Seen& face, int depth) {
     if (depth > kMaxDepth || !visited_.insert(face.cls).second)
         return;
-    for (MethodInfo* method : methodsOf(*face.cls))
+    for (MethodInfo* method : declaredMethods(*face.cls))
         consider(face, *method);
     for (const Seen& super : supertypesOf(face))
         if (isInterface(*super.cls))
@@ -921,7 +913,7 @@ std::string SupertypeStubs::whyNotConcrete(TypeLookup& types, ClassInfo& supercl
 
 bool SupertypeStubs::needsConstructors(ClassInfo& superclass, bool samePackage) const {
     bool callable = false;
-    for (MethodInfo* constructor : methodsOf(superclass)) {
+    for (MethodInfo* constructor : declaredMethods(superclass)) {
         if (!constructor->isConstructor() || !callableFromSubclass(*constructor, samePackage))
             continue;
         const int count = constructor->getParameterCount();
@@ -936,7 +928,7 @@ std::vector<std::string> SupertypeStubs::constructorStubs(ClassInfo& superclass,
                                                           bool samePackage) {
     std::vector<std::string> pieces;
     const Seen seen = chosen(superclass);
-    for (MethodInfo* constructor : methodsOf(superclass)) {
+    for (MethodInfo* constructor : declaredMethods(superclass)) {
         if (!constructor->isConstructor() || !callableFromSubclass(*constructor, samePackage))
             continue;
         std::string text = "\tpublic " + className + "(" + parameterList(seen, *constructor, nullptr) + ") ";

@@ -1,5 +1,6 @@
 #include "langservices/ImportMemberUses.h"
 
+#include "langservices/ClassMembers.h"
 #include "langservices/GenericMembers.h"
 #include "langservices/TypeNameClass.h"
 #include "symbols/ClassInfo.h"
@@ -22,9 +23,6 @@ namespace talvor {
 namespace {
 
 namespace tt = ModelTokenTypes;
-
-// Supertype chains are followed this deep at most.
-constexpr int kMaxSupertypeDepth = 16;
 
 // Members every class and interface has (Object's, an enum's own): no witness of which class is meant.
 bool everyClassHas(const std::u16string& member) {

@@ -3,6 +3,7 @@
 #include "classpath/ClassFileNameToInfoMap.h"
 #include "classpath/PackageInfo.h"
 #include "classpath/PackageManager.h"
+#include "langservices/ClassMembers.h"
 #include "langservices/GenericMembers.h"
 #include "langservices/TypeNameClass.h"
 #include "symbols/ClassInfo.h"
@@ -17,9 +18,6 @@
 namespace talvor {
 
 namespace {
-
-// Supertype chains are followed this deep at most.
-constexpr int kMaxOverrideDepth = 16;
 
 // The types of a method's signature: its parameters', then its result's.
 std::vector<TypeSpec> signatureTypes(MethodInfo& method) {
@@ -54,18 +52,9 @@ bool mayOverride(MethodInfo& a, MethodInfo& b) {
     return true;
 }
 
-std::vector<MethodInfo*> methodsOf(ClassInfo& cls) {
-    std::vector<MethodInfo*> methods;
-    const ArrayBase array = cls.getMethodsArray();
-    for (std::int32_t i = 0; !array.isNull() && i < array.size(); ++i)
-        if (auto* method = dynamic_cast<MethodInfo*>(array.at(i).get()))
-            methods.push_back(method);
-    return methods;
-}
-
 // The class and its member classes, at every depth.
 void forEachClass(const SymbolsTable& table, const std::function<void(ClassInfo&)>& visit, int depth = 0) {
-    if (depth > kMaxOverrideDepth)
+    if (depth > kMaxSupertypeDepth)
         return;
     for (const CodeUnit::SymbolRef& symbol : table.symbols()) {
         if (auto* cls = dynamic_cast<ClassInfo*>(symbol.get())) {
@@ -104,7 +93,7 @@ void ImportOverrideWitnesses::collect() {
     };
     std::map<std::u16string, std::vector<Declared>> declared;
     forEachClass(file_.classes, [&](ClassInfo& cls) {
-        for (MethodInfo* method : methodsOf(cls)) {
+        for (MethodInfo* method : declaredMethods(cls)) {
             const std::vector<TypeSpec> types = signatureTypes(*method);
             if (std::any_of(types.begin(), types.end(),
                             [](const TypeSpec& type) { return type.name().size() == 1; }))
@@ -149,13 +138,13 @@ void ImportOverrideWitnesses::collect() {
         const auto& methods = entry.second;
         std::set<const ClassInfo*> met;
         std::function<void(ClassInfo&, int)> climb = [&](ClassInfo& cls, int depth) {
-            if (depth > kMaxOverrideDepth || !met.insert(&cls).second)
+            if (depth > kMaxSupertypeDepth || !met.insert(&cls).second)
                 return;
             for (const GenericType& super : directSupertypes(cls, {})) {
                 ClassInfo* superclass = super.cls.get();
                 if (superclass == nullptr)
                     continue;
-                for (MethodInfo* theirs : methodsOf(*superclass))
+                for (MethodInfo* theirs : declaredMethods(*superclass))
                     for (const Declared& mine : methods)
                         if (mayOverride(*mine.method, *theirs))
                             witness(*mine.method, *theirs);
@@ -184,7 +173,7 @@ void ImportOverrideWitnesses::collect() {
                     const auto mine = super.cls ? declared.find(binaryNameOf(*super.cls)) : declared.end();
                     if (mine == declared.end() || binaryNameOf(cls) == mine->first)
                         continue;
-                    for (MethodInfo* theirs : methodsOf(cls))
+                    for (MethodInfo* theirs : declaredMethods(cls))
                         for (const Declared& ours : mine->second)
                             if (mayOverride(*ours.method, *theirs))
                                 witness(*ours.method, *theirs);

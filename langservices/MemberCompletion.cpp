@@ -259,7 +259,7 @@ namespace {
 using Bindings = GenericType::Bindings;
 
 // As the entry shows it: with the type arguments at every depth.
-String typeTextOf(const GenericType& type) {
+String shownTypeText(const GenericType& type) {
     const String text = type.displayText();
     return text.isNull() ? makeEmptyString() : text;
 }
@@ -285,8 +285,8 @@ MemberCompletion::boundEntry(LSymbol& symbol, const GenericType& receiver,
     BoundEntry entry;
     const GenericType value = memberValueType(symbol, bindings);
     const GenericType erasedValue = memberValueType(symbol, {});
-    entry.valueType = typeTextOf(value);
-    changed = value.known() && !(entry.valueType == typeTextOf(erasedValue));
+    entry.valueType = shownTypeText(value);
+    changed = value.known() && !(entry.valueType == shownTypeText(erasedValue));
     if (method == nullptr) {
         if (!changed)
             return std::nullopt;
@@ -298,8 +298,8 @@ MemberCompletion::boundEntry(LSymbol& symbol, const GenericType& receiver,
     std::u16string display = method->name.isNull() ? std::u16string() : method->name.value();
     display += u'(';
     for (std::size_t i = 0; i < bound.size(); ++i) {
-        String text = typeTextOf(bound[i]);
-        const String declared = i < erased.size() ? typeTextOf(erased[i]) : makeEmptyString();
+        String text = shownTypeText(bound[i]);
+        const String declared = i < erased.size() ? shownTypeText(erased[i]) : makeEmptyString();
         if (text.length() == 0)
             text = declared;
         if (text.length() == 0)

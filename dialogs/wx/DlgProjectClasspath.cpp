@@ -5,6 +5,7 @@
 #include "core/ResourceStrings.h"
 #include "platform/wx/AccessibleName.h"
 #include "resources/StringTable.h"
+#include "ui/wx/ChosenPaths.h"
 #include "ui/wx/FolderOrFileDialog.h"
 #include "ui/wx/ResourceText.h"
 
@@ -36,12 +37,7 @@ DlgProjectClasspath::DlgProjectClasspath(wxWindow* parent, std::string defaultFo
                             wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK)
             return;
-        wxArrayString chosen;
-        dialog.GetPaths(chosen);
-        std::vector<std::string> paths;
-        for (const wxString& path : chosen)
-            paths.push_back(path.utf8_string());
-        addArchives(paths);
+        addArchives(chosenPaths(dialog));
     });
 }
 

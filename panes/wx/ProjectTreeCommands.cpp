@@ -23,6 +23,7 @@
 #include "project/workspace/AdmWorkspace.h"
 #include "resources/StringTable.h"
 #include "ui/CommandIds.h"
+#include "ui/wx/ChosenPaths.h"
 #include "ui/wx/CommandBars.h"
 
 #include <wx/clipbrd.h>
@@ -442,12 +443,7 @@ void ProjectTreeCommands::importFiles() {
                         wxEmptyString, "All Files (*)|*", wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return;
-    wxArrayString chosen;
-    dialog.GetPaths(chosen);
-    std::vector<std::string> paths;
-    for (const wxString& path : chosen)
-        paths.push_back(path.utf8_string());
-    buildLines(pane_.transfer().importFiles(paths, folder->getPath()));
+    buildLines(pane_.transfer().importFiles(chosenPaths(dialog), folder->getPath()));
 }
 
 void ProjectTreeCommands::deleteSelection() {

@@ -30,11 +30,17 @@
 #include "resources/CommandId.h"
 #include "resources/CommandTable.h"
 #include "resources/StringTable.h"
+#include "shell/wx/BrowserPages.h"
 #include "shell/wx/BuildCommands.h"
 #include "shell/wx/CChildFrame.h"
+#include "shell/wx/DocumentWindows.h"
 #include "shell/wx/DynamicMenus.h"
+#include "shell/wx/EditCommands.h"
 #include "shell/wx/FileCommands.h"
+#include "shell/wx/FindCommands.h"
+#include "shell/wx/HelpCommands.h"
 #include "shell/wx/MainFrameCommands.h"
+#include "shell/wx/OptionsCommand.h"
 #include "shell/wx/OutlineSwitches.h"
 #include "shell/wx/PackagePaneChanges.h"
 #include "shell/wx/PaneGroups.h"
@@ -42,7 +48,9 @@
 #include "shell/wx/ProfileCommands.h"
 #include "shell/wx/ProjectPropertiesCommand.h"
 #include "shell/wx/ProjectTools.h"
-#include "shell/wx/ViewWindowCommands.h"
+#include "shell/wx/TabCommands.h"
+#include "shell/wx/ViewToggles.h"
+#include "shell/wx/WindowMenu.h"
 #include "shell/wx/WizardCommands.h"
 #include "symbols/SourceFileInfo.h"
 #include "symbols/SymbolsDatabase.h"
@@ -92,8 +100,8 @@ CMainFrame::CMainFrame(wxDocManager* manager, ShellContext& context, LayoutFile 
             },
         .closed =
             [this] {
-                if (viewCommands_ != nullptr)
-                    viewCommands_->history().clear();
+                if (documentWindows_ != nullptr)
+                    documentWindows_->history().clear();
                 if (searchResults_ != nullptr)
                     searchResults_->clearOutput();
             },
@@ -130,7 +138,15 @@ CMainFrame::~CMainFrame() {
     wizardCommands_.reset();
     buildCommands_.reset();
     fileCommands_.reset();
-    viewCommands_.reset();
+    helpCommands_.reset();
+    optionsCommand_.reset();
+    viewToggles_.reset();
+    browserPages_.reset();
+    findCommands_.reset();
+    windowMenu_.reset();
+    tabCommands_.reset();
+    editCommands_.reset();
+    documentWindows_.reset();
     context_.commands.removeOwner(this);
     context_.tools.setOutput(nullptr);
     context_.tools.setChangeFilter(nullptr);
@@ -199,14 +215,23 @@ bool CMainFrame::create() {
                                                      << layout.groups().size() << " groups, "
                                                      << GetStatusBar()->GetFieldsCount() << " status fields");
     frameCommands_ = std::make_unique<MainFrameCommands>(*this, context_);
-    viewCommands_ = std::make_unique<ViewWindowCommands>(*this, context_, projectManager_);
+    documentWindows_ = std::make_unique<DocumentWindows>(*this, context_);
+    editCommands_ =
+        std::make_unique<EditCommands>(*this, context_.commands, projectManager_, *documentWindows_);
+    tabCommands_ = std::make_unique<TabCommands>(*this, context_, projectManager_, *documentWindows_);
+    windowMenu_ = std::make_unique<WindowMenu>(*this, context_.commands, *documentWindows_);
+    findCommands_ = std::make_unique<FindCommands>(*this, context_, *documentWindows_);
+    browserPages_ = std::make_unique<BrowserPages>(*this, context_, *documentWindows_);
+    viewToggles_ = std::make_unique<ViewToggles>(*this, context_, *documentWindows_);
+    optionsCommand_ = std::make_unique<OptionsCommand>(*this, context_, projectManager_, *documentWindows_);
+    helpCommands_ = std::make_unique<HelpCommands>(*this, context_, *documentWindows_);
     if (searchResults_ != nullptr)
-        viewCommands_->attachSearchResults(*searchResults_);
+        findCommands_->attachSearchResults(*searchResults_);
     // Jumps from the outlines go into the navigation history, as go to definition's do.
     if (outline_ != nullptr)
-        outline_->setNavigation(&viewCommands_->history());
+        outline_->setNavigation(&documentWindows_->history());
     if (packagePane_ != nullptr)
-        packagePane_->outline().setNavigation(&viewCommands_->history());
+        packagePane_->outline().setNavigation(&documentWindows_->history());
     addCommandAreas();
     // Nothing builds yet: the Build menu starts without Cancel Build.
     buildCommands_->updateBuildMenu(*GetMenuBar());
@@ -336,7 +361,7 @@ void CMainFrame::addCommandAreas() {
                 },
             .newPackage = [this](AdmProject& project) { wizardCommands_->runNewPackageDialog(project); },
             .properties = [this] { runFrameCommand(resources::kCmdProjectProperties); },
-            .openPage = [this](const std::string& path) { viewCommands_->openInBrowser(path); },
+            .openPage = [this](const std::string& path) { browserPages_->openInBrowser(path); },
         };
         projectCommands_ = std::make_unique<ProjectTreeCommands>(*projectManager_, std::move(host));
     }
@@ -385,8 +410,8 @@ void CMainFrame::activeDocumentChanged(DocumentHost::DocumentId active) {
     updateTitle();
     if (auto* child = dynamic_cast<CChildFrame*>(GetActiveChild()))
         child->broughtForward();
-    if (viewCommands_ != nullptr)
-        viewCommands_->refreshWindowMenu();
+    if (windowMenu_ != nullptr)
+        windowMenu_->refresh();
     const bool editor = active != 0 && context_.documents.kind(active) == DocumentHost::Kind::Editor;
     // The properties follow the window brought forward, by a tab as well as by the keyboard focus.
     if (!editor) {
@@ -441,7 +466,7 @@ void CMainFrame::runNewProjectDialog(bool addToWorkspace) {
 }
 
 wxTextEntryBase* CMainFrame::getFocusedOutputEdit() const {
-    return viewCommands_ != nullptr ? viewCommands_->getFocusedOutputEdit() : nullptr;
+    return editCommands_ != nullptr ? editCommands_->focusedOutputEdit() : nullptr;
 }
 
 // ---- EditorShell ----
@@ -476,8 +501,8 @@ void CMainFrame::setTabText(DocumentHost::DocumentId document, const std::string
         frame->SetLabel(label);
     }
     // The tab's tip follows the document's path or origin.
-    if (viewCommands_)
-        viewCommands_->refreshTabTips();
+    if (tabCommands_)
+        tabCommands_->refreshTabTips();
     // A document saved under a new name renames the frame too.
     if (context_.documents.isActive(document))
         updateTitle();
@@ -506,7 +531,7 @@ std::optional<int> CMainFrame::askLineNumber(int current, int lineCount, const s
 }
 
 wxAuiMDIChildFrame* CMainFrame::makeEditorFrame(wxDocument* document, wxView* view) {
-    return viewCommands_ != nullptr ? viewCommands_->makeChildFrame(document, view) : nullptr;
+    return documentWindows_ != nullptr ? documentWindows_->makeChildFrame(document, view) : nullptr;
 }
 
 // ---- events ----
@@ -531,8 +556,8 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         return;
     }
     endStepDone("workspace and documents closed");
-    if (viewCommands_ != nullptr) {
-        viewCommands_->closePages();
+    if (browserPages_ != nullptr) {
+        browserPages_->closePages();
     }
     if (!layouts_->isMaximizedEdit()) {
         layouts_->save();

@@ -37,8 +37,9 @@ class wxMenuEvent;
 // "NormalLayout.xml", maximized edit, the open workspace and the order in which the window closes.
 // The editors reach it as their EditorShell. Its parts of one job each are classes it owns: the
 // status bar (FrameStatusBar), the layouts (FrameLayouts), the workspace (FrameWorkspace), what is
-// opened from paths and hand-overs (PathOpener) and its own commands (MainFrameCommands); its tool
-// panes are made in CMainFramePanes.cpp.
+// opened from paths and hand-overs (PathOpener), the windows of its tabs (DocumentWindows), its own
+// commands (MainFrameCommands) and each menu's command areas; its tool panes are made in
+// CMainFramePanes.cpp.
 namespace talvor {
 
 class AdmBase;
@@ -59,7 +60,15 @@ class PanProperties;
 class ProjectPropertiesCommand;
 class ProjectTreeCommands;
 class SearchResultsView;
-class ViewWindowCommands;
+class BrowserPages;
+class DocumentWindows;
+class EditCommands;
+class FindCommands;
+class HelpCommands;
+class OptionsCommand;
+class TabCommands;
+class ViewToggles;
+class WindowMenu;
 class OutlineSwitches;
 class MainFrameCommands;
 
@@ -211,7 +220,15 @@ public:
 
     // ---- editor windows, view and window commands ----
     wxAuiMDIChildFrame* makeEditorFrame(wxDocument* document, wxView* view) override;
-    ViewWindowCommands& viewCommands() { return *viewCommands_; }
+    // The windows of the tabs, with the navigation history across them.
+    DocumentWindows& documentWindows() { return *documentWindows_; }
+    EditCommands& editCommands() { return *editCommands_; }
+    TabCommands& tabCommands() { return *tabCommands_; }
+    WindowMenu& windowMenu() { return *windowMenu_; }
+    FindCommands& findCommands() { return *findCommands_; }
+    // The start page and the web pages.
+    BrowserPages& browserPages() { return *browserPages_; }
+    OptionsCommand& optionsCommand() { return *optionsCommand_; }
 
 private:
     void createPanes();
@@ -257,7 +274,15 @@ private:
     CommandBars bars_;
     UiState state_;
     std::unique_ptr<PaneGroups> panes_;
-    std::unique_ptr<ViewWindowCommands> viewCommands_;
+    std::unique_ptr<DocumentWindows> documentWindows_;
+    std::unique_ptr<EditCommands> editCommands_;
+    std::unique_ptr<TabCommands> tabCommands_;
+    std::unique_ptr<WindowMenu> windowMenu_;
+    std::unique_ptr<FindCommands> findCommands_;
+    std::unique_ptr<BrowserPages> browserPages_;
+    std::unique_ptr<ViewToggles> viewToggles_;
+    std::unique_ptr<OptionsCommand> optionsCommand_;
+    std::unique_ptr<HelpCommands> helpCommands_;
     PanProjectManager* projectManager_ = nullptr;
     PanProperties* properties_ = nullptr;
     // What the properties pane shows, kept for a pane not made yet: an item (null: nothing), or a

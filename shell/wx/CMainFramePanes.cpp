@@ -23,13 +23,14 @@
 #include "resources/CommandId.h"
 #include "resources/StringTable.h"
 #include "shell/wx/BuildCommands.h"
+#include "shell/wx/DocumentWindows.h"
 #include "shell/wx/FileCommands.h"
+#include "shell/wx/FindCommands.h"
 #include "shell/wx/OutlineSwitches.h"
 #include "shell/wx/PackagePaneChanges.h"
 #include "shell/wx/PaneGroups.h"
 #include "shell/wx/PlaceholderPane.h"
 #include "shell/wx/ProjectTools.h"
-#include "shell/wx/ViewWindowCommands.h"
 #include "shell/wx/WizardCommands.h"
 
 #include <algorithm>
@@ -138,8 +139,8 @@ wxWindow* CMainFrame::makeOutline(wxWindow& parent) {
     outline_->setSymbolPass([this] { applySymbolChanges(); });
     if (outlineSwitches_ != nullptr)
         outlineSwitches_->attachOutline(*outline_);
-    if (viewCommands_ != nullptr)
-        outline_->setNavigation(&viewCommands_->history());
+    if (documentWindows_ != nullptr)
+        outline_->setNavigation(&documentWindows_->history());
     // The document in front now, not at the next idle call.
     if (const DocumentHost::DocumentId active =
             fileCommands_ != nullptr ? fileCommands_->activeDocument() : 0)
@@ -159,8 +160,8 @@ wxWindow* CMainFrame::makePackagePane(wxWindow& parent) {
         outlineSwitches_->attachPackagePane(*packagePane_);
     if (wizardCommands_ != nullptr)
         wizardCommands_->attachPackagePane(*packagePane_);
-    if (viewCommands_ != nullptr)
-        packagePane_->outline().setNavigation(&viewCommands_->history());
+    if (documentWindows_ != nullptr)
+        packagePane_->outline().setNavigation(&documentWindows_->history());
     AdmWorkspace* open = workspace();
     packagePane_->showProject(open != nullptr ? open->getActiveProject() : nullptr);
     return packagePane_;
@@ -211,8 +212,8 @@ void CMainFrame::applySymbolChanges() {
 
 wxWindow* CMainFrame::makeSearchResults(wxWindow& parent) {
     searchResults_ = new SearchResultsView(&parent);
-    if (viewCommands_ != nullptr)
-        viewCommands_->attachSearchResults(*searchResults_);
+    if (findCommands_ != nullptr)
+        findCommands_->attachSearchResults(*searchResults_);
     return searchResults_;
 }
 

@@ -44,13 +44,14 @@
 #include "shell/RecoveryStore.h"
 #include "shell/SampleInstaller.h"
 #include "shell/wx/BrowserDocTemplate.h"
+#include "shell/wx/BrowserPages.h"
 #include "shell/wx/CMainFrame.h"
 #include "shell/wx/DisplayLossHandler.h"
+#include "shell/wx/DocumentWindows.h"
 #include "shell/wx/DynamicMenus.h"
 #include "shell/wx/PostingUserReporter.h"
 #include "shell/wx/ProjectTools.h"
 #include "shell/wx/ShellContext.h"
-#include "shell/wx/ViewWindowCommands.h"
 #include "ui/CommandRegistry.h"
 #include "ui/wx/AccessibleWindows.h"
 #include "ui/wx/CMessageBoxDialog.h"
@@ -243,7 +244,7 @@ bool CQuixGuiApp::OnInit() {
     frame_->dynamicMenus().setLanguages(language_.get());
     editorServices_->shell = frame_;
     editorServices_->panes = frame_;
-    editorServices_->navigation = &frame_->viewCommands().history();
+    editorServices_->navigation = &frame_->documentWindows().history();
     commands_->add(kAboutCommand, this, [this] { showAbout(); });
     step("main frame");
 
@@ -489,7 +490,7 @@ void CQuixGuiApp::tellUnwritableSettingsFolder() {
 void CQuixGuiApp::openStartupDocuments() {
     if (arguments_.paths.empty()) {
         if (CGlobalSetting::getInstance().showStartUpPage) {
-            frame_->viewCommands().showStartPage();
+            frame_->browserPages().showStartPage();
             step("start page");
             openSample();
         }

@@ -6,8 +6,8 @@
 #include "project/model/ProjectModelRoot.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "shell/wx/CChildFrame.h"
+#include "shell/wx/DocumentWindows.h"
 #include "shell/wx/ShellContext.h"
-#include "shell/wx/ViewWindowCommands.h"
 
 namespace talvor {
 

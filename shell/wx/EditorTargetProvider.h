@@ -11,13 +11,12 @@
 namespace talvor {
 
 class GenericEditorView;
-class ViewWindowCommands;
+class DocumentWindows;
 struct ShellContext;
 
 class EditorTargetProvider : public TargetProvider {
 public:
-    EditorTargetProvider(ViewWindowCommands& views, ShellContext& context)
-        : views_(views), context_(context) {}
+    EditorTargetProvider(DocumentWindows& views, ShellContext& context) : views_(views), context_(context) {}
 
     std::vector<SearchView*> openViews() override;
     SearchView* activeView() override;
@@ -34,7 +33,7 @@ public:
 private:
     void dropClosedViews();
 
-    ViewWindowCommands& views_;
+    DocumentWindows& views_;
     ShellContext& context_;
     std::map<GenericEditorView*, std::unique_ptr<ControlSearchView>> handles_;
 };

@@ -175,4 +175,20 @@ void FrameStatusBar::jobEnded(JobStatus::Job job, const std::string& finalText) 
     showMessage(shown.empty() ? wxString("Ready") : wxString::FromUTF8(shown));
 }
 
+void FrameStatusBar::showProgress(long long done, long long total, int messageId) {
+    const std::optional<ProgressTenths::Step> step = tenths_.update(done, total, messageId);
+    if (!step || gauge_ == nullptr)
+        return;
+    if (step->createBar) {
+        gauge_->SetRange(10);
+        gauge_->Show();
+    }
+    gauge_->SetValue(step->position);
+    if (step->removeBar)
+        gauge_->Hide();
+    if (step->messageId >= 0)
+        frame_.GetStatusBar()->SetStatusText(
+            wxString::FromUTF8(loadResourceString(static_cast<unsigned>(step->messageId))), kMessageField);
+}
+
 } // namespace talvor

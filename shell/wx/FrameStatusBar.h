@@ -2,6 +2,7 @@
 
 #include "editors/EditorShell.h"
 #include "shell/JobStatus.h"
+#include "shell/ProgressTenths.h"
 #include "shell/StatusFieldWidths.h"
 
 #include <wx/eventfilter.h>
@@ -56,6 +57,9 @@ public:
     // A long job (a tool in an output pane, a search) started or reports anew, and ended.
     void jobStarted(JobStatus::Job job, const std::string& text);
     void jobEnded(JobStatus::Job job, const std::string& finalText);
+    // A long load's progress in tenths on the gauge, with the texts of the message ids (none when
+    // negative) in the message field.
+    void showProgress(long long done, long long total, int messageId);
     wxGauge* gauge() const { return gauge_; }
     // Sees every event while the colouring's final text shows, for the user's next key or click.
     int FilterEvent(wxEvent& event) override;
@@ -74,6 +78,7 @@ private:
     std::map<int, wxString> pending_;
     bool flushQueued_ = false;
     JobStatus jobs_;
+    ProgressTenths tenths_;
     // The colouring's final text, while the message field shows it: the user's next key or click
     // gives the field back to the idle text.
     wxString colouredText_;

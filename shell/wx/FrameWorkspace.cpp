@@ -19,6 +19,7 @@
 #include "shell/wx/ProjectTools.h"
 #include "shell/wx/ShellContext.h"
 #include "ui/wx/BusyWindowPaint.h"
+#include "ui/wx/ChosenPaths.h"
 #include "ui/wx/DlgProgressBar.h"
 
 #include <tinyxml.h>
@@ -224,13 +225,7 @@ void FrameWorkspace::addExistingProjects() {
     if (dialog.ShowModal() != wxID_OK) {
         return;
     }
-    wxArrayString chosen;
-    dialog.GetPaths(chosen);
-    std::vector<std::string> paths;
-    for (const wxString& path : chosen) {
-        paths.push_back(path.utf8_string());
-    }
-    addExistingProjects(paths);
+    addExistingProjects(chosenPaths(dialog));
 }
 
 bool FrameWorkspace::addProject(std::unique_ptr<AdmProject>& project) {

@@ -109,7 +109,7 @@ TEST_F(BookmarkAntPanesTest, ToggleBookmarkFillsTheGridAndTheGridDrivesTheEditor
 
     // A double-click on a row goes there and makes it current; the header row does nothing.
     doubleClickRow(grid, 0);
-    EXPECT_EQ(frame->viewCommands().activeView(), alpha);
+    EXPECT_EQ(frame->documentWindows().activeView(), alpha);
     EXPECT_EQ(alpha->control().GetCurrentLine(), 5);
     EXPECT_EQ(rows(grid), (std::vector<std::string>{"*Bookmarks1|Alpha.java|6", "Bookmarks3|Beta.java|10"}));
     doubleClickRow(grid, -1);
@@ -117,7 +117,7 @@ TEST_F(BookmarkAntPanesTest, ToggleBookmarkFillsTheGridAndTheGridDrivesTheEditor
 
     // Search > Next Bookmark walks on and wraps; Previous goes back.
     pick(32997);
-    EXPECT_EQ(frame->viewCommands().activeView(), beta);
+    EXPECT_EQ(frame->documentWindows().activeView(), beta);
     EXPECT_EQ(beta->control().GetCurrentLine(), 9);
     EXPECT_EQ(rows(grid)[1], "*Bookmarks3|Beta.java|10");
     pick(32997);
@@ -328,7 +328,7 @@ TEST_F(BookmarkAntPanesTest, AntViewListsOpensAndReloadsTargets) {
     EXPECT_EQ(entries, (std::vector<std::string>{"Run Target", "Go To Definition", "Refresh"}));
     ASSERT_TRUE(view.runCommand(PanAntView::kGoToDefinition));
     guitest::settle();
-    GenericEditorView* active = frame->viewCommands().activeView();
+    GenericEditorView* active = frame->documentWindows().activeView();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->control().GetCurrentLine(), 11);
     EXPECT_EQ(active->control().GetSelectionStart(), active->control().GetSelectionEnd());

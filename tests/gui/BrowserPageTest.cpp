@@ -14,8 +14,10 @@
 #include "project/model/AdmSource.h"
 #include "project/workspace/AdmWorkspace.h"
 #include "shell/wx/BrowserDocTemplate.h"
+#include "shell/wx/BrowserPages.h"
 #include "shell/wx/CBrowserFrm.h"
 #include "shell/wx/CChildFrame.h"
+#include "shell/wx/OptionsCommand.h"
 #include "ui/wx/HelpOpener.h"
 
 #include <wx/filename.h>
@@ -51,7 +53,7 @@ TEST_F(BrowserPageTest, APageShowsInItsOwnWindowWithItsAddressAndRefreshAlone) {
     const fs::path file = folder.path() / "Hello/colour page.html";
     std::ofstream(file) << "<html><head><title>Colour Page</title></head>"
                            "<body style=\"background:#12AB34; margin:0\"></body></html>";
-    CBrowserFrm* page = frame->viewCommands().openInBrowser(file.string());
+    CBrowserFrm* page = frame->browserPages().openInBrowser(file.string());
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->web(), nullptr) << "the web engine is installed by scripts/setup.sh";
     EXPECT_EQ(manager->GetDocuments().GetCount(), 1u);
@@ -95,7 +97,7 @@ TEST_F(BrowserPageTest, APageShowsInItsOwnWindowWithItsAddressAndRefreshAlone) {
 
     // The same file again: the window it has reloads, no second one opens.
     std::ofstream(file) << "<html><body style=\"background:#2244EE; margin:0\"></body></html>";
-    EXPECT_EQ(frame->viewCommands().openInBrowser(file.string()), page);
+    EXPECT_EQ(frame->browserPages().openInBrowser(file.string()), page);
     EXPECT_EQ(browserWindows(*frame), 1);
     bool reloaded = false;
     for (int i = 0; i < 100 && !reloaded; ++i) {
@@ -118,7 +120,7 @@ TEST_F(BrowserPageTest, AnEmptyOrMissingFileOpensBlankUnderItsName) {
     const fs::path empty = folder.path() / "Hello/empty.html";
     std::ofstream{empty};
     for (const fs::path& file : {empty, folder.path() / "Hello/gone.html"}) {
-        CBrowserFrm* page = frame->viewCommands().openInBrowser(file.string());
+        CBrowserFrm* page = frame->browserPages().openInBrowser(file.string());
         ASSERT_NE(page, nullptr) << file;
         for (int i = 0; i < 200 && (page->busy() || page->web()->url() != "about:blank"); ++i) {
             guitest::settle();
@@ -136,7 +138,7 @@ TEST_F(BrowserPageTest, AnEmptyOrMissingFileOpensBlankUnderItsName) {
 TEST_F(BrowserPageTest, F1OnAPageOpensTheFramesHelp) {
     const fs::path file = folder.path() / "Hello/help page.html";
     std::ofstream(file) << "<html><body>text</body></html>";
-    CBrowserFrm* page = frame->viewCommands().openInBrowser(file.string());
+    CBrowserFrm* page = frame->browserPages().openInBrowser(file.string());
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->web(), nullptr);
     uitest::RecordingDesktop desktop;
@@ -199,7 +201,7 @@ TEST_F(BrowserPageTest, APageOpensWithTheEditorWindowsToolbarSetting) {
         guitest::settle();
         settings.showChildFrameToolbar = c.setting;
         std::vector<wxWindow*> windows;
-        windows.push_back(frame->viewCommands().openInBrowser(file.string()));
+        windows.push_back(frame->browserPages().openInBrowser(file.string()));
         windows.push_back(open("Alpha") != nullptr ? frame->GetActiveChild() : nullptr);
         guitest::settle();
         for (wxWindow* window : windows) {
@@ -214,7 +216,7 @@ TEST_F(BrowserPageTest, APageOpensWithTheEditorWindowsToolbarSetting) {
 
         // Turned the other way in the options: the open windows follow.
         settings.showChildFrameToolbar = !c.setting;
-        frame->viewCommands().applyChildFrameToolbarSetting();
+        frame->optionsCommand().applyChildFrameToolbarSetting();
         guitest::settle();
         EXPECT_EQ(toolbarOf(windows[0])->IsShown(), c.setting) << "the page keeps its toolbar";
         EXPECT_EQ(toolbarOf(windows[1])->IsShown(), !c.setting) << "the editor follows";

@@ -11,7 +11,11 @@
 #include "project/model/AdmProject.h"
 #include "project/wx/SearchResultsView.h"
 #include "shell/ChildFrameCommandRules.h"
+#include "shell/wx/EditCommands.h"
+#include "shell/wx/OptionsCommand.h"
 #include "shell/wx/PaneGroups.h"
+#include "shell/wx/TabCommands.h"
+#include "shell/wx/WindowMenu.h"
 #include "symbols/SourceFileInfo.h"
 #include "ui/wx/HelpOpener.h"
 
@@ -99,7 +103,7 @@ TEST_F(ChildFrameTest, ALooseFileIsOnlyLookedAtAndCommentFoldsNeedJava) {
         }
 
         // Picked anyway (a key): a loose file stays as it is; a project's file gets its comment.
-        GenericEditorView* view = frame->viewCommands().activeView();
+        GenericEditorView* view = frame->documentWindows().activeView();
         ASSERT_NE(view, nullptr);
         view->control().GotoPos(0);
         const std::string before = view->control().GetText().utf8_string();
@@ -126,7 +130,7 @@ TEST_F(ChildFrameTest, TheFocusedEditorShowsItsFileInThePropertiesPaneAndALooseF
     PanProperties* properties = frame->properties();
     ASSERT_NE(properties, nullptr);
     const auto focusView = [&] {
-        GenericEditorView* view = frame->viewCommands().activeView();
+        GenericEditorView* view = frame->documentWindows().activeView();
         ASSERT_NE(view, nullptr);
         wxFocusEvent event(wxEVT_SET_FOCUS, view->control().GetId());
         event.SetEventObject(&view->control());
@@ -170,13 +174,13 @@ TEST_F(ChildFrameTest, TheToolbarFollowsTheSetting) {
     EXPECT_TRUE(activeChild()->toolbar()->IsShown());
     ASSERT_NE(activeChild()->findCombo(), nullptr);
     settings.showChildFrameToolbar = false;
-    frame->viewCommands().applyChildFrameToolbarSetting();
+    frame->optionsCommand().applyChildFrameToolbarSetting();
     EXPECT_FALSE(activeChild()->toolbar()->IsShown());
     open("Beta");
     EXPECT_FALSE(activeChild()->toolbar()->IsShown());
     settings.showChildFrameToolbar = true;
-    frame->viewCommands().applyChildFrameToolbarSetting();
-    for (CChildFrame* child : frame->viewCommands().childFrames())
+    frame->optionsCommand().applyChildFrameToolbarSetting();
+    for (CChildFrame* child : frame->documentWindows().childFrames())
         EXPECT_TRUE(child->toolbar()->IsShown());
 }
 
@@ -233,17 +237,17 @@ TEST_F(ChildFrameTest, F3SearchesTheSelectedWordAndTypingSearchesIncrementally) 
 
 TEST_F(ChildFrameTest, BackAndForwardAcrossFilesWithTheirLists) {
     const auto views = openThree();
-    NavigationHistory& history = frame->viewCommands().history();
+    NavigationHistory& history = frame->documentWindows().history();
     // Go to definition from Alpha line 5 to Beta, then from Beta line 9 to Gamma.
-    frame->viewCommands().childFrames()[0]->Activate();
+    frame->documentWindows().childFrames()[0]->Activate();
     guitest::settle();
     views[0]->control().GotoLine(5);
     editorServices.navigation->addNavigationEntry(source("Alpha"), -1);
-    frame->viewCommands().childFrames()[1]->Activate();
+    frame->documentWindows().childFrames()[1]->Activate();
     guitest::settle();
     views[1]->control().GotoLine(9);
     history.addNavigationEntry(-1);
-    frame->viewCommands().childFrames()[2]->Activate();
+    frame->documentWindows().childFrames()[2]->Activate();
     guitest::settle();
     views[2]->control().GotoLine(30);
     ASSERT_EQ(history.records().size(), 2u);
@@ -251,7 +255,7 @@ TEST_F(ChildFrameTest, BackAndForwardAcrossFilesWithTheirLists) {
 
     ASSERT_TRUE(commands.execute(33297)); // Back
     guitest::settle();
-    EXPECT_EQ(frame->viewCommands().activeView(), views[1]);
+    EXPECT_EQ(frame->documentWindows().activeView(), views[1]);
     EXPECT_EQ(views[1]->control().GetCurrentLine(), 9);
     // The place left (Gamma line 31) is forward now.
     EXPECT_EQ(history.forwardCaptions(), (std::vector<std::string>{"Gamma.java:31"}));
@@ -260,14 +264,14 @@ TEST_F(ChildFrameTest, BackAndForwardAcrossFilesWithTheirLists) {
     wxCommandEvent entry(wxEVT_MENU, windowIdOfCommand(33311));
     activeChild()->toolbar()->ProcessWindowEvent(entry);
     guitest::settle();
-    EXPECT_EQ(frame->viewCommands().activeView(), views[0]);
+    EXPECT_EQ(frame->documentWindows().activeView(), views[0]);
     EXPECT_EQ(views[0]->control().GetCurrentLine(), 5);
     EXPECT_FALSE(history.canGoBack());
 
     wxCommandEvent forwardTwo(wxEVT_MENU, windowIdOfCommand(33322));
     activeChild()->toolbar()->ProcessWindowEvent(forwardTwo);
     guitest::settle();
-    EXPECT_EQ(frame->viewCommands().activeView(), views[2]);
+    EXPECT_EQ(frame->documentWindows().activeView(), views[2]);
     EXPECT_EQ(views[2]->control().GetCurrentLine(), 30);
     EXPECT_FALSE(commands.state(33298, UiState{}).enabled);
 
@@ -286,7 +290,7 @@ TEST_F(ChildFrameTest, BackAndForwardAcrossFilesWithTheirLists) {
     }
     ASSERT_TRUE(commands.execute(33297));
     guitest::settle();
-    EXPECT_EQ(frame->viewCommands().activeView(), views[1]);
+    EXPECT_EQ(frame->documentWindows().activeView(), views[1]);
     for (const auto& record : history.records())
         EXPECT_NE(record.path, source("Alpha"));
     EXPECT_TRUE(prompter.done());
@@ -348,7 +352,7 @@ TEST_F(ChildFrameTest, ViewFlagsReachEveryOpenEditor) {
 
 TEST_F(ChildFrameTest, EditCommandsGoWhereTheFocusIs) {
     // No editor, the focus in the project tree: Select All does nothing and nothing breaks.
-    ViewWindowCommands& commandsOfFrame = frame->viewCommands();
+    EditCommands& commandsOfFrame = frame->editCommands();
     EditFocus nothing = commandsOfFrame.editFocus();
     EXPECT_EQ(nothing.activeView, nullptr);
     pick(33056);
@@ -459,18 +463,18 @@ TEST_F(ChildFrameTest, RefreshingSourceViewsParsesEveryModelAfresh) {
 TEST_F(ChildFrameTest, TabMenuWindowMenuAndTooltips) {
     for (const char* name : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"})
         open(name);
-    ViewWindowCommands& view = frame->viewCommands();
-    ASSERT_EQ(view.childFrames().size(), 5u);
+    DocumentWindows& windows = frame->documentWindows();
+    ASSERT_EQ(windows.childFrames().size(), 5u);
 
     // The Window menu lists the open documents in tab order.
     wxMenu menu;
     menu.Append(windowIdOfCommand(32861), "Opened Document");
-    view.fillWindowMenu(menu);
+    frame->windowMenu().fill(menu);
     ASSERT_EQ(menu.GetMenuItemCount(), 5u);
     EXPECT_EQ(menu.FindItem(windowIdOfCommand(32861))->GetItemLabelText(), "1 Alpha.java");
     EXPECT_EQ(menu.FindItem(windowIdOfCommand(32865))->GetItemLabelText(), "5 Epsilon.java");
     pick(32862);
-    EXPECT_EQ(activeChild(), view.childFrames()[1]);
+    EXPECT_EQ(activeChild(), windows.childFrames()[1]);
 
     // Each tab's tooltip is its path.
     wxAuiNotebook* tabs = frame->GetNotebook();
@@ -478,7 +482,7 @@ TEST_F(ChildFrameTest, TabMenuWindowMenuAndTooltips) {
 
     // Close All But This from the third tab's menu leaves only that tab.
     wxWindow* third = tabs->GetPage(2);
-    view.setClickedTab(2);
+    frame->tabCommands().setClickedTab(2);
     ASSERT_TRUE(commands.execute(33087));
     guitest::settle();
     ASSERT_EQ(tabs->GetPageCount(), 1u);
@@ -507,14 +511,14 @@ TEST_F(ChildFrameTest, HelpFromTheEditorAndTheHelpMenu) {
 }
 
 TEST_F(ChildFrameTest, ProgressShowsTenthsAndTheCompletedMessage) {
-    ViewWindowCommands& view = frame->viewCommands();
-    view.showProgress(5, 10, 1);
+    FrameStatusBar& bar = frame->statusBar();
+    bar.showProgress(5, 10, 1);
     ASSERT_NE(frame->progress(), nullptr);
     EXPECT_TRUE(frame->progress()->IsShown());
     EXPECT_EQ(frame->progress()->GetValue(), 5);
     EXPECT_EQ(frame->progress()->GetRange(), 10);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(CMainFrame::kMessageField), "Initializing files...");
-    view.showProgress(10, 10, 1);
+    bar.showProgress(10, 10, 1);
     EXPECT_FALSE(frame->progress()->IsShown());
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(CMainFrame::kMessageField),
               "Initializing files... Completed");

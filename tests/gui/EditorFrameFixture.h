@@ -23,8 +23,8 @@
 #include "shell/wx/BrowserDocTemplate.h"
 #include "shell/wx/CChildFrame.h"
 #include "shell/wx/CMainFrame.h"
+#include "shell/wx/DocumentWindows.h"
 #include "shell/wx/ProjectTools.h"
-#include "shell/wx/ViewWindowCommands.h"
 #include "support/TemporaryFolder.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandRegistry.h"
@@ -85,7 +85,7 @@ protected:
         editorServices.shell = frame;
         editorServices.panes = frame;
         editorServices.commands = &commands;
-        editorServices.navigation = &frame->viewCommands().history();
+        editorServices.navigation = &frame->documentWindows().history();
         LanguageTemplates::add(*manager, editorServices);
         BrowserDocTemplate::addTemplates(*manager);
         EditorTemplates::addGeneric(*manager, editorServices);
@@ -117,7 +117,7 @@ protected:
     GenericEditorView* open(const std::string& name) {
         EXPECT_TRUE(frame->openPath(source(name))) << name;
         guitest::settle();
-        return frame->viewCommands().activeView();
+        return frame->documentWindows().activeView();
     }
     CChildFrame* activeChild() { return dynamic_cast<CChildFrame*>(frame->GetActiveChild()); }
     std::vector<GenericEditorView*> openThree() {

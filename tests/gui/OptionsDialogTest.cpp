@@ -21,7 +21,7 @@
 #include "editors/wx/SyntaxErrorMarks.h"
 #include "project/settings/DocumentTypes.h"
 #include "shell/wx/CChildFrame.h"
-#include "shell/wx/ViewWindowCommands.h"
+#include "shell/wx/DocumentWindows.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/CommandIds.h"
 

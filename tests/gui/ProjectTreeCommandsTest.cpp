@@ -19,8 +19,8 @@
 #include "project/settings/JdkProfileActivation.h"
 #include "project/wx/OutputsView.h"
 #include "shell/DockLayout.h"
+#include "shell/wx/EditCommands.h"
 #include "shell/wx/PaneGroups.h"
-#include "shell/wx/ViewWindowCommands.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestJdk.h"
 
@@ -321,7 +321,7 @@ TEST_F(ProjectTreeCommandsTest, EditMenuOnTheProjectTree) {
     tree.SetFocus();
     guitest::settle();
     ASSERT_EQ(wxWindow::FindFocus(), &tree);
-    EXPECT_EQ(frame.viewCommands().editFocus().kind, EditFocusKind::ProjectTree);
+    EXPECT_EQ(frame.editCommands().editFocus().kind, EditFocusKind::ProjectTree);
     const auto enabled = [&](unsigned id) { return commands.state(id, frame.uiState()).enabled; };
     constexpr unsigned kEditCut = 33041, kEditCopy = 33042, kEditPaste = 33043, kEditDelete = 33044;
     EXPECT_TRUE(enabled(kEditCut));

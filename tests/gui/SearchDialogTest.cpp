@@ -7,6 +7,7 @@
 #include "dialogs/wx/DlgFindReplace.h"
 #include "dialogs/wx/DlgFindSymbol.h"
 #include "project/wx/SearchResultsView.h"
+#include "shell/wx/FindCommands.h"
 #include "shell/wx/PaneGroups.h"
 
 #include <wx/button.h>
@@ -32,18 +33,18 @@ TEST_F(SearchDialogTest, TheSelectionDecidesTextAndScope) {
     // Two lines selected: the selection is the scope, the text is not taken.
     c.SetSelection(c.PositionFromLine(3), c.PositionFromLine(5));
     pick(32991);
-    DlgFindBase* dialog = frame->viewCommands().findDialog();
+    DlgFindBase* dialog = frame->findCommands().findDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->IsShown());
     DlgFindReplace& page = dialog->findPage();
     EXPECT_EQ(page.lookIn().GetStringSelection(), "Current Selection");
-    EXPECT_EQ(frame->viewCommands().findOptions().scope, SearchScope::Selection);
+    EXPECT_EQ(frame->findCommands().findOptions().scope, SearchScope::Selection);
 
     // Within one line: the project, and the selected text becomes the search text.
     const int at = c.GetText().Find("count7");
     c.SetSelection(at, at + 6);
     pick(32994);
-    EXPECT_EQ(frame->viewCommands().findDialog(), dialog);
+    EXPECT_EQ(frame->findCommands().findDialog(), dialog);
     EXPECT_EQ(page.lookIn().GetStringSelection(), "Current Project");
     EXPECT_EQ(page.findCombo().GetValue(), "count7");
 
@@ -56,7 +57,7 @@ TEST_F(SearchDialogTest, TheSelectionDecidesTextAndScope) {
     wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
     page.ProcessWindowEvent(cancel);
     EXPECT_FALSE(dialog->IsShown());
-    EXPECT_EQ(frame->viewCommands().findDialog(), dialog);
+    EXPECT_EQ(frame->findCommands().findDialog(), dialog);
 
     // An empty text disables the actions.
     page.findCombo().SetValue("");
@@ -68,7 +69,7 @@ TEST_F(SearchDialogTest, TheSelectionDecidesTextAndScope) {
 TEST_F(SearchDialogTest, TheTextGoesAlongToTheOtherTabAndBack) {
     open("Alpha");
     pick(32991);
-    DlgFindBase& dialog = *frame->viewCommands().findDialog();
+    DlgFindBase& dialog = *frame->findCommands().findDialog();
     dialog.findPage().findCombo().SetValue("getName");
     dialog.notebook().SetSelection(1);
     guitest::settle();
@@ -91,7 +92,7 @@ TEST_F(SearchDialogTest, TheTextGoesAlongToTheOtherTabAndBack) {
 TEST_F(SearchDialogTest, CurrentMethodForAJavaViewDisablesTheFileTypes) {
     open("Alpha");
     pick(32991);
-    DlgFindReplace& page = frame->viewCommands().findDialog()->findPage();
+    DlgFindReplace& page = frame->findCommands().findDialog()->findPage();
     // Offered as the dialog shows, before the list ever had the focus.
     const int method = page.lookIn().FindString("Current Method");
     ASSERT_NE(method, wxNOT_FOUND);
@@ -100,7 +101,7 @@ TEST_F(SearchDialogTest, CurrentMethodForAJavaViewDisablesTheFileTypes) {
     wxCommandEvent chosen(wxEVT_CHOICE, page.lookIn().GetId());
     chosen.SetEventObject(&page.lookIn());
     page.lookIn().ProcessWindowEvent(chosen);
-    EXPECT_EQ(frame->viewCommands().findOptions().scope, SearchScope::Method);
+    EXPECT_EQ(frame->findCommands().findOptions().scope, SearchScope::Method);
     EXPECT_FALSE(page.fileTypes().IsEnabled());
     // Regular expression clears and disables whole word.
     page.wholeWord().SetValue(true);
@@ -119,7 +120,7 @@ TEST_F(SearchDialogTest, ReplaceTakesOnlyAnEqualSelection) {
     const int at = before.Find("count5 =");
     c.SetSelection(at, at + 6);
     pick(32994);
-    DlgFindReplace& page = frame->viewCommands().findDialog()->findPage();
+    DlgFindReplace& page = frame->findCommands().findDialog()->findPage();
     page.replaceText().SetValue("total");
     page.replace();
     EXPECT_EQ(c.GetSelectedText(), "total");
@@ -141,7 +142,7 @@ TEST_F(SearchDialogTest, ReplaceAllOverTheProjectAsksFirst) {
     open("Alpha");
     const std::string beta = readFileText(source("Beta"));
     pick(32991);
-    DlgFindReplace& page = frame->viewCommands().findDialog()->findPage();
+    DlgFindReplace& page = frame->findCommands().findDialog()->findPage();
     page.findCombo().SetValue("count");
     page.replaceText().SetValue("amount");
     prompter.expectQuestion(
@@ -173,7 +174,7 @@ TEST_F(SearchDialogTest, ReplaceAllInTheSelectionTakesTheSelectionMadeSince) {
     };
     lines(3, 4);
     pick(32994);
-    DlgFindBase& dialog = *frame->viewCommands().findDialog();
+    DlgFindBase& dialog = *frame->findCommands().findDialog();
     DlgFindReplace& page = dialog.findPage();
     EXPECT_EQ(page.lookIn().GetStringSelection(), "Current Selection");
     page.findCombo().SetValue("= count;");
@@ -203,7 +204,7 @@ TEST_F(SearchDialogTest, ReplaceAllInTheSelectionTakesTheSelectionMadeSince) {
 TEST_F(SearchDialogTest, FindAllListsTheMatchesAndHidesTheDialog) {
     open("Alpha");
     pick(32991);
-    DlgFindBase& dialog = *frame->viewCommands().findDialog();
+    DlgFindBase& dialog = *frame->findCommands().findDialog();
     DlgFindReplace& page = dialog.findPage();
     page.findCombo().SetValue("count39");
     page.findAll();

@@ -63,8 +63,9 @@ TEST_F(StartPageTest, ThePageListsTheRecentEntriesAndItsLinksRunTheirCommands) {
     // A file link opens the file.
     start->linkClicked("talvorp://OpenFile|" + source("Beta") + "/");
     guitest::settle();
-    ASSERT_NE(frame->viewCommands().activeView(), nullptr);
-    EXPECT_EQ(frame->viewCommands().activeView()->GetDocument()->GetFilename().utf8_string(), source("Beta"));
+    ASSERT_NE(frame->documentWindows().activeView(), nullptr);
+    EXPECT_EQ(frame->documentWindows().activeView()->GetDocument()->GetFilename().utf8_string(),
+              source("Beta"));
     // Open, it is no recent file; its closing puts it back.
     EXPECT_EQ(std::count(recentFiles.entries().begin(), recentFiles.entries().end(), source("Beta")), 0);
 

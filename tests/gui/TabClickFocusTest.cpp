@@ -84,7 +84,7 @@ TEST_F(TabClickFocusTest, AClickOnADocumentsTabPutsTheKeysIntoItsTextAtItsSelect
         const auto at = tabCentre(*frame->GetNotebook(), *frameOf(view));
         ASSERT_TRUE(at.has_value());
         click(*at);
-        EXPECT_EQ(frame->viewCommands().activeView(), view);
+        EXPECT_EQ(frame->documentWindows().activeView(), view);
         EXPECT_EQ(wxWindow::FindFocus(), &view->control());
         EXPECT_EQ(view->control().GetSelectionStart(), selections[index].first);
         EXPECT_EQ(view->control().GetSelectionEnd(), selections[index].second);
