@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 namespace talvor {
@@ -175,9 +177,14 @@ bool ClasspathScanner::walkJar(JarReader& reader, SymbolsTable& table, SymbolsTa
     // Lets other threads in when it is time: both locks go and come back, and the walk resumes
     // where it was (unless the reader went on to another version of the archive meanwhile).
     WriteLockHandOver handOver(WriteLockHandOver::kJobPeriod);
+    // An archive lists a folder's entries one after another: the package of the last class entry
+    // serves the next one of its folder, until other threads had the tables.
+    std::string lastFolder;
+    PackageManager::PackageRef lastPackage;
     const auto yieldLocks = [&]() {
         if (!handOver.due())
             return true;
+        lastPackage = PackageManager::PackageRef();
         const JarPosition position = reader.getPosition();
         JarAccessMutex().unlock();
         const bool relocked = handOver.handOver(writeLock);
@@ -202,16 +209,23 @@ bool ClasspathScanner::walkJar(JarReader& reader, SymbolsTable& table, SymbolsTa
         } else {
             if (manager_.isStopping())
                 break;
-            std::string packageName = slash == std::string::npos ? std::string() : entryName.substr(0, slash);
-            std::replace(packageName.begin(), packageName.end(), '/', '.');
-            const String packageText(packageName);
-            PackageManager::PackageRef package = manager_.getOrCreatePackage(table, packageText);
-            if (!fresh.find(SymbolsTable::Key{packageText, nullptr, 0})) {
-                package->locations.insert(archivePath.value());
-                package->addLocation(PackageInfo::kArchive, archivePath);
-                fresh.add(SymbolsTable::SymbolRef(package));
+            const std::string_view folder = slash == std::string::npos
+                                                ? std::string_view()
+                                                : std::string_view(entryName).substr(0, slash);
+            if (!lastPackage || folder != lastFolder) {
+                std::string packageName(folder);
+                std::replace(packageName.begin(), packageName.end(), '/', '.');
+                const String packageText(packageName);
+                PackageManager::PackageRef package = manager_.getOrCreatePackage(table, packageText);
+                if (!fresh.find(SymbolsTable::Key{packageText, nullptr, 0})) {
+                    package->locations.insert(archivePath.value());
+                    package->addLocation(PackageInfo::kArchive, archivePath);
+                    fresh.add(SymbolsTable::SymbolRef(package));
+                }
+                lastFolder.assign(folder);
+                lastPackage = package;
             }
-            package->addClassFile(archivePath, reader.getCurrentEntryName());
+            lastPackage->addClassFile(archivePath, reader.getCurrentEntryName());
             if (++classCount % kYieldEvery == 0 && !yieldLocks())
                 break;
         }

@@ -214,7 +214,9 @@ void JarReader::readCurrentEntryInfo() {
     unz64_file_pos place{};
     currentOffset = unzGetFilePos64(handleOf(zipHandle), &place) == UNZ_OK ? place.pos_in_zip_directory : 0;
     unz_file_info64 info{};
-    std::string name(kNameBufferSize, '\0');
+    // The name is read into the last one's room: a walk over an archive allocates no name buffers.
+    std::string& name = entryName;
+    name.resize(kNameBufferSize);
     lastResult = unzGetCurrentFileInfo64(handleOf(zipHandle), &info, name.data(), kNameBufferSize, nullptr, 0,
                                          nullptr, 0);
     if (lastResult == UNZ_OK && info.size_filename > kNameBufferSize) {
@@ -233,7 +235,6 @@ void JarReader::readCurrentEntryInfo() {
     hiddenEntry = jmod && !name.starts_with(kJmodClassesFolder);
     if (jmod && !hiddenEntry)
         name.erase(0, kJmodClassesFolder.size());
-    entryName = std::move(name);
     declaredSize = info.uncompressed_size;
     if (indexRecording && entryIndex && !hiddenEntry)
         entryIndex->insert(
