@@ -29,7 +29,7 @@ std::string trimmedOfBlanks(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool fail(std::string* error, const std::string& message) {
+bool failPlan(std::string* error, const std::string& message) {
     if (error != nullptr)
         *error = message;
     return false;
@@ -57,14 +57,14 @@ bool NewProjectPlan::prepare(const Request& request, std::string* error) {
     *this = NewProjectPlan();
     const std::string name = trimmedOfBlanks(request.name);
     if (const std::string problem = nameProblem(name); !problem.empty())
-        return fail(error, problem);
+        return failPlan(error, problem);
     if (request.folder.empty())
-        return fail(error, "The project needs a folder.");
+        return failPlan(error, "The project needs a folder.");
     const std::string folder = toAbsolutePath(request.folder, std::filesystem::current_path().string());
     projectFile_ = folder + "/" + name + ".cpj";
     std::error_code failure;
     if (std::filesystem::exists(std::filesystem::symlink_status(projectFile_, failure)))
-        return fail(error, "Error: Project already exists or invalid project name.");
+        return failPlan(error, "Error: Project already exists or invalid project name.");
     kind_ = ProjectTemplates::kindOf(request.templateName);
     outputPath_ = request.outputPath.empty() ? std::string() : toAbsolutePath(request.outputPath, folder);
     for (const std::string& source : request.sourceFolders)
@@ -91,14 +91,14 @@ bool NewProjectPlan::prepare(const Request& request, std::string* error) {
     }
     for (const std::string& made : folders_)
         if (std::filesystem::exists(made, failure) && !std::filesystem::is_directory(made, failure))
-            return fail(error, made + " is a file, not a folder.");
+            return failPlan(error, made + " is a file, not a folder.");
     for (const ProjectTemplates::File& file : files_)
         if (std::filesystem::is_directory(file.path, failure))
-            return fail(error, file.path + " is a folder, not a file.");
+            return failPlan(error, file.path + " is a folder, not a file.");
     // Asked before anything is closed or written: a folder that cannot be made stops the plan here.
     for (const std::string& made : folders_)
         if (const std::optional<std::string> problem = folderProblem(made))
-            return fail(error, "Cannot create the folder " + made + ": " + *problem);
+            return failPlan(error, "Cannot create the folder " + made + ": " + *problem);
     request_ = request;
     request_.name = name;
     return true;
@@ -135,14 +135,14 @@ bool NewProjectPlan::write(bool replaceExisting, std::string* error) const {
     for (const std::string& folder : folders_) {
         std::filesystem::create_directories(folder, failure);
         if (failure)
-            return fail(error, "Cannot create the folder " + folder + ": " + failure.message());
+            return failPlan(error, "Cannot create the folder " + folder + ": " + failure.message());
     }
     for (const ProjectTemplates::File& file : files_) {
         if (!replaceExisting && std::filesystem::exists(std::filesystem::symlink_status(file.path, failure)))
             continue;
         std::string why;
         if (!platform::writeFileSafely(file.path, file.text, &why))
-            return fail(error, "Cannot write " + file.path + ": " + why);
+            return failPlan(error, "Cannot write " + file.path + ": " + why);
     }
     return true;
 }

@@ -9,7 +9,7 @@
 namespace talvor {
 
 namespace {
-bool continuation(char c) {
+bool continuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 } // namespace
@@ -36,7 +36,7 @@ FoldRowLayout::FoldRowLayout(const TextModel& text, const FoldCaretRules::Block&
         Run run{p, p, style, x, x};
         while (run.end < block.tailEnd && text.styleAt(run.end) == style && text.charAt(run.end) != '\t') {
             int next = run.end + 1;
-            while (next < block.tailEnd && continuation(text.charAt(next)))
+            while (next < block.tailEnd && continuationByte(text.charAt(next)))
                 ++next;
             run.end = next;
             run.right = run.left + std::max(0, measure(style, text.textRange(run.start, run.end)));

@@ -21,7 +21,7 @@ namespace {
 using Kind = ProjectSelectionFacts::Kind;
 using Entry = ProjectMenuBuilder::MenuEntry;
 
-constexpr Entry kSeparator{0, 0};
+constexpr Entry kMenuSeparator{0, 0};
 
 Kind kindOf(const AdmBase& item) {
     if (dynamic_cast<const AdmWorkspace*>(&item) != nullptr)
@@ -56,10 +56,10 @@ bool hasExtension(const std::string& fileName, std::initializer_list<const char*
 std::vector<Entry> workspaceMenu() {
     return {{kCmdAddNewProject, resources::IDS_ADD_NEW_PROJECT},
             {kCmdAddExistingProject, resources::IDS_ADD_EXISTING_PROJECT},
-            kSeparator,
+            kMenuSeparator,
             {kCmdSaveWorkspace, resources::IDS_SAVE_33428},
             {kCmdSaveWorkspaceAs, resources::IDS_SAVE_AS_33429},
-            kSeparator,
+            kMenuSeparator,
             {kCmdRefreshWorkspace, resources::IDS_REFRESH_33426},
             {kCmdCloseWorkspace, resources::IDS_CLOSE_33427}};
 }
@@ -70,47 +70,47 @@ std::vector<Entry> projectMenu(bool valid) {
     return {{kCmdNewClass, resources::IDS_CREATE_NEW_CLASS_33414},
             {kCmdNewInterface, resources::IDS_CREATE_NEW_INTERFACE_33415},
             {kCmdCreatePackage, resources::IDS_CREATE_NEW_PACKAGE},
-            kSeparator,
+            kMenuSeparator,
             {kCmdCompileProject, resources::IDS_BUILD_PROJECT_33419},
             {kCmdRun, resources::IDS_RUN_33417},
             {kCmdGenerateAntScript, resources::IDS_GENERATE_ANT_SCRIPT},
-            kSeparator,
+            kMenuSeparator,
             {kCmdSetAsActive, resources::IDS_SET_AS_ACTIVE},
-            kSeparator,
+            kMenuSeparator,
             {kCmdSaveProject, resources::IDS_SAVE_33428},
             {kCmdSaveProjectAs, resources::IDS_SAVE_AS_33429},
             {kCmdRemoveProject, resources::IDS_REMOVE_FROM_WORKSPACE_33432},
-            kSeparator,
+            kMenuSeparator,
             {kCmdLocateInPackageView, resources::IDS_SWITCH_TO_PACKAGE_VIEW_33433},
-            kSeparator,
+            kMenuSeparator,
             {kCmdProperties, resources::IDS_PROPERTIES_33434}};
 }
 
 std::vector<Entry> sourceFolderMenu() {
     return {{kCmdCompileFile, resources::IDS_COMPILE_33431},
-            kSeparator,
+            kMenuSeparator,
             {kCmdNewFolder, resources::IDS_CREATE_NEW_FOLDER_33420},
             {kCmdNewFile, resources::IDS_CREATE_NEW_FILE_33421},
             {kCmdNewClass, resources::IDS_CREATE_NEW_CLASS_33414},
             {kCmdNewInterface, resources::IDS_CREATE_NEW_INTERFACE_33415},
-            kSeparator,
+            kMenuSeparator,
             {kCmdImportFolder, resources::IDS_IMPORT_FOLDER_33422},
             {kCmdImportFiles, resources::IDS_IMPORT_FILES_33423},
-            kSeparator,
+            kMenuSeparator,
             {kCmdPaste, resources::IDS_PASTE_33413},
             {kCmdDelete, resources::IDS_DELETE_33412},
             {kCmdExclude, resources::IDS_EXCLUDE_33425},
-            kSeparator,
+            kMenuSeparator,
             {kCmdLocateInPackageView, resources::IDS_SWITCH_TO_PACKAGE_VIEW_33433}};
 }
 
 std::vector<Entry> outputFolderMenu() {
     return {{kCmdNewFolder, resources::IDS_CREATE_NEW_FOLDER_33420},
             {kCmdNewFile, resources::IDS_CREATE_NEW_FILE_33421},
-            kSeparator,
+            kMenuSeparator,
             {kCmdImportFolder, resources::IDS_IMPORT_FOLDER_33422},
             {kCmdImportFiles, resources::IDS_IMPORT_FILES_33423},
-            kSeparator,
+            kMenuSeparator,
             {kCmdPaste, resources::IDS_PASTE_33413}};
 }
 
@@ -119,10 +119,10 @@ std::vector<Entry> folderMenu(bool inSourceTree) {
                             {kCmdNewFile, resources::IDS_CREATE_NEW_FILE_33421}};
     if (inSourceTree)
         menu.push_back({kCmdNewInterface, resources::IDS_CREATE_NEW_INTERFACE_33415});
-    menu.insert(menu.end(), {kSeparator,
+    menu.insert(menu.end(), {kMenuSeparator,
                              {kCmdImportFolder, resources::IDS_IMPORT_FOLDER_33422},
                              {kCmdImportFiles, resources::IDS_IMPORT_FILES_33423},
-                             kSeparator,
+                             kMenuSeparator,
                              {kCmdCopy, resources::IDS_COPY_33411},
                              {kCmdCut, resources::IDS_CUT_33410},
                              {kCmdPaste, resources::IDS_PASTE_33413},
@@ -130,7 +130,7 @@ std::vector<Entry> folderMenu(bool inSourceTree) {
                              {kCmdRename, resources::IDS_RENAME_33424}});
     if (inSourceTree)
         menu.insert(menu.end(),
-                    {kSeparator, {kCmdLocateInPackageView, resources::IDS_SWITCH_TO_PACKAGE_VIEW_33433}});
+                    {kMenuSeparator, {kCmdLocateInPackageView, resources::IDS_SWITCH_TO_PACKAGE_VIEW_33433}});
     return menu;
 }
 
@@ -141,36 +141,37 @@ std::vector<Entry> fileMenu(const ProjectSelectionFacts& facts) {
     if (facts.count >= 2) {
         std::vector<Entry> menu;
         if (!facts.anyExternal && hasExtension(facts.fileName, {".java"}))
-            menu.insert(menu.end(), {{kCmdCompileFile, resources::IDS_COMPILE_33431}, kSeparator});
+            menu.insert(menu.end(), {{kCmdCompileFile, resources::IDS_COMPILE_33431}, kMenuSeparator});
         menu.insert(menu.end(), {copy, cut, del});
         return menu;
     }
     if (facts.fileKind == AdmFile::kExternalFile)
-        return {copy, cut, del, kSeparator, {kCmdExclude, resources::IDS_EXCLUDE_33425}};
+        return {copy, cut, del, kMenuSeparator, {kCmdExclude, resources::IDS_EXCLUDE_33425}};
     if (hasExtension(facts.fileName, {".java"}))
         return {{kCmdCompileFile, resources::IDS_COMPILE_33431},
-                kSeparator,
+                kMenuSeparator,
                 copy,
                 cut,
                 del,
                 rename,
-                kSeparator,
+                kMenuSeparator,
                 outline};
     std::vector<Entry> menu;
     if (hasExtension(facts.fileName, {".jsp"}) && facts.fileKind == AdmFile::kWebFile)
         menu.push_back({kCmdViewDynamicPage, resources::IDS_VIEW_AS_DYNAMIC_PAGE_34044});
     if (hasExtension(facts.fileName, {".htm", ".html", ".jsp"}))
-        menu.insert(menu.end(), {{kCmdOpenInBrowser, resources::IDS_VIEW_AS_STATIC_PAGE_33438}, kSeparator});
+        menu.insert(menu.end(),
+                    {{kCmdOpenInBrowser, resources::IDS_VIEW_AS_STATIC_PAGE_33438}, kMenuSeparator});
     if (hasExtension(facts.fileName, {".class"}) && facts.projectType == 1 &&
         facts.fileKind == AdmFile::kOutputFile)
         menu.insert(menu.end(),
-                    {{kCmdGenerateHtmlFile, resources::IDS_GENERATE_HTML_FILE_33440}, kSeparator});
+                    {{kCmdGenerateHtmlFile, resources::IDS_GENERATE_HTML_FILE_33440}, kMenuSeparator});
     if (facts.fileName == "build.xml")
         menu.insert(menu.end(),
-                    {{kCmdRunDefaultTarget, resources::IDS_RUN_DEFAULT_TARGET_34045}, kSeparator});
+                    {{kCmdRunDefaultTarget, resources::IDS_RUN_DEFAULT_TARGET_34045}, kMenuSeparator});
     menu.insert(menu.end(), {copy, cut, del, rename});
     if (hasExtension(facts.fileName, {".htm", ".html", ".jsp", ".xml"}))
-        menu.insert(menu.end(), {kSeparator, outline});
+        menu.insert(menu.end(), {kMenuSeparator, outline});
     return menu;
 }
 

@@ -22,7 +22,7 @@ cmake -S . -B "$build" -G Ninja "${launcher[@]}" \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
   -DTALVOR_SANITIZE="$sanitize" -DTALVOR_WERROR=ON -DTALVOR_BUILD_TESTS=ON \
   -DTALVOR_JOURNEY_PROGRAM="${TALVOR_JOURNEY_PROGRAM:-}" \
-  -DCMAKE_UNITY_BUILD="${TALVOR_UNITY:-ON}" -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 >/dev/null
+  -DCMAKE_UNITY_BUILD="${TALVOR_UNITY:-ON}" -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
 if [[ $# -gt 0 ]]; then
   cmake --build "$build" --target "$@"
 else

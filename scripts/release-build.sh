@@ -9,5 +9,5 @@ cd "$(dirname "$0")/.."
 source scripts/ccache.sh
 cmake -S . -B build/release -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DTALVOR_BUILD_TESTS=OFF -DTALVOR_SANITIZE= -DCMAKE_UNITY_BUILD="${TALVOR_UNITY:-ON}" \
-  -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 >/dev/null
+  -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
 cmake --build build/release --target talvor

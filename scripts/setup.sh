@@ -21,6 +21,8 @@ run_packages=(
 )
 packages=("${run_packages[@]}"
   clang clang-format
+  # The test and fuzz builds link with it (cmake/TalvorLinker.cmake).
+  lld
   # The user-path tests: the accessibility tree from Python, keys and clicks, a window manager.
   python3-pyatspi python3-gi gir1.2-gtk-3.0 at-spi2-core dbus-daemon dbus-x11 xdotool openbox x11-utils
   libgtest-dev libgmock-dev xvfb xauth

@@ -9,14 +9,14 @@ namespace talvor {
 
 namespace {
 
-constexpr int kSize = 16;
+constexpr int kIconSize = 16;
 const wxColour kTransparent(255, 0, 255);
 const wxColour kFolderYellow(232, 190, 80);
-const wxColour kOutline(90, 90, 90);
+const wxColour kIconOutline(90, 90, 90);
 const wxColour kJavaBlue(40, 90, 200);
 
 void page(wxDC& dc) {
-    dc.SetPen(wxPen(kOutline));
+    dc.SetPen(wxPen(kIconOutline));
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(3, 1, 10, 14);
 }
@@ -35,7 +35,7 @@ void letterJ(wxDC& dc) {
 }
 
 void folder(wxDC& dc, bool open) {
-    dc.SetPen(wxPen(kOutline));
+    dc.SetPen(wxPen(kIconOutline));
     dc.SetBrush(wxBrush(kFolderYellow));
     dc.DrawRectangle(1, 3, 6, 3);
     dc.DrawRectangle(1, 5, 14, 9);
@@ -54,7 +54,7 @@ void warning(wxDC& dc) {
 }
 
 void window(wxDC& dc, const wxColour& title) {
-    dc.SetPen(wxPen(kOutline));
+    dc.SetPen(wxPen(kIconOutline));
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(1, 2, 14, 12);
     dc.SetBrush(wxBrush(title));
@@ -75,7 +75,7 @@ void drawImage(wxDC& dc, int index) {
         dc.DrawRectangle(4, 6, 11, 9);
         break;
     case kImageApplicationProject:
-        dc.SetPen(wxPen(kOutline));
+        dc.SetPen(wxPen(kIconOutline));
         dc.SetBrush(*wxBLACK_BRUSH);
         dc.DrawRectangle(1, 2, 13, 11);
         dc.SetPen(*wxGREEN_PEN);
@@ -110,7 +110,7 @@ void drawImage(wxDC& dc, int index) {
         warning(dc);
         break;
     case kImageArchive:
-        dc.SetPen(wxPen(kOutline));
+        dc.SetPen(wxPen(kIconOutline));
         dc.SetBrush(wxBrush(wxColour(170, 120, 60)));
         dc.DrawRectangle(2, 3, 12, 11);
         dc.SetPen(wxPen(wxColour(240, 220, 120)));
@@ -137,9 +137,9 @@ void drawImage(wxDC& dc, int index) {
 } // namespace
 
 wxImageList* makeProjectTreeImages(const std::vector<wxColour>& solidColours) {
-    auto* images = new wxImageList(kSize, kSize, true, kProjectTreeImageCount);
+    auto* images = new wxImageList(kIconSize, kIconSize, true, kProjectTreeImageCount);
     for (int index = 0; index < kProjectTreeImageCount; ++index) {
-        wxBitmap bitmap(kSize, kSize, 24);
+        wxBitmap bitmap(kIconSize, kIconSize, 24);
         {
             wxMemoryDC dc(bitmap);
             dc.SetBackground(wxBrush(kTransparent));
@@ -147,7 +147,7 @@ wxImageList* makeProjectTreeImages(const std::vector<wxColour>& solidColours) {
             if (static_cast<std::size_t>(index) < solidColours.size()) {
                 dc.SetPen(wxPen(solidColours[static_cast<std::size_t>(index)]));
                 dc.SetBrush(wxBrush(solidColours[static_cast<std::size_t>(index)]));
-                dc.DrawRectangle(0, 0, kSize, kSize);
+                dc.DrawRectangle(0, 0, kIconSize, kIconSize);
             } else {
                 drawImage(dc, index);
             }

@@ -18,16 +18,16 @@ using testsupport::readFileBytes;
 
 const std::string kTemplates = std::string(TALVOR_FIXTURES_DIR) + "/../../data/pTemplates";
 
-std::string info(const std::string& general, const std::string& rest = "") {
+std::string templateInfo(const std::string& general, const std::string& rest = "") {
     return "<?xml version=\"1.0\"?>\n<ptemplate>\n" + general + rest + "</ptemplate>\n";
 }
 
 TEST(ProjectTemplatesTest, TheListShowsReadableTemplatesLastFolderFirst) {
     testsupport::TemporaryFolder folder;
-    folder.write("a/info.cpt", info("<general name=\"Alpha\" icon=\"2\" description=\"first\"/>"));
-    folder.write("b/info.cpt", info("<general name=\"EMPTY project\"/>"));
+    folder.write("a/info.cpt", templateInfo("<general name=\"Alpha\" icon=\"2\" description=\"first\"/>"));
+    folder.write("b/info.cpt", templateInfo("<general name=\"EMPTY project\"/>"));
     folder.write("c/info.cpt", "<ptemplate><general name=\"Broken\"");
-    folder.write("d/info.cpt", info("<sources/>"));
+    folder.write("d/info.cpt", templateInfo("<sources/>"));
     folder.write("e/info.cpt", "<other><general name=\"Wrong root\"/></other>");
     folder.write("f/readme.txt", "no description");
     folder.write("g", "a file, not a folder");
@@ -63,14 +63,14 @@ TEST(ProjectTemplatesTest, TheProgramsOwnTemplatesReadInTheirOrder) {
 
 TEST(ProjectTemplatesTest, ATemplateFillsItsFilesAndRenamesThem) {
     testsupport::TemporaryFolder folder;
-    const std::string path =
-        folder.write("t/info.cpt",
-                     info("<general name=\"Web Application\" description=\"Shop &amp; more\"/>",
-                          "<sources><source file=\"ProjectName.java\"/><source file=\"Gone.java\"/></sources>"
-                          "<classes><class file=\"ProjectName.html\"/></classes>"
-                          "<webpages><webpage file=\"index.jsp\"/><webpage folder=\"WEB-INF/lib\" "
-                          "file=\"WEB-INF/web.xml\"/>"
-                          "<webpage folder=\"images\"/></webpages>"));
+    const std::string path = folder.write(
+        "t/info.cpt",
+        templateInfo("<general name=\"Web Application\" description=\"Shop &amp; more\"/>",
+                     "<sources><source file=\"ProjectName.java\"/><source file=\"Gone.java\"/></sources>"
+                     "<classes><class file=\"ProjectName.html\"/></classes>"
+                     "<webpages><webpage file=\"index.jsp\"/><webpage folder=\"WEB-INF/lib\" "
+                     "file=\"WEB-INF/web.xml\"/>"
+                     "<webpage folder=\"images\"/></webpages>"));
     folder.write("t/ProjectName.java", "// [$PROJECTNAME] of [$PROJECTDATE]\r\nclass Main {}\r\n");
     folder.write("t/ProjectName.html", "<applet codebase=\"[$CODEBASE]\">[$PROJECTNAME]</applet>\n");
     folder.write("t/index.jsp", "[$PROJECTNAME]: [$PROJECTDESCRIPTION] [$PROJECTDATE]\n");
@@ -110,7 +110,7 @@ TEST(ProjectTemplatesTest, APathLeavingTheTemplateRefusesTheWholeTemplate) {
     };
     for (const char* rest : refused) {
         const std::string path =
-            folder.write("t/info.cpt", info("<general name=\"Web Application\"/>", rest));
+            folder.write("t/info.cpt", templateInfo("<general name=\"Web Application\"/>", rest));
         folder.write("t/ok.java", "ok");
         ProjectTemplates::Output output;
         output.folders.push_back("stale");
@@ -182,8 +182,8 @@ TEST_F(NewProjectPlanTest, ARefusedPlanWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(folder / "Demo"));
     NewProjectPlan::Request leaving = request("Demo", "Web Application", "1 Web");
     const std::string bad =
-        folder.write("bad/info.cpt", info("<general name=\"Web Application\"/>",
-                                          "<webpages><webpage file=\"../x.jsp\"/></webpages>"));
+        folder.write("bad/info.cpt", templateInfo("<general name=\"Web Application\"/>",
+                                                  "<webpages><webpage file=\"../x.jsp\"/></webpages>"));
     leaving.templateInfoPath = bad;
     EXPECT_FALSE(plan.prepare(leaving, &error));
     EXPECT_FALSE(std::filesystem::exists(folder / "Demo"));

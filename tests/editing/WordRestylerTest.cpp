@@ -11,7 +11,7 @@ namespace talvor {
 namespace {
 
 // Styles: 46 a script word, 61 a word of the server's code, 0 the rest.
-MemoryTextModel styled(std::string_view text, std::string_view styles) {
+MemoryTextModel wordStyled(std::string_view text, std::string_view styles) {
     MemoryTextModel model(text);
     std::string bytes;
     for (char c : styles)
@@ -54,7 +54,7 @@ TEST(WordRestylerTest, ListedWordsOfTheScriptStyleOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MemoryTextModel model = styled(c.text, c.styles);
+        MemoryTextModel model = wordStyled(c.text, c.styles);
         restyler.restyle(model, c.start, c.end);
         EXPECT_EQ(styleLetters(model), c.expected);
     }

@@ -33,8 +33,8 @@ public:
 
 // One project of each kind, made once: a project owns a package manager, too costly per input. The
 // file's folders are not walked here (the "compile_project" reader lists them on disk).
-struct Bench {
-    Bench() : services(profiles, prompter) {
+struct ProjectBench {
+    ProjectBench() : services(profiles, prompter) {
         profiles.setDefaultCompiler(&profiles.addCompiler(std::make_unique<AdmCompiler>()));
         projects.push_back(std::make_unique<AdmAppProject>(services));
         projects.push_back(std::make_unique<AdmAptProject>(services));
@@ -50,8 +50,8 @@ struct Bench {
     std::vector<std::unique_ptr<AdmProject>> projects;
 };
 
-Bench& bench() {
-    static Bench instance;
+ProjectBench& projectBench() {
+    static ProjectBench instance;
     return instance;
 }
 
@@ -66,7 +66,7 @@ int fuzzProjectFile(const std::uint8_t* data, std::size_t size) {
         return 0;
     const TiXmlElement* root = document.RootElement();
     (void)projectFileVersion(root->Attribute("version"));
-    Bench& state = bench();
+    ProjectBench& state = projectBench();
     for (const auto& project : state.projects) {
         if (const TiXmlElement* section = findTarget(document, "proj"))
             ProjectFileSections::readCompilerReference(*project, *section);

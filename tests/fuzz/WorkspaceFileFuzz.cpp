@@ -28,13 +28,13 @@ public:
 };
 
 // A private folder for the two files, made once and removed at exit.
-struct Bench {
-    Bench() : services(profiles, prompter) {
+struct WorkspaceBench {
+    WorkspaceBench() : services(profiles, prompter) {
         std::string pattern = (std::filesystem::temp_directory_path() / "talvor-fuzz-ws-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr)
             folder = pattern;
     }
-    ~Bench() {
+    ~WorkspaceBench() {
         std::error_code ignored;
         if (!folder.empty())
             std::filesystem::remove_all(folder, ignored);
@@ -45,8 +45,8 @@ struct Bench {
     std::string folder;
 };
 
-Bench& bench() {
-    static Bench instance;
+WorkspaceBench& workspaceBench() {
+    static WorkspaceBench instance;
     return instance;
 }
 
@@ -55,7 +55,7 @@ Bench& bench() {
 // The bytes as a workspace file and as its interface file: the projects it names opened (most are
 // missing), the bookmarks read, and every section written back.
 int fuzzWorkspaceFile(const std::uint8_t* data, std::size_t size) {
-    Bench& state = bench();
+    WorkspaceBench& state = workspaceBench();
     if (state.folder.empty())
         return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -28,54 +28,54 @@ namespace {
 
 using ReplaceAllFoldsTest = LanguageViewsFixture;
 
-const char* const kJava = "import java.util.List;\n"
-                          "import java.util.Map;\n"
-                          "\n"
-                          "public abstract class Shapes<T extends Comparable<? super T>> {\n"
-                          "    private int count = 0;\n"
-                          "    private int[][] grid = {{1, 2}, {3}};\n"
-                          "\n"
-                          "    /** Counts {@code count} items. */\n"
-                          "    public int count(List<? extends T> items, int... extra) {\n"
-                          "        int total = items.size();\n"
-                          "        for (int i : extra) {\n"
-                          "            total += i + count;\n"
-                          "        }\n"
-                          "        return total;\n"
-                          "    }\n"
-                          "\n"
-                          "    abstract int pick(Map<String, List<T>> map)[];\n"
-                          "\n"
-                          "    int size() {\n"
-                          "        return grid.length;\n"
-                          "    }\n"
-                          "\n"
-                          "    enum Op {\n"
-                          "        PLUS {\n"
-                          "            int apply(int count) { return count + 1; }\n"
-                          "        },\n"
-                          "        MINUS {\n"
-                          "            int apply(int count) {\n"
-                          "                return count - 1;\n"
-                          "            }\n"
-                          "        };\n"
-                          "        abstract int apply(int count);\n"
-                          "    }\n"
-                          "\n"
-                          "    interface Visitor<R> {\n"
-                          "        R visit(int[] counts);\n"
-                          "    }\n"
-                          "\n"
-                          "    static class Inner {\n"
-                          "        Inner(final int count) {\n"
-                          "            Runnable r = new Runnable() {\n"
-                          "                public void run() {\n"
-                          "                    System.out.println(count);\n"
-                          "                }\n"
-                          "            };\n"
-                          "        }\n"
-                          "    }\n"
-                          "} // Shapes count\n";
+const char* const kShapesJava = "import java.util.List;\n"
+                                "import java.util.Map;\n"
+                                "\n"
+                                "public abstract class Shapes<T extends Comparable<? super T>> {\n"
+                                "    private int count = 0;\n"
+                                "    private int[][] grid = {{1, 2}, {3}};\n"
+                                "\n"
+                                "    /** Counts {@code count} items. */\n"
+                                "    public int count(List<? extends T> items, int... extra) {\n"
+                                "        int total = items.size();\n"
+                                "        for (int i : extra) {\n"
+                                "            total += i + count;\n"
+                                "        }\n"
+                                "        return total;\n"
+                                "    }\n"
+                                "\n"
+                                "    abstract int pick(Map<String, List<T>> map)[];\n"
+                                "\n"
+                                "    int size() {\n"
+                                "        return grid.length;\n"
+                                "    }\n"
+                                "\n"
+                                "    enum Op {\n"
+                                "        PLUS {\n"
+                                "            int apply(int count) { return count + 1; }\n"
+                                "        },\n"
+                                "        MINUS {\n"
+                                "            int apply(int count) {\n"
+                                "                return count - 1;\n"
+                                "            }\n"
+                                "        };\n"
+                                "        abstract int apply(int count);\n"
+                                "    }\n"
+                                "\n"
+                                "    interface Visitor<R> {\n"
+                                "        R visit(int[] counts);\n"
+                                "    }\n"
+                                "\n"
+                                "    static class Inner {\n"
+                                "        Inner(final int count) {\n"
+                                "            Runnable r = new Runnable() {\n"
+                                "                public void run() {\n"
+                                "                    System.out.println(count);\n"
+                                "                }\n"
+                                "            };\n"
+                                "        }\n"
+                                "    }\n"
+                                "} // Shapes count\n";
 
 const char* const kJsp = "<%@ page contentType=\"text/html\" %>\n"
                          "<%! int count = 0;\n"
@@ -328,7 +328,7 @@ struct Source {
 };
 
 std::vector<Source> languageSources() {
-    return {{"Shapes.java", kJava},
+    return {{"Shapes.java", kShapesJava},
             {"page.html", kHtml},
             {"build.xml", kXml},
             {"lib.js", kJs},
@@ -396,10 +396,10 @@ TEST_F(ReplaceAllFoldsTest, JspAndStyleSheetBlocksStayCollapsedUnlessAMatchReach
 // "Current Method" of a Java view, the caret in each method (enum constants' bodies, an anonymous
 // class's, a constructor of a nested class), the blocks of that method and of the others collapsed.
 TEST_F(ReplaceAllFoldsTest, TheCurrentMethodOfAJavaViewWithBlocksCollapsed) {
-    GenericEditorView* view = open("Shapes.java", kJava);
+    GenericEditorView* view = open("Shapes.java", kShapesJava);
     ASSERT_NE(view, nullptr);
     EditorControl& c = view->control();
-    const std::string text = kJava;
+    const std::string text = kShapesJava;
     const struct {
         const char* caretAt; // the caret at this text
         const char* method;  // the text the method's range starts with
