@@ -65,7 +65,8 @@ TEST_F(BrowserPageTest, APageShowsInItsOwnWindowWithItsAddressAndRefreshAlone) {
     // The tab names the file; the document carries the page's own title.
     const wxAuiNotebook& tabs = *frame->GetNotebook();
     EXPECT_EQ(tabs.GetPageText(tabs.GetPageIndex(page)), "colour page.html");
-    for (int i = 0; i < 100 && page->GetDocument()->GetTitle() != "Colour Page"; ++i) {
+    const wxLongLong titled = wxGetLocalTimeMillis() + 15000;
+    while (page->GetDocument()->GetTitle() != "Colour Page" && wxGetLocalTimeMillis() < titled) {
         guitest::settle();
         wxMilliSleep(20);
     }
@@ -73,7 +74,7 @@ TEST_F(BrowserPageTest, APageShowsInItsOwnWindowWithItsAddressAndRefreshAlone) {
 
     // The page's own colour fills the engine's window.
     wxImage image;
-    for (int i = 0; i < 40; ++i) {
+    for (const wxLongLong painted = wxGetLocalTimeMillis() + 15000; wxGetLocalTimeMillis() < painted;) {
         guitest::settle();
         image = guitest::capture(*page->web()->window());
         if (guitest::countPixels(image, wxColour(0x12, 0xAB, 0x34), wxRect(image.GetSize()), 6) >

@@ -68,6 +68,9 @@ int main(int argc, char** argv) {
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     // The choosers' settings, which go over that bus, are kept in memory.
     setenv("GSETTINGS_BACKEND", "memory", 1);
+    // Nor GL: at the display's opening GDK would load the software renderer and its compiler only
+    // to choose visuals, about a third of a second of every test's start; nothing here draws with GL.
+    setenv("GDK_GL", "disable", 1);
     wxApp::SetInstance(new GuiTestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "GUI tests: wx could not start on display %s\n", display);

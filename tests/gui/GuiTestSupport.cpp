@@ -22,12 +22,16 @@ namespace talvor {
 namespace guitest {
 
 void settle() {
-    // GTK paints on its frame clock: keep the loop running for a few frames, longer while busy.
-    const wxLongLong start = wxGetLocalTimeMillis();
+    // GTK paints on its frame clock: keep the loop running until nothing was pending for a few
+    // frames, longer while busy. Before the end, a round trip brings in whatever the server still
+    // had to send back for what was asked of it.
+    constexpr int kQuietMs = 40;
+    wxLongLong quietSince = wxGetLocalTimeMillis();
     for (int round = 0; round < 200; ++round) {
         wxTheApp->ProcessPendingEvents();
         bool busy = false;
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop != nullptr) {
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        if (loop != nullptr) {
             while (loop->Pending()) {
                 loop->Dispatch();
                 busy = true;
@@ -35,8 +39,14 @@ void settle() {
         }
         busy = wxTheApp->ProcessIdle() || busy;
         wxYield();
-        if (!busy && wxGetLocalTimeMillis() - start > 120)
-            break;
+        const wxLongLong now = wxGetLocalTimeMillis();
+        if (busy) {
+            quietSince = now;
+        } else if (now - quietSince >= kQuietMs) {
+            XSync(wxGetX11Display(), False);
+            if (loop == nullptr || !loop->Pending())
+                break;
+        }
         wxMilliSleep(5);
     }
 }
@@ -50,8 +60,10 @@ int paintsAtRest(wxStyledTextCtrl& editor) {
     };
     editor.Bind(wxEVT_PAINT, counted);
     editor.Refresh();
-    for (int i = 0; i < 10; ++i)
+    const wxLongLong until = wxGetLocalTimeMillis() + kRestMs;
+    do
         settle();
+    while (wxGetLocalTimeMillis() < until);
     editor.Unbind(wxEVT_PAINT, counted);
     return paints;
 }

@@ -21,8 +21,9 @@ namespace guitest {
 
 // Handles pending events, idle work and repaints until none is left (bounded).
 void settle();
-// The paints of the window over ten settles after one refresh, its caret kept still: an editor at
+// The paints of the window over `kRestMs` after one refresh, its caret kept still: an editor at
 // rest paints once or twice, one whose paint asks for the next keeps painting.
+constexpr int kRestMs = 1200;
 int paintsAtRest(wxStyledTextCtrl& editor);
 
 // A frame at the screen's top left whose bar holds File > Exit, shown and settled, as the program's

@@ -68,7 +68,8 @@ protected:
     std::filesystem::path layoutPath() const { return folder.path() / "NormalLayout.xml"; }
     // Runs the UI until the condition holds or about the time has passed.
     static bool waitFor(const std::function<bool()>& condition, int milliseconds) {
-        for (int waited = 0; waited < milliseconds; waited += 50) {
+        const wxLongLong until = wxGetLocalTimeMillis() + milliseconds;
+        while (wxGetLocalTimeMillis() < until) {
             guitest::settle();
             if (condition())
                 return true;

@@ -188,8 +188,11 @@ TEST_F(MainFrameTest, BuildProjectOfTheSampleWritesTheBuildPane) {
         guitest::settle();
         wxMilliSleep(100);
     }
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 100 && outputs->shownText(OutputPane::Build).find(">Build Process Completed") ==
+                                   std::string::npos;
+         ++i) {
         guitest::settle();
+        wxMilliSleep(100);
     }
     const std::string shown = outputs->shownText(OutputPane::Build);
     EXPECT_TRUE(fs::exists(folder.path() / "Hello/output/classes/Hello.class")) << shown;

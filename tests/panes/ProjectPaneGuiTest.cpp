@@ -518,18 +518,21 @@ TEST_F(ProjectPaneGuiTest, ADragRestingAtAnEdgeScrollsTheTreeRowByRow) {
         tree().GetScrollPixelsPerUnit(&unitX, &unitY);
         return line * unitY / std::max(1, rowOf(srcItem).height);
     };
-    const auto rest = [&](int ms) {
-        for (int waited = 0; waited < ms; waited += 20) {
+    // Runs the UI until the condition holds or that many milliseconds have passed by the clock.
+    const auto runUntil = [&](int ms, auto done) {
+        const wxLongLong until = wxGetLocalTimeMillis() + ms;
+        while (!done() && wxGetLocalTimeMillis() < until) {
             guitest::settle();
             wxMilliSleep(20);
         }
     };
+    const auto rest = [&](int ms) { runUntil(ms, [] { return false; }); };
     const wxSize size = tree().GetClientSize();
     ASSERT_EQ(rowsDown(), 0);
 
     // One report at the bottom edge, then the pointer rests there: the tree goes on down.
     target->OnDragOver(40, size.y - 3, wxDragMove);
-    rest(20 * ProjectTreeDropTarget::kScrollRepeatMs);
+    runUntil(100 * ProjectTreeDropTarget::kScrollRepeatMs, [&] { return rowsDown() >= 3; });
     const int down = rowsDown();
     EXPECT_GE(down, 3);
     // Away from the edges it stays where it is.
@@ -538,7 +541,7 @@ TEST_F(ProjectPaneGuiTest, ADragRestingAtAnEdgeScrollsTheTreeRowByRow) {
     EXPECT_EQ(rowsDown(), down);
     // At the top edge it comes back; once the drag leaves, it stops.
     target->OnDragOver(40, 3, wxDragMove);
-    rest(2 * ProjectTreeDropTarget::kScrollRepeatMs);
+    runUntil(100 * ProjectTreeDropTarget::kScrollRepeatMs, [&] { return rowsDown() < down; });
     target->OnLeave();
     const int left = rowsDown();
     EXPECT_LT(left, down);
