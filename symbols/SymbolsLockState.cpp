@@ -2,6 +2,7 @@
 
 #include "core/LogLine.h"
 #include "platform/Clock.h"
+#include "platform/LockOrder.h"
 #include "platform/PumpHook.h"
 #include "platform/SingleLock.h"
 #include "symbols/DeltaSlot.h"
@@ -162,6 +163,10 @@ bool SymbolsLockState::SerializeSemaphore::lock(std::uint32_t timeoutMs) {
             return false;
         }
     }
+    // The holder of a batch takes the write lock to publish it: a thread that waits for the batch
+    // under the write lock may wait for ever.
+    if (timeoutMs != 0 && state_.writeMutex.isHeldByCurrentThread())
+        platform::LockOrder::breach("the serialize lock requested while the write lock is held");
     if (!waitPumping(timeoutMs, semaphore_))
         return false;
     platform::SingleLock writing(state_.writeMutex, true);

@@ -20,9 +20,10 @@ class DeltaSlot;
 // - readSemaphore: a shared mode that no caller takes today.
 // Lock order (docs/DEVELOPING.md): serializeSemaphore before writeMutex, then at most one leaf
 // mutex (the Delta slot's, the Delta queue's, the counters here), which nothing waits, pumps or
-// frees a change set under; breaches of the leaves' rule are caught by platform::LockOrder. On the UI thread
-// every wait runs in 200 ms slices with the UI pump run between them. Once aborted (shut-down) every lock
-// request fails at once and waits in progress give up; a caller whose lock failed gives up its work.
+// frees a change set under; platform::LockOrder reports breaches of the leaves' rule and the serialize
+// lock asked for under the write lock. On the UI thread every wait runs in 200 ms slices with the UI
+// pump run between them. Once aborted (shut-down) every lock request fails at once and waits in
+// progress give up; a caller whose lock failed gives up its work.
 class SymbolsLockState {
 public:
     static constexpr std::uint32_t kPumpSliceMs = 200;

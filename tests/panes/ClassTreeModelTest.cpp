@@ -28,9 +28,12 @@ class ClassTreeModelTest : public ::testing::Test {
 protected:
     void SetUp() override { file->setPath(String("/src/demo/Unit.java")); }
 
+    // A parse takes the serialize lock, which comes before the write lock the test holds.
     bool parse(const std::string& text) {
         std::istringstream in(text);
-        return file->parseStream(in, "Unit.java", 4, nullptr, 0, 0);
+        writing.unlock();
+        const bool parsed = file->parseStream(in, "Unit.java", 4, nullptr, 0, 0);
+        return writing.lock() && parsed;
     }
 
     // A model over its own tree, filled from the file with the options given.
@@ -58,6 +61,8 @@ protected:
         return nullptr;
     }
 
+    // A package index ends after the batch in progress: held here, it ends once the write lock is let go.
+    std::unique_ptr<PackageManager> manager;
     antlr_improved::RefCount<JavaSourceFile> file{new JavaSourceFile()};
     platform::SingleLock writing{SymbolsLockState::global().writeMutex, true};
 };
@@ -355,9 +360,9 @@ TEST_F(ClassTreeModelTest, TwoViewsOfOneFileAreIndependent) {
 // placeholder) and shows the classes of its source files; no file and no package show the
 // placeholder.
 TEST_F(ClassTreeModelTest, PackageFillsSkipServletEntries) {
-    PackageManager manager;
-    manager.getCorePackagesReady().set();
-    auto package = manager.getPackage(String("web"));
+    manager = std::make_unique<PackageManager>();
+    manager->getCorePackagesReady().set();
+    auto package = manager->getPackage(String("web"));
     ASSERT_TRUE(package);
     package->addClassFile(String("/nowhere/web"), String("/nowhere/web/index_jsp<JspServlet>.class"));
     MemoryTreePort tree;
@@ -366,7 +371,7 @@ TEST_F(ClassTreeModelTest, PackageFillsSkipServletEntries) {
     model.fillFromPackage(package);
     EXPECT_EQ(model.dump(), std::string("- ") + kPlaceholder + "\n");
 
-    file->setPackageManager(&manager);
+    file->setPackageManager(manager.get());
     file->setPath(String("/src/web/Page.java"));
     ASSERT_TRUE(parse("package web;\npublic class Page { public void render() {} }\n"));
     model.fillFromPackage(package);
@@ -451,7 +456,7 @@ TEST_F(ClassTreeModelTest, ChangeSetsQueuedBeforeAReloadAreDroppedUnapplied) {
     };
     DeltaQueue deltas;
     ASSERT_TRUE(SymbolsDatabase::global().addDeltaListener(&deltas));
-    auto manager = std::make_unique<PackageManager>();
+    manager = std::make_unique<PackageManager>();
     manager->getCorePackagesReady().set();
     file->setPackageManager(manager.get());
     ASSERT_TRUE(parse(before));
@@ -461,16 +466,19 @@ TEST_F(ClassTreeModelTest, ChangeSetsQueuedBeforeAReloadAreDroppedUnapplied) {
 
     // The reload: the file's model goes, then its package index.
     freshFile();
+    // A package index ends after the batch in progress: outside the write lock.
+    writing.unlock();
     manager.reset();
+    ASSERT_TRUE(writing.lock());
     const DeltaQueue::DeltaRef stale = deltas.pop();
     if (stale)
         view.model.applyDelta(*stale); // what the view did with it
     EXPECT_FALSE(stale);
     EXPECT_TRUE(deltas.takeDropped());
 
-    PackageManager reloaded;
-    reloaded.getCorePackagesReady().set();
-    file->setPackageManager(&reloaded);
+    manager = std::make_unique<PackageManager>(); // the reloaded index
+    manager->getCorePackagesReady().set();
+    file->setPackageManager(manager.get());
     ASSERT_TRUE(parse(before));
     view.model.fillFromSourceFile(file.get());
     deltas.clear();

@@ -68,7 +68,9 @@ TEST(TagTreeModelTest, TagsNestAndJumpToTheirStart) {
     int column = 0;
     EXPECT_FALSE(model.jumpTarget(tree.children(TreePort::kNone).front(), line, column));
     std::istringstream plain("no tags here\n");
+    writing.unlock(); // a parse takes the serialize lock, which comes before the write lock
     ASSERT_TRUE(page->parseStream(plain, "page.jsp", 4, nullptr, 0, 0));
+    ASSERT_TRUE(writing.lock());
     model.fill(page->getTagTree());
     EXPECT_EQ(model.dump(), std::string("- ") + kOutlinePlaceholder + "\n");
 }
@@ -109,6 +111,8 @@ protected:
         bed.alpha->listRootFolders(); // the root "missing" is not on disk
         for (const auto& root : bed.alpha->getSourceRoots())
             root->walkFiles(AdmFolder::kWalkParse, std::string(), false, false);
+        // After the parses: they take the serialize lock, which comes before the write lock.
+        writing.lock();
     }
 
     TreePort::Node item(const std::string& text) const {
@@ -122,7 +126,7 @@ protected:
     testsupport::PanesTestBed bed;
     MemoryTreePort tree;
     PackageTreeModel model{tree, kDefaultPackageText, "(No valid package selected)", "(No Active Project)"};
-    platform::SingleLock writing{SymbolsLockState::global().writeMutex, true};
+    platform::SingleLock writing{SymbolsLockState::global().writeMutex};
 };
 
 // One item per package whatever the roots holding it, the library last; a folder holding a file

@@ -365,7 +365,10 @@ TEST_F(JavaBodyWalkTest, AReparsedMethodKeepsItsSymbolAndTakesTheNewBody) {
     const MethodInfo::UnitRef oldBody = first->body;
     ASSERT_TRUE(oldBody);
 
+    // A parse takes the serialize lock, which comes before the write lock.
+    writing.unlock();
     ASSERT_TRUE(parse("class A { void m() { int a; for (int i = 0;;) { outer: break outer; } } }"));
+    ASSERT_TRUE(writing.lock());
     MethodInfo* second = methodNamed(*classNamed(file, "A"), "m");
     EXPECT_EQ(second, first.get());
     auto* body = dynamic_cast<JavaStatementBlock*>(second->body.get());

@@ -236,16 +236,28 @@ TEST_F(LockTest, BreachesOfTheLockOrderStopADebugBuild) {
              lock.writeMutex.lock(0);
          },
          "a wait for a lock while the test's leaf is held"},
+        {"the serialize lock asked for under the write lock",
+         [&] {
+             platform::SingleLock writing(lock.writeMutex, true);
+             lock.serializeSemaphore.lock(50);
+         },
+         "the serialize lock requested while the write lock is held"},
     };
     for (const Case& c : cases)
         EXPECT_DEATH(c.breach(), c.told) << c.name;
-    // In order, nothing is told.
-    ASSERT_TRUE(lock.serializeSemaphore.lock(0));
+    // In order, nothing is told: the serialize lock first, then the write lock and a leaf; a try for
+    // the serialize lock under the write lock waits for nothing.
+    ASSERT_TRUE(lock.serializeSemaphore.lock());
     {
         platform::SingleLock writing(lock.writeMutex, true);
         std::lock_guard<platform::LeafMutex> held(leaf);
     }
     EXPECT_TRUE(lock.serializeSemaphore.unlock());
+    {
+        platform::SingleLock writing(lock.writeMutex, true);
+        ASSERT_TRUE(lock.serializeSemaphore.lock(0));
+        EXPECT_TRUE(lock.serializeSemaphore.unlock());
+    }
 }
 #endif
 
