@@ -243,7 +243,7 @@ TEST_F(SearchDialogTest, ShiftTabFromTheFirstFieldReachesThePageTabsAtEveryOpeni
         SCOPED_TRACE(c.left);
         pick(32991);
         guitest::settle();
-        DlgFindBase& dialog = *frame->viewCommands().findDialog();
+        DlgFindBase& dialog = *frame->findCommands().findDialog();
         ASSERT_TRUE(dialog.IsShown());
         wxWindow& field = dialog.findPage().findCombo();
         ASSERT_EQ(guitest::toolkitFocus(dialog), &field);
