@@ -3,6 +3,7 @@
 #include "platform/SingleLock.h"
 
 #include <chrono>
+#include <stdexcept>
 
 namespace talvor {
 
@@ -13,7 +14,14 @@ class ParseInstallLock {
 public:
     using Observer = void (*)(std::chrono::steady_clock::duration held);
 
-    // Throws std::runtime_error when the database is shut down.
+    // A thread that already holds the write mutex found the serialize lock taken: waiting there could
+    // wait for ever (the holder needs the write mutex to finish), so the parse is not installed.
+    class Busy : public std::runtime_error {
+    public:
+        Busy() : std::runtime_error("Parser: the symbol database is busy with another change") {}
+    };
+
+    // Throws std::runtime_error when the database is shut down, Busy as above.
     explicit ParseInstallLock(Observer observer);
     ParseInstallLock(const ParseInstallLock&) = delete;
     ParseInstallLock& operator=(const ParseInstallLock&) = delete;

@@ -7,6 +7,7 @@
 #include "symbols/ClassInfo.h"
 #include "symbols/FieldInfo.h"
 #include "symbols/MethodInfo.h"
+#include "symbols/ParseInstallLock.h"
 
 #include <algorithm>
 #include <list>
@@ -52,7 +53,13 @@ public:
             model = ModelRef(new JavaSourceFile());
             model->setPath(String(place.path));
             std::istringstream in(place.text);
-            model->parseStream(in, place.path, 8, nullptr, 0, 0);
+            try {
+                model->parseStream(in, place.path, 8, nullptr, 0, 0);
+            } catch (const ParseInstallLock::Busy&) {
+                // A tip asked under the write lock while a parse is being installed: the names come
+                // from the class file this time and from the source at the next tip.
+                return ModelRef();
+            }
         }
         models_.emplace_front(key, model);
         if (models_.size() > kKept)
