@@ -559,19 +559,22 @@ def coloured_pixels(picture):
 
 @case
 def a_long_mark_all_shows_its_bar_moving(s):
-    """Mark All of "a" over 2,000,000 matches runs for seconds: its progress window shows a bar that
+    """Mark All of "a" over 3,000,000 matches runs for seconds: its progress window shows a bar that
     grows."""
-    app = open_big_text(s, s.path("work", "Big"), 200000)
+    app = open_big_text(s, s.path("work", "Big"), 300000)
     dialog = journey.search_for(s, app, "a")
     dialog.wait("push button", "Mark All").click()
 
-    box = journey.wait_for(lambda: progress_window(s), "the progress window", timeout=120)
+    # The window is asked of the display, not the program: often, since the run lasts seconds.
+    journey.wait_for(lambda: progress_window(s), "the progress window", timeout=120, interval=0.1)
     # What it shows while the run goes on: the bar's fill, in shots half a second apart.
     fills = []
     shots = 0
-    while progress_window(s) is not None and shots < 40:
+    while shots < 40:
         journey.journey_pause(0.5)
-        box = progress_window(s) or box
+        box = progress_window(s)
+        if box is None:
+            break
         try:
             picture = s.screenshot(f"progress-{shots}", box)
         except journey.JourneyFailure:
@@ -581,7 +584,10 @@ def a_long_mark_all_shows_its_bar_moving(s):
             break  # the window went while the shot was taken: the shot may show what was under it
         fills.append(coloured_pixels(picture))
     print(f"the bar's fill in {len(fills)} shots: {fills}")
-    expect(len(fills) >= 2, f"the run lasted long enough for two shots of its window: fills {fills}")
+    # A window on its way out may be found and shot after its bar was wiped.
+    while fills and fills[-1] == 0:
+        fills.pop()
+    expect(len(fills) >= 2, f"the run lasted long enough for two shots of its bar: fills {fills}")
     expect(max(fills) > 0, f"the progress window shows a bar: fills {fills}")
     expect(fills[-1] > fills[0], f"the bar grows while the run goes on: fills {fills}")
     journey.wait_for(lambda: progress_window(s) is None, "the progress window to go", timeout=240)
