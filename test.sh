@@ -33,30 +33,80 @@ free_gb=$(df -P --block-size=1G . | awk 'NR == 2 { print $4 }')
 if [[ ! -d "$build" && "$free_gb" -lt 12 ]]; then
   echo "test.sh: only ${free_gb} GB free here; the test build needs about 5 GB, the fuzz and Release builds more" >&2
 fi
-# The journeys (label user) drive the Release program, which .ci/run starts afterwards anyway: a
-# person's paths through the program cost a fraction of the sanitizer build's CPU there, and every
-# unit, integration and GUI test keeps the sanitizers. The ThreadSanitizer run keeps its own program
-# under the journeys, where its races show.
-if [[ "${1:-}" == "--tsan" ]]; then
-  stage "test build" ./scripts/build.sh "$@"
-else
-  stage "release build" ./scripts/release-build.sh
-  TALVOR_JOURNEY_PROGRAM="$PWD/build/release/shell/wx/talvor" stage "test build" ./scripts/build.sh "$@"
-fi
-
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
-ctest_cmd=(ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)")
 # Tests that open windows need a display; give them a virtual one when there is none.
+with_display=()
 if [[ -z "${DISPLAY:-}" ]]; then
-  stage "tests" xvfb-run -a "${ctest_cmd[@]}"
-else
-  stage "tests" "${ctest_cmd[@]}"
+  with_display=(xvfb-run -a)
+fi
+cores=$(nproc)
+
+if [[ "${1:-}" == "--tsan" ]]; then
+  # The ThreadSanitizer run keeps its own program under the journeys, where its races show.
+  stage "test build" ./scripts/build.sh "$@"
+  stage "tests" "${with_display[@]}" ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$cores"
+  exit 0
 fi
 
-# The fuzz programs as tests/fuzz/README.md builds them, with clang (not under ThreadSanitizer).
-if [[ "${1:-}" != "--tsan" ]]; then
-  stage "fuzz build" ./scripts/fuzz-build.sh
+# The journeys (label user) drive the Release program, which .ci/run starts afterwards anyway: a
+# person's paths through the program cost a fraction of the sanitizer build's CPU there, and every
+# unit, integration and GUI test keeps the sanitizers. A journey spends most of its time waiting for
+# the program, so they run while the test build compiles, the build at the lowest priority: it takes
+# only the time the journeys leave. The few that start this build's program (label user_this_build)
+# run with the other tests once it is built.
+stage "release build" ./scripts/release-build.sh
+TALVOR_JOURNEY_PROGRAM="$PWD/build/release/shell/wx/talvor" ./scripts/build.sh --configure-only
+
+journeys_log="$build/journeys.log"
+run_journeys() {
+  "${with_display[@]}" ctest --test-dir "$build/tests/user" --output-on-failure --no-tests=error -L '^user$' \
+    -j $((cores + 2))
+}
+stage "journeys (beside the test build)" run_journeys >"$journeys_log" 2>&1 &
+journeys=$!
+# A failed step leaves nothing running behind it.
+kill_tree() {
+  local child
+  for child in $(pgrep -P "$1"); do
+    kill_tree "$child"
+  done
+  kill "$1" 2>/dev/null || true
+}
+trap 'kill_tree $journeys; [[ -z "${fuzz:-}" ]] || kill_tree $fuzz' EXIT
+
+build_status=0
+stage "test build (beside the journeys)" nice -n 19 ./scripts/build.sh || build_status=$?
+if [[ $build_status -ne 0 ]]; then
+  exit $build_status
+fi
+
+# The fuzz programs as tests/fuzz/README.md builds them, with clang, at the lowest priority beside the
+# tests: it fills what the tests leave idle.
+fuzz_log=build/fuzz-build.log
+mkdir -p build
+stage "fuzz build (beside the tests)" nice -n 19 ./scripts/fuzz-build.sh >"$fuzz_log" 2>&1 &
+fuzz=$!
+
+tests_status=0
+stage "tests" "${with_display[@]}" ctest --test-dir "$build" --output-on-failure --no-tests=error -LE '^user$' \
+  -j "$cores" || tests_status=$?
+
+journeys_status=0
+wait $journeys || journeys_status=$?
+cat "$journeys_log"
+fuzz_status=0
+wait $fuzz || fuzz_status=$?
+tail -n 40 "$fuzz_log"
+trap - EXIT
+
+if [[ $journeys_status -ne 0 || $tests_status -ne 0 ]]; then
+  echo "test.sh: tests failed (journeys: status $journeys_status; the others: status $tests_status)" >&2
+  exit 8
+fi
+if [[ $fuzz_status -ne 0 ]]; then
+  echo "test.sh: the fuzz build failed (status $fuzz_status); its log: $fuzz_log" >&2
+  exit $fuzz_status
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures the test build as ./test.sh does and builds the targets named (all when none), without
 # running the tests: the quick loop while working on one library.
-#   scripts/build.sh [--tsan] [TARGET...]
+#   scripts/build.sh [--tsan] [--configure-only | TARGET...]
 # TALVOR_JOURNEY_PROGRAM=PATH: the journeys (label user) drive that program (./test.sh gives them the
 # Release one); unset, they drive this build's own, so that they follow the code being worked on.
 set -euo pipefail
@@ -23,7 +23,9 @@ cmake -S . -B "$build" -G Ninja "${launcher[@]}" \
   -DTALVOR_SANITIZE="$sanitize" -DTALVOR_WERROR=ON -DTALVOR_BUILD_TESTS=ON \
   -DTALVOR_JOURNEY_PROGRAM="${TALVOR_JOURNEY_PROGRAM:-}" \
   -DCMAKE_UNITY_BUILD="${TALVOR_UNITY:-ON}" -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
-if [[ $# -gt 0 ]]; then
+if [[ "${1:-}" == "--configure-only" ]]; then
+  exit 0
+elif [[ $# -gt 0 ]]; then
   cmake --build "$build" --target "$@"
 else
   cmake --build "$build"
