@@ -63,7 +63,7 @@ TALVOR_JOURNEY_PROGRAM="$PWD/build/release/shell/wx/talvor" ./scripts/build.sh -
 journeys_log="$build/journeys.log"
 run_journeys() {
   "${with_display[@]}" ctest --test-dir "$build/tests/user" --output-on-failure --no-tests=error -L '^user$' \
-    -j $((cores + 2))
+    -j "$cores"
 }
 stage "journeys (beside the test build)" run_journeys >"$journeys_log" 2>&1 &
 journeys=$!
@@ -77,26 +77,22 @@ kill_tree() {
 }
 trap 'kill_tree $journeys; [[ -z "${fuzz:-}" ]] || kill_tree $fuzz' EXIT
 
-build_status=0
-stage "test build (beside the journeys)" nice -n 19 ./scripts/build.sh || build_status=$?
-if [[ $build_status -ne 0 ]]; then
-  exit $build_status
-fi
+stage "test build (beside the journeys)" nice -n 19 ./scripts/build.sh
 
-# The fuzz programs as tests/fuzz/README.md builds them, with clang, at the lowest priority beside the
-# tests: it fills what the tests leave idle.
+# The fuzz programs as tests/fuzz/README.md builds them, with clang, at the lowest priority: it takes
+# what the journeys and then the other tests leave idle.
 fuzz_log=build/fuzz-build.log
-mkdir -p build
 stage "fuzz build (beside the tests)" nice -n 19 ./scripts/fuzz-build.sh >"$fuzz_log" 2>&1 &
 fuzz=$!
 
+# The other tests once the journeys are done: side by side, the two would crowd the journeys' waits.
+journeys_status=0
+wait $journeys || journeys_status=$?
+cat "$journeys_log"
 tests_status=0
 stage "tests" "${with_display[@]}" ctest --test-dir "$build" --output-on-failure --no-tests=error -LE '^user$' \
   -j "$cores" || tests_status=$?
 
-journeys_status=0
-wait $journeys || journeys_status=$?
-cat "$journeys_log"
 fuzz_status=0
 wait $fuzz || fuzz_status=$?
 tail -n 40 "$fuzz_log"
