@@ -128,3 +128,28 @@ function(talvor_add_gtest name)
     PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# talvor_add_gui_suites(program)
+#   The GUI tests of a GoogleTest program (label gui), one ctest test per suite whose cases run in
+#   one process: a process's start and end (the sanitizers, the toolkit and its theme, the leak check)
+#   cost several times a short case. A failing case is named in the test's output; one case alone
+#   runs as `program --gtest_filter=Suite.Case`. The list is read at test time (cmake/GuiTestSuites.cmake).
+function(talvor_add_gui_suites program)
+  set(gui ${PROJECT_SOURCE_DIR}/tests/gui)
+  # GTK's style parser skips blanks with strspn over the rest of the theme's text: with
+  # strict_string_checks the sanitizer's strspn reads that whole text at each call, which made loading
+  # the theme most of a process's start. None of our code calls it.
+  set(properties "LABELS gui ENVIRONMENT [=[LSAN_OPTIONS=suppressions=${gui}/lsan.supp:print_suppressions=0]=] \
+ENVIRONMENT_MODIFICATION [=[ASAN_OPTIONS=string_append::intercept_strspn=0;\
+TSAN_OPTIONS=string_append::suppressions=${gui}/tsan.supp]=]")
+  set(settings "${CMAKE_CURRENT_BINARY_DIR}/${program}_suites_include.cmake")
+  file(GENERATE OUTPUT "${settings}" CONTENT
+"set(GUI_SUITES_PROGRAM [==[$<TARGET_FILE:${program}>]==])
+set(GUI_SUITES_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(GUI_SUITES_CASE_TIMEOUT 120)
+set(GUI_SUITES_PROPERTIES [==[${properties}]==])
+set(GUI_SUITES_SETTINGS [==[${settings}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/GuiTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${settings}")
+endfunction()

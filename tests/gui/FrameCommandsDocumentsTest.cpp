@@ -328,7 +328,9 @@ private:
 
 TEST_F(FrameCommandsTest, APublishedChangeReachesTheTargetOfItsFileOnTheNextTick) {
     CMainFrame& frame = frameWithSample();
-    const std::string path = (folder.path() / "Hello/src/Hello.java").string();
+    // A file of the project that no parse publishes for: the sample's own Hello.java is parsed in the
+    // background, and its batch may come on the same tick as this one.
+    const std::string path = (folder.path() / "Hello/src/Greeting.java").string();
     RecordingTarget outline(path);
     RecordingTarget other(path + ".bak");
     frame.symbolChanges().addTarget(outline);
