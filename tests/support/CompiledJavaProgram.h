@@ -28,8 +28,10 @@ inline std::optional<std::filesystem::path> compiledJavaProgram(const std::strin
     if (text.empty())
         return std::nullopt;
     const std::string stem = source.stem().string();
-    // The text and the JDK name the folder: an edited source or another JDK compiles again.
-    const std::size_t key = std::hash<std::string>{}(jdkHome + '\n' + text);
+    // The text and the JDK (its folder and its release file, which a JDK updated in place changes) name
+    // the folder: an edited source or another JDK compiles again.
+    const std::string release = readFileBytes(fs::path(jdkHome) / "release");
+    const std::size_t key = std::hash<std::string>{}(jdkHome + '\n' + release + '\n' + text);
     const fs::path folder =
         fs::temp_directory_path() /
         ("talvor-java-" + stem + "-" + std::to_string(::getuid()) + "-" + std::to_string(key));
