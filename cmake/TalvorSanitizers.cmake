@@ -8,6 +8,14 @@ if(TALVOR_SANITIZE)
   add_link_options(${_san})
 endif()
 
+# The address sanitizer's programs are large: as position-independent executables each start applied
+# some 900,000 relocations of their own addresses, about a third of the CPU time of a short test's
+# process. Linked at a fixed address they have none; the objects stay position-independent for the
+# shared module. The thread sanitizer needs position-independent programs.
+if(TALVOR_SANITIZE MATCHES "address")
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+endif()
+
 # Objects that recycle their blocks per thread (syntax-tree nodes, tokens) take them from the address
 # sanitizer's allocator instead, which holds freed blocks back so that a dangling pointer is caught.
 if(TALVOR_SANITIZE MATCHES "address" OR TALVOR_FUZZ)

@@ -31,7 +31,10 @@ std::string SyntaxTreeValidator::check(NodeRef first) {
                 return "not a TNode: " + node->getText();
             if (!seen.insert(node.get()).second)
                 return "reached twice: " + describe(current);
-            if (current->getParent() != parent)
+            // A later sibling finds its parent through the siblings before it, each link of which is
+            // checked below: its own parent follows from the first one's, and asking each would walk
+            // back along the whole list (a long list of siblings would take quadratic time).
+            if (previous == nullptr && current->getParent() != parent)
                 return "wrong parent of " + describe(current) + ": " + describe(current->getParent()) +
                        " instead of " + describe(parent);
             if (current->getPreviousSibling() != previous)

@@ -2,6 +2,7 @@
 // its one virtual machine is what their commands answer, request after request.
 
 #include "support/JdkToolService.h"
+#include "support/CompiledJavaProgram.h"
 #include "support/JavaCorpus.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
@@ -9,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace talvor {
 namespace {
@@ -87,6 +90,50 @@ TEST(JdkToolServiceTest, JavapAndJarAnswerAndAnUnknownToolIsRefused) {
     EXPECT_EQ(unknown.status.exitCode, 2);
     EXPECT_NE(unknown.errors.find("no tool named \"no-such-tool\""), std::string::npos) << unknown.errors;
     EXPECT_TRUE(runJdkTool("javap", {"-cp", folder / "classes", "lab.Pair"}).succeeded());
+}
+
+// A program the test processes run is compiled by the first of them and its classes reused by the
+// others; an edited source is compiled again, and one javac rejects gives nothing to run.
+TEST(JdkToolServiceTest, AProgramIsCompiledOnceForEveryProcessAndAgainWhenItsTextChanges) {
+    TALVOR_REQUIRE_JDK();
+    testsupport::TemporaryFolder folder;
+    const std::string home = testsupport::machineJdk()->home;
+    // The folder's own name in the text: no earlier run has compiled it.
+    const auto program = [&](const std::string& said) {
+        return "// " + folder.path().string() +
+               "\npublic class Greeter {\n"
+               "    public static void main(String[] arguments) { System.out.println(\"" +
+               said + "\"); }\n}\n";
+    };
+    const std::string source = folder.write("src/Greeter.java", program("hello"));
+    std::vector<fs::path> compiled;
+    const std::optional<fs::path> first = testsupport::compiledJavaProgram(home, source);
+    ASSERT_TRUE(first.has_value());
+    compiled.push_back(*first);
+    const fs::path classFile = *first / "Greeter.class";
+    const fs::file_time_type written = fs::last_write_time(classFile);
+    const std::optional<fs::path> again = testsupport::compiledJavaProgram(home, source);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(fs::last_write_time(classFile), written) << "compiled a second time";
+    const testsupport::ProgramRun run =
+        testsupport::runProgram({home + "/bin/java", "-cp", first->string(), "Greeter"});
+    EXPECT_TRUE(run.succeeded()) << run.errors;
+    EXPECT_EQ(run.output, "hello\n");
+
+    folder.write("src/Greeter.java", program("hello again"));
+    const std::optional<fs::path> edited = testsupport::compiledJavaProgram(home, source);
+    ASSERT_TRUE(edited.has_value());
+    compiled.push_back(*edited);
+    EXPECT_NE(edited, first);
+    const testsupport::ProgramRun editedRun =
+        testsupport::runProgram({home + "/bin/java", "-cp", edited->string(), "Greeter"});
+    EXPECT_EQ(editedRun.output, "hello again\n") << editedRun.errors;
+
+    folder.write("src/Greeter.java", program("broken\" + 1"));
+    EXPECT_EQ(testsupport::compiledJavaProgram(home, source), std::nullopt);
+    EXPECT_EQ(testsupport::compiledJavaProgram(home, folder / "src/Missing.java"), std::nullopt);
+    for (const fs::path& classes : compiled)
+        fs::remove_all(classes);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "symbols/MethodInfo.h"
 #include "symbols/SymbolsLockState.h"
 
+#include "support/CompiledJavaProgram.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
 #include "support/TextLines.h"
@@ -32,6 +33,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -235,23 +237,22 @@ protected:
             return;
         loaded = loadBootstrapJdk(jdkHome().string(), kBootstrapLoadTimeoutMs);
         workspace = new testsupport::TemporaryFolder();
-        const std::string messages = talvor::runProcessCaptureOutput(
-            {(jdkHome() / "bin/javac").string(), "-J-XX:+UseSerialGC", "-J-XX:TieredStopAtLevel=1", "-d",
-             *workspace / "oracle", TALVOR_JAVAC_BINDINGS_SOURCE},
-            120000);
-        compiled = fs::exists(fs::path(*workspace / "oracle") / "JavacBindings.class");
-        if (!compiled)
-            std::cerr << messages;
+        // Compiled once for the test processes of the suite, not once in each.
+        if (const std::optional<fs::path> classes =
+                testsupport::compiledJavaProgram(jdkHome().string(), TALVOR_JAVAC_BINDINGS_SOURCE))
+            oracle = new fs::path(*classes);
     }
     static void TearDownTestSuite() {
         delete workspace;
         workspace = nullptr;
+        delete oracle;
+        oracle = nullptr;
         shutdownPackageIndex(kBootstrapLoadTimeoutMs);
     }
     void SetUp() override {
         TALVOR_REQUIRE_JDK();
         ASSERT_TRUE(loaded) << "the JDK's classes did not load";
-        ASSERT_TRUE(compiled) << "JavacBindings.java did not compile";
+        ASSERT_NE(oracle, nullptr) << "JavacBindings.java did not compile";
     }
 
     // javac's bindings for the sources below `roots`, and ours at each of their positions.
@@ -279,7 +280,7 @@ protected:
         // program sees some members inherited twice as declared by the other supertype.)
         const std::string messages = talvor::runProcessCaptureOutput(
             {(jdkHome() / "bin/java").string(), "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1", "-cp",
-             *workspace / "oracle", "JavacBindings", listFile, rowsFile},
+             oracle->string(), "JavacBindings", listFile, rowsFile},
             600000);
         const std::vector<Binding> bindings = readBindings(rowsFile);
         EXPECT_FALSE(bindings.empty()) << messages;
@@ -350,7 +351,8 @@ protected:
     }
 
     static inline bool loaded = false;
-    static inline bool compiled = false;
+    // The folder of JavacBindings' classes.
+    static inline fs::path* oracle = nullptr;
     static inline testsupport::TemporaryFolder* workspace = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // Runs the JDK's tools (javac, javap, jar) for a test process in one virtual machine, one request after
 // the other: the machine's start and the warming of the compiler are paid once per process instead of
-// once per run. Started as `java JdkToolServer.java` by tests/support/JdkToolService.h.
+// once per run. Compiled once for all the test processes (tests/support/CompiledJavaProgram.h) and
+// started by tests/support/JdkToolService.h.
 //
 // A request is one line on standard input: the path of a request file, whose first line names the tool
 // and whose further lines are its arguments, one a line. What the tool prints goes to the request

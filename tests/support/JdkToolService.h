@@ -6,6 +6,7 @@
 // run does what the tool's command does with the same arguments and gives its status and output.
 
 #include "platform/Process.h"
+#include "support/CompiledJavaProgram.h"
 #include "support/ProgramRun.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestJdk.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,11 +102,17 @@ private:
     bool start() {
         end();
         const std::string java = machineJdk() ? machineJdk()->home + "/bin/java" : std::string("java");
+        const std::filesystem::path source =
+            std::filesystem::path(TALVOR_FIXTURES_DIR).parent_path() / "support" / "JdkToolServer.java";
         platform::Process::Options options;
-        options.argv = {
-            java, "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1",
-            (std::filesystem::path(TALVOR_FIXTURES_DIR).parent_path() / "support" / "JdkToolServer.java")
-                .string()};
+        options.argv = {java, "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1"};
+        // Run from its source file, the server is compiled again by every process that starts it.
+        const std::optional<std::filesystem::path> classes =
+            machineJdk() ? compiledJavaProgram(machineJdk()->home, source) : std::nullopt;
+        if (classes)
+            options.argv.insert(options.argv.end(), {"-cp", classes->string(), source.stem().string()});
+        else
+            options.argv.push_back(source.string());
         options.pipeInput = true;
         process_ = std::make_unique<platform::Process>();
         if (!process_->start(options)) {
