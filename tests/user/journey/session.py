@@ -42,11 +42,12 @@ def screen_size():
 def xvfb_server(size=None):
     """Starts an Xvfb server of `size` ("WIDTHxHEIGHT", the journeys' screen_size() by default) on a
     display number it picks itself: a number chosen here could be another session's display. Returns
-    (process, ":N") once the server takes connections."""
+    (process, ":N") once the server takes connections. Without GLX: the program draws without GL,
+    and the server's loading of the software GL driver was half its start."""
     read_fd, write_fd = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{size or screen_size()}x24", "-nolisten", "tcp",
-         "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+         "-noreset", "-extension", "GLX"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_fd)
     number = b""
     deadline = time.monotonic() + 20
