@@ -12,7 +12,7 @@ import time
 
 from .app import App
 from .core import JourneyFailure, SOURCE_DIR, wait_for
-from .xserver import Unmapped, XServer
+from .xserver import LEAD_IN, Unmapped, XServer
 
 # What fails a journey: any critical or warning of the toolkit's libraries (GTK, GDK, GLib and its
 # object system, ATK, pixman), its debug lines, and widgets drawn with less room than their content needs. None is
@@ -308,6 +308,7 @@ class Session:
         if actions is None:
             subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.DEVNULL)
             return
+        time.sleep(LEAD_IN)
         for action in actions:
             verb = action[0]
             if verb == "mousemove":
@@ -328,6 +329,8 @@ class Session:
 
     def type(self, text, delay_ms=25):
         try:
+            self._x().type_check(text)
+            time.sleep(LEAD_IN)
             self._x().type(text, delay_ms)
         except Unmapped:
             subprocess.run(["xdotool", "type", "--delay", str(delay_ms), "--", text], env=self.env, check=True,

@@ -11,6 +11,10 @@ from Xlib.ext import xtest
 # The modifier names xdotool takes in a key sequence ("ctrl+shift+u").
 MODIFIERS = {"ctrl": "Control_L", "control": "Control_L", "shift": "Shift_L", "alt": "Alt_L", "meta": "Meta_L",
              "super": "Super_L"}
+# The moment between a journey's seeing what it waits for and its keys or clicks reaching the
+# program, as xdotool's own start gave it: a key sent the instant the tree shows a dialog can come
+# before the dialog has the keyboard, where no person's hand is that quick.
+LEAD_IN = 0.05
 # xdotool's pause between a button's press and its release.
 CLICK_HOLD = 0.012
 # xdotool's default delay of keydown and keyup.
@@ -101,8 +105,12 @@ class XServer:
     def type(self, text, delay_ms):
         """Types the characters as keys, as `xdotool type --delay` does; Unmapped, before any key is
         sent, for a character the map lacks."""
-        names = ["Return" if c == "\n" else "Tab" if c == "\t" else c for c in text]
-        self.keys(names, delay_ms)
+        self.keys(_key_names(text), delay_ms)
+
+    def type_check(self, text):
+        """Unmapped when a character of the text has no key in the map."""
+        for name in _key_names(text):
+            self._chord(name)
 
     # The pointer
     def pointer(self):
@@ -194,3 +202,7 @@ class XServer:
             return self._name_of(window) or None
         except xerror.XError:
             return None
+
+
+def _key_names(text):
+    return ["Return" if c == "\n" else "Tab" if c == "\t" else c for c in text]
