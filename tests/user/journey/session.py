@@ -12,7 +12,7 @@ import time
 
 from .app import App
 from .core import JourneyFailure, SOURCE_DIR, wait_for
-from .xserver import LEAD_IN, Unmapped, XServer
+from .xserver import LEAD_IN, POINTER_LEAD_IN, Unmapped, XServer
 
 # What fails a journey: any critical or warning of the toolkit's libraries (GTK, GDK, GLib and its
 # object system, ATK, pixman), its debug lines, and widgets drawn with less room than their content needs. None is
@@ -308,7 +308,7 @@ class Session:
         if actions is None:
             subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.DEVNULL)
             return
-        time.sleep(LEAD_IN)
+        time.sleep(POINTER_LEAD_IN if any(a[0] in ("mousemove", "click") for a in actions) else LEAD_IN)
         for action in actions:
             verb = action[0]
             if verb == "mousemove":

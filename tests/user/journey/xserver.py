@@ -11,10 +11,13 @@ from Xlib.ext import xtest
 # The modifier names xdotool takes in a key sequence ("ctrl+shift+u").
 MODIFIERS = {"ctrl": "Control_L", "control": "Control_L", "shift": "Shift_L", "alt": "Alt_L", "meta": "Meta_L",
              "super": "Super_L"}
-# The moment between a journey's seeing what it waits for and its keys or clicks reaching the
-# program, as xdotool's own start gave it: a key sent the instant the tree shows a dialog can come
-# before the dialog has the keyboard, where no person's hand is that quick.
+# The moment between a journey's seeing what it waits for and its keys reaching the program, as
+# xdotool's own start gave it: a key sent the instant the tree shows a dialog can come before the
+# dialog has the keyboard, where no person's hand is that quick. A click had two such starts (where
+# the pointer stood, then the move and the click): a click the instant a button shows can land
+# before its window takes input.
 LEAD_IN = 0.05
+POINTER_LEAD_IN = 0.1
 # xdotool's pause between a button's press and its release.
 CLICK_HOLD = 0.012
 # xdotool's default delay of keydown and keyup.
