@@ -290,11 +290,15 @@ class Session:
         return self._servers[name]
 
     def _xdotool(self, *args):
-        """Runs an xdotool command chain; the words for keys, buttons and pointer moves are sent over
-        the session's own connection, anything else (or a key the keyboard map lacks) by xdotool."""
+        """Runs an xdotool command chain; keys and pointer moves are sent over the session's own
+        connection, anything else (or a key the keyboard map lacks) by xdotool. Buttons stay with
+        xdotool: over the connection, a right click on a list just after an entry of its context
+        menu was chosen showed no menu, where the same events from xdotool did."""
         try:
             actions = _xdotool_actions(args)
         except (ValueError, IndexError):
+            actions = None
+        if actions is not None and any(a[0] in ("click", "mousedown", "mouseup") for a in actions):
             actions = None
         if actions is not None:
             server = self._x()
@@ -308,7 +312,7 @@ class Session:
         if actions is None:
             subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.DEVNULL)
             return
-        time.sleep(POINTER_LEAD_IN if any(a[0] in ("mousemove", "click") for a in actions) else LEAD_IN)
+        time.sleep(POINTER_LEAD_IN if any(a[0] == "mousemove" for a in actions) else LEAD_IN)
         for action in actions:
             verb = action[0]
             if verb == "mousemove":

@@ -1,6 +1,6 @@
 """Keys, typing and the pointer sent to a display as the XTest events xdotool sends, and its windows
 found by name or process as xdotool and xwininfo find them, over one connection held for the session:
-a process per key or click cost a case about as much CPU as its window manager."""
+a process per key, look-up or move cost a case about as much CPU as its window manager."""
 
 import re
 import time
@@ -13,9 +13,8 @@ MODIFIERS = {"ctrl": "Control_L", "control": "Control_L", "shift": "Shift_L", "a
              "super": "Super_L"}
 # The moment between a journey's seeing what it waits for and its keys reaching the program, as
 # xdotool's own start gave it: a key sent the instant the tree shows a dialog can come before the
-# dialog has the keyboard, where no person's hand is that quick. A click had two such starts (where
-# the pointer stood, then the move and the click): a click the instant a button shows can land
-# before its window takes input.
+# dialog has the keyboard, where no person's hand is that quick. A move of the pointer had two such
+# starts (where the pointer stood, then the move).
 LEAD_IN = 0.05
 POINTER_LEAD_IN = 0.1
 # xdotool's pause between a button's press and its release.
