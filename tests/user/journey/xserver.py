@@ -11,11 +11,11 @@ from Xlib.ext import xtest
 # The modifier names xdotool takes in a key sequence ("ctrl+shift+u").
 MODIFIERS = {"ctrl": "Control_L", "control": "Control_L", "shift": "Shift_L", "alt": "Alt_L", "meta": "Meta_L",
              "super": "Super_L"}
-# The moment between a journey's seeing what it waits for and its keys reaching the program, as
-# xdotool's own start gave it: a key sent the instant the tree shows a dialog can come before the
-# dialog has the keyboard, where no person's hand is that quick. A move of the pointer had two such
-# starts (where the pointer stood, then the move).
-LEAD_IN = 0.05
+# The moment between a journey's seeing what it waits for and its keys or moves reaching the
+# program, as xdotool's start gave it on a loaded machine: a key sent the instant the tree shows a
+# dialog can come before the dialog has the keyboard, where no person's hand is that quick (at 50 ms
+# a key after a click still met the focus on its way, now and then).
+LEAD_IN = 0.1
 POINTER_LEAD_IN = 0.1
 # xdotool's pause between a button's press and its release.
 CLICK_HOLD = 0.012
