@@ -24,7 +24,7 @@ packages=("${run_packages[@]}"
   # The test and fuzz builds link with it (cmake/TalvorLinker.cmake).
   lld
   # The user-path tests: the accessibility tree from Python, keys and clicks, a window manager.
-  python3-pyatspi python3-gi gir1.2-gtk-3.0 at-spi2-core dbus-daemon dbus-x11 xdotool openbox x11-utils
+  python3-pyatspi python3-gi python3-xlib gir1.2-gtk-3.0 at-spi2-core dbus-daemon dbus-x11 xdotool openbox x11-utils
   libgtest-dev libgmock-dev xvfb xauth
   # test.sh ends what it started beside the build when a step fails (pgrep).
   procps

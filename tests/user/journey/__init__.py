@@ -4,7 +4,7 @@ Each journey case runs in a session of its own: a fresh HOME and XDG folders und
 folder, an Xvfb display, a private D-Bus session with the accessibility bus, and a small window
 manager. The program is started as its own process and is reached only through what a person
 reaches: windows, menus, buttons, rows and tabs found by their visible names in the accessibility
-tree, keys and typed text sent with xdotool, clicks at the on-screen extents the tree reports.
+tree, keys and typed text sent as XTest events, clicks at the on-screen extents the tree reports.
 What a journey judges is what a person sees: names, states, texts, window titles, files on disk,
 the exit status, standard error and, where only pixels tell, a screenshot.
 
@@ -16,6 +16,7 @@ JOURNEY_GDB=1 runs the program under gdb with toolkit criticals fatal (a backtra
 
 The package's modules, each of one job: core (cases, waiting, checks), tree (the accessibility
 tree), app (the program and its dialogs), session (a case's session, standard error, screenshots),
+xserver (keys, clicks and windows on the display),
 files (the projects and workspaces journeys set up), reading (a window as a screen reader and a
 keyboard user meet it: `journey.reading.walk`), listening (the events a screen reader hears:
 `journey.listening.Ear`), steps (small steps several files take) and runner (running the cases). Every name a

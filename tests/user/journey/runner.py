@@ -2,13 +2,12 @@
 
 import argparse
 import os
-import subprocess
 import sys
 import tempfile
 import time
 import traceback
 
-from .core import JourneyFailure, PYTHON, _cases
+from .core import JourneyFailure, _cases
 from .session import Session
 
 def _run_case(function, program, out_dir, keep):
@@ -25,6 +24,39 @@ def _run_case(function, program, out_dir, keep):
                 except Exception as error:
                     print(f"(could not describe the program: {error!r})", file=sys.stderr)
         session.close(failed)
+
+
+def _one(function, options):
+    """Runs one case in this process and answers its exit status."""
+    try:
+        _run_case(function, options.program, options.out, options.keep)
+    except JourneyFailure as failure:
+        print(f"FAILED {function.__name__}: {failure}", file=sys.stderr)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        print(f"FAILED {function.__name__}", file=sys.stderr)
+        return 1
+    print(f"passed {function.__name__}")
+    return 0
+
+
+def _in_child(function, options):
+    """Runs one case in a process of its own, forked from this one with the journey file read: the
+    accessibility bus of a session is bound at first use, so the parent never touches the tree, the
+    toolkit or a display, and a new interpreter per case would only read the same files again."""
+    sys.stdout.flush()
+    sys.stderr.flush()
+    pid = os.fork()
+    if pid == 0:
+        status = 1
+        try:
+            status = _one(function, options)
+        finally:
+            sys.stdout.flush()
+            sys.stderr.flush()
+            os._exit(status)
+    return os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1])
 
 
 def _explore(session):
@@ -64,18 +96,7 @@ def main():
     by_name = {f.__name__: f for f in _cases}
 
     if options.one:
-        # One case in this process: the accessibility bus of a session is bound at first use.
-        try:
-            _run_case(by_name[options.one], options.program, options.out, options.keep)
-        except JourneyFailure as failure:
-            print(f"FAILED {options.one}: {failure}", file=sys.stderr)
-            sys.exit(1)
-        except Exception:
-            traceback.print_exc()
-            print(f"FAILED {options.one}", file=sys.stderr)
-            sys.exit(1)
-        print(f"passed {options.one}")
-        return
+        sys.exit(_one(by_name[options.one], options))
 
     names = options.cases or list(by_name)
     if options.share:
@@ -93,10 +114,7 @@ def main():
     failures = []
     for name in names:
         started = time.monotonic()
-        argv = [PYTHON, sys.argv[0], "--program", options.program, "--out", options.out, "--one", name]
-        if options.keep:
-            argv.append("--keep")
-        status = subprocess.call(argv)
+        status = _in_child(by_name[name], options)
         print(f"{name}: {'ok' if status == 0 else 'FAILED'} ({time.monotonic() - started:.1f} s)", flush=True)
         if status != 0:
             failures.append(name)

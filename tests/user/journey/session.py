@@ -12,6 +12,7 @@ import time
 
 from .app import App
 from .core import JourneyFailure, SOURCE_DIR, wait_for
+from .xserver import LEAD_IN, POINTER_LEAD_IN, Unmapped, XServer
 
 # What fails a journey: any critical or warning of the toolkit's libraries (GTK, GDK, GLib and its
 # object system, ATK, pixman), its debug lines, and widgets drawn with less room than their content needs. None is
@@ -41,11 +42,12 @@ def screen_size():
 def xvfb_server(size=None):
     """Starts an Xvfb server of `size` ("WIDTHxHEIGHT", the journeys' screen_size() by default) on a
     display number it picks itself: a number chosen here could be another session's display. Returns
-    (process, ":N") once the server takes connections."""
+    (process, ":N") once the server takes connections. Without GLX: the program draws without GL,
+    and the server's loading of the software GL driver was half its start."""
     read_fd, write_fd = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{size or screen_size()}x24", "-nolisten", "tcp",
-         "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+         "-noreset", "-extension", "GLX"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_fd)
     number = b""
     deadline = time.monotonic() + 20
@@ -81,6 +83,7 @@ class Session:
         self._write_opener_stand_in()
         self.apps = []
         self._children = []
+        self._servers = {}
         self.last_right_click = None
         self.env = self._base_env()
         self._start_display()
@@ -149,12 +152,7 @@ class Session:
         self._children.append(subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
 
-        def managed():
-            done = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
-                                  text=True)
-            return "window id" in done.stdout
-
-        wait_for(managed, f"the window manager on {name}", 20)
+        wait_for(lambda: self._x(name).window_manager(), f"the window manager on {name}", 20)
         return server, name
 
     class _OnDisplay:
@@ -178,20 +176,18 @@ class Session:
             self.app = app
 
         def _windows_of(self, pid):
-            return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=self.session.env,
-                                  capture_output=True, text=True).stdout.split()
+            return self.session._x().search(pid=pid)
 
         def _activate(self, window):
-            self.session._xdotool("windowactivate", "--sync", window)
+            self.session._xdotool("windowactivate", "--sync", str(window))
             time.sleep(1)
 
         def __enter__(self):
             self.other = self.session._spawn(["xmessage", "-title", "Elsewhere", "another program's window"],
                                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             # Found by its title: xmessage sets no process id on its window.
-            window = wait_for(lambda: next(iter(subprocess.run(
-                ["xdotool", "search", "--onlyvisible", "--name", "^Elsewhere$"], env=self.session.env,
-                capture_output=True, text=True).stdout.split()), None), "another program's window", 20)
+            window = wait_for(lambda: next(iter(self.session._x().search(name="^Elsewhere$")), None),
+                              "another program's window", 20)
             self._activate(window)
             return self
 
@@ -230,16 +226,7 @@ class Session:
 
     def _start_window_manager(self):
         self._spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        import gi
-
-        gi.require_version("Gdk", "3.0")
-        gi.require_version("GdkX11", "3.0")
-        from gi.repository import Gdk, GdkX11
-
-        Gdk.init([])
-        screen = Gdk.Screen.get_default()
-        wait_for(lambda: GdkX11.X11Screen.get_window_manager_name(screen) not in (None, "", "unknown"),
-                 "the window manager", 20)
+        wait_for(lambda: self._x().window_manager(), "the window manager", 20, interval=0.02)
 
     # Starting the program
     def start(self, *args, wait_window=True, cwd=None, extra_env=None, file_size_limit=None, ordinary_user=False,
@@ -295,23 +282,68 @@ class Session:
         return done.returncode, done.stdout, done.stderr
 
     # Keys and the mouse
+    def _x(self, name=None):
+        """The connection to the display keys and clicks go to now (or to the one named)."""
+        name = name or self.env["DISPLAY"]
+        if name not in self._servers:
+            self._servers[name] = XServer(name)
+        return self._servers[name]
+
     def _xdotool(self, *args):
-        subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.DEVNULL)
+        """Runs an xdotool command chain; keys and pointer moves are sent over the session's own
+        connection, anything else (or a key the keyboard map lacks) by xdotool. Buttons stay with
+        xdotool: over the connection, a right click on a list just after an entry of its context
+        menu was chosen showed no menu, where the same events from xdotool did."""
+        try:
+            actions = _xdotool_actions(args)
+        except (ValueError, IndexError):
+            actions = None
+        if actions is not None and any(a[0] in ("click", "mousedown", "mouseup") for a in actions):
+            actions = None
+        if actions is not None:
+            server = self._x()
+            try:
+                for action in actions:  # every key looked up before any is sent
+                    if action[0] in ("key", "keydown", "keyup"):
+                        for sequence in action[-1]:
+                            server._chord(sequence)
+            except Unmapped:
+                actions = None
+        if actions is None:
+            subprocess.run(["xdotool", *args], env=self.env, check=True, stdout=subprocess.DEVNULL)
+            return
+        time.sleep(POINTER_LEAD_IN if any(a[0] == "mousemove" for a in actions) else LEAD_IN)
+        for action in actions:
+            verb = action[0]
+            if verb == "mousemove":
+                server.move(action[1], action[2])
+            elif verb in ("mousedown", "mouseup"):
+                server.button(action[1], verb == "mousedown")
+            elif verb == "click":
+                server.click(action[1], repeat=action[2], delay_ms=action[3])
+            elif verb == "key":
+                server.keys(action[2], action[1])
+            else:
+                for sequence in action[1]:
+                    (server.key_down if verb == "keydown" else server.key_up)(sequence)
 
     def key(self, *keys, delay_ms=40):
         """Presses keys in turn, as xdotool names them: "ctrl+g", "Return", "End"."""
         self._xdotool("key", "--delay", str(delay_ms), *keys)
 
     def type(self, text, delay_ms=25):
-        self._xdotool("type", "--delay", str(delay_ms), "--", text)
+        try:
+            self._x().type_check(text)
+            time.sleep(LEAD_IN)
+            self._x().type(text, delay_ms)
+        except Unmapped:
+            subprocess.run(["xdotool", "type", "--delay", str(delay_ms), "--", text], env=self.env, check=True,
+                           stdout=subprocess.DEVNULL)
 
     def _move(self, x, y):
         """The xdotool words that bring the pointer to (x, y): none when it stands there already, where
         a synchronous move would wait seconds for a motion that never comes."""
-        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, capture_output=True,
-                               text=True).stdout
-        fields = dict(word.split("=", 1) for word in where.split() if "=" in word)
-        if fields.get("X") == str(int(x)) and fields.get("Y") == str(int(y)):
+        if self._x().pointer() == (int(x), int(y)):
             return []
         return ["mousemove", "--sync", str(x), str(y)]
 
@@ -377,9 +409,7 @@ class Session:
     def window_box(self, title):
         """The (x, y, w, h) on screen of the showing top-level window whose title matches the pattern,
         or None; asked of the display itself, for a program too busy to answer the accessibility tree."""
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], env=self.env,
-                               capture_output=True, text=True).stdout.split()
-        for window in reversed(found):
+        for window in reversed(self._x().search(name=title)):
             box = self.box_of(window)
             if box is not None:
                 return box
@@ -387,18 +417,8 @@ class Session:
 
     def box_of(self, window):
         """The (x, y, w, h) on screen of the X window with this id, or None when it is gone or empty."""
-        info = subprocess.run(["xwininfo", "-id", str(window)], env=self.env, capture_output=True,
-                              text=True).stdout
-        fields = {}
-        for line in info.splitlines():
-            key, _, value = line.strip().partition(":")
-            fields[key] = value.strip()
-        try:
-            box = (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
-                   int(fields["Width"]), int(fields["Height"]))
-        except (KeyError, ValueError):
-            return None
-        return box if box[2] > 1 and box[3] > 1 else None
+        box = self._x().box_of(window)
+        return box if box is not None and box[2] > 1 and box[3] > 1 else None
 
     # Pixels
     def screenshot(self, name, box=None):
@@ -409,6 +429,7 @@ class Session:
         gi.require_version("Gdk", "3.0")
         from gi.repository import Gdk
 
+        Gdk.init([])
         root = Gdk.get_default_root_window()
         if box is None:
             box = (0, 0, root.get_width(), root.get_height())
@@ -438,6 +459,9 @@ class Session:
             raise JourneyFailure("the program's standard error holds:\n" + "\n".join(problems[:40]))
 
     def close(self, failed):
+        for server in self._servers.values():
+            server.close()
+        self._servers.clear()
         for app in self.apps:
             if app.running():
                 app.process.terminate()
@@ -496,3 +520,42 @@ class Picture:
             if any(self.pixel(x, y) == colour for x in range(x0, x0 + w)):
                 rows.append(y)
         return rows
+
+
+# The xdotool commands a session sends itself, and the options each takes.
+_XDOTOOL_WORDS = {"mousemove": ("--sync",), "mousedown": (), "mouseup": (), "click": ("--repeat", "--delay"),
+                  "key": ("--delay",), "keydown": (), "keyup": ()}
+
+
+def _xdotool_actions(args):
+    """An xdotool command chain as actions: ("mousemove", x, y), ("mousedown"|"mouseup", button),
+    ("click", button, repeat, delay_ms), ("key", delay_ms, [sequence...]), ("keydown"|"keyup",
+    [sequence...]); None when it holds a command or an option not among these, ValueError when its
+    words do not parse."""
+    actions = []
+    words = list(args)
+    while words:
+        verb = words.pop(0)
+        if verb not in _XDOTOOL_WORDS:
+            return None
+        options = {}
+        while words and words[0].startswith("--"):
+            option = words.pop(0)
+            if option not in _XDOTOOL_WORDS[verb]:
+                return None
+            options[option] = True if option == "--sync" else int(words.pop(0))
+        if verb == "mousemove":
+            actions.append((verb, int(words.pop(0)), int(words.pop(0))))
+        elif verb in ("mousedown", "mouseup"):
+            actions.append((verb, int(words.pop(0))))
+        elif verb == "click":
+            actions.append((verb, int(words.pop(0)), options.get("--repeat", 1), options.get("--delay", 100)))
+        else:
+            # A key list ends at the next command, as xdotool reads it.
+            keys = []
+            while words and words[0] not in _XDOTOOL_WORDS:
+                keys.append(words.pop(0))
+            if not keys:
+                raise ValueError(f"xdotool {verb} without a key")
+            actions.append(("key", options.get("--delay", 12), keys) if verb == "key" else (verb, keys))
+    return actions

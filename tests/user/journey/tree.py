@@ -14,6 +14,22 @@ def _atspi():
     return pyatspi
 
 
+_state_bits = {}
+
+
+def _state_bit(name):
+    """The bit of a state's name ("showing") in a state set: a set read whole into names cost a walk of
+    the tree more than the questions to the program did."""
+    if not _state_bits:
+        pyatspi = _atspi()
+        for bit in range(64):
+            try:
+                _state_bits[pyatspi.stateToString(pyatspi.Atspi.StateType(bit))] = bit
+            except (ValueError, KeyError, TypeError):
+                continue
+    return _state_bits.get(name)
+
+
 class Node:
     """One object of the accessibility tree, as a person would name it."""
 
@@ -40,7 +56,8 @@ class Node:
         return {pyatspi.stateToString(s) for s in state_set.getStates()}
 
     def has(self, state):
-        return state in self.states()
+        bit = _state_bit(state)
+        return bit is not None and bool(self.acc.getState().states >> bit & 1)
 
     def attributes(self):
         """What no state says, e.g. {"weight": "bold"} for a row drawn in bold."""
