@@ -57,7 +57,8 @@ fi
 # the program, so they run while the test build compiles, the build at the lowest priority: it takes
 # only the time the journeys leave. The few that start this build's program (label user_this_build)
 # run with the other tests once it is built.
-stage "release build" ./scripts/release-build.sh
+# With g++'s warnings as errors: the test build is clang's.
+TALVOR_WERROR=ON stage "release build" ./scripts/release-build.sh
 TALVOR_JOURNEY_PROGRAM="$PWD/build/release/shell/wx/talvor" ./scripts/build.sh --configure-only
 
 journeys_log="$build/journeys.log"

@@ -5,7 +5,9 @@
 function(talvor_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  # The recognisers' headers are the tool's output: exempt from our warnings, as its sources are.
+  target_include_directories(${name} SYSTEM PUBLIC ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(${name} PRIVATE ${TALVOR_WARNING_FLAGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   _talvor_place_in_layer(${name} "${ARG_DEPS}")
@@ -139,7 +141,8 @@ function(talvor_add_gui_suites program)
   # GTK's style parser skips blanks with strspn over the rest of the theme's text: with
   # strict_string_checks the sanitizer's strspn reads that whole text at each call, which made loading
   # the theme most of a process's start. None of our code calls it.
-  set(properties "LABELS gui ENVIRONMENT [=[LSAN_OPTIONS=suppressions=${gui}/lsan.supp:print_suppressions=0]=] \
+  # A suite that failed nothing but skipped a case exits 77 (GuiTestMain.cpp): ctest shows it as not run.
+  set(properties "LABELS gui SKIP_RETURN_CODE 77 ENVIRONMENT [=[LSAN_OPTIONS=suppressions=${gui}/lsan.supp:print_suppressions=0]=] \
 ENVIRONMENT_MODIFICATION [=[ASAN_OPTIONS=string_append::intercept_strspn=0;\
 TSAN_OPTIONS=string_append::suppressions=${gui}/tsan.supp]=]")
   set(settings "${CMAKE_CURRENT_BINARY_DIR}/${program}_suites_include.cmake")

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TALVOR_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 
 #define TALVOR_POISON(block, size) __asan_poison_memory_region((block), (size))

@@ -18,7 +18,9 @@ fi
 # shellcheck source=scripts/ccache.sh
 source scripts/ccache.sh
 
-cmake -S . -B "$build" -G Ninja "${launcher[@]}" \
+# clang compiles the sanitizer builds in about a third of g++'s time; g++ keeps building the Release
+# program (scripts/release-build.sh), whose warnings test.sh also treats as errors.
+cmake -S . -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
   -DTALVOR_SANITIZE="$sanitize" -DTALVOR_WERROR=ON -DTALVOR_BUILD_TESTS=ON \
   -DTALVOR_JOURNEY_PROGRAM="${TALVOR_JOURNEY_PROGRAM:-}" \

@@ -9,7 +9,7 @@
 
 // Free pages are poisoned under the address sanitizer (the macros do nothing without it).
 #include <sanitizer/asan_interface.h>
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TALVOR_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 
 #endif
@@ -54,7 +54,7 @@ void SyntaxTreePages::reserve() {
         range_ = size - (aligned - address);
         committedEnd = base_;
         unusedStart = base_;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TALVOR_ADDRESS_SANITIZER)
         // Nodes hold the only pointers to their owned texts.
         __lsan_register_root_region(range, size);
 #endif

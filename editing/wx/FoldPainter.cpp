@@ -237,7 +237,7 @@ void FoldPainter::paintCollapsedRow(wxDC& dc, int line, const FoldCaretRules::Bl
                              control_.GetMarginWidth(4);
         dc.SetPen(*wxTRANSPARENT_PEN);
         for (const auto& [colour, alpha] : translucent) {
-            const auto tinted = [&](int a) {
+            const auto tinted = [&, &colour = colour](int a) {
                 return wxBrush(
                     wxColour(colour.Red(), colour.Green(), colour.Blue(), static_cast<unsigned char>(a)));
             };

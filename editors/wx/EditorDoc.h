@@ -14,7 +14,7 @@
 namespace talvor {
 
 class CSharedDocTemplate;
-class EditorServices;
+struct EditorServices;
 class GenericEditorView;
 
 class EditorDoc : public wxDocument, public OpenEditor, private EditorDocumentObserver {

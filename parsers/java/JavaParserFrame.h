@@ -77,7 +77,7 @@ public:
     void reportError(const antlr::RecognitionException& ex) override;
     void reportError(const std::string& message) override;
     // Recovery is the scopes' business: the runtime's own consumes nothing.
-    void recover(const antlr::RecognitionException& ex, const antlr::BitSet& tokenSet);
+    void recover(const antlr::RecognitionException& ex, const antlr::BitSet& tokenSet) override;
 
     // Rule entry and exit lines of a parser built with tracing, on the standard output.
     void traceIn(const char* ruleName) override;

@@ -45,6 +45,13 @@ public:
     void match(NodeRef t, int ttype);
     void match(NodeRef t, const antlr::BitSet& b);
     void matchNot(NodeRef t, int ttype);
+
+private:
+    // Seen but out of reach: a call that would pick the runtime's node type fails to compile.
+    using antlr::TreeParser::match;
+    using antlr::TreeParser::matchNot;
+
+public:
     void reportError(const antlr::RecognitionException& ex) override;
     using antlr::TreeParser::reportError;
     // The runtime's tree of the last rule: none, the walk builds no tree.

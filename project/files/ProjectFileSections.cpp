@@ -251,7 +251,8 @@ TiXmlElement ProjectFileSections::runProfilesOfKind(const AdmProject& project, c
     int activePosition = 0;
     std::vector<TiXmlElement> elements;
     for (const auto& profile : project.getRunProfiles()) {
-        if (profile->isBuiltIn() || typeid(*profile) != kind)
+        const AdmRunProfile& shown = *profile;
+        if (shown.isBuiltIn() || typeid(shown) != kind)
             continue;
         ++written;
         if (profile.get() == project.getActiveRunProfile())

@@ -235,7 +235,7 @@ TEST_F(DefinitionLocatorTest, ClassListsOfferOnlyWhatTheFileCanName) {
     };
     for (const auto& [name, entries] : lists) {
         SCOPED_TRACE(name);
-        const auto offered = [&](const std::string& cls) {
+        const auto offered = [&, &entries = entries](const std::string& cls) {
             return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
                 return entry.rfind(cls + "?", 0) == 0 || entry.rfind(cls + "  ", 0) == 0 || entry == cls;
             });

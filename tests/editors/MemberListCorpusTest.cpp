@@ -259,7 +259,7 @@ public:
         for (std::size_t round = 0; round < rounds.size(); ++round) {
             const std::multiset<std::string>& errors = errorsOfRound[round];
             for (const auto& [relative, miss] : rounds[round]) {
-                const auto ofFile = [&](const std::multiset<std::string>& all) {
+                const auto ofFile = [&, &relative = relative](const std::multiset<std::string>& all) {
                     std::multiset<std::string> mine;
                     for (const std::string& error : all)
                         if (error.starts_with(relative + ": "))

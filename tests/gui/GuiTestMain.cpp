@@ -18,6 +18,10 @@ namespace {
 // The screen the tests were written for (xvfb-run's own).
 constexpr const char* kScreen = "1280x1024x24";
 
+// The exit of a run that failed nothing but skipped a case: ctest runs a whole suite as one test
+// (SKIP_RETURN_CODE in talvor_add_gui_suites) and shows it as not run, where a pass would hide the skip.
+constexpr int kSkippedExit = 77;
+
 class GuiTestApp : public wxApp {
 public:
     bool OnInit() override { return true; }
@@ -84,6 +88,8 @@ int main(int argc, char** argv) {
         wxEventLoopActivator active(&loop);
         result = RUN_ALL_TESTS();
     }
+    if (result == 0 && testing::UnitTest::GetInstance()->skipped_test_count() > 0)
+        result = kSkippedExit;
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

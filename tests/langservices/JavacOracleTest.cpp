@@ -460,10 +460,11 @@ TEST_F(JavacOracleTest, VariableArityCallsAndInheritedGenericMembersBindAsJavacB
         const auto [line, column] = markedCall(lines[c.file], c.mark, c.name);
         ASSERT_GT(line, 0) << "no call of " << c.name << " marked";
         const std::string file = SourcePathModel::absolutePath(c.file);
-        const auto row = std::find_if(report.rows.begin(), report.rows.end(), [&](const Row& candidate) {
-            return candidate.binding.file == file && candidate.binding.line == line &&
-                   candidate.binding.column == column;
-        });
+        const auto row = std::find_if(
+            report.rows.begin(), report.rows.end(), [&, line = line, column = column](const Row& candidate) {
+                return candidate.binding.file == file && candidate.binding.line == line &&
+                       candidate.binding.column == column;
+            });
         ASSERT_NE(row, report.rows.end()) << "javac bound nothing at " << line << ":" << column;
         EXPECT_EQ(recorded(row->binding), c.binding) << "javac's binding";
         EXPECT_EQ(row->ours, c.binding) << "ours";

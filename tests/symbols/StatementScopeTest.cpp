@@ -112,7 +112,8 @@ TEST(StatementScopeTest, EveryKindMakesItsClass) {
             continue;
         }
         ASSERT_TRUE(made);
-        EXPECT_EQ(typeid(*made), *c.type);
+        const JavaStatement& statement = *made;
+        EXPECT_EQ(typeid(statement), *c.type);
         const bool plain = *c.type == typeid(JavaStatement);
         EXPECT_EQ(made->isPlainStatement(), plain);
         EXPECT_EQ(made->hasClassScope(), !plain);
