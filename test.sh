@@ -62,9 +62,11 @@ TALVOR_WERROR=ON stage "release build" ./scripts/release-build.sh
 TALVOR_JOURNEY_PROGRAM="$PWD/build/release/shell/wx/talvor" ./scripts/build.sh --configure-only
 
 journeys_log="$build/journeys.log"
+# Two journeys per core: one keeps about a quarter of a core busy (the program, its display and the
+# driver), the rest of its time it waits for what it asked.
 run_journeys() {
   "${with_display[@]}" ctest --test-dir "$build/tests/user" --output-on-failure --no-tests=error -L '^user$' \
-    -j "$cores"
+    -j "$((cores * 2))"
 }
 stage "journeys (beside the test build)" run_journeys >"$journeys_log" 2>&1 &
 journeys=$!
