@@ -5,6 +5,7 @@
 #include "symbols/QualifiedName.h"
 #include "symbols/SymbolsTable.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -105,7 +106,8 @@ private:
 
     PackageManager* const manager;
     SymbolsTable classTable;
-    bool loaded = false;
+    // Set under the write lock; the loaders read it without, to skip what is loaded already.
+    std::atomic<bool> loaded{false};
     std::uint64_t unloadCount = 0;
     int kind = kNowhere;
     String path;

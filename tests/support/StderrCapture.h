@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -7,6 +8,9 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+
+// The sanitizers' runtime, when the program has one: where its reports go.
+extern "C" void __sanitizer_set_report_fd(void* fd) __attribute__((weak));
 
 namespace talvor {
 
@@ -27,11 +31,15 @@ public:
         saved_ = ::dup(2);
         ::dup2(file, 2);
         ::close(file);
+        // A sanitizer's report stays on the real error stream: a report ends the process, and the
+        // file would go with it unread.
+        reportTo(saved_);
     }
     ~StderrCapture() {
         std::cerr.flush();
         std::fflush(stderr);
         ::dup2(saved_, 2);
+        reportTo(2);
         ::close(saved_);
         ::unlink(path_.c_str());
     }
@@ -48,6 +56,11 @@ public:
     }
 
 private:
+    static void reportTo(int fd) {
+        if (__sanitizer_set_report_fd != nullptr)
+            __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::uintptr_t>(fd)));
+    }
+
     std::string path_;
     int saved_ = -1;
 };
