@@ -62,7 +62,7 @@ TALVOR_WERROR=ON stage "release build" ./scripts/release-build.sh
 TALVOR_JOURNEY_PROGRAM="$PWD/build/release/shell/wx/talvor" ./scripts/build.sh --configure-only
 
 journeys_log="$build/journeys.log"
-# Two journeys per core: one keeps about a quarter of a core busy (the program, its display and the
+# Two journeys per core: one keeps about two fifths of a core busy (the program, its display and the
 # driver), the rest of its time it waits for what it asked.
 run_journeys() {
   "${with_display[@]}" ctest --test-dir "$build/tests/user" --output-on-failure --no-tests=error -L '^user$' \
