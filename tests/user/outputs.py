@@ -106,6 +106,21 @@ def double_click_until(s, pane, text, done, what):
     return None
 
 
+def click_until_closed(app, dialog, button, title):
+    """Clicks the dialog's button until the window of that title is gone: a click on a loaded machine
+    may still land on a dialog closed just before, whose window leaves the screen after the tree, and a
+    person then clicks again."""
+    for attempt in range(3):
+        dialog.wait("push button", button).click()
+        try:
+            return journey.wait_for(lambda: not any(w.name == title for w in app.windows()), f"{title} to close",
+                                    timeout=10, describe=app.describe)
+        except journey.JourneyFailure:
+            if attempt == 2:
+                raise
+    return None
+
+
 def clear_button(app):
     """The Clear button of the output panes: the one beside their tabs."""
     node = app.main_window().wait("page tab", "Build").parent()
@@ -278,9 +293,7 @@ def a_stale_run_builds_then_runs_in_the_run_layout(s):
     s.key("Escape")
     journey.wait_for(lambda: not any(w.name == "Run Profile" for w in app.windows()), "the profile's dialog to close",
                      describe=app.describe)
-    profiles.wait("push button", "Close").click()
-    journey.wait_for(lambda: not any(w.name == "Run Profiles" for w in app.windows()), "Run Profiles to close",
-                     describe=app.describe)
+    click_until_closed(app, profiles, "Close", "Run Profiles")
     expect_equal(app.exit({"Save current workspace?": "No"}), 0, "the exit status")
     s.check_stderr(app)
 
