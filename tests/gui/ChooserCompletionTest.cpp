@@ -1,12 +1,12 @@
 #include "GuiTest.h"
 #include "GuiTestSupport.h"
 
+#include "support/TemporaryFolder.h"
 #include "ui/wx/ChooserCompletion.h"
 
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/time.h>
 
 #include <gtest/gtest.h>
@@ -47,8 +47,11 @@ TEST_F(ChooserCompletionTest, AChooserClosedBeforeItsLocationCheckKeepsTheCheckO
     std::vector<std::string> criticals;
     const guint handler = g_log_set_handler("Gtk", G_LOG_LEVEL_CRITICAL, keepMessage, &criticals);
     GtkWidget* held = nullptr;
+    // A folder of its own: the shared temporary folder can hold enough entries that the chooser's
+    // listing, still running after the close, is what reports (another check than this one).
+    const testsupport::TemporaryFolder folder;
     {
-        wxFileDialog dialog(nullptr, "Save Hello.java as", wxFileName::GetTempDir(), "Hello.java", "*.java",
+        wxFileDialog dialog(nullptr, "Save Hello.java as", folder.path().string(), "Hello.java", "*.java",
                             wxFD_SAVE);
         wxTheApp->CallAfter([&] {
             held = findChooser(static_cast<GtkWidget*>(dialog.GetHandle()));
