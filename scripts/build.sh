@@ -18,7 +18,7 @@ fi
 # shellcheck source=scripts/ccache.sh
 source scripts/ccache.sh
 
-# clang compiles the sanitizer builds in about a third of g++'s time; g++ keeps building the Release
+# clang compiles the sanitizer builds in about 70 % of g++'s CPU time; g++ keeps building the Release
 # program (scripts/release-build.sh), whose warnings test.sh also treats as errors.
 cmake -S . -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \

@@ -120,16 +120,15 @@ def check_place(s, app, place, problems):
     menu = None
     # A menu's first showing in a window builds and registers it: seconds on a busy machine, where a
     # person who sees nothing right-clicks once more. No second click where no menu is the answer.
+    wait = 20 if place.has_menu else 8
     for attempt in range(2 if place.has_menu else 1):
         s.click_at(*point, button=3)
         s.last_right_click = None
         try:
-            menu = journey.wait_for(lambda: menu_now(app), "a menu by right click",
-                                    timeout=20 if place.has_menu else 8)
+            menu = journey.wait_for(lambda: menu_now(app), "a menu by right click", timeout=wait)
             break
         except journey.JourneyFailure:
-            print(f"{place.name}: no menu {20 if place.has_menu else 8} s after right click {attempt + 1}",
-                  flush=True)
+            print(f"{place.name}: no menu {wait} s after right click {attempt + 1}", flush=True)
     by_click = entries(menu) if menu is not None else None
     if menu is not None:
         close_menu(s, app)

@@ -91,34 +91,31 @@ def double_clicking_an_error_of_a_failed_compile_opens_its_line(s):
     s.check_stderr(app)
 
 
-def double_click_until(s, pane, text, done, what):
-    """Double-clicks near the start of the line of the pane that holds `text` until `done()` answers;
-    a loaded machine may take two clicks apart, and a person then double-clicks again."""
-    whole = pane.text()
-    x, y = pane.character_point(whole.rindex("\n", 0, whole.index(text)) + 3)
+def again_until(act, done):
+    """Acts, then runs `done` (a wait of 10 s that fails by raising), three times at most: a loaded
+    machine may lose a click, and a person who sees nothing happen clicks again."""
     for attempt in range(3):
-        s.click_at(x, y, count=2)
+        act()
         try:
-            return journey.wait_for(done, what, timeout=10)
+            return done()
         except journey.JourneyFailure:
             if attempt == 2:
                 raise
     return None
+
+
+def double_click_until(s, pane, text, done, what):
+    """Double-clicks near the start of the line of the pane that holds `text` until `done()` answers
+    (two clicks a loaded machine takes apart make no double click)."""
+    whole = pane.text()
+    x, y = pane.character_point(whole.rindex("\n", 0, whole.index(text)) + 3)
+    return again_until(lambda: s.click_at(x, y, count=2), lambda: journey.wait_for(done, what, timeout=10))
 
 
 def click_until_closed(app, dialog, button, title):
-    """Clicks the dialog's button until the window of that title is gone: a click on a loaded machine
-    may still land on a dialog closed just before, whose window leaves the screen after the tree, and a
-    person then clicks again."""
-    for attempt in range(3):
-        dialog.wait("push button", button).click()
-        try:
-            return journey.wait_for(lambda: not any(w.name == title for w in app.windows()), f"{title} to close",
-                                    timeout=10, describe=app.describe)
-        except journey.JourneyFailure:
-            if attempt == 2:
-                raise
-    return None
+    """Clicks the dialog's button until the window of that title is gone (a click may still land on a
+    dialog closed just before, whose window leaves the screen after the tree)."""
+    again_until(lambda: dialog.wait("push button", button).click(), lambda: app.wait_closed(title, timeout=10))
 
 
 def clear_button(app):
