@@ -102,6 +102,21 @@ tail -n 40 "$fuzz_log"
 trap - EXIT
 
 if [[ $journeys_status -ne 0 || $tests_status -ne 0 ]]; then
+  # The journeys' log was printed before the other tests' long one: what failed in it again, last,
+  # where a reader of the output's tail finds it.
+  if [[ $journeys_status -ne 0 ]]; then
+    echo "test.sh: the journeys that failed, and what they said:" >&2
+    # ctest prints a failed test's output after its result line, up to the next test's line; of it the
+    # case's verdict, a traceback and the program's log are shown again (the trees described stay above).
+    awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { failed = /(Failed|Timeout|Exception|Not Run)/; part = 0
+                                                if (failed) print; next }
+         /^ +Start +[0-9]+: / { failed = 0; next }
+         !failed { next }
+         /^Traceback |^the program.s log, last / { part = 1 }
+         /^session folder kept: / { part = 0 }
+         /^FAILED / { print; part = 0; next }
+         part' "$journeys_log" | tail -n 150 >&2
+  fi
   echo "test.sh: tests failed (journeys: status $journeys_status; the others: status $tests_status)" >&2
   exit 8
 fi

@@ -244,11 +244,11 @@ void PanOutlines::showPackage(const antlr_improved::RefCount<PackageInfo>& packa
     ChangeSelection(kClassMode);
 }
 
-void PanOutlines::sourceFileRemoved(const std::string& path) {
+int PanOutlines::sourceFileRemoved(const std::string& path) {
     if (mode_ != kClassMode || !classView_->getShownPackage())
-        return;
+        return -1;
     platform::SingleLock writing(SymbolsLockState::global().writeMutex, true);
-    classView_->model().removeClassesOfFile(path);
+    return classView_->model().removeClassesOfFile(path);
 }
 
 void PanOutlines::showSourceModel(SourceFileInfo* model, const std::string& path) {

@@ -31,8 +31,9 @@ public:
     void clear();
     void showPackage(const antlr_improved::RefCount<PackageInfo>& package);
     // A source file left the project: the shown package's classes it declared go at once (the
-    // package's own index lets go of them only when the file's model is freed).
-    void sourceFileRemoved(const std::string& path);
+    // package's own index lets go of them only when the file's model is freed). Answers how many
+    // went, -1 when no package is shown.
+    int sourceFileRemoved(const std::string& path);
     // A Java model fills the class view, a page's the tag view; anything else clears.
     void showSourceModel(SourceFileInfo* model, const std::string& path);
     // The model of the document's file item; none clears.

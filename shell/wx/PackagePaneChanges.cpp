@@ -1,5 +1,7 @@
 #include "shell/wx/PackagePaneChanges.h"
 
+#include "core/LogCategory.h"
+#include "core/LogLine.h"
 #include "panes/wx/PanOutlines.h"
 #include "panes/wx/PanPackageFrame.h"
 #include "panes/wx/PanPackageView.h"
@@ -30,10 +32,13 @@ void PackagePaneChanges::itemRemoved(const AdmBase& item) {
     const auto* custom = dynamic_cast<const AdmCustomFile*>(&item);
     if (custom == nullptr || view.project() == nullptr || custom->getProject() != view.project())
         return;
-    if (dynamic_cast<const AdmFile*>(&item) != nullptr)
-        pane_.outline().sourceFileRemoved(item.getPath());
-    else if (const auto* folder = dynamic_cast<const AdmFolder*>(&item);
-             folder != nullptr && folder->getKind() == AdmFolder::kSourceFolder)
+    if (dynamic_cast<const AdmFile*>(&item) != nullptr) {
+        const int classes = pane_.outline().sourceFileRemoved(item.getPath());
+        if (classes >= 0)
+            TLOG_INFO(logcat::ProjectManager, "package pane: " << item.getPath() << " left the project, "
+                                                               << classes << " classes with it");
+    } else if (const auto* folder = dynamic_cast<const AdmFolder*>(&item);
+               folder != nullptr && folder->getKind() == AdmFolder::kSourceFolder)
         view.refreshPackagesLater();
 }
 

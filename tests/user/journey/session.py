@@ -458,6 +458,18 @@ class Session:
         if problems:
             raise JourneyFailure("the program's standard error holds:\n" + "\n".join(problems[:40]))
 
+    def _print_log_tail(self, lines=60):
+        """The program's own log, last lines (the scan of each archive left out): CI drops
+        the kept folder with its clone."""
+        path = os.path.join(self.state, "talvor", "talvor.log")
+        try:
+            with open(path, errors="replace") as log:
+                tail = [line for line in log if "ScanClassDirectories:" not in line][-lines:]
+        except OSError:
+            return
+        print(f"the program's log, last {len(tail)} lines:", file=sys.stderr)
+        sys.stderr.writelines(tail)
+
     def close(self, failed):
         for server in self._servers.values():
             server.close()
@@ -482,6 +494,8 @@ class Session:
             self._xvfb.wait(timeout=5)
         except subprocess.TimeoutExpired:
             self._xvfb.kill()
+        if failed:
+            self._print_log_tail()
         if failed or self.keep:
             print(f"session folder kept: {self.root}", file=sys.stderr)
         else:
